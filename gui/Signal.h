@@ -1,0 +1,419 @@
+// Signals and slots: the program's one observer mechanism.
+//
+// A GUI::ZBSignal<T> calls its receivers synchronously when emitted: first
+// every slot taking the argument, then every argument-less slot, then the
+// forwarded signals and forwarded void signals, each group in hook order.
+// Hooking creates a slot object that the signal owns and deletes; the objects
+// and functions the slots call are not owned. Hooking a null object, member
+// function or function is ignored.
+//
+// Emission is safe against its receivers: a slot may hook new receivers
+// (they are called in the same emission), unhook receivers (they are not
+// called again, and a running slot is only deleted once the emission is
+// over), or destroy the signal itself (the emission then stops after the
+// running slot). Exceptions from receivers pass out of emit() unchanged.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <type_traits>
+
+namespace GUI
+{
+
+class ZBSignalVoid;
+
+template <typename T> class ZBSlot
+{
+public:
+    virtual void call(T arg) const = 0;
+    virtual ~ZBSlot() {}
+};
+
+template <typename C, typename T> class ZBMethodSlot : public ZBSlot<T>
+{
+public:
+    ZBMethodSlot(void (C::*m)(T), C* o) : method(m), object(o) {}
+    void call(T arg) const override
+    {
+        if (object && method)
+            (object->*method)(arg);
+    }
+    void (C::*method)(T);
+    C* object;
+};
+
+template <typename C, typename T> class ZBMethodSlotVoid : public ZBSlot<T>
+{
+public:
+    ZBMethodSlotVoid(void (C::*m)(), C* o) : method(m), object(o) {}
+    void call(T) const override
+    {
+        if (object && method)
+            (object->*method)();
+    }
+    void (C::*method)();
+    C* object;
+};
+
+template <typename T> class ZBFunctionSlot : public ZBSlot<T>
+{
+public:
+    explicit ZBFunctionSlot(void (*f)(T)) : function(f) {}
+    void call(T arg) const override
+    {
+        if (function)
+            function(arg);
+    }
+    void (*function)(T);
+};
+
+class ZBFunctionSlotVoid : public ZBSlot<char>
+{
+public:
+    explicit ZBFunctionSlotVoid(void (*f)()) : function(f) {}
+    void call(char) const override
+    {
+        if (function)
+            function();
+    }
+    void (*function)();
+};
+
+namespace detail
+{
+
+// The receivers of one signal, kept apart from the signal so that an
+// emission can outlive the signal it started from. Entries removed during an
+// emission are blanked and swept, and their slots deleted, when the
+// outermost emission ends.
+template <typename T> struct SignalLists
+{
+    std::list<ZBSlot<T>*> slots;
+    std::list<void*> forwardedSignals; // ZBSignal<T>*
+    std::list<ZBSlot<char>*> voidSlots;
+    std::list<ZBSignalVoid*> forwardedVoidSignals;
+    std::list<ZBSlot<T>*> ownedSlots;
+    std::list<ZBSlot<char>*> ownedVoidSlots;
+
+    int depth = 0;
+    bool alive = true;
+    std::list<ZBSlot<T>*> deadSlots;
+    std::list<ZBSlot<char>*> deadVoidSlots;
+
+    template <typename L> static void sweep(L& list) { list.remove(nullptr); }
+
+    void release(ZBSlot<T>* slot)
+    {
+        if (depth > 0)
+            deadSlots.push_back(slot);
+        else
+            delete slot;
+    }
+    void release(ZBSlot<char>* slot, int)
+    {
+        if (depth > 0)
+            deadVoidSlots.push_back(slot);
+        else
+            delete slot;
+    }
+
+    template <typename L> void drop(L& list)
+    {
+        if (depth > 0)
+            for (auto& entry : list)
+                entry = nullptr;
+        else
+            list.clear();
+    }
+
+    void clearAll()
+    {
+        for (ZBSlot<T>*& slot : ownedSlots)
+            if (slot)
+                release(slot);
+        for (ZBSlot<char>*& slot : ownedVoidSlots)
+            if (slot)
+                release(slot, 0);
+        drop(slots);
+        drop(forwardedSignals);
+        drop(voidSlots);
+        drop(forwardedVoidSignals);
+        drop(ownedSlots);
+        drop(ownedVoidSlots);
+    }
+
+    // Called as the outermost emission ends.
+    void settle()
+    {
+        sweep(slots);
+        sweep(forwardedSignals);
+        sweep(voidSlots);
+        sweep(forwardedVoidSignals);
+        sweep(ownedSlots);
+        sweep(ownedVoidSlots);
+        for (ZBSlot<T>* slot : deadSlots)
+            delete slot;
+        for (ZBSlot<char>* slot : deadVoidSlots)
+            delete slot;
+        deadSlots.clear();
+        deadVoidSlots.clear();
+    }
+
+    ~SignalLists()
+    {
+        for (ZBSlot<T>* slot : deadSlots)
+            delete slot;
+        for (ZBSlot<char>* slot : deadVoidSlots)
+            delete slot;
+    }
+};
+
+// Keeps the lists alive and counted while an emission walks them.
+template <typename T> class EmitGuard
+{
+public:
+    explicit EmitGuard(std::shared_ptr<SignalLists<T>> lists) : m_lists(std::move(lists))
+    {
+        ++m_lists->depth;
+    }
+    ~EmitGuard()
+    {
+        if (--m_lists->depth == 0)
+            m_lists->settle();
+    }
+    SignalLists<T>& lists() const { return *m_lists; }
+    bool alive() const { return m_lists->alive; }
+
+private:
+    std::shared_ptr<SignalLists<T>> m_lists;
+};
+
+// Walks a live list: entries appended during the walk are reached, blanked
+// ones skipped; stops at once when the signal has been destroyed.
+template <typename L, typename G, typename F> void walk(L& list, G const& guard, F each)
+{
+    for (auto it = list.begin(); it != list.end() && guard.alive(); ++it)
+        if (*it)
+            each(*it);
+}
+
+} // namespace detail
+
+template <typename T> class ZBSignal
+{
+public:
+    ZBSignal() : m_lists(std::make_shared<detail::SignalLists<T>>()) {}
+    virtual ~ZBSignal()
+    {
+        unhookAll();
+        m_lists->alive = false;
+    }
+
+    template <typename C, typename M, typename = std::enable_if_t<std::is_base_of<M, C>::value>>
+    void hook(C* object, void (M::*method)(T))
+    {
+        if (!object || !method)
+            return;
+        ZBSlot<T>* const slot = new ZBMethodSlot<M, T>(method, object);
+        m_lists->slots.push_back(slot);
+        m_lists->ownedSlots.push_back(slot);
+    }
+
+    template <typename C, typename M, typename = std::enable_if_t<std::is_base_of<M, C>::value>>
+    void hook(C* object, void (M::*method)())
+    {
+        if (!object || !method)
+            return;
+        ZBSlot<char>* const slot = new ZBMethodSlotVoid<M, char>(method, object);
+        m_lists->voidSlots.push_back(slot);
+        m_lists->ownedVoidSlots.push_back(slot);
+    }
+
+    void hook(void (*function)(T))
+    {
+        if (!function)
+            return;
+        ZBSlot<T>* const slot = new ZBFunctionSlot<T>(function);
+        m_lists->slots.push_back(slot);
+        m_lists->ownedSlots.push_back(slot);
+    }
+
+    void hook(void (*function)())
+    {
+        if (!function)
+            return;
+        ZBSlot<char>* const slot = new ZBFunctionSlotVoid(function);
+        m_lists->voidSlots.push_back(slot);
+        m_lists->ownedVoidSlots.push_back(slot);
+    }
+
+    // Emits `target` with the same argument after this signal's own
+    // receivers. Refused when it would make a cycle.
+    bool forward(ZBSignal<T>* target)
+    {
+        if (!target || target->reaches(this))
+            return false;
+        m_lists->forwardedSignals.push_back(target);
+        return true;
+    }
+    bool forward(ZBSignalVoid* target);
+
+    void emit(T arg) const;
+
+    // Removes one method slot of `object` and `method` (the first hooked).
+    template <typename C> void unhook(C* object, void (C::*method)(T))
+    {
+        if (!object || !method)
+            return;
+        auto matches = [&](ZBSlot<T>* slot) {
+            auto const* m = dynamic_cast<ZBMethodSlot<C, T> const*>(slot);
+            return m && m->object == object && m->method == method;
+        };
+        detail::SignalLists<T>& l = *m_lists;
+        for (auto it = l.slots.begin(); it != l.slots.end(); ++it)
+        {
+            if (*it && matches(*it))
+            {
+                if (l.depth > 0)
+                    *it = nullptr;
+                else
+                    l.slots.erase(it);
+                break;
+            }
+        }
+        for (auto it = l.ownedSlots.begin(); it != l.ownedSlots.end(); ++it)
+        {
+            if (*it && matches(*it))
+            {
+                ZBSlot<T>* const slot = *it;
+                if (l.depth > 0)
+                    *it = nullptr;
+                else
+                    l.ownedSlots.erase(it);
+                l.release(slot);
+                break;
+            }
+        }
+    }
+
+    void unhookAll() { m_lists->clearAll(); }
+
+    // Whether emitting this signal would reach `other` (itself included).
+    bool reaches(void const* other) const
+    {
+        if (other == this)
+            return true;
+        for (void* s : m_lists->forwardedSignals)
+            if (s && static_cast<ZBSignal<T> const*>(s)->reaches(other))
+                return true;
+        return false;
+    }
+
+    std::size_t receiverCount() const
+    {
+        std::size_t n = 0;
+        for (auto* s : m_lists->slots)
+            n += s != nullptr;
+        for (auto* s : m_lists->voidSlots)
+            n += s != nullptr;
+        return n;
+    }
+
+private:
+    ZBSignal(ZBSignal const&) = delete;
+    ZBSignal& operator=(ZBSignal const&) = delete;
+
+    std::shared_ptr<detail::SignalLists<T>> m_lists;
+};
+
+// A signal without argument. Its receivers live in lists of its own; the
+// lists inherited from ZBSignal<char> stay empty.
+class ZBSignalVoid : public ZBSignal<char>
+{
+public:
+    ZBSignalVoid() : m_own(std::make_shared<detail::SignalLists<char>>()) {}
+    ~ZBSignalVoid() override
+    {
+        m_own->clearAll();
+        m_own->alive = false;
+    }
+
+    template <typename C, typename M, typename = std::enable_if_t<std::is_base_of<M, C>::value>>
+    void hook(C* object, void (M::*method)())
+    {
+        if (!object || !method)
+            return;
+        ZBSlot<char>* const slot = new ZBMethodSlotVoid<M, char>(method, object);
+        m_own->voidSlots.push_back(slot);
+        m_own->ownedVoidSlots.push_back(slot);
+    }
+
+    void hook(void (*function)())
+    {
+        if (!function)
+            return;
+        ZBSlot<char>* const slot = new ZBFunctionSlotVoid(function);
+        m_own->voidSlots.push_back(slot);
+        m_own->ownedVoidSlots.push_back(slot);
+    }
+
+    bool forward(ZBSignalVoid* target)
+    {
+        if (!target || target->reachesVoid(this))
+            return false;
+        m_own->forwardedVoidSignals.push_back(target);
+        return true;
+    }
+
+    void emit() const
+    {
+        detail::EmitGuard<char> guard(m_own);
+        detail::walk(guard.lists().voidSlots, guard, [](ZBSlot<char>* s) { s->call(0); });
+        detail::walk(guard.lists().forwardedVoidSignals, guard,
+                     [](ZBSignalVoid* s) { s->emit(); });
+    }
+
+    void unhookAll() { m_own->clearAll(); }
+
+    bool reachesVoid(ZBSignalVoid const* other) const
+    {
+        if (other == this)
+            return true;
+        for (ZBSignalVoid* s : m_own->forwardedVoidSignals)
+            if (s && s->reachesVoid(other))
+                return true;
+        return false;
+    }
+
+    std::size_t receiverCount() const
+    {
+        std::size_t n = 0;
+        for (auto* s : m_own->voidSlots)
+            n += s != nullptr;
+        return n;
+    }
+
+private:
+    std::shared_ptr<detail::SignalLists<char>> m_own;
+};
+
+template <typename T> bool ZBSignal<T>::forward(ZBSignalVoid* target)
+{
+    if (!target)
+        return false;
+    m_lists->forwardedVoidSignals.push_back(target);
+    return true;
+}
+
+template <typename T> void ZBSignal<T>::emit(T arg) const
+{
+    detail::EmitGuard<T> guard(m_lists);
+    detail::walk(guard.lists().slots, guard, [&](ZBSlot<T>* s) { s->call(arg); });
+    detail::walk(guard.lists().voidSlots, guard, [](ZBSlot<char>* s) { s->call(0); });
+    detail::walk(guard.lists().forwardedSignals, guard,
+                 [&](void* s) { static_cast<ZBSignal<T> const*>(s)->emit(arg); });
+    detail::walk(guard.lists().forwardedVoidSignals, guard, [](ZBSignalVoid* s) { s->emit(); });
+}
+
+} // namespace GUI

@@ -1,0 +1,158 @@
+#include "platform/GameWindow.h"
+
+#include "graphics/Graphics.h"
+#include "graphics/opengl/OpenGLGraphics.h"
+
+#include <SDL.h>
+
+namespace Window
+{
+
+GameWindow* GameWindow::s_window = nullptr;
+
+GameWindow::GameWindow() : m_width(640), m_height(480), m_bpp(16), m_fullScreen(false) {}
+
+GameWindow* GameWindow::Instance()
+{
+    if (!s_window)
+        throw SetUpFailure();
+    return s_window;
+}
+
+SDLGameWindow::SDLGameWindow() : m_videoFlags(0), m_live(false) {}
+
+SDLGameWindow* SDLGameWindow::Create(int width, int height, char bits, bool fullScreen)
+{
+    if (s_window)
+        throw SetUpFailure();
+    SDLGameWindow* const window = new SDLGameWindow();
+    if (!window->init(width, height, bits, fullScreen))
+    {
+        delete window;
+        SDL_Quit();
+        throw SetUpFailure();
+    }
+    try
+    {
+        Render::OpenGLGraphics::Create(width, height, &SDLGameWindow::SwapBuffers);
+    }
+    catch (...)
+    {
+        delete window;
+        SDL_Quit();
+        throw SetUpFailure();
+    }
+    window->m_live = true;
+    s_window = window;
+    return window;
+}
+
+bool SDLGameWindow::init(int width, int height, char bits, bool fullScreen)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        return false;
+    SDL_VideoInfo const* const info = SDL_GetVideoInfo();
+    if (!info)
+        return false;
+    int const desktopDepth = info->vfmt ? info->vfmt->BitsPerPixel : 0;
+
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, bits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
+
+    std::uint32_t flags = SDL_OPENGL;
+    if (fullScreen)
+        flags |= SDL_FULLSCREEN;
+    if (info->hw_available)
+        flags |= SDL_HWSURFACE;
+    if (info->blit_hw)
+        flags |= SDL_HWACCEL;
+    m_videoFlags = flags;
+
+    if (!SDL_SetVideoMode(width, height, desktopDepth, flags))
+        return false;
+    m_bpp = static_cast<std::int8_t>(desktopDepth);
+    m_fullScreen = fullScreen;
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+SDLGameWindow::~SDLGameWindow()
+{
+    if (!m_live)
+        return;
+    Render::Graphics::Destroy();
+    SDL_Quit();
+}
+
+bool SDLGameWindow::SetWindowSize(int width, int height)
+{
+    if (width == m_width && height == m_height)
+        return true;
+    if (width <= 0 || height <= 0)
+        return false;
+    if (SDL_VideoModeOK(width, height, m_bpp, m_videoFlags) != m_bpp)
+        return false;
+    if (!SDL_SetVideoMode(width, height, m_bpp, m_videoFlags))
+        return false;
+    m_width = width;
+    m_height = height;
+    Render::Graphics::Instance()->SetSize(m_width, m_height);
+    return true;
+}
+
+bool SDLGameWindow::SetFullScreen(bool fullScreen)
+{
+    if (fullScreen == m_fullScreen)
+        return true;
+    std::uint32_t const flags =
+        fullScreen ? (m_videoFlags | SDL_FULLSCREEN) : (m_videoFlags & ~std::uint32_t(SDL_FULLSCREEN));
+    if (SDL_VideoModeOK(m_width, m_height, m_bpp, flags) != m_bpp)
+        return false;
+    if (!SDL_SetVideoMode(m_width, m_height, m_bpp, flags))
+        return false;
+    m_videoFlags = flags;
+    m_fullScreen = fullScreen;
+    Render::Graphics::Instance()->SetSize(m_width, m_height);
+    return true;
+}
+
+void SDLGameWindow::SetTitle(std::string const& title)
+{
+    SDL_WM_SetCaption(title.c_str(), "");
+}
+
+void SDLGameWindow::SetIcon(std::string const& fileName)
+{
+    SDL_RWops* const file = SDL_RWFromFile(fileName.c_str(), "rb");
+    if (!file)
+        return;
+    SDL_Surface* const icon = SDL_LoadBMP_RW(file, 1);
+    if (!icon)
+        return;
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+}
+
+char* SDLGameWindow::GetTitle()
+{
+    char* title = nullptr;
+    char* iconTitle = nullptr;
+    SDL_WM_GetCaption(&title, &iconTitle);
+    return title;
+}
+
+void SDLGameWindow::SwapBuffers()
+{
+    SDL_GL_SwapBuffers();
+}
+
+} // namespace Window

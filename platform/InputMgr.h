@@ -1,0 +1,113 @@
+// Input::cInputMgr: the single owner of keyboard, mouse and joystick input.
+//
+// It keeps one event object for every possible input and binds them to the
+// game's action signals. Once a frame CheckInput() polls SDL: every event
+// that matches one of its objects goes into the frame's raw-input list and
+// onto mInputSignal, and its amount onto every action signal bound to it.
+// GetSignalAmount() instead polls the current key, mouse and joystick state
+// for the strongest input bound to an action. The manager also measures the
+// frame's mouse motion, can hold the pointer at the window's centre, tracks
+// input focus and opens every joystick. Created on first use, destroyed by
+// DeleteInputMgr() at clean-up.
+#pragma once
+
+#include "gui/Signal.h"
+#include "platform/InputEvent.h"
+
+#include <SDL.h>
+
+#include <list>
+#include <map>
+#include <utility>
+
+namespace Input
+{
+
+class cInputMgr
+{
+public:
+    struct JoystickEntry
+    {
+        SDL_Joystick* mHandle;
+        // Each trackball's motion in the last frame, as window fractions.
+        std::list<std::pair<float, float>> mBalls;
+    };
+
+    static cInputMgr* GetInputMgr();
+    static cInputMgr* GetInputMgrPtr();
+    static void DeleteInputMgr();
+
+    void CheckInput();
+    std::list<cInputEvent const*>& GetCurRawInput() { return mRawInput; }
+
+    // Binds the manager's own event equal to `event` (or matching the SDL
+    // event); an input the manager does not know binds nothing.
+    void BindKey(cInputEvent const& event, GUI::ZBSignal<float>& signal);
+    void BindKey(SDL_Event const& event, GUI::ZBSignal<float>& signal);
+    // Every binding drives nothing afterwards; the entries stay.
+    void UnbindAllKeys();
+    std::list<cInputEvent*> GetBindings(GUI::ZBSignal<float>* signal);
+    float GetSignalAmount(GUI::ZBSignal<float> const& signal);
+
+    float GetKeyAmount(cInputEvent* event);
+    float GetMouseMotionAmount(cInputEvent* event);
+    float GetMouseButtonAmount(cInputEvent* event);
+    float GetJoyHatAmount(cInputEvent* event);
+    float GetJoyAxisMotionAmount(cInputEvent* event);
+    float GetJoyButtonAmount(cInputEvent* event);
+    float GetJoyBallAmount(cInputEvent* event);
+
+    void LockMouse(bool lock);
+    void ShowMouse(bool show);
+
+    SDLMod GetMods();
+    bool LeftShiftDown();
+    bool RightShiftDown();
+    bool EitherShiftDown();
+    bool LeftCtrlDown();
+    bool RightCtrlDown();
+    bool EitherCtrlDown();
+    bool LeftAltDown();
+    bool RightAltDown();
+    bool EitherAltDown();
+    bool NumLockDown();
+    bool CapsLockDown();
+
+    void OpenAllJoysticks();
+    void CloseAllJoysticks();
+    void CreateAllPossibleEvents();
+    void DeleteAllKeyBindings();
+
+    // How many event objects the manager owns (one per possible input).
+    std::size_t GetEventCount() const;
+    bool IsMouseLocked() const { return mMouseLocked; }
+    bool HasFocus() const { return mHasFocus; }
+    float GetMouseDX() const { return mMouseDX; }
+    float GetMouseDY() const { return mMouseDY; }
+
+private:
+    cInputMgr();
+    ~cInputMgr();
+    cInputMgr(cInputMgr const&) = delete;
+    cInputMgr& operator=(cInputMgr const&) = delete;
+
+    void Add(cInputEvent* event);
+    JoystickEntry* Joystick(unsigned char number);
+
+    std::multimap<cInputEvent*, GUI::ZBSignal<float>*> mBindings;
+    std::list<JoystickEntry> mJoysticks;
+    bool mMouseLocked;
+    bool mLockRequested;
+    bool mHasFocus;
+    float mMouseDX;
+    float mMouseDY;
+    std::list<cInputEvent const*> mRawInput;
+
+public:
+    GUI::ZBSignal<cInputEvent const*> mInputSignal;
+
+private:
+    static cInputMgr* mInputMgr;
+};
+
+} // namespace Input

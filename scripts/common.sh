@@ -1,0 +1,39 @@
+# Shared by scripts/play and scripts/test. Sourced, not run.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$ROOT"
+JOBS=${JOBS:-$(nproc)}
+
+# Installs whatever of scripts/packages.txt is missing; does nothing when all is there.
+ensure_packages() {
+    local missing=() pkg
+    while read -r pkg; do
+        [[ -z $pkg || $pkg == \#* ]] && continue
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done <"$ROOT/scripts/packages.txt"
+    ((${#missing[@]} == 0)) && return 0
+    echo "installing: ${missing[*]}"
+    local sudo=()
+    [[ $(id -u) == 0 ]] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# Configures (once) and builds the given targets in build/.
+build() {
+    if [[ ! -f build/CMakeCache.txt ]]; then
+        cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    cmake --build build -j "$JOBS" "$@"
+}
+
+# Runs a command under a virtual X server when there is no display.
+with_display() {
+    if [[ -n ${DISPLAY:-} ]]; then
+        "$@"
+    else
+        xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+    fi
+}
