@@ -78,8 +78,9 @@ TEST_F(Timers, ForeverUntilRemovedAndOverdueFiresOnce)
     At(1100);
     object.CheckTimers();
     EXPECT_EQ(s_fired.size(), 2u);
-    object.RemoveTimer(event->m_TimerID);
-    EXPECT_EQ(object.GetTimeLeft(event->m_TimerID), -1);
+    int const id = event->m_TimerID;
+    object.RemoveTimer(id);
+    EXPECT_EQ(object.GetTimeLeft(id), -1);
 }
 
 TEST_F(Timers, EveryDueEventFiresOnceWhenTheFirstExpires)
