@@ -1,0 +1,103 @@
+// Image::LoadTheImage recognises a picture file by its first bytes; Image::LoadPNG turns the
+// PNG loader's rows into an image.
+#include "graphics/Image.h"
+#include "graphics/PNGLoader.h"
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+namespace Render
+{
+namespace Texture
+{
+
+Image* Image::LoadTheImage(std::string const& path)
+{
+    std::ifstream file(path, std::ios_base::in | std::ios_base::binary);
+    if (!file.is_open())
+        throw ImageLoadException("The file could not be opened");
+    if (file.bad())
+        throw ImageLoadException("The istream is bad at the start");
+    unsigned char magic[4] = {};
+    file.read(reinterpret_cast<char*>(magic), 4);
+    // A file shorter than the magic leaves the stream failed; start again from its beginning
+    // so that the reader reports what is wrong with the file.
+    file.clear();
+    file.seekg(0, std::ios_base::beg);
+
+    static unsigned char const jpeg[4] = {0xFF, 0xD8, 0xFF, 0xE0};
+    static unsigned char const png[4] = {0x89, 'P', 'N', 'G'};
+    Image* image = nullptr;
+    if (magic[0] == 'B' && magic[1] == 'M')
+        image = LoadBMP(file);
+    else if (std::memcmp(magic, jpeg, 4) == 0)
+        throw ImageLoadException("JPEG image type is no longer implemented");
+    else if (std::memcmp(magic, png, 4) == 0)
+        image = LoadPNG(file);
+    else
+        throw ImageLoadException("This type of file is not supported");
+    return image;
+}
+
+Image* Image::LoadPNG(std::istream& stream)
+{
+    if (!stream.good())
+        throw ImageLoadException("The stream is bad at the start");
+    std::unique_ptr<Image> image;
+    try
+    {
+        PNG::PNGLoader loader(stream, 1024);
+        PNG::PNGImageInfo const& info = *loader.StartDecompression();
+        loader.DecompressImage();
+
+        bool const greyAlpha = info.m_IsGrayscale && info.m_HasAlpha;
+        int bpp = 24;
+        if (info.m_HasPalette || (info.m_IsGrayscale && !info.m_HasAlpha))
+            bpp = 8;
+        else if (info.m_HasAlpha)
+            bpp = 32;
+        image.reset(new Image(info.m_Width, info.m_Height, bpp));
+        if (info.m_IsGrayscale && !info.m_HasAlpha)
+        {
+            for (int i = 0; i < 256; ++i)
+            {
+                unsigned char const v = static_cast<unsigned char>(i);
+                image->m_Palette[i] = PaletteEntry{v, v, v, 255};
+            }
+        }
+        if (info.m_HasPalette && info.m_PaletteEntries > 0)
+        {
+            for (int i = 0; i < info.m_PaletteEntries; ++i)
+            {
+                PNG::PNGPaletteEntry const entry = loader.GetPaletteEntry(i);
+                image->m_Palette[i] = PaletteEntry{entry.red, entry.green, entry.blue, 255};
+            }
+        }
+        std::size_t const rowBytes = static_cast<std::size_t>(info.m_BytesPerRow);
+        std::size_t const imageRowBytes = static_cast<std::size_t>(info.m_Width) * (bpp / 8);
+        for (int row = 0; row < info.m_Height; ++row)
+        {
+            unsigned char const* line = loader.GetScanLine(row);
+            unsigned char* out = image->m_Data + row * imageRowBytes;
+            if (!greyAlpha)
+            {
+                std::memcpy(out, line, rowBytes);
+                continue;
+            }
+            for (int x = 0; x < info.m_Width; ++x, out += 4, line += 2)
+            {
+                out[0] = out[1] = out[2] = line[0];
+                out[3] = line[1];
+            }
+        }
+    }
+    catch (PNG::PNGLoader::PNGLoadException const& error)
+    {
+        throw ImageLoadException(error.GetMessage());
+    }
+    return image.release();
+}
+
+} // namespace Texture
+} // namespace Render

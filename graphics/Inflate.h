@@ -1,0 +1,123 @@
+// Render::Texture::PNG::Inflater: the deflate decoder (RFC 1951) behind the PNG reader.
+//
+// Contract:
+// - Start() begins a stream with a fixed output limit and the window size of its zlib header;
+//   Decompress() decodes blocks up to and including the final one.
+// - Compressed data arrives in pieces (one per PNG data chunk). The moment the last bit of the
+//   current piece has been consumed, the inflater asks its InputSource for the next piece, even
+//   when that bit ended the stream: the PNG reader's chunk rules depend on exactly when the
+//   next chunk is read. The source hands the piece over with SetInput (at least one byte) or
+//   throws; its exceptions pass through untouched.
+// - The decoded bytes stay in one buffer of at most the output limit, grown as data arrives, so
+//   a small file cannot make a large allocation by declaring a large picture.
+// - Bad data throws InflateException with a message; nothing is read or written outside the
+//   tables, the input piece or the output buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Render
+{
+namespace Texture
+{
+namespace PNG
+{
+
+class Inflater
+{
+public:
+    class InflateException
+    {
+    public:
+        explicit InflateException(std::string message) : m_Message(std::move(message)) {}
+        std::string const& GetMessage() const { return m_Message; }
+
+    private:
+        std::string m_Message;
+    };
+
+    class InputSource
+    {
+    public:
+        virtual void NextInput(Inflater& inflater) = 0;
+
+    protected:
+        ~InputSource() = default;
+    };
+
+    // The length and distance tables of RFC 1951 3.2.5: (base length - 3, extra bits) for
+    // symbols 257..285, and (base distance, extra bits) for distance symbols 0..29.
+    struct DistanceEntry
+    {
+        unsigned short base;
+        unsigned char extra;
+    };
+    static unsigned char const ms_FixedHuffmanValues[29][2];
+    static DistanceEntry const ms_FixedHuffmanDist[30];
+
+    Inflater();
+    ~Inflater();
+    Inflater(Inflater const&) = delete;
+    Inflater& operator=(Inflater const&) = delete;
+
+    // Forgets any earlier stream. Distances are taken modulo windowSize (a power of two).
+    void Start(InputSource& source, std::size_t outputLimit, std::size_t windowSize);
+    void SetInput(unsigned char const* data, std::size_t length);
+    void Decompress();
+
+    unsigned char const* GetOutput() const { return m_Output.get(); }
+    std::size_t GetOutputLength() const { return m_OutputLength; }
+
+    // One decoding table: a direct lookup of the next FastBits bits, and the canonical code
+    // counts for the rare longer codes. Public only so that the source file's helpers see it.
+    struct HuffmanTable
+    {
+        static constexpr int FastBits = 10;
+        std::uint32_t fast[1 << FastBits];
+        unsigned short count[16];
+        unsigned short symbols[288];
+        std::uint32_t const* info;
+        int maxBits;
+    };
+
+private:
+    InputSource* m_Source;
+    unsigned char const* m_NextByte;
+    std::size_t m_BytesLeft; // input bytes not yet in the bit buffer
+    std::uint64_t m_Bits;    // the next bits of the stream, first bit lowest
+    int m_BitCount;
+
+    std::unique_ptr<unsigned char[]> m_Output;
+    std::size_t m_OutputLength;
+    std::size_t m_OutputCapacity;
+    std::size_t m_OutputLimit;
+    std::size_t m_WindowSize;
+
+    std::unique_ptr<HuffmanTable> m_CodeLengthTable;
+    std::unique_ptr<HuffmanTable> m_LiteralTable;
+    std::unique_ptr<HuffmanTable> m_DistanceTable;
+
+    void DecompressBlock();
+    void HandleUncompressedBlock();
+    void HandleCompressedBlock(HuffmanTable const& literals, HuffmanTable const& distances);
+    void ReadDynamicHuffmanCodes();
+    void ReadHuffmanCodeLengths(int count, unsigned char* lengths);
+    void HandleWindowCopy(std::size_t distance, std::size_t length);
+
+    void FetchInput();
+    void RefillFast();
+    void RefillSlow();
+    void Refill();
+    void Consume(int bits);
+    unsigned GetNextData(int bits);
+    unsigned DecodeSymbol(HuffmanTable const& table);
+    unsigned DecodeBitByBit(HuffmanTable const& table);
+    void ReserveOutput(std::size_t bytes);
+};
+
+} // namespace PNG
+} // namespace Texture
+} // namespace Render
