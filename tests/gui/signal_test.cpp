@@ -1,4 +1,4 @@
-#include "gui/Signal.h"
+#include "gui/ZBSignal.h"
 
 #include <gtest/gtest.h>
 
