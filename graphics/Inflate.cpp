@@ -380,7 +380,9 @@ void Inflater::HandleUncompressedBlock()
             --left;
             continue;
         }
-        // The bit buffer is empty and on a byte boundary: copy straight from the input.
+        // The bit buffer is empty and on a byte boundary: copy straight from the input. Bits
+        // the buffer read ahead belong to the bytes copied here, so they go.
+        m_Bits = 0;
         std::size_t n = std::min(left, m_BytesLeft);
         std::size_t const room = m_OutputLimit - m_OutputLength;
         bool const overflows = n > room;

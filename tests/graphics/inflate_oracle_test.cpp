@@ -1,0 +1,161 @@
+// Our inflate against zlib: streams that zlib writes at every level and strategy (stored,
+// fixed and dynamic blocks) must inflate byte for byte to what zlib inflates, however the
+// compressed data is cut into pieces.
+#include "codec_fixtures.h"
+#include "graphics/Inflate.h"
+
+#include <zlib.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using namespace codec_test;
+using Render::Texture::PNG::Inflater;
+
+namespace
+{
+
+// Hands the compressed data over in pieces of a fixed size.
+class PieceSource : public Inflater::InputSource
+{
+public:
+    PieceSource(Bytes const& data, std::size_t piece) : m_Data(data), m_Piece(piece) {}
+    void NextInput(Inflater& inflater) override
+    {
+        if (m_At >= m_Data.size())
+            throw std::runtime_error("read past the end of the stream");
+        std::size_t const n = std::min(m_Piece, m_Data.size() - m_At);
+        inflater.SetInput(reinterpret_cast<unsigned char const*>(m_Data.data()) + m_At, n);
+        m_At += n;
+    }
+
+private:
+    Bytes const& m_Data;
+    std::size_t m_Piece;
+    std::size_t m_At = 0;
+};
+
+// Inflates a zlib stream (header skipped, trailer left in place as in a PNG).
+Bytes Inflate(Bytes const& zlib, std::size_t limit, std::size_t piece)
+{
+    Bytes const deflate = zlib.substr(2);
+    PieceSource source(deflate, piece);
+    Inflater inflater;
+    inflater.Start(source, limit, 32768);
+    inflater.Decompress();
+    return Bytes(reinterpret_cast<char const*>(inflater.GetOutput()), inflater.GetOutputLength());
+}
+
+int FirstBlockType(Bytes const& zlib)
+{
+    return (static_cast<unsigned char>(zlib[2]) >> 1) & 3;
+}
+
+struct Content
+{
+    char const* name;
+    Bytes bytes;
+};
+
+std::vector<Content> Contents()
+{
+    std::mt19937 random(12345);
+    Bytes noise, text, runs, rows;
+    for (int i = 0; i < 70000; ++i)
+        noise += static_cast<char>(random());
+    char const* const words[] = {"porch ", "lark ", "candy ", "door ", "knock ", "treat ", "\n"};
+    while (text.size() < 100000)
+        text += words[random() % 7];
+    while (runs.size() < 120000)
+        runs += Bytes(1 + random() % 600, static_cast<char>(random() % 4));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 600; ++x)
+            rows += static_cast<char>(x % 3 == 0 ? (x / 3 + y) & 0xFF : (x * y) >> 6);
+    return {{"noise", noise}, {"text", text}, {"runs", runs},
+            {"rows", rows},   {"empty", ""},  {"one byte", "x"}};
+}
+
+} // namespace
+
+TEST(InflateOracle, EveryLevelAndStrategyMatchesZlib)
+{
+    struct Strategy
+    {
+        char const* name;
+        int value;
+    };
+    std::vector<Strategy> const strategies{{"default", Z_DEFAULT_STRATEGY},
+                                           {"filtered", Z_FILTERED},
+                                           {"huffman only", Z_HUFFMAN_ONLY},
+                                           {"rle", Z_RLE},
+                                           {"fixed", Z_FIXED}};
+    for (Content const& content : Contents())
+        for (int level = 0; level <= 9; ++level)
+            for (Strategy const& strategy : strategies)
+            {
+                if (level == 0 && strategy.value != Z_DEFAULT_STRATEGY)
+                    continue;
+                Bytes const zlib = ZlibCompress(content.bytes, level, strategy.value);
+                Bytes const expected = ZlibUncompress(zlib, content.bytes.size());
+                std::string const what = std::string(content.name) + " level " +
+                                         std::to_string(level) + " " + strategy.name;
+                EXPECT_EQ(Inflate(zlib, expected.size(), 1 << 30), expected) << what;
+            }
+}
+
+TEST(InflateOracle, StoredFixedAndDynamicBlocksAreAllExercised)
+{
+    Bytes const text = Contents()[1].bytes;
+    struct Case
+    {
+        int level, strategy, blockType;
+    };
+    for (Case const& c :
+         std::vector<Case>{{0, Z_DEFAULT_STRATEGY, 0}, {6, Z_FIXED, 1}, {6, Z_DEFAULT_STRATEGY, 2}})
+    {
+        Bytes const zlib = ZlibCompress(text, c.level, c.strategy);
+        ASSERT_EQ(FirstBlockType(zlib), c.blockType);
+        EXPECT_EQ(Inflate(zlib, text.size(), 1 << 30), text) << c.blockType;
+    }
+}
+
+TEST(InflateOracle, PiecesOfAnySizeGiveTheSameBytes)
+{
+    for (Content const& content : Contents())
+    {
+        if (content.bytes.size() < 1000)
+            continue;
+        Bytes const head = content.bytes.substr(0, 20000);
+        for (int level : {0, 1, 6, 9})
+        {
+            Bytes const zlib = ZlibCompress(head, level, Z_DEFAULT_STRATEGY, 1);
+            for (std::size_t piece : {1u, 2u, 3u, 8u, 9u, 4095u})
+                EXPECT_EQ(Inflate(zlib, head.size(), piece), head)
+                    << content.name << " level " << level << " pieces of " << piece;
+        }
+    }
+}
+
+TEST(InflateOracle, OutputLimitIsExact)
+{
+    for (Content const& content : Contents())
+    {
+        if (content.bytes.empty())
+            continue;
+        for (int level : {0, 6})
+        {
+            Bytes const zlib = ZlibCompress(content.bytes, level, Z_DEFAULT_STRATEGY);
+            try
+            {
+                Inflate(zlib, content.bytes.size() - 1, 1 << 30);
+                ADD_FAILURE() << content.name << " level " << level << " did not run out of room";
+            }
+            catch (Inflater::InflateException const& error)
+            {
+                EXPECT_EQ(error.GetMessage(), "The output buffer is out of room") << content.name;
+            }
+        }
+    }
+}
