@@ -103,6 +103,27 @@ template <typename T> struct SignalLists
 
     template <typename L> static void sweep(L& list) { list.remove(nullptr); }
 
+    void add(ZBSlot<T>* slot)
+    {
+        slots.push_back(slot);
+        ownedSlots.push_back(slot);
+    }
+    void addVoid(ZBSlot<char>* slot)
+    {
+        voidSlots.push_back(slot);
+        ownedVoidSlots.push_back(slot);
+    }
+
+    std::size_t receivers() const
+    {
+        std::size_t n = 0;
+        for (auto* s : slots)
+            n += s != nullptr;
+        for (auto* s : voidSlots)
+            n += s != nullptr;
+        return n;
+    }
+
     void release(ZBSlot<T>* slot)
     {
         if (depth > 0)
@@ -215,9 +236,7 @@ public:
     {
         if (!object || !method)
             return;
-        ZBSlot<T>* const slot = new ZBMethodSlot<M, T>(method, object);
-        m_lists->slots.push_back(slot);
-        m_lists->ownedSlots.push_back(slot);
+        m_lists->add(new ZBMethodSlot<M, T>(method, object));
     }
 
     template <typename C, typename M, typename = std::enable_if_t<std::is_base_of<M, C>::value>>
@@ -225,27 +244,21 @@ public:
     {
         if (!object || !method)
             return;
-        ZBSlot<char>* const slot = new ZBMethodSlotVoid<M, char>(method, object);
-        m_lists->voidSlots.push_back(slot);
-        m_lists->ownedVoidSlots.push_back(slot);
+        m_lists->addVoid(new ZBMethodSlotVoid<M, char>(method, object));
     }
 
     void hook(void (*function)(T))
     {
         if (!function)
             return;
-        ZBSlot<T>* const slot = new ZBFunctionSlot<T>(function);
-        m_lists->slots.push_back(slot);
-        m_lists->ownedSlots.push_back(slot);
+        m_lists->add(new ZBFunctionSlot<T>(function));
     }
 
     void hook(void (*function)())
     {
         if (!function)
             return;
-        ZBSlot<char>* const slot = new ZBFunctionSlotVoid(function);
-        m_lists->voidSlots.push_back(slot);
-        m_lists->ownedVoidSlots.push_back(slot);
+        m_lists->addVoid(new ZBFunctionSlotVoid(function));
     }
 
     // Emits `target` with the same argument after this signal's own
@@ -310,15 +323,7 @@ public:
         return false;
     }
 
-    std::size_t receiverCount() const
-    {
-        std::size_t n = 0;
-        for (auto* s : m_lists->slots)
-            n += s != nullptr;
-        for (auto* s : m_lists->voidSlots)
-            n += s != nullptr;
-        return n;
-    }
+    std::size_t receiverCount() const { return m_lists->receivers(); }
 
 private:
     ZBSignal(ZBSignal const&) = delete;
@@ -344,18 +349,14 @@ public:
     {
         if (!object || !method)
             return;
-        ZBSlot<char>* const slot = new ZBMethodSlotVoid<M, char>(method, object);
-        m_own->voidSlots.push_back(slot);
-        m_own->ownedVoidSlots.push_back(slot);
+        m_own->addVoid(new ZBMethodSlotVoid<M, char>(method, object));
     }
 
     void hook(void (*function)())
     {
         if (!function)
             return;
-        ZBSlot<char>* const slot = new ZBFunctionSlotVoid(function);
-        m_own->voidSlots.push_back(slot);
-        m_own->ownedVoidSlots.push_back(slot);
+        m_own->addVoid(new ZBFunctionSlotVoid(function));
     }
 
     bool forward(ZBSignalVoid* target)
@@ -386,13 +387,7 @@ public:
         return false;
     }
 
-    std::size_t receiverCount() const
-    {
-        std::size_t n = 0;
-        for (auto* s : m_own->voidSlots)
-            n += s != nullptr;
-        return n;
-    }
+    std::size_t receiverCount() const { return m_own->receivers(); }
 
 private:
     std::shared_ptr<detail::SignalLists<char>> m_own;

@@ -230,28 +230,32 @@ void cInputMgr::CheckInput()
     }
 }
 
-void cInputMgr::BindKey(cInputEvent const& event, GUI::ZBSignal<float>& signal)
+namespace
 {
-    for (auto it = mBindings.begin(); it != mBindings.end(); ++it)
+// Binds the first stored event that compares equal to `what` (an event
+// object or an SDL event, through the matching operator==).
+template <typename Bindings, typename What>
+void BindFirstMatch(Bindings& bindings, What const& what, GUI::ZBSignal<float>& signal)
+{
+    for (auto it = bindings.begin(); it != bindings.end(); ++it)
     {
-        if (*it->first == event)
+        if (*it->first == what)
         {
-            mBindings.insert(std::make_pair(it->first, &signal));
+            bindings.insert(std::make_pair(it->first, &signal));
             return;
         }
     }
 }
+} // namespace
+
+void cInputMgr::BindKey(cInputEvent const& event, GUI::ZBSignal<float>& signal)
+{
+    BindFirstMatch(mBindings, event, signal);
+}
 
 void cInputMgr::BindKey(SDL_Event const& event, GUI::ZBSignal<float>& signal)
 {
-    for (auto it = mBindings.begin(); it != mBindings.end(); ++it)
-    {
-        if (*it->first == event)
-        {
-            mBindings.insert(std::make_pair(it->first, &signal));
-            return;
-        }
-    }
+    BindFirstMatch(mBindings, event, signal);
 }
 
 void cInputMgr::UnbindAllKeys()
