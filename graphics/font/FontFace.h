@@ -1,0 +1,72 @@
+// Render::FontFace: one scalable font file opened through FreeType, with the
+// size it is rendered at.
+//
+// The public fields are the device resolution (dots per inch as FreeType
+// takes it; the renderer sets them to its width and height in pixels so that
+// text grows with the window) and the character size in 1/64 point (a height
+// of 0 means the same as the width). Every glyph call sizes the face from
+// these fields first, so callers set them just before use.
+//
+// A face is a plain value: copies share the FreeType handle, and no face is
+// ever closed on its own; all of them stay open until the FreeType library
+// is released at exit. There is no glyph cache. Main thread only.
+#pragma once
+
+#include "graphics/font/FontGlyph.h"
+
+#include <string>
+
+struct FT_FaceRec_;
+
+namespace Render
+{
+
+class FontFace
+{
+public:
+    // FreeType refused to size, load or render a glyph.
+    class face_error
+    {
+    };
+    // The file is missing, unreadable or damaged.
+    class bad_face_file
+    {
+    };
+    // FreeType does not know the file's format.
+    class unknown_font_file_format
+    {
+    };
+    // The face opened but is not an outline font.
+    class unsupported_font_format
+    {
+    };
+
+    // Throws unknown_font_file_format, bad_face_file or unsupported_font_format.
+    explicit FontFace(std::string const& path);
+
+    // Opens face 0 of `path` (relative to the working directory, or absolute).
+    void Load(std::string const& path);
+
+    // The rendered glyph of `c`. Bytes 128 to 255 give the missing-glyph
+    // shape. Throws face_error or null_glyph.
+    FontGlyph operator[](char c) const;
+    // As operator[] without rendering: metrics only, for measuring.
+    FontGlyph LoadGlyph(char c) const;
+
+    bool HasKerning() const;
+    // Whole pixels to add between `left` and `right`, at the size of the
+    // last glyph loaded (a fresh face has none yet and gives 0); 0 without
+    // kerning or on any error.
+    int KerningX(char left, char right) const;
+
+    int m_HorizontalResolution;
+    int m_VerticalResolution;
+    int m_CharWidth;
+    int m_CharHeight;
+    FT_FaceRec_* m_Face;
+
+private:
+    FontGlyph Glyph(char c, bool render) const;
+};
+
+} // namespace Render
