@@ -85,6 +85,7 @@ class Rand:
 
 def hash01(x, y, seed=0):
     """Integer hash of a lattice point to [0, 1)."""
+    x, y = int(math.floor(x)), int(math.floor(y))
     h = (x * 374761393 + y * 668265263 + seed * 144665) & 0xFFFFFFFF
     h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
     h ^= h >> 16
