@@ -1,5 +1,7 @@
 #include "graphics/Graphics.h"
 
+#include "graphics/Image.h"
+
 namespace Render
 {
 
@@ -16,9 +18,39 @@ void Graphics::Destroy()
 {
     if (!s_graphics)
         throw SetUpFailure();
-    Graphics* const graphics = s_graphics;
+    // Cleared only afterwards: what the destructor frees may still ask for
+    // the renderer it belongs to.
+    delete s_graphics;
     s_graphics = nullptr;
-    delete graphics;
+}
+
+Texture::Image* Graphics::CreateImageInternal(int width, int height, int bpp)
+{
+    try
+    {
+        return new Texture::Image(width, height, bpp);
+    }
+    catch (Texture::Image::ImageFormatException const&)
+    {
+        return nullptr;
+    }
+}
+
+Texture::Image* Graphics::LoadImageInternal(std::string const& path)
+{
+    try
+    {
+        return Texture::Image::LoadTheImage(path);
+    }
+    catch (Texture::Image::ImageLoadException const&)
+    {
+        return nullptr;
+    }
+}
+
+void Graphics::DeleteImageInternal(Texture::Image* image)
+{
+    delete image;
 }
 
 } // namespace Render

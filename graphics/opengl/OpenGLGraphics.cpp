@@ -1,9 +1,37 @@
 #include "graphics/opengl/OpenGLGraphics.h"
 
-#include <GL/gl.h>
+#include "graphics/opengl/ParticleManager.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace Render
 {
+
+int OpenGLGraphics::m_NextResourceID = 0;
+
+int NextResourceID()
+{
+    return OpenGLGraphics::GetNextResourceID();
+}
+
+int OpenGLGraphics::GetNextResourceID()
+{
+    return m_NextResourceID++;
+}
+
+OpenGLGraphics::OpenGLGraphics()
+    : m_UseInterpolation(true), m_Width(0), m_Height(0), m_WorldObject(nullptr), m_Frustum(1),
+      m_ParticleManager(new Particle::ParticleManager(5000, 10)), m_SwapBuffers(nullptr)
+{
+    // Without GLEW the renderer still works, only without extensions (no
+    // texture compression).
+    if (glewInit() != GLEW_OK)
+        std::fputs("GLEW COULD NOT BE INITIALIZED!\n", stderr);
+}
 
 OpenGLGraphics* OpenGLGraphics::Create(int width, int height, void (*swap)())
 {
@@ -19,26 +47,324 @@ OpenGLGraphics* OpenGLGraphics::Create(int width, int height, void (*swap)())
         delete graphics;
         throw;
     }
-    graphics->m_swap = swap;
+    graphics->m_SwapBuffers = swap;
     s_graphics = graphics;
     return graphics;
+}
+
+OpenGLGraphics::~OpenGLGraphics()
+{
+    DeleteAll(m_MeshObjects);
+    DeleteAll(m_BlendedMeshObjects);
+    DeleteAll(m_SortedMeshObjects);
+    DeleteAll(m_AnimMeshObjects);
+    // Generators hand their particles back to the pool as they go, so they
+    // must be freed before it.
+    FreeRegistry();
+    delete m_ParticleManager;
+    m_ParticleManager = nullptr;
+    ClearFontFamilies();
+    delete m_WorldObject;
+    m_WorldObject = nullptr;
+}
+
+// The mesh code reads meshes here.
+int OpenGLGraphics::LoadMesh(std::istream&, bool)
+{
+    return NullResourceID;
+}
+
+// The animated mesh code reads animated meshes here.
+int OpenGLGraphics::LoadAnimMesh(std::istream&)
+{
+    return NullResourceID;
+}
+
+// The world code reads the scene file's world section here.
+WorldObject* OpenGLGraphics::CreateWorldObject(std::istream&)
+{
+    return nullptr;
+}
+
+// The font code loads and keeps font families here.
+FontFamily* OpenGLGraphics::LoadFontFamily(std::string const&)
+{
+    return nullptr;
+}
+
+void OpenGLGraphics::ClearFontFamilies() {}
+
+int OpenGLGraphics::GetMaxTextureSize() const
+{
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+// No mesh can be loaded yet, so no id names one.
+MeshObject* OpenGLGraphics::CreateMeshObject(int, int, bool, bool)
+{
+    throw BadResourceID();
+}
+
+AnimMeshObject* OpenGLGraphics::CreateAnimMeshObject(int, int)
+{
+    throw BadResourceID();
+}
+
+// The particle code makes generators here; the texture check already holds.
+ParticleGenerator* OpenGLGraphics::CreateParticleGenerator(int textureID, int, bool)
+{
+    if (!FindTexture(textureID))
+        throw BadResourceID();
+    return nullptr;
+}
+
+void OpenGLGraphics::UpdateAllAnimation(int) {}
+
+void OpenGLGraphics::UseInterpolation(bool on)
+{
+    m_UseInterpolation = on;
+}
+
+void OpenGLGraphics::UseMipMapping(bool on)
+{
+    m_UseMipMapping = on;
+    for (Texture::OpenGLTexture* texture : m_Textures)
+        texture->SetMipMappingState(on);
+}
+
+void OpenGLGraphics::UpdateParticles(int) {}
+
+void OpenGLGraphics::UseParticles(bool on)
+{
+    m_UseParticles = on;
+}
+
+void OpenGLGraphics::OptimizeCulling(MeshObject*) {}
+
+Texture::OpenGLTexture* OpenGLGraphics::MakeTexture(int id, Texture::Image* image, bool mipmap,
+                                                    bool alpha, bool compress)
+{
+    try
+    {
+        return Texture::OpenGLTexture::CreateTextureFromImage(id, image, mipmap, alpha,
+                                                              m_UseMipMapping, compress);
+    }
+    catch (Texture::OpenGLTexture::NotAPowerOfTwoException const&)
+    {
+        throw BadSize();
+    }
+}
+
+void OpenGLGraphics::ReloadTextures()
+{
+    for (Texture::OpenGLTexture* texture : m_Textures)
+        texture->ReloadTexture();
 }
 
 void OpenGLGraphics::SetSize(int width, int height)
 {
     if (width <= 0 || height <= 0)
         throw BadSize();
-    m_width = width;
-    m_height = height;
+    m_Width = width;
+    m_Height = height;
     glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, static_cast<double>(width) / height, 1.0, 1024.0);
+    gluLookAt(0, 4, 6, 0, 1, 0, 0, 1, 0);
+    ReloadTextures();
+    // The font code sets its families' resolution and the mesh code rebuilds
+    // its display lists here.
+}
+
+void OpenGLGraphics::SetCamera(camera const& view)
+{
+    m_Camera = view;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, static_cast<double>(m_Width) / m_Height, 0.3, 128.0);
+    gluLookAt(view.eye[0], view.eye[1], view.eye[2], view.center[0], view.center[1], view.center[2],
+              view.up[0], view.up[1], view.up[2]);
 }
 
 void OpenGLGraphics::RenderAll()
 {
-    glClearColor(0.05f, 0.05f, 0.12f, 1.0f);
+    RenderScene();
+    if (m_SwapBuffers)
+        m_SwapBuffers();
+}
+
+// The world code draws the sky box here.
+void OpenGLGraphics::DrawSkyBox() {}
+
+void OpenGLGraphics::DrawTerrain()
+{
+    // The world code draws the ground first, under the world object's
+    // transform. Whatever was drawn, the rest of the frame culls in world
+    // space.
+    m_Frustum.CreateFrustum();
+}
+
+void OpenGLGraphics::RenderScene()
+{
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (m_swap)
-        m_swap();
+    DrawSkyBox();
+    DrawTerrain();
+    // The mesh code draws m_MeshObjects and m_AnimMeshObjects here.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glAlphaFunc(GL_GREATER, 0.01f);
+    glEnable(GL_ALPHA_TEST);
+    // ... and m_BlendedMeshObjects and m_SortedMeshObjects here.
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    for (Texture::OpenGLSprite* sprite : m_Sprites)
+        DrawSprite(sprite);
+    // The particle code draws m_ParticleGenerators here while m_UseParticles.
+    DrawOverlay();
+}
+
+void OpenGLGraphics::DrawOverlay()
+{
+    if (m_ScreenObjects.empty())
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // A window higher than wide would give an aspect of 0; it is drawn as 1.
+    gluPerspective(60.0, static_cast<double>(std::max(1, m_Width / m_Height)), 1.0, 1024.0);
+    gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (ScreenObjects* wrapper : m_ScreenObjects)
+        wrapper->Draw(this, &m_Frustum);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+int OpenGLGraphics::RenderToTexture(int textureID)
+{
+    Texture::OpenGLTexture* const texture = FindTexture(textureID);
+    if (!texture || texture->GetWidth() == 0 || texture->GetHeight() == 0 ||
+        texture->GetWidth() != texture->GetHeight() || texture->UsingMipMapping())
+        return NullResourceID;
+    int const side = texture->GetWidth();
+    glViewport(0, 0, side, side);
+    RenderScene();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureID));
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, texture->m_Alpha ? GL_RGBA : GL_RGB, 0, 0, side, side, 0);
+    glViewport(0, 0, m_Width, m_Height);
+    texture->GetImageFromTexture(false);
+    return textureID;
+}
+
+void OpenGLGraphics::DrawSprite(Texture::OpenGLSprite* sprite)
+{
+    using Texture::SpriteObject;
+    if (!sprite || !sprite->m_Visible)
+        return;
+    bool const world = !sprite->m_Screen;
+    if (world)
+        glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(sprite->m_ResourceID));
+    if (sprite->m_UseColor)
+        glColor3f(sprite->m_Color[0], sprite->m_Color[1], sprite->m_Color[2]);
+    if (sprite->m_Blend)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glAlphaFunc(GL_GREATER, 0.01f);
+        glEnable(GL_ALPHA_TEST);
+    }
+
+    glPushMatrix();
+    glTranslated(sprite->m_Position[0], sprite->m_Position[1], world ? sprite->m_Position[2] : 0);
+    if (sprite->m_Rotation[0] != 0)
+        glRotated(sprite->m_Rotation[0], 1, 0, 0);
+    if (sprite->m_Rotation[1] != 0)
+        glRotated(sprite->m_Rotation[1], 0, 1, 0);
+    if (sprite->m_Rotation[2] != 0)
+        glRotated(sprite->m_Rotation[2], 0, 0, 1);
+    glScaled(sprite->m_Scale[0], sprite->m_Scale[1], 1);
+
+    // Corners in the cyclic order the draw modes start from.
+    static const double corners[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
+    auto corner = [sprite](int c)
+    {
+        glTexCoord2d(sprite->m_TexCoords[c][0], sprite->m_TexCoords[c][1]);
+        glVertex3d(corners[c][0], corners[c][1], 0);
+    };
+    int const mode = sprite->m_DrawMode;
+    if (mode == SpriteObject::Quad_Draw)
+    {
+        glBegin(GL_QUADS);
+        for (int c = 0; c < 4; ++c)
+            corner(c);
+        glEnd();
+    }
+    else if (mode >= SpriteObject::Top_Left && mode <= SpriteObject::Top_Right)
+    {
+        glBegin(GL_TRIANGLES);
+        for (int k = 0; k < 3; ++k)
+            corner((mode + k) % 4);
+        glEnd();
+    }
+    glPopMatrix();
+
+    if (sprite->m_UseColor)
+        glColor3f(1, 1, 1);
+    if (sprite->m_Blend)
+    {
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+    }
+    glDisable(GL_TEXTURE_2D);
+    if (world)
+        glDisable(GL_DEPTH_TEST);
+}
+
+void OpenGLGraphics::RemoveObjectsOfTexture(int id)
+{
+    auto const textured = [id](MeshObject const* object) { return object->m_TextureID == id; };
+    RemoveAndDeleteIf(m_MeshObjects, textured);
+    RemoveAndDeleteIf(m_BlendedMeshObjects, textured);
+    RemoveAndDeleteIf(m_AnimMeshObjects, textured);
+}
+
+void OpenGLGraphics::UnloadResource(int resourceID)
+{
+    // The mesh code looks the id up among its meshes first.
+    UnloadTexture(resourceID);
+}
+
+void OpenGLGraphics::DeleteObject(GraphicObject* object)
+{
+    if (!object)
+        return;
+    if (object == m_WorldObject)
+    {
+        // The world code unloads its sky and ground textures and meshes here.
+        delete m_WorldObject;
+        m_WorldObject = nullptr;
+        return;
+    }
+    if (MeshObject* const mesh = dynamic_cast<MeshObject*>(object))
+    {
+        if (RemoveAndDelete(m_MeshObjects, mesh) || RemoveAndDelete(m_BlendedMeshObjects, mesh) ||
+            RemoveAndDelete(m_SortedMeshObjects, mesh))
+            return;
+        if (AnimMeshObject* const anim = dynamic_cast<AnimMeshObject*>(object))
+            RemoveAndDelete(m_AnimMeshObjects, anim);
+        return;
+    }
+    GraphicsRegistry::DeleteObject(object);
 }
 
 } // namespace Render

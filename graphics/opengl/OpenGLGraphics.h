@@ -1,33 +1,117 @@
-// Render::OpenGLGraphics: the renderer on the window's OpenGL context.
-// For now it only keeps the viewport in step with the window and clears and
-// presents each frame; the scene, overlay and resources come with the full
-// renderer.
+// Render::OpenGLGraphics: the renderer on the window's OpenGL context, the
+// one implementation of Render::Graphics in the game.
+//
+// The window makes it with Create right after its context is current and
+// destroys it through Render::Graphics::Destroy before the context goes.
+// Every frame: SetCamera, then RenderAll, which draws the passes in a fixed
+// order (sky, terrain, opaque meshes, animated meshes, blended and sorted
+// meshes, world sprites, world particles, then the screen overlay) and calls
+// the window's swap function. SetCamera and SetSize multiply the look-at into
+// the projection matrix and leave GL_PROJECTION current; the model-view
+// matrix stays identity outside the objects' own push and pop. Each draw
+// switches on the states it needs and off again, so between passes texturing,
+// depth test, culling and blending are off.
+//
+// The overlay is seen by a camera at (0, 0, 10) with a 60 degree field of
+// view, so it is about 11.547 units high, origin at the window's centre; its
+// aspect is the integer quotient of width by height (at least 1), so the
+// game's windows show as many units across, stretched.
+//
+// Meshes, animated meshes, the world object, particle generators and font
+// families are filled in by the mesh, world, particle and font code: until
+// then their slots hand out nothing.
 #pragma once
 
-#include "graphics/Graphics.h"
+#include "graphics/GraphicsRegistry.h"
+#include "graphics/opengl/Texture.h"
+#include "graphics/opengl/ViewFrustum.h"
+
+#include <vector>
 
 namespace Render
 {
 
-class OpenGLGraphics : public Graphics
+namespace Particle
+{
+class ParticleManager;
+}
+
+class OpenGLGraphics : public GraphicsRegistry<Texture::OpenGLTexture, ParticleGenerator>
 {
 public:
-    // Makes the one renderer on the current OpenGL context; throws
-    // SetUpFailure when a renderer exists already.
+    // Makes the one renderer on the current OpenGL context, sized width x
+    // height pixels; swap presents a finished frame (may be null). Throws
+    // SetUpFailure when a renderer exists, BadSize for a size of 0 or less.
     static OpenGLGraphics* Create(int width, int height, void (*swap)());
 
+    // The next resource id of the run.
+    static int GetNextResourceID();
+
+    ~OpenGLGraphics() override;
+
+    int LoadMesh(std::istream& stream, bool isStatic) override;
+    int LoadAnimMesh(std::istream& stream) override;
+    WorldObject* CreateWorldObject(std::istream& stream) override;
+    FontFamily* LoadFontFamily(std::string const& path) override;
+    void ClearFontFamilies() override;
+    int GetMaxTextureSize() const override;
+    MeshObject* CreateMeshObject(int meshID, int textureID, bool blended, bool sorted) override;
+    AnimMeshObject* CreateAnimMeshObject(int meshID, int textureID) override;
+    ParticleGenerator* CreateParticleGenerator(int textureID, int maxParticles,
+                                               bool screen) override;
+    void UpdateAllAnimation(int time) override;
+    void UseInterpolation(bool on) override;
+    void UseMipMapping(bool on) override;
+    void UpdateParticles(int time) override;
+    void UseParticles(bool on) override;
+    void OptimizeCulling(MeshObject* object) override;
     void SetSize(int width, int height) override;
     void RenderAll() override;
+    // Draws the frame into a square, not mip-mapped texture and reads it back
+    // into the texture's image; NullResourceID when the texture cannot take it.
+    int RenderToTexture(int textureID) override;
+    void SetCamera(camera const& view) override;
+    void UnloadResource(int resourceID) override;
+    void DeleteObject(GraphicObject* object) override;
+    int WorldToScreen(void*) override { return 0; }
 
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    // The frame without presenting it.
+    void RenderScene();
+    // Uploads every texture's image again.
+    void ReloadTextures();
+    void DrawSprite(Texture::OpenGLSprite* sprite);
+
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+    camera const& Camera() const { return m_Camera; }
+    ViewFrustum const& Frustum() const { return m_Frustum; }
 
 private:
-    OpenGLGraphics() : m_width(0), m_height(0), m_swap(nullptr) {}
+    OpenGLGraphics();
 
-    int m_width;
-    int m_height;
-    void (*m_swap)();
+    Texture::OpenGLTexture* MakeTexture(int id, Texture::Image* image, bool mipmap, bool alpha,
+                                        bool compress) override;
+    void RemoveObjectsOfTexture(int id) override;
+
+    void DrawSkyBox();
+    // Draws the ground and rebuilds the frame's frustum.
+    void DrawTerrain();
+    void DrawOverlay();
+
+    static int m_NextResourceID;
+
+    std::vector<MeshObject*> m_MeshObjects;
+    std::vector<MeshObject*> m_BlendedMeshObjects;
+    std::vector<MeshObject*> m_SortedMeshObjects;
+    std::vector<AnimMeshObject*> m_AnimMeshObjects;
+    bool m_UseInterpolation;
+    int m_Width;
+    int m_Height;
+    WorldObject* m_WorldObject;
+    ViewFrustum m_Frustum;
+    Particle::ParticleManager* m_ParticleManager;
+    camera m_Camera;
+    void (*m_SwapBuffers)();
 };
 
 } // namespace Render

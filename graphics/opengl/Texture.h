@@ -1,0 +1,84 @@
+// Textures: OpenGL 2D textures made from a Render::Texture::Image.
+//
+// A texture's resource id is also its OpenGL texture name, so drawing code
+// binds the id directly. The texture keeps a pointer to its source image but
+// does not own it (the renderer's image list does); the image must outlive
+// the texture, which is why the renderer refuses to delete an image that a
+// texture still uses. Sides must be powers of two; mip levels are built only
+// for squares of 64 to 512 pixels. Needs the renderer's OpenGL context.
+#pragma once
+
+namespace Render
+{
+namespace Texture
+{
+
+class Image;
+
+// Mip levels are built only for squares of 64 to 512 pixels.
+inline bool CanMipMap(int width, int height)
+{
+    return width == height && width >= 64 && width <= 512;
+}
+
+class GraphicTexture
+{
+public:
+    virtual ~GraphicTexture() {}
+    // asIs true: the source image untouched. False: the image is first
+    // refreshed from the texture's pixels (after drawing into the texture).
+    virtual Image* GetImageFromTexture(bool asIs) = 0;
+    // Uploads the source image again (after its pixels changed, or after the
+    // window's context was rebuilt).
+    virtual void ReloadTexture() = 0;
+    // The source image's size; 0 without one.
+    virtual int GetWidth() const = 0;
+    virtual int GetHeight() const = 0;
+    virtual bool UsingMipMapping() const = 0;
+};
+
+class OpenGLTexture : public GraphicTexture
+{
+public:
+    class NotAPowerOfTwoException
+    {
+    };
+
+    OpenGLTexture(int id, bool alpha);
+    // Frees the OpenGL texture object, not the image.
+    ~OpenGLTexture() override;
+    OpenGLTexture(OpenGLTexture const&) = delete;
+    OpenGLTexture& operator=(OpenGLTexture const&) = delete;
+
+    void Init(int id);
+
+    // Uploads the image as texture `id`. mipmap is honoured only for squares
+    // of 64 to 512 and only built while mipMappingOn; compress needs the
+    // driver's texture compression. Throws NotAPowerOfTwoException.
+    static OpenGLTexture* CreateTextureFromImage(int id, Image* image, bool mipmap, bool alpha,
+                                                 bool mipMappingOn, bool compress);
+
+    Image* GetImageFromTexture(bool asIs) override;
+    void ReloadTexture() override;
+    int GetWidth() const override;
+    int GetHeight() const override;
+    bool UsingMipMapping() const override { return m_MipMap; }
+
+    // Applies the renderer's mip-mapping setting; only mip-mapped textures
+    // change. Turning it off drops the mip levels.
+    void SetMipMappingState(bool on);
+
+    int m_ResourceID;
+    // Uploaded as RGBA rather than RGB.
+    bool m_Alpha;
+    Image* m_Image;
+    bool m_MipMap;
+    bool m_MipMappingOn;
+    bool m_Compress;
+
+private:
+    void Upload();
+};
+
+} // namespace Texture
+} // namespace Render
