@@ -1,0 +1,379 @@
+// The OpenGL renderer on the real window (under Xvfb): creation, texture
+// names, sizes and matrices, render-to-texture, mip-mapping, and what the
+// overlay puts on screen, read back with glReadPixels.
+#include "renderer_support.h"
+
+#include "graphics/opengl/OpenGLGraphics.h"
+#include "platform/GameWindow.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+using Render::Graphics;
+using Render::OpenGLGraphics;
+using Render::Texture::Image;
+using Render::Texture::SpriteObject;
+using renderer_test::Fill;
+using renderer_test::Rgba;
+using vec3 = math::vector<double, 3>;
+
+int g_swaps = 0;
+void CountSwap()
+{
+    ++g_swaps;
+}
+
+class RendererGL : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Under a loaded Xvfb the display connection now and then fails to
+        // open; that is the test machine, not the renderer, so try again.
+        for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
+        {
+            try
+            {
+                Window::SDLGameWindow::Create(800, 600, 16, false);
+            }
+            catch (Window::GameWindow::SetUpFailure const&)
+            {
+                std::fprintf(stderr, "no window yet: %s\n", SDL_GetError());
+            }
+        }
+        ASSERT_NE(Window::GameWindow::s_window, nullptr);
+        m_graphics = dynamic_cast<OpenGLGraphics*>(Graphics::Instance());
+        ASSERT_NE(m_graphics, nullptr);
+    }
+    void TearDown() override
+    {
+        delete Window::GameWindow::s_window;
+        Window::GameWindow::s_window = nullptr;
+    }
+
+    // A texture of one colour, or of four quadrants (top-left, top-right,
+    // bottom-left, bottom-right of the picture).
+    int Texture(int side, std::array<Rgba, 4> const& quadrants, bool alpha = false,
+                bool mipmap = false)
+    {
+        Image* const image = m_graphics->CreateImage(side, side, alpha ? 32 : 24);
+        int const h = side / 2;
+        Fill(*image, 0, 0, h, h, quadrants[0]);
+        Fill(*image, h, 0, h, h, quadrants[1]);
+        Fill(*image, 0, h, h, h, quadrants[2]);
+        Fill(*image, h, h, h, h, quadrants[3]);
+        return m_graphics->CreateTexture(image, mipmap, alpha, false);
+    }
+    int Plain(int side, Rgba colour) { return Texture(side, {colour, colour, colour, colour}); }
+
+    // An overlay sprite whose top-left corner is at window fraction (x, y)
+    // and which spans `size` overlay units each way.
+    SpriteObject* Overlay(int texture, double x, double y, double size, double z = 0)
+    {
+        SpriteObject* const sprite = m_graphics->CreateSpriteObject(texture, true);
+        sprite->SetScale(vec3(size / 2, size / 2, 1.0));
+        sprite->m_Position[2] = z;
+        sprite->SetScreenPosition(x * SpriteObject::Screen_Size, y * SpriteObject::Screen_Size);
+        return sprite;
+    }
+
+    // The pixel at window fraction (x, y) from the top-left, after a frame.
+    Rgba Pixel(double x, double y) const
+    {
+        unsigned char rgba[4] = {};
+        glReadPixels(static_cast<int>(x * 800), 599 - static_cast<int>(y * 600), 1, 1, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+
+    OpenGLGraphics* m_graphics = nullptr;
+};
+
+::testing::AssertionResult Near(Rgba got, Rgba want)
+{
+    int const tolerance = 8;
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
+           << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+}
+
+Rgba const red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
+    white{255, 255, 255, 255}, black{0, 0, 0, 0};
+
+TEST_F(RendererGL, ASecondRendererIsRefused)
+{
+    EXPECT_THROW(OpenGLGraphics::Create(800, 600, nullptr), Graphics::SetUpFailure);
+    EXPECT_EQ(Graphics::Instance(), m_graphics);
+    EXPECT_EQ(m_graphics->Width(), 800);
+    EXPECT_EQ(m_graphics->Height(), 600);
+    EXPECT_GT(m_graphics->GetMaxTextureSize(), 0);
+}
+
+TEST_F(RendererGL, TextureIdsAreTheirOpenGLNames)
+{
+    int const first = Plain(4, red);
+    int const second = Plain(4, green);
+    EXPECT_EQ(second, first + 1);
+    glBindTexture(GL_TEXTURE_2D, second);
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 4);
+    EXPECT_TRUE(glIsTexture(second));
+    m_graphics->UnloadResource(second);
+    EXPECT_FALSE(glIsTexture(second));
+    EXPECT_EQ(m_graphics->FindTexture(second), nullptr);
+}
+
+TEST_F(RendererGL, SetSizeRefusesEmptySizesAndKeepsTheViewport)
+{
+    EXPECT_THROW(m_graphics->SetSize(0, 600), Graphics::BadSize);
+    EXPECT_THROW(m_graphics->SetSize(800, -1), Graphics::BadSize);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+    m_graphics->SetSize(640, 480);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(m_graphics->Width(), 640);
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_PROJECTION);
+}
+
+TEST_F(RendererGL, TheFrameCullsWithTheCameraOfThatFrame)
+{
+    Render::camera view;
+    view.eye = vec3(0.0, 0.0, 5.0);
+    view.up = vec3(0.0, 1.0, 0.0);
+    m_graphics->SetCamera(view);
+    m_graphics->RenderScene();
+    EXPECT_TRUE(m_graphics->Frustum().CheckPoint(0, 0, 0));
+    EXPECT_FALSE(m_graphics->Frustum().CheckPoint(0, 0, 10));
+    // Without overlay objects the frame leaves the matrix mode alone.
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_PROJECTION);
+
+    view.eye = vec3(0.0, 0.0, -5.0);
+    m_graphics->SetCamera(view);
+    m_graphics->RenderAll();
+    EXPECT_TRUE(m_graphics->Frustum().CheckPoint(0, 0, 0));
+    EXPECT_FALSE(m_graphics->Frustum().CheckPoint(0, 0, -10));
+}
+
+TEST_F(RendererGL, RenderAllPresentsThroughTheSwapCallback)
+{
+    // Swap the window's renderer for one of our own on the same context; the
+    // window destroys whichever renderer is installed.
+    Graphics::Destroy();
+    OpenGLGraphics* const own = OpenGLGraphics::Create(800, 600, &CountSwap);
+    g_swaps = 0;
+    own->RenderScene();
+    EXPECT_EQ(g_swaps, 0);
+    own->RenderAll();
+    own->RenderAll();
+    EXPECT_EQ(g_swaps, 2);
+
+    Graphics::Destroy();
+    EXPECT_THROW(OpenGLGraphics::Create(0, 600, &CountSwap), Graphics::BadSize);
+    EXPECT_THROW(Graphics::Instance(), Graphics::SetUpFailure);
+    OpenGLGraphics::Create(800, 600, nullptr)->RenderAll();
+}
+
+TEST_F(RendererGL, RenderToTextureNeedsASquareSingleLevelTexture)
+{
+    int const square = Plain(256, red);
+    Image* const image = m_graphics->CreateImage(256, 128, 24);
+    int const wide = m_graphics->CreateTexture(image, false, false, false);
+    int const mipmapped = Texture(256, {red, red, red, red}, false, true);
+    EXPECT_EQ(m_graphics->RenderToTexture(wide), Graphics::NullResourceID);
+    EXPECT_EQ(m_graphics->RenderToTexture(mipmapped), Graphics::NullResourceID);
+    EXPECT_EQ(m_graphics->RenderToTexture(square + 1000), Graphics::NullResourceID);
+
+    // A blue square in the lower-left corner of the frame lands in the
+    // texture and, read back, in its image.
+    Overlay(Plain(4, blue), 0.0, 0.5, SpriteObject::Screen_Size / 2);
+    EXPECT_EQ(m_graphics->RenderToTexture(square), square);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+    Image const* const shot = m_graphics->GetImageFromTexture(square);
+    unsigned char const* const bottomLeft = shot->m_Data + (255 * 256 + 2) * 3;
+    EXPECT_TRUE(Near({bottomLeft[0], bottomLeft[1], bottomLeft[2], 255}, blue));
+    EXPECT_EQ(shot->m_Data[0], 0); // the top of the texture was above the square
+}
+
+TEST_F(RendererGL, MipMappingCanBeSwitchedOffAndOnAgain)
+{
+    int const big = Texture(256, {red, green, blue, white}, false, true);
+    int const small = Texture(32, {red, green, blue, white}, false, true);
+    EXPECT_TRUE(m_graphics->FindTexture(big)->UsingMipMapping());
+    EXPECT_FALSE(m_graphics->FindTexture(small)->UsingMipMapping());
+    glBindTexture(GL_TEXTURE_2D, big);
+    GLint level1 = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &level1);
+    EXPECT_EQ(level1, 128);
+
+    m_graphics->UseMipMapping(false);
+    glBindTexture(GL_TEXTURE_2D, big);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &level1);
+    EXPECT_EQ(level1, 0);
+    m_graphics->UseMipMapping(true);
+
+    EXPECT_EQ(m_graphics->FindTexture(big)->m_ResourceID, big);
+    std::vector<unsigned char> pixels(256 * 256 * 3);
+    glBindTexture(GL_TEXTURE_2D, big);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // OpenGL's first row is the picture's bottom: bottom-left is blue.
+    EXPECT_TRUE(Near({pixels[0], pixels[1], pixels[2], 255}, blue));
+    unsigned char const* const last = pixels.data() + (256 * 256 - 1) * 3;
+    EXPECT_TRUE(Near({last[0], last[1], last[2], 255}, green));
+}
+
+TEST_F(RendererGL, AnOverlaySpriteShowsItsTextureUpright)
+{
+    m_graphics->UseTextureCompression(false);
+    // Top-left quarter of the window.
+    Overlay(Texture(64, {red, green, blue, white}), 0.0, 0.0, SpriteObject::Screen_Size / 2);
+    m_graphics->RenderAll();
+    EXPECT_TRUE(Near(Pixel(0.12, 0.12), red));
+    EXPECT_TRUE(Near(Pixel(0.37, 0.12), green));
+    EXPECT_TRUE(Near(Pixel(0.12, 0.37), blue));
+    EXPECT_TRUE(Near(Pixel(0.37, 0.37), white));
+    EXPECT_TRUE(Near(Pixel(0.75, 0.75), black));
+    EXPECT_TRUE(Near(Pixel(0.55, 0.2), black));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(RendererGL, TriangleModesDrawHalfTheSquare)
+{
+    // The two diagonals cut the square into four pieces; each triangle covers
+    // the two pieces on the side of its first corner.
+    enum Piece
+    {
+        Top,
+        Left,
+        Bottom,
+        Right
+    };
+    double const at[4][2] = {{0.5, 0.15}, {0.15, 0.5}, {0.5, 0.85}, {0.85, 0.5}};
+    struct Case
+    {
+        int mode;
+        Piece lit[2];
+    } const cases[] = {{SpriteObject::Top_Left, {Left, Bottom}},
+                       {SpriteObject::Bottom_Left, {Bottom, Right}},
+                       {SpriteObject::Bottom_Right, {Right, Top}},
+                       {SpriteObject::Top_Right, {Top, Left}}};
+    SpriteObject* const sprite = Overlay(Plain(4, white), 0.0, 0.0, SpriteObject::Screen_Size);
+    for (Case const& c : cases)
+    {
+        sprite->m_DrawMode = c.mode;
+        m_graphics->RenderScene();
+        for (int piece = Top; piece <= Right; ++piece)
+        {
+            bool const lit = piece == c.lit[0] || piece == c.lit[1];
+            EXPECT_TRUE(Near(Pixel(at[piece][0], at[piece][1]), lit ? white : black))
+                << "mode " << c.mode << ", piece " << piece;
+        }
+    }
+    sprite->m_DrawMode = 7;
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.5, 0.15), black));
+}
+
+TEST_F(RendererGL, OverlayDepthDecidesWhatIsOnTop)
+{
+    SpriteObject* const redSprite = Overlay(Plain(4, red), 0.0, 0.0, 6.0, 0.5);
+    Overlay(Plain(4, green), 0.0, 0.0, 6.0, 0.1);
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.2, 0.2), green)); // drawn in creation order until sorted
+    m_graphics->UpdateScreenSprites();
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.2, 0.2), red));
+
+    redSprite->m_Visible = false;
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.2, 0.2), green));
+}
+
+TEST_F(RendererGL, BlendedAndTintedSprites)
+{
+    Image* const image = m_graphics->CreateImage(4, 4, 32);
+    Fill(*image, 0, 0, 4, 4, {255, 255, 255, 128});
+    int const halfWhite = m_graphics->CreateTexture(image, false, true, false);
+    Overlay(Plain(4, blue), 0.0, 0.0, SpriteObject::Screen_Size, 0.0);
+    SpriteObject* const veil = Overlay(halfWhite, 0.0, 0.0, SpriteObject::Screen_Size, 1.0);
+    m_graphics->UpdateScreenSprites();
+
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.5, 0.5), white)); // unblended, the veil covers all
+
+    veil->m_Blend = true;
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.5, 0.5), {128, 128, 255, 255}));
+
+    veil->m_Blend = false;
+    veil->m_UseColor = true;
+    veil->m_Color[0] = 1.0f;
+    veil->m_Color[1] = 0.0f;
+    veil->m_Color[2] = 0.0f;
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.5, 0.5), red));
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[1], 1.0f); // put back to white
+}
+
+TEST_F(RendererGL, UnloadedAndDeletedSpritesAreNoLongerDrawn)
+{
+    int const texture = Plain(4, green);
+    SpriteObject* const left = Overlay(texture, 0.0, 0.0, SpriteObject::Screen_Size / 2);
+    Overlay(Plain(4, red), 0.5, 0.0, SpriteObject::Screen_Size / 2);
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.25, 0.25), green));
+    m_graphics->DeleteObject(left);
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.25, 0.25), black));
+    EXPECT_TRUE(Near(Pixel(0.75, 0.25), red));
+
+    Overlay(texture, 0.0, 0.0, SpriteObject::Screen_Size / 2);
+    m_graphics->UnloadResource(texture);
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.25, 0.25), black));
+    EXPECT_EQ(m_graphics->ScreenObjectList().size(), 1u);
+}
+
+TEST_F(RendererGL, AWorldSpriteIsSeenByTheCamera)
+{
+    Render::camera view;
+    view.eye = vec3(0.0, 0.0, 5.0);
+    view.up = vec3(0.0, 1.0, 0.0);
+    m_graphics->SetCamera(view);
+    m_graphics->CreateSpriteObject(Plain(4, blue), false);
+    m_graphics->RenderScene();
+    EXPECT_TRUE(Near(Pixel(0.5, 0.5), blue));
+    EXPECT_TRUE(Near(Pixel(0.05, 0.05), black));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+} // namespace

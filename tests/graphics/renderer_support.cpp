@@ -1,0 +1,84 @@
+#include "renderer_support.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace renderer_test
+{
+
+void Fill(Render::Texture::Image& image, int x, int y, int width, int height, Rgba colour)
+{
+    int const bytes = image.GetBpp() / 8;
+    for (int row = y; row < y + height; ++row)
+    {
+        for (int col = x; col < x + width; ++col)
+        {
+            unsigned char* const p = image.m_Data + (row * image.m_Width + col) * bytes;
+            p[0] = colour.r;
+            p[1] = colour.g;
+            p[2] = colour.b;
+            if (bytes == 4)
+                p[3] = colour.a;
+        }
+    }
+}
+
+namespace
+{
+void Put16(std::string& out, unsigned value)
+{
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>((value >> 8) & 0xff);
+}
+void Put32(std::string& out, std::uint32_t value)
+{
+    Put16(out, value & 0xffff);
+    Put16(out, value >> 16);
+}
+} // namespace
+
+std::string WriteBmp(std::string const& name, int width, int height, bool palette)
+{
+    int const bpp = palette ? 8 : 24;
+    int const rowBytes = (width * bpp / 8 + 3) / 4 * 4;
+    std::uint32_t const offset = 14 + 40 + (palette ? 1024 : 0);
+    std::string file = "BM";
+    Put32(file, offset + rowBytes * height);
+    Put32(file, 0);
+    Put32(file, offset);
+    Put32(file, 40);
+    Put32(file, width);
+    Put32(file, height);
+    Put16(file, 1);
+    Put16(file, bpp);
+    for (int i = 0; i < 6; ++i)
+        Put32(file, 0);
+    if (palette)
+        for (int i = 0; i < 256; ++i)
+            Put32(file, 0xff000000u | (i << 16) | (i << 8) | i);
+    // Rows bottom-up, pixels blue, green, red.
+    for (int y = height - 1; y >= 0; --y)
+    {
+        std::string row;
+        for (int x = 0; x < width; ++x)
+        {
+            if (palette)
+                row += static_cast<char>(x * 16);
+            else
+            {
+                row += static_cast<char>(7);
+                row += static_cast<char>(y * 16);
+                row += static_cast<char>(x * 16);
+            }
+        }
+        row.resize(rowBytes, '\0');
+        file += row;
+    }
+    std::string const path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << file;
+    return path;
+}
+
+} // namespace renderer_test
