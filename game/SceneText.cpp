@@ -1,0 +1,181 @@
+#include "game/SceneText.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace
+{
+
+double const InchesPerUnit = 39.37;
+double const SmallHalfAxis = 0.0001;
+
+bool IsFinite(SceneText::vec2 const& v)
+{
+    return std::isfinite(v[0]) && std::isfinite(v[1]);
+}
+
+SceneText::vec2 DropSmallComponents(SceneText::vec2 v)
+{
+    for (std::size_t i = 0; i < 2; ++i)
+        if (std::fabs(v[i]) < SmallHalfAxis)
+            v[i] = 0.0;
+    return v;
+}
+
+// One stream double; 0 when it cannot be read or is not finite (libstdc++
+// stores DBL_MAX for "1e999", which must not reach the walls).
+bool ReadModelNumber(std::istream& in, double& out)
+{
+    double value = 0.0;
+    if (!(in >> value) || !std::isfinite(value))
+    {
+        out = 0.0;
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+} // namespace
+
+SceneText::WordClass SceneText::Classify(std::string const& word)
+{
+    if (word.empty())
+        return SkippedWord;
+    char const c = word[0];
+    if (c == '<')
+        return TagWord;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+        return NameWord;
+    if ((c >= '0' && c <= '9') || c == '.' || c == '-')
+        return NumberWord;
+    return SkippedWord;
+}
+
+double SceneText::ToReal(std::string const& word, std::string const& file)
+{
+    double const value = std::strtod(word.c_str(), nullptr);
+    if (std::isfinite(value))
+        return value;
+    std::cerr << "level: " << file << ": the number \"" << word << "\" is not finite; 0 is used"
+              << std::endl;
+    return 0.0;
+}
+
+int SceneText::ToInteger(std::string const& word)
+{
+    long const value = std::strtol(word.c_str(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+bool SceneText::OpenTextFile(std::string const& path, std::ifstream& in)
+{
+    // Only regular files: a device or a pipe named by mistake would never
+    // end (or never start) a line.
+    struct stat info;
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    in.open(path, std::ios::in | std::ios::binary);
+    if (!in.is_open())
+        return false;
+    return true;
+}
+
+SceneText::vec2 SceneText::ModelToLevel(double a, double b)
+{
+    return vec2(a / InchesPerUnit, -b / InchesPerUnit);
+}
+
+void SceneText::ReadPositions(std::istream& in, std::string const& file, std::vector<vec2>& out)
+{
+    bool reported = false;
+    int lineNumber = 0;
+    ForEachLine(in,
+                [&](std::string const& line)
+                {
+                    ++lineNumber;
+                    std::istringstream words(line);
+                    std::string word;
+                    while (words >> word)
+                    {
+                        // The last word of a line counts only when blanks follow it.
+                        if (words.eof())
+                            break;
+                        if (word != "Position:")
+                            continue;
+                        double a = 0, b = 0, c = 0;
+                        bool const ok = ReadModelNumber(words, a) && ReadModelNumber(words, b) &&
+                                        ReadModelNumber(words, c);
+                        // A failed read leaves the stream failed, so the coordinates
+                        // after it stay 0 and the line ends here.
+                        out.push_back(ModelToLevel(a, b));
+                        if (!ok)
+                        {
+                            if (!reported)
+                                std::cerr << "level: " << file << ": line " << lineNumber
+                                          << ": unreadable position number, 0 used" << std::endl;
+                            reported = true;
+                            break;
+                        }
+                    }
+                });
+}
+
+void SceneText::ReadBoxes(std::istream& in, std::string const& file,
+                          std::vector<collision::Box>& out)
+{
+    int entry = 0;
+    std::string line;
+    while (std::getline(in, line) && !in.eof())
+    {
+        if (line != "Vertices:")
+            continue;
+        ++entry;
+        vec2 points[4];
+        bool ok = true;
+        for (vec2& p : points)
+        {
+            double a = 0, b = 0, c = 0;
+            ok = ReadModelNumber(in, a) && ok;
+            ok = ReadModelNumber(in, b) && ok;
+            ok = ReadModelNumber(in, c) && ok;
+            p = ModelToLevel(a, b);
+        }
+        collision::Box box{vec2(), vec2()};
+        bool const made = MakeWallBox(points, box);
+        if (made)
+            out.push_back(box);
+        if (!ok)
+        {
+            std::cerr << "level: " << file << ": wall box " << entry
+                      << ": unreadable vertex number; the rest of the file is not read"
+                      << std::endl;
+            return;
+        }
+        if (!made)
+            std::cerr << "level: " << file << ": wall box " << entry
+                      << " has a zero or non-finite side and is dropped" << std::endl;
+    }
+}
+
+bool SceneText::MakeWallBox(vec2 const p[4], collision::Box& box)
+{
+    vec2 centre;
+    for (int i = 0; i < 4; ++i)
+        centre = centre + p[i];
+    centre = centre * 0.25;
+    vec2 const u = DropSmallComponents((p[1] - p[3]) * 0.5);
+    vec2 const v = DropSmallComponents((p[1] - p[0]) * 0.5);
+    if (!IsFinite(centre) || !IsFinite(u) || !IsFinite(v) || u.is_zero() || v.is_zero())
+        return false;
+    box = collision::Box(centre, u, v);
+    return true;
+}
