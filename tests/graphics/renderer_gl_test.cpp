@@ -111,6 +111,17 @@ protected:
 Rgba const red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
     white{255, 255, 255, 255}, black{0, 0, 0, 0};
 
+TEST(RendererWithoutContext, SaysGlewFailedAndStillWorks)
+{
+    ::testing::internal::CaptureStderr();
+    OpenGLGraphics* const graphics = OpenGLGraphics::Create(800, 600, &CountSwap);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "GLEW COULD NOT BE INITIALIZED!\n");
+    g_swaps = 0;
+    graphics->RenderAll();
+    EXPECT_EQ(g_swaps, 1);
+    Graphics::Destroy();
+}
+
 TEST_F(RendererGL, ASecondRendererIsRefused)
 {
     EXPECT_THROW(OpenGLGraphics::Create(800, 600, nullptr), Graphics::SetUpFailure);
