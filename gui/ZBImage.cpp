@@ -1,0 +1,579 @@
+#include "gui/ZBImage.h"
+
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "graphics/opengl/Sprite.h"
+#include "gui/ZBColor.h"
+#include "gui/ZBText.h"
+#include "platform/GameWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace GUI
+{
+
+std::list<ZBImage::NodeEntry*> ZBImage::mRoots;
+std::list<ZBImage::ImageCacheEntry*> ZBImage::mImageCache;
+std::list<ZBImage*> ZBImage::sLivePacked;
+
+namespace
+{
+
+using Render::Graphics;
+using Render::Texture::SpriteObject;
+
+int windowWidth()
+{
+    return Window::GameWindow::Instance()->m_width;
+}
+
+int windowHeight()
+{
+    return Window::GameWindow::Instance()->m_height;
+}
+
+// Window units to a pixel offset or count, truncated toward zero. Values far
+// outside any page are held at a size that still clips to nothing, so the
+// conversion never overflows.
+int toPixels(float units, int window)
+{
+    float const pixels = units * static_cast<float>(window);
+    if (!(pixels > -16777216.0f))
+        return pixels != pixels ? 0 : -16777216;
+    if (pixels > 16777216.0f)
+        return 16777216;
+    return static_cast<int>(pixels);
+}
+
+} // namespace
+
+ZBImage::Node::Node(Rectangle const& area) : children{nullptr, nullptr}, rect(area), used(false) {}
+
+ZBImage::Node::~Node()
+{
+    delete children[0];
+    delete children[1];
+}
+
+ZBImage::NodeEntry::NodeEntry() : root(nullptr), image(nullptr), texture(-1), dirty(true)
+{
+    Graphics* const graphics = Graphics::Instance();
+    image = graphics->CreateImage(PageSize, PageSize, 32);
+    image->SetAlpha(0);
+    root = new Node(Rectangle{0, 0, PageSize, PageSize});
+    texture = graphics->CreateTexture(image, false, true, false);
+    dirty = true;
+}
+
+ZBImage::NodeEntry::~NodeEntry()
+{
+    delete root;
+    Graphics* const graphics = Graphics::Instance();
+    if (texture != -1)
+        graphics->UnloadResource(texture);
+    graphics->DeleteImage(image);
+}
+
+ZBImage::ZBImage(std::string const& fileName, std::string const& name, bool packed)
+    : mTexture(-1), mSprite(nullptr), mImage(nullptr), mTextureRect{0, 0, 0, 0}, mScreenX(0),
+      mScreenY(0), mWidth(0), mHeight(0), mPacked(false), mPageDirty(nullptr)
+{
+    setName(name);
+    setFileName(fileName, packed);
+    setLocation(0, 0);
+    drawOff();
+}
+
+ZBImage::ZBImage(float width, float height, std::string const& name, bool screen)
+    : mTexture(-1), mSprite(nullptr), mImage(nullptr), mTextureRect{0, 0, 0, 0}, mScreenX(0),
+      mScreenY(0), mWidth(0), mHeight(0), mPacked(true), mPageDirty(nullptr)
+{
+    setName(name);
+    setLocation(0, 0);
+    // A size of 0, a negative size or NaN: no slot and no sprite.
+    if (width > 0 && height > 0)
+    {
+        int const windowW = windowWidth();
+        int const windowH = windowHeight();
+        float const fw = std::ceil(width * static_cast<float>(windowW));
+        float const fh = std::ceil(height * static_cast<float>(windowH));
+        int pw = PageSize;
+        int ph = PageSize;
+        if (fw + 2 > PageSize)
+            width = static_cast<float>(PageSize) / static_cast<float>(windowW);
+        else
+            pw = static_cast<int>(fw) + 2;
+        if (fh + 2 > PageSize)
+            height = static_cast<float>(PageSize) / static_cast<float>(windowH);
+        else
+            ph = static_cast<int>(fh) + 2;
+
+        Rectangle const wanted{0, 0, pw, ph};
+        NodeEntry* page = nullptr;
+        Rectangle slot{0, 0, 0, 0};
+        if (packImage(&wanted, &page, slot))
+        {
+            Using(page, slot, screen);
+            mPageDirty = &page->dirty;
+            *mPageDirty = true;
+            mWidth = width;
+            mHeight = height;
+            clearBorder(mImage, slot);
+            markPage();
+        }
+    }
+    drawOff();
+}
+
+ZBImage::~ZBImage()
+{
+    try
+    {
+        if (mPacked)
+        {
+            drawOff();
+            sLivePacked.remove(this);
+            if (mSprite)
+                Graphics::Instance()->DeleteObject(mSprite);
+            if (mImage)
+            {
+                for (NodeEntry* page : mRoots)
+                {
+                    if (page->image != mImage)
+                        continue;
+                    if (Node* const node = findNode(page->root, mTextureRect))
+                    {
+                        Rectangle const& r = mTextureRect;
+                        page->image->FillRect(0, 0, 0, r.x, r.y, r.w, r.h);
+                        node->used = false;
+                    }
+                    break;
+                }
+            }
+        }
+        else if (mImage)
+            Graphics::Instance()->DeleteImage(mImage);
+    }
+    catch (Graphics::SetUpFailure const&)
+    {
+        // The renderer is gone, and with it every sprite and image it owned.
+    }
+}
+
+Render::Texture::Image* ZBImage::textureImage() const
+{
+    return mImage;
+}
+
+ZBImage::Rectangle const& ZBImage::textureRect() const
+{
+    return mTextureRect;
+}
+
+int ZBImage::texture()
+{
+    return mTexture;
+}
+
+float ZBImage::width() const
+{
+    return mWidth;
+}
+
+float ZBImage::height() const
+{
+    return mHeight;
+}
+
+float ZBImage::area()
+{
+    return width() * height();
+}
+
+float ZBImage::maxWidth()
+{
+    return static_cast<float>(PageSize) / static_cast<float>(windowWidth());
+}
+
+float ZBImage::maxHeight()
+{
+    return static_cast<float>(PageSize) / static_cast<float>(windowHeight());
+}
+
+void ZBImage::setLocation(float x, float y)
+{
+    if (!mSprite || mTexture == -1)
+        return;
+    mScreenX = x * SpriteObject::Screen_Size;
+    mScreenY = y * SpriteObject::Screen_Size;
+    mSprite->SetScreenPosition(mScreenX, mScreenY);
+}
+
+void ZBImage::setDimensions(float width, float height)
+{
+    mWidth = width >= 0 ? width : 0;
+    mHeight = height >= 0 ? height : 0;
+    if (!mSprite || mTexture == -1)
+        return;
+    double const half = SpriteObject::Screen_Size * 0.5;
+    mSprite->SetScale(math::vector<double, 3>(mWidth * half, mHeight * half, 0.0));
+    mSprite->SetScreenPosition(mScreenX, mScreenY);
+}
+
+void ZBImage::drawOn()
+{
+    if (mPageDirty && *mPageDirty)
+        reloadTexture();
+    if (mSprite)
+        mSprite->m_Visible = true;
+}
+
+void ZBImage::drawOff()
+{
+    if (mSprite)
+        mSprite->m_Visible = false;
+}
+
+bool ZBImage::isOn()
+{
+    return mSprite && mSprite->m_Visible;
+}
+
+void ZBImage::reloadTexture()
+{
+    Graphics::Instance()->ReloadTexture(texture());
+    if (mPageDirty)
+        *mPageDirty = false;
+}
+
+void ZBImage::setZ(float z)
+{
+    if (mSprite)
+        mSprite->m_Position[2] = z;
+}
+
+void ZBImage::setOverlayColor(ZBColor const& color, bool on)
+{
+    if (!mSprite)
+        return;
+    mSprite->m_Color[0] = color.r / 255.0f;
+    mSprite->m_Color[1] = color.g / 255.0f;
+    mSprite->m_Color[2] = color.b / 255.0f;
+    mSprite->m_UseColor = on;
+}
+
+void ZBImage::sortScreenSprites()
+{
+    Graphics::Instance()->UpdateScreenSprites();
+}
+
+void ZBImage::draw(ZBText const& text, float x, float y, bool reload, bool blend)
+{
+    if (text.text().empty() || !textureImage())
+        return;
+    Render::Texture::Image const* const image = text.renderedImage();
+    if (!image)
+        return;
+    compose(*image, Rectangle{0, 0, image->m_Width, image->m_Height}, x, y, reload, blend);
+}
+
+void ZBImage::draw(ZBImage const& source, float x, float y, bool reload, bool blend)
+{
+    Render::Texture::Image const* const image = source.textureImage();
+    if (!mImage || !image)
+        return;
+    Rectangle const& sr = source.textureRect();
+    compose(*image, Rectangle{sr.x + 1, sr.y + 1, sr.w - 2, sr.h - 2}, x, y, reload, blend);
+}
+
+void ZBImage::draw(ZBImage const& source, float x, float y, float width, float height, bool reload,
+                   bool blend)
+{
+    Render::Texture::Image const* const image = source.textureImage();
+    if (!mImage || !image)
+        return;
+    Rectangle const& sr = source.textureRect();
+    int const w = std::min(toPixels(width, windowWidth()), sr.w - 2);
+    int const h = std::min(toPixels(height, windowHeight()), sr.h - 2);
+    compose(*image, Rectangle{sr.x + 1, sr.y + 1, w, h}, x, y, reload, blend);
+}
+
+void ZBImage::colorFill(ZBColor const& color)
+{
+    Render::Texture::Image* const image = textureImage();
+    if (!image)
+        return;
+    Rectangle const& slot = textureRect();
+    image->FillRect(color.r, color.g, color.b, slot.x, slot.y, slot.w, slot.h);
+}
+
+void ZBImage::AlphaImage(unsigned char alpha, bool reload)
+{
+    Render::Texture::Image* const image = textureImage();
+    if (!image)
+        return;
+    Rectangle const& slot = textureRect();
+    image->SetAlpha(alpha, slot.x, slot.y, slot.w, slot.h);
+    if (reload)
+        reloadTexture();
+}
+
+void ZBImage::compose(Render::Texture::Image const& source, Rectangle const& area, float x, float y,
+                      bool reload, bool blend)
+{
+    Render::Texture::Image* const dest = textureImage();
+    Rectangle const& slot = textureRect();
+    int const innerX = slot.x + 1;
+    int const innerY = slot.y + 1;
+    int const innerRight = slot.x + slot.w - 1;
+    int const innerBottom = slot.y + slot.h - 1;
+
+    int dx = innerX + toPixels(x, windowWidth());
+    int dy = innerY + toPixels(y, windowHeight());
+    int sx = area.x;
+    int sy = area.y;
+    int w = std::max(area.w, 0);
+    int h = std::max(area.h, 0);
+    // Nothing lands outside this image's own picture, so neighbouring slots
+    // of the page are never painted over.
+    if (dx < innerX)
+    {
+        sx += innerX - dx;
+        w -= innerX - dx;
+        dx = innerX;
+    }
+    if (dy < innerY)
+    {
+        sy += innerY - dy;
+        h -= innerY - dy;
+        dy = innerY;
+    }
+    w = std::min(w, innerRight - dx);
+    h = std::min(h, innerBottom - dy);
+    if (w > 0 && h > 0)
+    {
+        if (blend)
+            dest->BlitAlpha(dx, dy, source, sx, sy, w, h, 255);
+        else
+        {
+            dest->Blit(dx, dy, source, sx, sy, w, h);
+            dest->CopyAlpha(dx, dy, source, sx, sy, w, h);
+        }
+    }
+    finishDraw(reload);
+}
+
+void ZBImage::finishDraw(bool reload)
+{
+    if (reload)
+        reloadTexture();
+    else
+        markPage();
+}
+
+void ZBImage::markPage()
+{
+    if (mPageDirty)
+        *mPageDirty = true;
+}
+
+void ZBImage::clearBorder(Render::Texture::Image* image, Rectangle const& slot)
+{
+    image->SetAlpha(0, slot.x, slot.y, slot.w, 1);
+    image->SetAlpha(0, slot.x, slot.y, 1, slot.h);
+    image->SetAlpha(0, slot.x + slot.w - 1, slot.y, 1, slot.h);
+    image->SetAlpha(0, slot.x, slot.y + slot.h - 1, slot.w, 1);
+}
+
+ZBImage::Node* ZBImage::Insert(Rectangle const* wanted, Node* node)
+{
+    if (node->children[0] || node->children[1])
+    {
+        if (node->children[0])
+            if (Node* const found = Insert(wanted, node->children[0]))
+                return found;
+        return node->children[1] ? Insert(wanted, node->children[1]) : nullptr;
+    }
+    Rectangle const& r = node->rect;
+    if (node->used || r.w < wanted->w || r.h < wanted->h)
+        return nullptr;
+    if (r.w == wanted->w && r.h == wanted->h)
+    {
+        node->used = true;
+        return node;
+    }
+    int const dw = r.w - wanted->w;
+    int const dh = r.h - wanted->h;
+    if (dw > dh)
+    {
+        node->children[0] = new Node(Rectangle{r.x, r.y, wanted->w, r.h});
+        node->children[1] = new Node(Rectangle{r.x + wanted->w, r.y, r.w - wanted->w, r.h});
+    }
+    else
+    {
+        node->children[0] = new Node(Rectangle{r.x, r.y, r.w, wanted->h});
+        node->children[1] = new Node(Rectangle{r.x, r.y + wanted->h, r.w, r.h - wanted->h});
+    }
+    return Insert(wanted, node->children[0]);
+}
+
+bool ZBImage::packImage(Rectangle const* wanted, NodeEntry** page, Rectangle& slot)
+{
+    if (!wanted)
+        return false;
+    if (mRoots.empty())
+        mRoots.push_back(new NodeEntry());
+    Rectangle const& full = mRoots.front()->root->rect;
+    if (wanted->w > full.w || wanted->h > full.h)
+        return false;
+    for (NodeEntry* entry : mRoots)
+    {
+        if (Node* const node = Insert(wanted, entry->root))
+        {
+            *page = entry;
+            slot = node->rect;
+            return true;
+        }
+    }
+    NodeEntry* const fresh = new NodeEntry();
+    mRoots.push_back(fresh);
+    Node* const node = Insert(wanted, fresh->root);
+    if (!node)
+        return false;
+    *page = fresh;
+    slot = node->rect;
+    return true;
+}
+
+void ZBImage::Using(NodeEntry const* page, Rectangle const& slot, bool screen)
+{
+    mImage = page->image;
+    mTexture = page->texture;
+    mSprite = Graphics::Instance()->CreateSpriteObject(page->texture, screen);
+    mSprite->m_Blend = true;
+    mTextureRect = slot;
+    if (std::find(sLivePacked.begin(), sLivePacked.end(), this) == sLivePacked.end())
+        sLivePacked.push_back(this);
+
+    float const pageW = static_cast<float>(mImage->m_Width);
+    float const pageH = static_cast<float>(mImage->m_Height);
+    float const uLeft = static_cast<float>(slot.x + 1) / pageW;
+    float const vTop = 1.0f - static_cast<float>(slot.y + 1) / pageH;
+    float const uRight = uLeft + static_cast<float>(slot.w - 2) / pageW;
+    float const vBottom = vTop - static_cast<float>(slot.h - 2) / pageH;
+    using Corner = math::vector<double, 2>;
+    mSprite->m_TexCoords[SpriteObject::Top_Left] = Corner(uLeft, vTop);
+    mSprite->m_TexCoords[SpriteObject::Bottom_Left] = Corner(uLeft, vBottom);
+    mSprite->m_TexCoords[SpriteObject::Bottom_Right] = Corner(uRight, vBottom);
+    mSprite->m_TexCoords[SpriteObject::Top_Right] = Corner(uRight, vTop);
+
+    setDimensions(static_cast<float>(slot.w - 2) / static_cast<float>(windowWidth()),
+                  static_cast<float>(slot.h - 2) / static_cast<float>(windowHeight()));
+}
+
+ZBImage::Node* ZBImage::findNode(Node* node, Rectangle const& rect)
+{
+    for (Node* n = node; n; n = n->children[1])
+    {
+        if (n->rect == rect)
+            return n;
+        if (n->children[0])
+            if (Node* const found = findNode(n->children[0], rect))
+                return found;
+    }
+    return nullptr;
+}
+
+Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
+{
+    for (ImageCacheEntry const* entry : mImageCache)
+        if (*entry == fileName)
+            return entry->image;
+    Render::Texture::Image* picture = nullptr;
+    try
+    {
+        picture = Graphics::Instance()->LoadTheImage(fileName);
+    }
+    catch (...)
+    {
+        std::cerr << "ZBImage could not load \"" << fileName << "\"." << std::endl;
+        return nullptr;
+    }
+    mImageCache.push_back(new ImageCacheEntry{fileName, picture});
+    return picture;
+}
+
+void ZBImage::setFileName(std::string const& fileName, bool packed)
+{
+    if (fileName.empty())
+        return;
+    mTexture = -1;
+    Render::Texture::Image* const picture = getImage(fileName);
+    mPacked = packed;
+    // A file that could not be read leaves the image empty.
+    if (!picture)
+        return;
+    int const pw = picture->m_Width;
+    int const ph = picture->m_Height;
+    if (packed)
+    {
+        Rectangle const wanted{0, 0, pw + 2, ph + 2};
+        NodeEntry* page = nullptr;
+        Rectangle slot{0, 0, 0, 0};
+        if (!packImage(&wanted, &page, slot))
+            return;
+        Using(page, slot, true);
+        mPageDirty = &page->dirty;
+        *mPageDirty = true;
+        mImage->Blit(slot.x + 1, slot.y + 1, *picture, 0, 0, slot.w - 2, slot.h - 2);
+        mImage->CopyAlpha(slot.x + 1, slot.y + 1, *picture, 0, 0, slot.w - 2, slot.h - 2);
+        mFileName = fileName;
+        clearBorder(mImage, slot);
+    }
+    else
+    {
+        mImage = Graphics::Instance()->CreateImage(pw + 2, ph + 2, 32);
+        if (!mImage)
+            return;
+        mTextureRect = Rectangle{0, 0, pw + 2, ph + 2};
+        mImage->Blit(1, 1, *picture, 0, 0, pw, ph);
+        mImage->CopyAlpha(1, 1, *picture, 0, 0, pw, ph);
+        mFileName = fileName;
+        clearBorder(mImage, mTextureRect);
+        setDimensions(static_cast<float>(pw) / static_cast<float>(windowWidth()),
+                      static_cast<float>(ph) / static_cast<float>(windowHeight()));
+    }
+}
+
+void ZBImage::forgetPage()
+{
+    mSprite = nullptr;
+    mImage = nullptr;
+    mTexture = -1;
+    mPageDirty = nullptr;
+    mTextureRect = Rectangle{0, 0, 0, 0};
+}
+
+void ZBImage::DeleteAllTextures()
+{
+    for (ZBImage* image : sLivePacked)
+        image->forgetPage();
+    sLivePacked.clear();
+    for (NodeEntry* page : mRoots)
+        delete page;
+    mRoots.clear();
+}
+
+void ZBImage::DeleteImageCache()
+{
+    for (ImageCacheEntry* entry : mImageCache)
+    {
+        Graphics::Instance()->DeleteImage(entry->image);
+        delete entry;
+    }
+    mImageCache.clear();
+}
+
+} // namespace GUI

@@ -1,0 +1,211 @@
+// GUI::ZBImage: the one 2D picture class of the game (menus, HUD, lobby and
+// the players' name tags). An image is either
+// - a private picture: a picture file loaded into an image of its own, never
+//   shown, used as a source when composing (skins, page-file pictures); or
+// - a packed image: a slot of a shared 512 x 512 texture page with a sprite
+//   of its own drawing that slot. Widgets make a blank packed image of their
+//   size, compose pictures and texts into it and switch it on.
+//
+// Every picture sits inside a 1-pixel border of its slot (or private image)
+// that is transparent when the image is made. Positions and sizes are
+// window units; pixels are window units times the window size (truncated
+// for offsets, rounded up for the size of a blank image).
+//
+// Contract:
+// - Picture files are read once: mImageCache keeps every file by name, an
+//   unreadable one as a null picture, until DeleteImageCache. An image made
+//   from an unreadable file, or from one too large for a page, or a blank
+//   image of no size, has no slot, no sprite and size 0; every operation on
+//   it then does nothing.
+// - Compositing with reload false only marks the page; the page is uploaded
+//   once, at the next drawOn of any of its images. Compositing writes only
+//   inside this image's own picture: a larger source is cut off.
+// - The pages (mRoots) live until DeleteAllTextures. Packed images still
+//   alive then lose their slot and sprite and become empty, so destroying
+//   them later is safe.
+// - mSprite is public: the name tags and the HUD's effects move, scale or
+//   turn the sprite themselves.
+// - Main thread only; the renderer and the window must exist (their
+//   Instance() exceptions pass through, except while loading a file).
+#pragma once
+
+#include <list>
+#include <string>
+
+namespace Render
+{
+namespace Texture
+{
+class Image;
+class SpriteObject;
+} // namespace Texture
+} // namespace Render
+
+namespace GUI
+{
+
+struct ZBColor;
+class ZBText;
+
+class ZBImage
+{
+public:
+    // A pixel rectangle; row 0 is the top of the image.
+    struct Rectangle
+    {
+        int x;
+        int y;
+        int w;
+        int h;
+
+        bool operator==(Rectangle const& other) const
+        {
+            return x == other.x && y == other.y && w == other.w && h == other.h;
+        }
+    };
+
+    // A node of a page's packing tree: a leaf, or split into two children.
+    struct Node
+    {
+        explicit Node(Rectangle const& area);
+        ~Node();
+
+        Node* children[2];
+        Rectangle rect;
+        bool used;
+
+    private:
+        Node(Node const&) = delete;
+        Node& operator=(Node const&) = delete;
+    };
+
+    // One texture page: 512 x 512 at 32 bits, with its texture and tree.
+    struct NodeEntry
+    {
+        NodeEntry();
+        ~NodeEntry();
+
+        Node* root;
+        Render::Texture::Image* image;
+        int texture;
+        bool dirty;
+
+    private:
+        NodeEntry(NodeEntry const&) = delete;
+        NodeEntry& operator=(NodeEntry const&) = delete;
+    };
+
+    // One picture file as the renderer loaded it (null when unreadable).
+    struct ImageCacheEntry
+    {
+        std::string name;
+        Render::Texture::Image* image;
+
+        bool operator==(std::string const& other) const { return name == other; }
+    };
+
+    static constexpr int PageSize = 512;
+
+    // A picture file: packed into a page slot with a sprite, or private.
+    ZBImage(std::string const& fileName, std::string const& name, bool packed);
+    // A blank packed image; `screen` false makes a sprite of the 3D scene
+    // instead of an overlay sprite. Wider or higher than a page is cut to
+    // the page (510 pixels of content).
+    ZBImage(float width, float height, std::string const& name, bool screen);
+
+    virtual Render::Texture::Image* textureImage() const;
+    virtual Rectangle const& textureRect() const;
+    virtual int texture();
+    virtual ~ZBImage();
+    virtual float width() const;
+    virtual float height() const;
+    // Stored only when the image has a sprite.
+    virtual void setLocation(float x, float y);
+    virtual void setDimensions(float width, float height);
+    // Composing, at x, y (window units) inside the picture: the text's or
+    // the source's picture replaces the pixels, or with `blend` is laid over
+    // them by its alpha; `reload` uploads the page at once.
+    virtual void draw(ZBText const& text, float x, float y, bool reload, bool blend);
+    virtual void draw(ZBImage const& source, float x, float y, bool reload, bool blend);
+    // A crop of the source's picture from its top-left corner, not a scaling.
+    virtual void draw(ZBImage const& source, float x, float y, float width, float height,
+                      bool reload, bool blend);
+    // The colour of the whole slot, border included; alpha untouched. Marks
+    // nothing.
+    virtual void colorFill(ZBColor const& color);
+    virtual void drawOn();
+    virtual void drawOff();
+    virtual bool isOn();
+    virtual void reloadTexture();
+    virtual float area();
+    // The alpha of the whole slot, border included. Marks nothing.
+    virtual void AlphaImage(unsigned char alpha, bool reload);
+    virtual void setZ(float z);
+    virtual void setOverlayColor(ZBColor const& color, bool on);
+    // Re-sorts the overlay after depths changed.
+    virtual void sortScreenSprites();
+
+    std::string const& name() const { return mName; }
+    void setName(std::string const& name) { mName = name; }
+    std::string const& fileName() const { return mFileName; }
+
+    // The widest and highest packed image in window units.
+    static float maxWidth();
+    static float maxHeight();
+
+    // Closes every page; packed images still alive become empty.
+    static void DeleteAllTextures();
+    static void DeleteImageCache();
+
+    static std::list<NodeEntry*> mRoots;
+    static std::list<ImageCacheEntry*> mImageCache;
+
+protected:
+    // The leaf given to `wanted`, or null.
+    static Node* Insert(Rectangle const* wanted, Node* node);
+    static bool packImage(Rectangle const* wanted, NodeEntry** page, Rectangle& slot);
+    static Node* findNode(Node* node, Rectangle const& rect);
+    static Render::Texture::Image* getImage(std::string const& fileName);
+    void Using(NodeEntry const* page, Rectangle const& slot, bool screen);
+    void setFileName(std::string const& fileName, bool packed);
+
+    std::string mName;
+    int mTexture;
+
+public:
+    Render::Texture::SpriteObject* mSprite;
+
+protected:
+    Render::Texture::Image* mImage;
+    Rectangle mTextureRect;
+    std::string mFileName;
+    double mScreenX;
+    double mScreenY;
+    float mWidth;
+    float mHeight;
+    bool mPacked;
+    bool* mPageDirty;
+
+private:
+    ZBImage(ZBImage const&) = delete;
+    ZBImage& operator=(ZBImage const&) = delete;
+
+    // Marks the page when this image belongs to one.
+    void markPage();
+    // Uploads or marks, as a compose operation ends.
+    void finishDraw(bool reload);
+    // Makes the 1-pixel border of the slot transparent.
+    void clearBorder(Render::Texture::Image* image, Rectangle const& slot);
+    // Copies a source rectangle into the inner picture at x, y (window
+    // units), cut to the inner picture and to the source's own area.
+    void compose(Render::Texture::Image const& source, Rectangle const& area, float x, float y,
+                 bool reload, bool blend);
+    // Drops slot, sprite, picture and page flag (the page is gone).
+    void forgetPage();
+
+    // Packed images that hold a slot, so that DeleteAllTextures can empty
+    // them before the pages and sprites go.
+    static std::list<ZBImage*> sLivePacked;
+};
+
+} // namespace GUI

@@ -1,0 +1,210 @@
+#include "gui/ZBText.h"
+
+#include "graphics/Graphics.h"
+#include "graphics/Text.h"
+#include "platform/GameWindow.h"
+
+namespace GUI
+{
+
+namespace
+{
+
+std::string const DEFAULT_FONT_FAMILY = "resources/fonts/verasans.fontfamily";
+ZBColor const DEFAULT_COLOR = {0, 0, 0};
+int const DEFAULT_SIZE = 80;
+
+char const* const NO_TEXT = "ZBText::text(): No text to get";
+char const* const NO_SIZE = "ZBText::size(): No text to get the size of";
+// Both width messages say "height": other code matches these texts.
+char const* const NO_WIDTH = "ZBText::width(): No text to get the height of";
+char const* const NO_HEIGHT = "ZBText::height(): No text to get the height of";
+
+} // namespace
+
+ZBText::ZBText() : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
+{
+    build(std::string(), DEFAULT_FONT_FAMILY, DEFAULT_COLOR, DEFAULT_SIZE, DEFAULT_SIZE);
+}
+
+ZBText::ZBText(std::string const& text) : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
+{
+    build(text, DEFAULT_FONT_FAMILY, DEFAULT_COLOR, DEFAULT_SIZE, DEFAULT_SIZE);
+}
+
+ZBText::ZBText(std::string const& text, std::string const& fontFamily, ZBColor const& color,
+               int width, int height)
+    : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
+{
+    build(text, fontFamily, color, width, height);
+}
+
+ZBText::~ZBText()
+{
+    release(mTextObject);
+}
+
+void ZBText::build(std::string const& text, std::string const& fontFamily, ZBColor const& color,
+                   int width, int height)
+{
+    setFontFamily(fontFamily);
+    setText(text);
+    setColor(color);
+    setSize(width, height);
+}
+
+void ZBText::release(Render::Text* text)
+{
+    if (!text)
+        return;
+    text->m_Image.Reset(nullptr);
+    delete text;
+}
+
+std::string const& ZBText::text() const
+{
+    if (!mTextObject)
+        throw NO_TEXT;
+    return mTextObject->m_Text;
+}
+
+void ZBText::size(int& width, int& height) const
+{
+    if (!mTextObject)
+        throw NO_SIZE;
+    width = mTextObject->m_CharWidth;
+    height = mTextObject->m_CharHeight;
+}
+
+float ZBText::width() const
+{
+    if (!mTextObject)
+        throw NO_WIDTH;
+    return static_cast<float>(mTextObject->m_Width) /
+           static_cast<float>(Window::GameWindow::Instance()->m_width);
+}
+
+float ZBText::height() const
+{
+    if (!mTextObject)
+        throw NO_HEIGHT;
+    return static_cast<float>(mTextObject->m_Height) /
+           static_cast<float>(Window::GameWindow::Instance()->m_height);
+}
+
+float ZBText::width(std::string const& other)
+{
+    if (!mTextObject)
+        throw NO_WIDTH;
+    std::string const saved = mTextObject->m_Text;
+    setText(other);
+    float const result = width();
+    setText(saved);
+    return result;
+}
+
+float ZBText::height(std::string const& other)
+{
+    if (!mTextObject)
+        throw NO_HEIGHT;
+    std::string const saved = mTextObject->m_Text;
+    setText(other);
+    float const result = height();
+    setText(saved);
+    return result;
+}
+
+Render::Text* ZBText::textobject() const
+{
+    if (mTextObject && mDirty)
+    {
+        mTextObject->Render();
+        mDirty = false;
+    }
+    return mTextObject;
+}
+
+Render::Texture::Image const* ZBText::renderedImage() const
+{
+    Render::Text* const text = textobject();
+    // A text that measures nothing keeps whatever picture it had before.
+    if (!text || text->m_Width <= 0 || text->m_Height <= 0)
+        return nullptr;
+    return text->m_Image.get();
+}
+
+void ZBText::setText(std::string const& text)
+{
+    if (!mTextObject || mTextObject->m_Text == text)
+        return;
+    mTextObject->m_Text = text;
+    mTextObject->ComputeDimensions();
+    mDirty = true;
+}
+
+void ZBText::setSize(int width, int height)
+{
+    if (!mTextObject || (mTextObject->m_CharWidth == width && mTextObject->m_CharHeight == height))
+        return;
+    mTextObject->m_CharWidth = width;
+    mTextObject->m_CharHeight = height;
+    mTextObject->ComputeDimensions();
+    mDirty = true;
+}
+
+void ZBText::setColor(ZBColor color)
+{
+    if (!mTextObject)
+        return;
+    mTextObject->SetColor(color.r, color.g, color.b);
+    mColor = color;
+    mDirty = true;
+}
+
+void ZBText::setBold(bool on)
+{
+    if (!mTextObject || mTextObject->m_Bold == on)
+        return;
+    mTextObject->m_Bold = on;
+    mTextObject->ComputeDimensions();
+    mDirty = true;
+}
+
+void ZBText::setItalic(bool on)
+{
+    if (!mTextObject || mTextObject->m_Italic == on)
+        return;
+    mTextObject->m_Italic = on;
+    mTextObject->ComputeDimensions();
+    mDirty = true;
+}
+
+void ZBText::setFontFamily(std::string const& path)
+{
+    Render::FontFamily* const family = Render::Graphics::Instance()->LoadFontFamily(path);
+    if (!family)
+        return;
+    try
+    {
+        Render::Text* const fresh = new Render::Text(family);
+        try
+        {
+            fresh->ComputeDimensions();
+        }
+        catch (...)
+        {
+            release(fresh);
+            throw;
+        }
+        release(mTextObject);
+        mTextObject = fresh;
+        mDirty = true;
+        mFontFamily = path;
+    }
+    catch (...)
+    {
+        // The text keeps the text object it had, or stays without one.
+    }
+}
+
+} // namespace GUI

@@ -1,0 +1,83 @@
+// GUI::ZBText: a string with its look (font family file, colour, size, bold,
+// italic), wrapping one Render::Text of the renderer. Widgets own one for
+// their caption or content; the HUD, the lobby and the name tags use them
+// directly.
+//
+// Contract:
+// - Every effective change measures the text again at once, so width() and
+//   height() (window units) always reflect it; the picture is rendered only
+//   when asked for (textobject()), once per run of changes.
+// - Without a font family (the file is missing or bad) a text is inert:
+//   changes are ignored, textobject() gives null, and the queries that need
+//   the renderer's text throw the C strings quoted in ZBText.cpp.
+// - Sizes go to the renderer in 1/64 point at a resolution of the window's
+//   pixel size: the default 80 x 80 gives about 14 x 10 pixels at 800 x 600.
+// - A text is handled by pointer and never copied.
+#pragma once
+
+#include "gui/ZBColor.h"
+
+#include <string>
+
+namespace Render
+{
+class Text;
+namespace Texture
+{
+class Image;
+}
+} // namespace Render
+
+namespace GUI
+{
+
+class ZBText
+{
+public:
+    // The default family, empty, black, 80 x 80.
+    ZBText();
+    explicit ZBText(std::string const& text);
+    ZBText(std::string const& text, std::string const& fontFamily, ZBColor const& color, int width,
+           int height);
+    ~ZBText();
+
+    std::string const& text() const;
+    std::string const& fontFamily() const { return mFontFamily; }
+    ZBColor color() const { return mColor; }
+    void size(int& width, int& height) const;
+    float width() const;
+    float height() const;
+    // The size `other` would have in this style; the text itself is kept.
+    float width(std::string const& other);
+    float height(std::string const& other);
+    // Rendered first when something changed since the last rendering.
+    Render::Text* textobject() const;
+    // The rendered picture to compose from; null without a text object or
+    // when the text measures nothing (an empty or blank string).
+    Render::Texture::Image const* renderedImage() const;
+
+    void setText(std::string const& text);
+    void setSize(int width, int height);
+    // Marks the text even when the colour is the same.
+    void setColor(ZBColor color);
+    void setBold(bool on);
+    void setItalic(bool on);
+    // A new text object on the family; nothing changes when it cannot be
+    // loaded. The string and style start afresh.
+    void setFontFamily(std::string const& path);
+
+private:
+    ZBText(ZBText const&) = delete;
+    ZBText& operator=(ZBText const&) = delete;
+
+    void build(std::string const& text, std::string const& fontFamily, ZBColor const& color,
+               int width, int height);
+    static void release(Render::Text* text);
+
+    Render::Text* mTextObject;
+    ZBColor mColor;
+    std::string mFontFamily;
+    mutable bool mDirty;
+};
+
+} // namespace GUI

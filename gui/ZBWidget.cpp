@@ -1,0 +1,61 @@
+#include "gui/ZBWidget.h"
+
+#include "gui/ZBFrame.h"
+
+namespace GUI
+{
+
+ZBWidget::ZBWidget(ZBWidget* parent, std::string const& name)
+    : mX(0), mY(0), mWidth(0), mHeight(0), mName(name), parent(parent), mouseOver(false)
+{
+    if (ZBFrame* const frame = dynamic_cast<ZBFrame*>(parent))
+        frame->add(this);
+    mouseMoved.hook(this, &ZBWidget::setMouseOver);
+    mouseExited.hook(this, &ZBWidget::setMouseOut);
+    mousePressed.hook(this, &ZBWidget::setMouseOut);
+}
+
+ZBWidget::~ZBWidget() {}
+
+void ZBWidget::setMouseOver()
+{
+    mouseOver = true;
+}
+
+void ZBWidget::setMouseOut()
+{
+    mouseOver = false;
+}
+
+ZBPoint ZBWidget::absolutePosition() const
+{
+    ZBPoint p{mX, mY};
+    for (ZBWidget const* w = parent; w; w = w->parent)
+    {
+        p.x += w->mX;
+        p.y += w->mY;
+    }
+    return p;
+}
+
+void ZBWidget::setWidth(float width)
+{
+    // Written so that NaN fails the test and gives 0 as well.
+    mWidth = width >= 0 ? width : 0;
+}
+
+void ZBWidget::setHeight(float height)
+{
+    mHeight = height >= 0 ? height : 0;
+}
+
+void ZBWidget::setParent(ZBWidget* newParent)
+{
+    if (ZBFrame* const frame = dynamic_cast<ZBFrame*>(parent))
+        frame->remove(this);
+    if (ZBFrame* const frame = dynamic_cast<ZBFrame*>(newParent))
+        frame->add(this);
+    parent = newParent;
+}
+
+} // namespace GUI

@@ -1,0 +1,48 @@
+// Shared set-up of the widget tests: an 800 x 600 window that only has a
+// size, the null renderer with real font families, and the tick source
+// held at set values.
+#pragma once
+
+#include "graphics/null/NullGraphics.h"
+#include "platform/GameWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace widget_test
+{
+
+class SizedWindow : public Window::GameWindow
+{
+public:
+    SizedWindow(int width, int height);
+    ~SizedWindow() override;
+    bool SetWindowSize(int, int) override { return false; }
+    bool SetFullScreen(bool) override { return false; }
+    void SetTitle(std::string const&) override {}
+    void SetIcon(std::string const&) override {}
+    char* GetTitle() override { return nullptr; }
+};
+
+// The null renderer, reached through Render::Graphics::Instance(), with font
+// families loaded from their files. Page images, textures and sprites are
+// the null renderer's own.
+class TextRenderer;
+
+class WidgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Render::NullGraphics* graphics() const;
+    static void At(unsigned int ticks);
+    // Count of "ReloadTexture" calls the null renderer recorded so far.
+    int reloads() const;
+
+    std::unique_ptr<SizedWindow> m_window;
+    TextRenderer* m_renderer = nullptr;
+};
+
+} // namespace widget_test
