@@ -1,5 +1,6 @@
 // The widget base: construction inside frames, absolute positions, sizes,
 // re-parenting and the pointer state that the widget's own signals keep.
+#include "block_widget.h"
 #include "widget_test_support.h"
 
 #include "gui/ZBCanvas.h"
@@ -16,32 +17,7 @@ using GUI::ZBCanvas;
 using GUI::ZBWidget;
 using Event = GUI::ZBWidget::MouseButtonEvent;
 
-// A widget whose size is set from outside, as a concrete widget computes it.
-class Block : public ZBWidget
-{
-public:
-    Block(ZBWidget* parent, std::string const& name, float w = 0, float h = 0)
-        : ZBWidget(parent, name)
-    {
-        resize(w, h);
-    }
-    void resize(float w, float h)
-    {
-        setWidth(w);
-        setHeight(h);
-        if (parent)
-        {
-            parent->computeWidth();
-            parent->computeHeight();
-        }
-    }
-    void draw() override { ++draws; }
-    void drawOff() override { ++offs; }
-    void computeWidth() override {}
-    void computeHeight() override {}
-    int draws = 0;
-    int offs = 0;
-};
+using widget_test::Block;
 
 class WidgetBaseTest : public widget_test::WidgetTest
 {
