@@ -3,6 +3,7 @@
 // reader works the same on any host.
 #include "graphics/Image.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -59,18 +60,16 @@ Image* Image::LoadBMP(std::istream& stream)
     int const height = image->m_Height;
     for (int i = 0; i < height; ++i)
     {
-        std::size_t got = 0;
-        if (stream)
-        {
-            stream.read(reinterpret_cast<char*>(row.data()),
-                        static_cast<std::streamsize>(paddedRow));
-            got = static_cast<std::size_t>(stream.gcount());
-        }
+        // Rows past the end of a cut-short file carry no data: they stay black.
+        if (!stream)
+            break;
+        stream.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(paddedRow));
+        std::size_t const got = static_cast<std::size_t>(stream.gcount());
         if (stream.bad() && !(i == height - 1 && stream.eof()))
             throw ImageLoadException("Reading the pixels failed");
-        // Rows past the end of a cut-short file carry no data: they stay black.
-        std::fill(row.begin() + static_cast<std::ptrdiff_t>(std::min(got, paddedRow)), row.end(),
-                  0);
+        if (got == 0)
+            break;
+        std::fill(row.begin() + static_cast<std::ptrdiff_t>(got), row.end(), 0);
         unsigned char* out = image->m_Data + (height - 1 - i) * rowBytes;
         unsigned char const* in = row.data();
         if (bytes == 1)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace Render
 {
@@ -17,14 +19,25 @@ Image::Image(int width, int height, int bpp)
     long long const bytes = static_cast<long long>(width) * height * (bpp / 8);
     if (bytes > INT_MAX)
         throw ImageFormatException();
-    m_Data = new unsigned char[bytes]();
+    // calloc: a large picture costs no time until its pages are written, which matters for
+    // readers that make the image before they know how much of the file really is there.
+    m_Data = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(bytes), 1));
+    if (m_Data == nullptr)
+        throw std::bad_alloc();
+    if (bpp == 8)
+        m_Palette = new PaletteEntry[256]();
+}
+
+Image::Image(int width, int height, int bpp, unsigned char* pixels)
+    : m_Data(pixels), m_Palette(nullptr), m_Width(width), m_Height(height), m_Bpp(bpp)
+{
     if (bpp == 8)
         m_Palette = new PaletteEntry[256]();
 }
 
 Image::~Image()
 {
-    delete[] m_Data;
+    std::free(m_Data);
     delete[] m_Palette;
 }
 
@@ -112,8 +125,15 @@ void Image::ConvertImageToBpp(int bpp)
 {
     if (bpp == m_Bpp || (bpp != 24 && bpp != 32))
         return;
-    unsigned char* converted = bpp == 24 ? ConvertToRGB(nullptr) : ConvertToRGBA(nullptr);
-    delete[] m_Data;
+    std::size_t const bytes = static_cast<std::size_t>(m_Width) * m_Height * (bpp / 8);
+    unsigned char* converted = static_cast<unsigned char*>(std::malloc(bytes));
+    if (converted == nullptr)
+        throw std::bad_alloc();
+    if (bpp == 24)
+        ConvertToRGB(converted);
+    else
+        ConvertToRGBA(converted);
+    std::free(m_Data);
     delete[] m_Palette;
     m_Data = converted;
     m_Palette = nullptr;

@@ -7,7 +7,9 @@
 //   index), 3 bytes (red, green, blue) or 4 bytes (red, green, blue, alpha).
 // - m_Palette (256 entries) exists exactly when the depth is 8.
 // - m_Data, m_Palette, m_Width and m_Height are public so that upload and height-map code can
-//   read them; writers must keep the sizes consistent with the pixel array.
+//   read them; writers must keep the sizes consistent with the pixel array. The image owns
+//   both arrays and frees them itself (m_Data comes from malloc, m_Palette from new[]).
+// - ConvertToRGB and friends return new[] arrays when given none: the caller delete[]s those.
 // - Images are never copied by value. Inside the game they are made and deleted through the
 //   renderer; LoadTheImage is the renderer-free decoder that the renderer calls.
 // - Rectangle operations clip quietly (see Blit); only BlitScale refuses a rectangle that does
@@ -125,6 +127,10 @@ public:
 
 private:
     int m_Bpp;
+
+    // For the readers: an image of valid sizes that takes over pixels (from malloc) already
+    // decoded; the palette, for 8 bits, is zeroed as usual.
+    Image(int width, int height, int bpp, unsigned char* pixels);
 
     int BytesPerPixel() const { return m_Bpp / 8; }
     unsigned char* Pixel(int x, int y) const

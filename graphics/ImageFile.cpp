@@ -3,6 +3,7 @@
 #include "graphics/Image.h"
 #include "graphics/PNGLoader.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -57,7 +58,16 @@ Image* Image::LoadPNG(std::istream& stream)
             bpp = 8;
         else if (info.m_HasAlpha)
             bpp = 32;
-        image.reset(new Image(info.m_Width, info.m_Height, bpp));
+        if (greyAlpha)
+            image.reset(new Image(info.m_Width, info.m_Height, bpp));
+        else
+        {
+            // The decoded rows are laid out exactly as the image's pixels: take them over.
+            std::unique_ptr<unsigned char, void (*)(void*)> rows(loader.TakeScanLines(),
+                                                                 &std::free);
+            image.reset(new Image(info.m_Width, info.m_Height, bpp, rows.get()));
+            rows.release();
+        }
         if (info.m_IsGrayscale && !info.m_HasAlpha)
         {
             for (int i = 0; i < 256; ++i)
@@ -74,17 +84,12 @@ Image* Image::LoadPNG(std::istream& stream)
                 image->m_Palette[i] = PaletteEntry{entry.red, entry.green, entry.blue, 255};
             }
         }
-        std::size_t const rowBytes = static_cast<std::size_t>(info.m_BytesPerRow);
-        std::size_t const imageRowBytes = static_cast<std::size_t>(info.m_Width) * (bpp / 8);
+        if (!greyAlpha)
+            return image.release();
         for (int row = 0; row < info.m_Height; ++row)
         {
             unsigned char const* line = loader.GetScanLine(row);
-            unsigned char* out = image->m_Data + row * imageRowBytes;
-            if (!greyAlpha)
-            {
-                std::memcpy(out, line, rowBytes);
-                continue;
-            }
+            unsigned char* out = image->m_Data + row * static_cast<std::size_t>(info.m_Width) * 4;
             for (int x = 0; x < info.m_Width; ++x, out += 4, line += 2)
             {
                 out[0] = out[1] = out[2] = line[0];

@@ -1,7 +1,9 @@
 #include "graphics/Inflate.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace Render
 {
@@ -62,7 +64,9 @@ inline std::uint64_t LowBits(std::uint64_t bits, unsigned count)
 }
 
 constexpr std::size_t OutputSlack = 16; // 8-byte match copies may run past their end
-constexpr std::size_t InitialOutput = 1 << 20;
+// Up to this size the whole output is allocated at once (pages cost nothing until written);
+// beyond it the buffer doubles as data arrives.
+constexpr std::size_t InitialOutput = std::size_t{64} << 20;
 constexpr std::uint32_t FastMask = (1u << Inflater::HuffmanTable::FastBits) - 1;
 
 unsigned char const CodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
@@ -192,6 +196,18 @@ Inflater::Inflater()
 }
 
 Inflater::~Inflater() = default;
+
+void Inflater::Free::operator()(unsigned char* p) const
+{
+    std::free(p);
+}
+
+unsigned char* Inflater::TakeOutput()
+{
+    m_OutputLength = 0;
+    m_OutputCapacity = 0;
+    return m_Output.release();
+}
 
 void Inflater::Start(InputSource& source, std::size_t outputLimit, std::size_t windowSize)
 {
@@ -324,7 +340,10 @@ void Inflater::ReserveOutput(std::size_t bytes)
         throw InflateException("The output buffer is out of room");
     std::size_t capacity = std::max(m_OutputCapacity * 2, InitialOutput);
     capacity = std::max(std::min(capacity, m_OutputLimit), needed);
-    std::unique_ptr<unsigned char[]> grown(new unsigned char[capacity + OutputSlack]);
+    std::unique_ptr<unsigned char, Free> grown(
+        static_cast<unsigned char*>(std::malloc(capacity + OutputSlack)));
+    if (!grown)
+        throw std::bad_alloc();
     if (m_OutputLength > 0)
         std::memcpy(grown.get(), m_Output.get(), m_OutputLength);
     m_Output = std::move(grown);
@@ -376,7 +395,7 @@ void Inflater::HandleUncompressedBlock()
         {
             unsigned char const value = static_cast<unsigned char>(GetNextData(8));
             ReserveOutput(1);
-            m_Output[m_OutputLength++] = value;
+            m_Output.get()[m_OutputLength++] = value;
             --left;
             continue;
         }
@@ -465,7 +484,7 @@ void Inflater::HandleCompressedBlock(HuffmanTable const& literals, HuffmanTable 
             {
                 if (m_OutputLength == m_OutputCapacity)
                     ReserveOutput(1);
-                m_Output[m_OutputLength++] = static_cast<unsigned char>(ValueOf(entry));
+                m_Output.get()[m_OutputLength++] = static_cast<unsigned char>(ValueOf(entry));
                 continue;
             }
             if (kind == EndOfBlock)
@@ -496,7 +515,7 @@ void Inflater::HandleCompressedBlock(HuffmanTable const& literals, HuffmanTable 
             if (kind == Literal)
             {
                 ReserveOutput(1);
-                m_Output[m_OutputLength++] = static_cast<unsigned char>(ValueOf(entry));
+                m_Output.get()[m_OutputLength++] = static_cast<unsigned char>(ValueOf(entry));
                 continue;
             }
             if (kind == EndOfBlock)

@@ -8,8 +8,9 @@
 //   when that bit ended the stream: the PNG reader's chunk rules depend on exactly when the
 //   next chunk is read. The source hands the piece over with SetInput (at least one byte) or
 //   throws; its exceptions pass through untouched.
-// - The decoded bytes stay in one buffer of at most the output limit, grown as data arrives, so
-//   a small file cannot make a large allocation by declaring a large picture.
+// - The decoded bytes stay in one buffer of at most the output limit. Beyond 64 MiB it grows
+//   only as data arrives, so a small file cannot make a huge allocation by declaring a huge
+//   picture.
 // - Bad data throws InflateException with a message; nothing is read or written outside the
 //   tables, the input piece or the output buffer.
 #pragma once
@@ -69,7 +70,10 @@ public:
     void Decompress();
 
     unsigned char const* GetOutput() const { return m_Output.get(); }
+    unsigned char* GetOutput() { return m_Output.get(); }
     std::size_t GetOutputLength() const { return m_OutputLength; }
+    // Hands the output buffer (from malloc; free it with std::free) to the caller.
+    unsigned char* TakeOutput();
 
     // One decoding table: a direct lookup of the next FastBits bits, and the canonical code
     // counts for the rare longer codes. Public only so that the source file's helpers see it.
@@ -90,7 +94,11 @@ private:
     std::uint64_t m_Bits;    // the next bits of the stream, first bit lowest
     int m_BitCount;
 
-    std::unique_ptr<unsigned char[]> m_Output;
+    struct Free
+    {
+        void operator()(unsigned char* p) const;
+    };
+    std::unique_ptr<unsigned char, Free> m_Output;
     std::size_t m_OutputLength;
     std::size_t m_OutputCapacity;
     std::size_t m_OutputLimit;

@@ -33,7 +33,8 @@ std::uint32_t BigEndian32(unsigned char const* bytes)
 } // namespace
 
 PNGLoader::PNGLoader(std::istream& stream, int chunkBufferSize)
-    : m_State(New_Loader), m_Stream(stream), m_ChunkLength(0), m_ImageInfo(), m_WindowSize(0)
+    : m_State(New_Loader), m_Stream(stream), m_ChunkLength(0), m_ImageInfo(), m_WindowSize(0),
+      m_ScanLines(nullptr)
 {
     SetChunkBufferSize(chunkBufferSize > 0 ? static_cast<std::size_t>(chunkBufferSize) : 0);
     MakeChunkCRCTable();
@@ -320,8 +321,8 @@ void PNGLoader::FinishImageData()
     if (m_Inflater.GetOutputLength() < static_cast<std::size_t>(height) * (bytesPerRow + 1))
         return; // the image is incomplete; only another data chunk could be next
     m_State = Done_With_IDAT;
-    m_ScanLines.resize(static_cast<std::size_t>(height) * bytesPerRow);
-    unsigned char const* output = m_Inflater.GetOutput();
+    unsigned char* const output = m_Inflater.GetOutput();
+    m_ScanLines = output;
     for (int row = 0; row < height; ++row)
         FilterLine(output[row * (bytesPerRow + 1)], row);
 }
@@ -337,9 +338,17 @@ void PNGLoader::HandleIEND(int length)
 
 unsigned char const* PNGLoader::GetScanLine(int row) const
 {
-    if (m_ScanLines.empty() || row < 0 || row >= m_ImageInfo.m_Height)
+    if (m_ScanLines == nullptr || row < 0 || row >= m_ImageInfo.m_Height)
         Fail("The scanline doesn't exist");
-    return m_ScanLines.data() + static_cast<std::size_t>(row) * m_ImageInfo.m_BytesPerRow;
+    return m_ScanLines + static_cast<std::size_t>(row) * m_ImageInfo.m_BytesPerRow;
+}
+
+unsigned char* PNGLoader::TakeScanLines()
+{
+    if (m_ScanLines == nullptr)
+        return nullptr;
+    m_ScanLines = nullptr;
+    return m_Inflater.TakeOutput();
 }
 
 PNGPaletteEntry PNGLoader::GetPaletteEntry(int index) const

@@ -72,6 +72,9 @@ public:
     PNGImageInfo const* StartDecompression();
     void DecompressImage();
     unsigned char const* GetScanLine(int row) const;
+    // Gives up the decoded rows (height x m_BytesPerRow bytes, from malloc) to the caller, who
+    // frees them with std::free; GetScanLine fails afterwards. Null before the rows exist.
+    unsigned char* TakeScanLines();
     PNGPaletteEntry GetPaletteEntry(int index) const;
     unsigned char GetState() const { return m_State; }
 
@@ -92,7 +95,9 @@ private:
     PNGImageInfo m_ImageInfo;
     std::size_t m_WindowSize;
     Inflater m_Inflater;
-    std::vector<unsigned char> m_ScanLines;
+    // The unfiltered rows, packed in place at the start of the inflater's output; null until
+    // the image data is complete.
+    unsigned char* m_ScanLines;
 
     static std::uint32_t ms_ChunkCRCTable[256];
 
@@ -111,7 +116,9 @@ private:
     void NextInput(Inflater& inflater) override;
 
     // Unfilter one row of the decoded data (the bytes after its filter-type byte) into
-    // m_ScanLines; rows go in order, each using the already unfiltered row above it.
+    // m_ScanLines; rows go in order, each using the already unfiltered row above it. The rows
+    // share one buffer: row r is read from r * (bytes per row + 1) + 1 and written to
+    // r * bytes per row, so every byte is read before its place is written.
     void FilterLine(unsigned char type, int row);
     void SubFilterLine(int row);
     void UpFilterLine(int row);
