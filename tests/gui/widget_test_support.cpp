@@ -6,6 +6,9 @@
 #include "platform/Ticks.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <vector>
 
 namespace widget_test
 {
@@ -20,6 +23,43 @@ SizedWindow::SizedWindow(int width, int height)
 SizedWindow::~SizedWindow()
 {
     s_window = nullptr;
+}
+
+namespace
+{
+void put32(std::vector<unsigned char>& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void put16(std::vector<unsigned char>& out, std::uint16_t v)
+{
+    out.push_back(static_cast<unsigned char>(v));
+    out.push_back(static_cast<unsigned char>(v >> 8));
+}
+} // namespace
+
+std::string WritePicture(std::string const& name, int width, int height, unsigned char r,
+                         unsigned char g, unsigned char b, unsigned char a)
+{
+    std::uint32_t const pixels = static_cast<std::uint32_t>(width * height * 4);
+    std::vector<unsigned char> file{'B', 'M'};
+    put32(file, 54 + pixels);
+    put32(file, 0);
+    put32(file, 54);
+    put32(file, 40);
+    put32(file, static_cast<std::uint32_t>(width));
+    put32(file, static_cast<std::uint32_t>(height));
+    put16(file, 1);
+    put16(file, 32);
+    for (int i = 0; i < 6; ++i)
+        put32(file, 0);
+    for (int i = 0; i < width * height; ++i)
+        file.insert(file.end(), {b, g, r, a});
+    std::string const path = ::testing::TempDir() + name + ".bmp";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<char const*>(file.data()), static_cast<long>(file.size()));
+    return path;
 }
 
 // Stands in front of the null renderer and forwards everything to it, but

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace widget_test
 {
@@ -24,6 +25,11 @@ public:
     void SetIcon(std::string const&) override {}
     char* GetTitle() override { return nullptr; }
 };
+
+// Writes a 32-bit BMP of one colour into the test's temporary folder and
+// returns its path.
+std::string WritePicture(std::string const& name, int width, int height, unsigned char r,
+                         unsigned char g, unsigned char b, unsigned char a);
 
 // The null renderer, reached through Render::Graphics::Instance(), with font
 // families loaded from their files. Page images, textures and sprites are
