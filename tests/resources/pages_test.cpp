@@ -633,8 +633,10 @@ TEST_P(PageFileTest, LineEditsAreBounded)
         EXPECT_GT(limit, 0) << w->Name();
         EXPECT_LE(limit, 255) << w->Name();
         if (w->Name().compare(0, 10, "options - ") == 0)
+        {
             EXPECT_GE(limit, 10) << w->Name()
                                  << " must hold any 32-bit number the page writes back";
+        }
     }
 }
 
@@ -764,7 +766,9 @@ void ExpectContents(FileContents const& c)
         }
         EXPECT_EQ(w->Tag(), Element(e.cls)) << '"' << e.id << "\" is looked up as " << e.cls;
         if (!e.page.empty())
+        {
             EXPECT_EQ(w->page, e.page) << '"' << e.id << '"';
+        }
     }
 }
 
@@ -854,7 +858,9 @@ TEST(PageFileContents, EveryRadioGroupHasAFrameOfItsOwn)
     for (PageFile const* f : BothFiles())
         for (auto const& w : f->widgets)
             if (w->Tag() == "ZBRADIOBUTTON")
+            {
                 EXPECT_EQ(grouped.count(w->Name()), 1u) << w->Name() << " is in no known group";
+            }
 }
 
 TEST(PageFileContents, NetworkSpeedChoicesRunLowMediumHigh)
