@@ -7,6 +7,7 @@
 // checks read both files with the game's XML reader and hold them to the lists the code
 // relies on; every picture they or the HUD and lobby name must decode and fit the
 // texture pages.
+#include "graphics/Image.h"
 #include "gui/XML.h"
 
 #include <gtest/gtest.h>
@@ -920,6 +921,19 @@ TEST(Pictures, EveryNamedPictureIsAPngThatFitsATexturePage)
         }
         EXPECT_LE(info.width, 510u) << path;
         EXPECT_LE(info.height, 510u) << path;
+        // And the game's own reader decodes it to the size its header gives.
+        try
+        {
+            std::unique_ptr<Render::Texture::Image> const image(
+                Render::Texture::Image::LoadTheImage(Root + "/" + path));
+            ASSERT_NE(image, nullptr) << path;
+            EXPECT_EQ(static_cast<std::uint32_t>(image->m_Width), info.width) << path;
+            EXPECT_EQ(static_cast<std::uint32_t>(image->m_Height), info.height) << path;
+        }
+        catch (Render::Texture::Image::ImageLoadException const& e)
+        {
+            ADD_FAILURE() << path << ": " << e.GetMessage();
+        }
     }
 }
 
