@@ -23,7 +23,7 @@ Image::Image(int width, int height, int bpp)
     // readers that make the image before they know how much of the file really is there.
     m_Data = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(bytes), 1));
     if (m_Data == nullptr)
-        throw std::bad_alloc();
+        throw ImageFormatException(); // a size this machine cannot hold is a bad size too
     if (bpp == 8)
         m_Palette = new PaletteEntry[256]();
 }

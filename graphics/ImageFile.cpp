@@ -101,6 +101,10 @@ Image* Image::LoadPNG(std::istream& stream)
     {
         throw ImageLoadException(error.GetMessage());
     }
+    catch (ImageFormatException const&)
+    {
+        throw ImageLoadException("There was a problem creating the image");
+    }
     return image.release();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace Render
 {
@@ -343,7 +342,7 @@ void Inflater::ReserveOutput(std::size_t bytes)
     std::unique_ptr<unsigned char, Free> grown(
         static_cast<unsigned char*>(std::malloc(capacity + OutputSlack)));
     if (!grown)
-        throw std::bad_alloc();
+        throw InflateException("The output buffer is out of room");
     if (m_OutputLength > 0)
         std::memcpy(grown.get(), m_Output.get(), m_OutputLength);
     m_Output = std::move(grown);
