@@ -176,6 +176,17 @@ bool SceneText::MakeWallBox(vec2 const p[4], collision::Box& box)
     vec2 const v = DropSmallComponents((p[1] - p[0]) * 0.5);
     if (!IsFinite(centre) || !IsFinite(u) || !IsFinite(v) || u.is_zero() || v.is_zero())
         return false;
-    box = collision::Box(centre, u, v);
+    collision::Box const made(centre, u, v);
+    // The wall tests normalise every edge. Far from the origin a short half
+    // axis can vanish in rounding, leaving an edge of length 0 after all.
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        vec2 const edge = made.GetCorner(i + 1) - made.GetCorner(i);
+        if (edge.is_zero() || !IsFinite(edge))
+            return false;
+    }
+    if (!std::isfinite(made.m_BoundingCircle.radius))
+        return false;
+    box = made;
     return true;
 }

@@ -76,8 +76,10 @@ public:
 
     // The wall box of four level points listed P0, P1, P2, P3 (P1 next to P0
     // and P3): C their mean, U = (P1 - P3) / 2, V = (P1 - P0) / 2, with half
-    // axis components below 0.0001 in size made 0. False when U or V is zero
-    // or anything is not finite; `box` is then left alone.
+    // axis components below 0.0001 in size made 0. False when U or V is zero,
+    // when an edge between the box's corners comes out as zero (a short side
+    // far from the origin) or anything is not finite; `box` is then left
+    // alone.
     static bool MakeWallBox(vec2 const p[4], collision::Box& box);
 
     static vec2 ModelToLevel(double a, double b);

@@ -203,6 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
                               0},
                       BoxCase{"OverflowEndsTheFile",
                               "Vertices:\n1e999 0 0 78.74 0 0 0 157.48 0 78.74 157.48 0\n", 0},
+                      // A short side this far out vanishes when the corners are formed.
+                      BoxCase{"SideLostFarFromTheOrigin",
+                              "Vertices:\n39.37 0 0 39.37 3 0 0 -3e55 0 0 -1e55 0\n", 0},
                       BoxCase{"VerticesWithoutNumbers", "Vertices:\n", 0}, BoxCase{"Empty", "", 0}),
     [](::testing::TestParamInfo<BoxCase> const& info) { return info.param.name; });
 
