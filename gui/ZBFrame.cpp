@@ -69,6 +69,16 @@ void ZBFrame::remove(ZBWidget* widget)
     widget->drawOff();
 }
 
+void ZBFrame::detach(ZBWidget* widget)
+{
+    auto const it = std::find(mChildren.begin(), mChildren.end(), widget);
+    if (it == mChildren.end())
+        return;
+    mChildren.erase(it);
+    computeWidth();
+    computeHeight();
+}
+
 void ZBFrame::swap(ZBWidget* a, ZBWidget* b)
 {
     auto const ia = std::find(mChildren.begin(), mChildren.end(), a);

@@ -60,6 +60,10 @@ public:
     // The widget under an absolute point; a child frame answers for itself.
     virtual ZBWidget* widgetAt(ZBPoint point) const = 0;
 
+    // Takes exactly this widget out of the list (by pointer, not by name)
+    // and recomputes the size; nothing when it is not a child. For a widget
+    // whose construction fails after it joined the frame.
+    void detach(ZBWidget* widget);
     // Exchanges the two children's places in the list; nothing when either
     // is not a child.
     void swap(ZBWidget* a, ZBWidget* b);

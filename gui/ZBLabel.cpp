@@ -1,0 +1,196 @@
+#include "gui/ZBLabel.h"
+
+#include "gui/ZBColor.h"
+#include "gui/ZBFrame.h"
+#include "gui/ZBImage.h"
+#include "gui/ZBText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace GUI
+{
+
+ZBLabel::ZBLabel(ZBWidget* parent, std::string const& name, ZBText* text, ZBImage* image)
+    : ZBWidget(parent, name), mText(text), mImage(image)
+{
+    try
+    {
+        if (!mText)
+            mText = new ZBText();
+        composite();
+        computeWidth();
+        computeHeight();
+    }
+    catch (...)
+    {
+        // The frame must not keep a widget that never came to be.
+        if (ZBFrame* const frame = dynamic_cast<ZBFrame*>(parent))
+            frame->detach(this);
+        clearComposed();
+        delete mImage;
+        delete mText;
+        throw;
+    }
+}
+
+ZBLabel::~ZBLabel()
+{
+    delete mImage;
+    delete mText;
+    clearComposed();
+}
+
+void ZBLabel::clearComposed()
+{
+    for (ZBImage* image : mComposed)
+        delete image;
+    mComposed.clear();
+}
+
+void ZBLabel::fitStart(std::string const& rest, float maxWidth)
+{
+    // Texts grow with every character, so the longest start that fits is
+    // found by halving instead of taking characters off one at a time.
+    std::size_t low = 0;
+    std::size_t high = rest.size();
+    mText->setText(rest);
+    if (mText->width() <= maxWidth)
+        return;
+    while (low + 1 < high)
+    {
+        std::size_t const mid = low + (high - low) / 2;
+        mText->setText(rest.substr(0, mid));
+        if (mText->width() <= maxWidth)
+            low = mid;
+        else
+            high = mid;
+    }
+    mText->setText(rest.substr(0, low));
+}
+
+void ZBLabel::composite()
+{
+    clearComposed();
+    float const maxWidth = ZBImage::maxWidth();
+    float const tw = mText->width();
+    float const th = mText->height();
+
+    if (tw > maxWidth)
+    {
+        int const pieces = std::min(static_cast<int>(std::ceil(tw / maxWidth)), MaxPieces);
+        mComposed.resize(static_cast<std::size_t>(pieces), nullptr);
+        std::string const full = mText->text();
+        std::size_t consumed = 0;
+        for (ZBImage*& piece : mComposed)
+        {
+            fitStart(full.substr(std::min(consumed, full.size())), maxWidth);
+            piece = new ZBImage(mText->width(), mText->height(), std::string(), true);
+            if (!mImage)
+                piece->AlphaImage(0, false);
+            piece->draw(*mText, 0, 0, false, false);
+            consumed += mText->text().size();
+        }
+        mText->setText(full);
+        if (mImage)
+            std::cerr << "ZBLabel \"" << name()
+                      << "\": Images are currently not allowed on long labels." << std::endl;
+        return;
+    }
+
+    float const w = (mImage && mImage->width() >= tw) ? mImage->width() : tw;
+    float const h = (mImage && mImage->height() >= th) ? mImage->height() : th;
+    ZBImage* const image = new ZBImage(w, h, std::string(), true);
+    mComposed.push_back(image);
+    float const textX = std::fabs(w - tw) / 2;
+    float const textY = std::fabs(h - th) / 2;
+    if (mImage)
+    {
+        image->draw(*mImage, 0, 0, false, false);
+        image->draw(*mText, textX, textY, false, true);
+    }
+    else
+    {
+        image->AlphaImage(0, false);
+        image->draw(*mText, textX, textY, false, false);
+    }
+}
+
+void ZBLabel::setText(std::string const& text)
+{
+    if (text == mText->text())
+        return;
+    mText->setText(text);
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+void ZBLabel::setText(std::string const& text, ZBColor const& color)
+{
+    if (text == mText->text() && color == mText->color())
+        return;
+    mText->setColor(color);
+    mText->setText(text);
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+void ZBLabel::setImage(ZBImage* image)
+{
+    if (!image || image == mImage)
+        return;
+    delete mImage;
+    mImage = image;
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+void ZBLabel::setZ(float z)
+{
+    for (ZBImage* image : mComposed)
+        image->setZ(z);
+}
+
+void ZBLabel::draw()
+{
+    ZBPoint const p = absolutePosition();
+    float x = p.x;
+    for (ZBImage* image : mComposed)
+    {
+        image->setLocation(x, p.y);
+        image->drawOn();
+        x += image->width();
+    }
+}
+
+void ZBLabel::drawOff()
+{
+    for (ZBImage* image : mComposed)
+        image->drawOff();
+}
+
+void ZBLabel::computeWidth()
+{
+    float w = 0;
+    for (ZBImage const* image : mComposed)
+        w += image->width();
+    setWidth(w);
+    if (parent)
+        parent->computeWidth();
+}
+
+void ZBLabel::computeHeight()
+{
+    float h = 0;
+    for (ZBImage const* image : mComposed)
+        h = std::max(h, image->height());
+    setHeight(h);
+    if (parent)
+        parent->computeHeight();
+}
+
+} // namespace GUI
