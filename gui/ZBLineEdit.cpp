@@ -1,0 +1,222 @@
+#include "gui/ZBLineEdit.h"
+
+#include "gui/ZBImage.h"
+#include "gui/ZBText.h"
+
+namespace GUI
+{
+
+namespace
+{
+
+std::string const DEFAULT_IMAGE_BG = "resources/gui/ZBLineEditBG.png";
+std::string const DEFAULT_IMAGE_OVER_BG = "resources/gui/ZBLineEditOverBG.png";
+
+char const BACKSPACE = 8;
+char const ENTER = 13;
+float const TEXT_INSET = 0.01f;
+
+} // namespace
+
+ZBLineEdit::ZBLineEdit(ZBWidget* parent, std::string const& name, ZBText* text, ZBImage* background,
+                       int maxChars, ZBImage* overBackground)
+    : ZBWidget(parent, name), mTextStyle(nullptr), mImageBG(background),
+      mImageOverBG(overBackground), mFirstCharIndex(0), mMaxChars(-1), mScreenImage(nullptr)
+{
+    if (!mImageBG)
+        mImageBG = new ZBImage(DEFAULT_IMAGE_BG, "", false);
+    if (!mImageOverBG)
+        mImageOverBG = new ZBImage(DEFAULT_IMAGE_OVER_BG, "", false);
+    setMaxChars(maxChars);
+    mTextStyle = text ? text : new ZBText(std::string());
+    mText = mTextStyle->text();
+    composite();
+    computeWidth();
+    computeHeight();
+    keyPressed.hook(this, &ZBLineEdit::keyPressHandler);
+}
+
+ZBLineEdit::~ZBLineEdit()
+{
+    delete mTextStyle;
+    delete mImageBG;
+    delete mImageOverBG;
+    delete mScreenImage;
+}
+
+void ZBLineEdit::draw()
+{
+    ZBPoint const at = absolutePosition();
+    mScreenImage->setLocation(at.x, at.y);
+    mScreenImage->drawOn();
+}
+
+void ZBLineEdit::drawOff()
+{
+    mScreenImage->drawOff();
+}
+
+void ZBLineEdit::computeWidth()
+{
+    setWidth(mScreenImage->width());
+    if (parent)
+        parent->computeWidth();
+}
+
+void ZBLineEdit::computeHeight()
+{
+    setHeight(mScreenImage->height());
+    if (parent)
+        parent->computeHeight();
+}
+
+void ZBLineEdit::setMouseOver()
+{
+    bool const before = mouseOver;
+    ZBWidget::setMouseOver();
+    if (mouseOver == before)
+        return;
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+void ZBLineEdit::setMouseOut()
+{
+    bool const before = mouseOver;
+    ZBWidget::setMouseOut();
+    if (mouseOver == before)
+        return;
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+void ZBLineEdit::setFirstCharIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(mTextStyle->text().size()))
+        return;
+    mFirstCharIndex = index;
+}
+
+void ZBLineEdit::setMaxChars(int maxChars)
+{
+    mMaxChars = maxChars < 0 ? -1 : maxChars;
+}
+
+void ZBLineEdit::setText(std::string const& text)
+{
+    if (text == mText)
+        return;
+    if (mMaxChars != -1 && text.size() > static_cast<std::size_t>(mMaxChars))
+        mText = text.substr(0, static_cast<std::size_t>(mMaxChars));
+    else
+        mText = text;
+    mFirstCharIndex = 0;
+    UpdateZBText();
+    // A receiver may set the text again; the others still hear this one.
+    std::string const changed = mText;
+    textChanged.emit(changed);
+}
+
+void ZBLineEdit::keyPressHandler(KeyButtonEvent event)
+{
+    if (!event.pressed || event.character == 0)
+        return;
+    if (event.character == BACKSPACE)
+    {
+        if (mText.empty())
+            return;
+        mText.pop_back();
+        clampFirstChar();
+        if (TextLessThanHalf() && mFirstCharIndex > 0)
+            --mFirstCharIndex;
+    }
+    else if (event.character == ENTER)
+    {
+        std::string const entered = mText;
+        activated.emit(entered);
+        return;
+    }
+    else
+    {
+        if (mMaxChars != -1 && mText.size() >= static_cast<std::size_t>(mMaxChars))
+            return;
+        mText.push_back(event.character);
+        clampFirstChar();
+        // Bring the end into view; a character that cannot fit at all
+        // leaves the view empty rather than running past the text.
+        while (!AllTextFits() && mFirstCharIndex < static_cast<int>(mText.size()))
+            ++mFirstCharIndex;
+    }
+    UpdateZBText();
+    composite();
+    computeWidth();
+    computeHeight();
+    std::string const changed = mText;
+    textChanged.emit(changed);
+}
+
+float ZBLineEdit::usableWidth() const
+{
+    return width() - TEXT_INSET;
+}
+
+void ZBLineEdit::clampFirstChar()
+{
+    if (mFirstCharIndex < 0)
+        mFirstCharIndex = 0;
+    if (mFirstCharIndex > static_cast<int>(mText.size()))
+        mFirstCharIndex = static_cast<int>(mText.size());
+}
+
+float ZBLineEdit::tailWidth()
+{
+    return mTextStyle->width(mText.substr(static_cast<std::size_t>(mFirstCharIndex)));
+}
+
+bool ZBLineEdit::AllTextFits()
+{
+    return tailWidth() <= usableWidth();
+}
+
+bool ZBLineEdit::TextLessThanHalf()
+{
+    return tailWidth() <= usableWidth() * 0.5f;
+}
+
+void ZBLineEdit::UpdateZBText()
+{
+    clampFirstChar();
+    std::size_t const first = static_cast<std::size_t>(mFirstCharIndex);
+    std::size_t n = mText.size() - first;
+    std::string candidate = mText.substr(first);
+    // Stops at the empty part, which an entry narrower than the inset
+    // cannot fit either.
+    while (n > 0 && mTextStyle->width(candidate) > usableWidth())
+    {
+        --n;
+        candidate = mText.substr(first, n);
+    }
+    mTextStyle->setText(candidate);
+    composite();
+}
+
+void ZBLineEdit::composite()
+{
+    float const w =
+        mImageBG->width() >= mImageOverBG->width() ? mImageBG->width() : mImageOverBG->width();
+    float const h =
+        mImageBG->height() >= mImageOverBG->height() ? mImageBG->height() : mImageOverBG->height();
+    if (!mScreenImage || mScreenImage->width() != w || mScreenImage->height() != h)
+    {
+        delete mScreenImage;
+        mScreenImage = nullptr;
+        mScreenImage = new ZBImage(w, h, "", true);
+    }
+    mScreenImage->draw(mouseOver ? *mImageOverBG : *mImageBG, 0.0f, 0.0f, false, false);
+    if (!mText.empty())
+        mScreenImage->draw(*mTextStyle, TEXT_INSET, (h - mTextStyle->height()) * 0.5f, false, true);
+}
+
+} // namespace GUI
