@@ -77,7 +77,10 @@ void FontFace::Load(std::string const& path)
     if (error != 0)
         throw bad_face_file();
     if (!FT_IS_SCALABLE(face))
+    {
+        FT_Done_Face(face);
         throw unsupported_font_format();
+    }
     m_Face = face;
 }
 
@@ -104,6 +107,13 @@ FontGlyph FontFace::operator[](char c) const
 FontGlyph FontFace::LoadGlyph(char c) const
 {
     return Glyph(c, false);
+}
+
+void FontFace::Close()
+{
+    if (m_Face && freetype_lib)
+        FT_Done_Face(m_Face);
+    m_Face = nullptr;
 }
 
 bool FontFace::HasKerning() const

@@ -7,9 +7,11 @@
 // of 0 means the same as the width). Every glyph call sizes the face from
 // these fields first, so callers set them just before use.
 //
-// A face is a plain value: copies share the FreeType handle, and no face is
-// ever closed on its own; all of them stay open until the FreeType library
-// is released at exit. There is no glyph cache. Main thread only.
+// A face is a plain value: copies share the FreeType handle. Faces of a
+// family stay open until the FreeType library is released at exit; only a
+// face that never joined one (its family file failed further down) is
+// closed, so that retrying a broken family file costs nothing lasting.
+// There is no glyph cache. Main thread only.
 #pragma once
 
 #include "graphics/font/FontGlyph.h"
@@ -52,6 +54,10 @@ public:
     FontGlyph operator[](char c) const;
     // As operator[] without rendering: metrics only, for measuring.
     FontGlyph LoadGlyph(char c) const;
+
+    // Closes the face in FreeType; for a face that never joined a family.
+    // Copies that share the handle must not be used afterwards.
+    void Close();
 
     bool HasKerning() const;
     // Whole pixels to add between `left` and `right`, at the size of the

@@ -92,8 +92,18 @@ std::istream& operator>>(std::istream& in, FontFamily& family)
         if (!std::getline(in, line))
             break;
         std::string const path = trimmed(line);
-        if (!path.empty())
+        if (path.empty())
+            continue;
+        try
+        {
             faces.emplace_back(path);
+        }
+        catch (...)
+        {
+            for (FontFace& face : faces)
+                face.Close();
+            throw;
+        }
     }
     if (!in.bad())
         family.m_Faces.swap(faces);

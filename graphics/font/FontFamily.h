@@ -53,7 +53,8 @@ private:
 };
 
 // Reads a family file; a face that fails to open lets its FontFace exception
-// out. The family's list is replaced unless the stream went bad.
+// out, after closing the faces opened for earlier lines. The family's list is
+// replaced unless the stream went bad.
 std::istream& operator>>(std::istream& in, FontFamily& family);
 
 } // namespace Render

@@ -184,6 +184,17 @@ TEST(FontFace, SizeFreeTypeRefusesIsAFaceError)
     EXPECT_THROW(face.LoadGlyph('A'), FontFace::face_error);
 }
 
+TEST(FontFace, ClosedFaceRefusesGlyphs)
+{
+    FontFace face = SizedFace(Regular);
+    face.Close();
+    EXPECT_EQ(face.m_Face, nullptr);
+    EXPECT_THROW(face['A'], FontFace::face_error);
+    EXPECT_THROW(face.LoadGlyph('A'), FontFace::face_error);
+    EXPECT_FALSE(face.HasKerning());
+    EXPECT_EQ(face.KerningX('A', 'V'), 0);
+}
+
 TEST(FontFace, Kerning)
 {
     FontFace const kerned = SizedFace(Regular);
