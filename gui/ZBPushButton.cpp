@@ -1,0 +1,172 @@
+#include "gui/ZBPushButton.h"
+
+#include "gui/ZBImage.h"
+#include "gui/ZBText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GUI
+{
+
+namespace
+{
+
+std::string const DEFAULT_IMAGE_UP = "resources/gui/ZBPushButtonUp.png";
+std::string const DEFAULT_IMAGE_DOWN = "resources/gui/ZBPushButtonDown.png";
+std::string const DEFAULT_IMAGE_OVER = "resources/gui/ZBPushButtonOver.png";
+
+} // namespace
+
+ZBPushButton::ZBPushButton(ZBWidget* parent, std::string const& name, ZBText* caption, ZBImage* up,
+                           ZBImage* down, ZBImage* over)
+    : ZBButton(parent, name), mCaption(nullptr), mImageUp(nullptr), mImageDown(nullptr),
+      mImageOver(nullptr), mComposed(nullptr)
+{
+    mArmed = false;
+    mImageUp = up ? up : new ZBImage(DEFAULT_IMAGE_UP, "", false);
+    mImageDown = down ? down : new ZBImage(DEFAULT_IMAGE_DOWN, "", false);
+    mImageOver = over ? over : new ZBImage(DEFAULT_IMAGE_OVER, "", false);
+    mCaption = caption ? caption : new ZBText();
+    mouseExited.hook(this, &ZBPushButton::MouseOutHandler);
+    composite();
+    computeWidth();
+    computeHeight();
+    setParent(parent);
+}
+
+ZBPushButton::~ZBPushButton()
+{
+    delete mImageUp;
+    delete mImageDown;
+    delete mImageOver;
+    delete mCaption;
+    delete mComposed;
+}
+
+std::string const& ZBPushButton::text() const
+{
+    return mCaption->text();
+}
+
+void ZBPushButton::setText(std::string const& text)
+{
+    if (text.empty())
+        return;
+    mCaption->setText(text);
+    composite();
+    computeHeight();
+    computeWidth();
+}
+
+void ZBPushButton::replace(ZBImage*& role, ZBImage* image)
+{
+    if (!image || image == role)
+        return;
+    delete role;
+    role = image;
+    composite();
+    computeHeight();
+    computeWidth();
+}
+
+void ZBPushButton::setImageUp(ZBImage* image)
+{
+    replace(mImageUp, image);
+}
+
+void ZBPushButton::setImageDown(ZBImage* image)
+{
+    replace(mImageDown, image);
+}
+
+void ZBPushButton::setImageOver(ZBImage* image)
+{
+    replace(mImageOver, image);
+}
+
+void ZBPushButton::clickHandler(MouseButtonEvent event)
+{
+    std::shared_ptr<bool> const alive = mAlive;
+    ZBButton::clickHandler(event);
+    // A click handler may have destroyed the button.
+    if (!*alive)
+        return;
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+void ZBPushButton::setMouseOver()
+{
+    bool const before = mouseOver;
+    ZBWidget::setMouseOver();
+    if (mouseOver == before)
+        return;
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+void ZBPushButton::setMouseOut()
+{
+    bool const before = mouseOver;
+    ZBWidget::setMouseOut();
+    if (mouseOver == before)
+        return;
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+void ZBPushButton::MouseOutHandler()
+{
+    mArmed = false;
+}
+
+void ZBPushButton::draw()
+{
+    ZBPoint const at = absolutePosition();
+    mComposed->setLocation(at.x, at.y);
+    mComposed->drawOn();
+}
+
+void ZBPushButton::drawOff()
+{
+    if (mComposed)
+        mComposed->drawOff();
+}
+
+void ZBPushButton::computeWidth()
+{
+    setWidth(mComposed->width());
+    if (parent)
+        parent->computeWidth();
+}
+
+void ZBPushButton::computeHeight()
+{
+    setHeight(mComposed->height());
+    if (parent)
+        parent->computeHeight();
+}
+
+void ZBPushButton::composite()
+{
+    float const w =
+        std::max({mImageDown->width(), mImageUp->width(), mImageOver->width(), mCaption->width()});
+    float const h = std::max(
+        {mImageDown->height(), mImageUp->height(), mImageOver->height(), mCaption->height()});
+    if (!mComposed || mComposed->width() != w || mComposed->height() != h)
+    {
+        delete mComposed;
+        mComposed = nullptr;
+        mComposed = new ZBImage(w, h, "", true);
+    }
+    ZBImage const& picture = mArmed ? *mImageDown : mouseOver ? *mImageOver : *mImageUp;
+    mComposed->draw(picture, 0.0f, 0.0f, false, false);
+    mComposed->draw(*mCaption, std::fabs(w - mCaption->width()) * 0.5f,
+                    std::fabs(h - mCaption->height()) * 0.5f, false, true);
+}
+
+} // namespace GUI

@@ -1,0 +1,222 @@
+// Push buttons: the picture that follows the pointer and the armed state,
+// clicks and double clicks on the fixed clock, the caption and picture
+// setters, the composed image's size and reuse, and joining a parent.
+#include "block_widget.h"
+#include "widget_pixels_support.h"
+#include "widget_test_support.h"
+
+#include "gui/ZBHBox.h"
+#include "gui/ZBImage.h"
+#include "gui/ZBPushButton.h"
+#include "gui/ZBText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using GUI::ZBImage;
+using GUI::ZBPushButton;
+using GUI::ZBText;
+using Event = GUI::ZBWidget::MouseButtonEvent;
+using widget_test::PixelOf;
+using widget_test::Rgba;
+
+Rgba const UP{255, 0, 0, 255};
+Rgba const DOWN{0, 255, 0, 255};
+Rgba const OVER{0, 0, 255, 255};
+
+class PushButtonTest : public widget_test::WidgetTest
+{
+public:
+    ZBImage* picture(std::string const& name, int w, int h, Rgba c)
+    {
+        return new ZBImage(widget_test::WritePicture("pbt-" + name, w, h,
+                                                     static_cast<unsigned char>(c.r),
+                                                     static_cast<unsigned char>(c.g),
+                                                     static_cast<unsigned char>(c.b), 255),
+                           "", false);
+    }
+    // Up 20 x 10, down 10 x 10, over 20 x 10 pixels.
+    ZBPushButton* make(GUI::ZBWidget* parent = nullptr, std::string const& name = "b",
+                       std::string const& caption = "")
+    {
+        ZBPushButton* const b =
+            new ZBPushButton(parent, name, new ZBText(caption), picture("up", 20, 10, UP),
+                             picture("down", 10, 10, DOWN), picture("over", 20, 10, OVER));
+        b->clicked.hook(this, &PushButtonTest::onClick);
+        b->doubleClicked.hook(this, &PushButtonTest::onDouble);
+        return b;
+    }
+    static void press(ZBPushButton& b) { b.mousePressed.emit(Event{Event::Left, true, 0, 0}); }
+    static void release(ZBPushButton& b) { b.mousePressed.emit(Event{Event::Left, false, 0, 0}); }
+    static void move(ZBPushButton& b) { b.mouseMoved.emit(Event{Event::None, false, 0, 0}); }
+    static Rgba shown(ZBPushButton& b, int x = 5) { return PixelOf(*b.composedImage(), x, 5); }
+
+    void onClick() { log += "c"; }
+    void onDouble() { log += "d"; }
+    std::string log;
+};
+
+TEST_F(PushButtonTest, ThePictureFollowsThePointerAndThePress)
+{
+    std::unique_ptr<ZBPushButton> b(make());
+    At(1000);
+    EXPECT_EQ(shown(*b), UP);
+    struct Step
+    {
+        char const* what;
+        void (*act)(ZBPushButton&);
+        Rgba picture;
+        bool over;
+    };
+    std::vector<Step> const steps{
+        {"onto it", move, OVER, true},
+        {"on over it", move, OVER, true},
+        {"press", press, DOWN, false},
+        {"release", release, UP, false},
+        {"move again", move, OVER, true},
+        {"leave", [](ZBPushButton& x) { x.mouseExited.emit(); }, UP, false},
+    };
+    for (Step const& s : steps)
+    {
+        s.act(*b);
+        EXPECT_EQ(shown(*b), s.picture) << s.what;
+        EXPECT_EQ(b->isMouseOver(), s.over) << s.what;
+    }
+    EXPECT_EQ(log, "c");
+}
+
+TEST_F(PushButtonTest, ASecondClickWithin200msIsAlsoADoubleClick)
+{
+    At(1000);
+    std::unique_ptr<ZBPushButton> b(make());
+    At(5000);
+    press(*b);
+    release(*b);
+    At(5199);
+    press(*b);
+    release(*b);
+    At(5500);
+    press(*b);
+    release(*b);
+    EXPECT_EQ(log, "cdcc");
+}
+
+TEST_F(PushButtonTest, LeavingWhilePressedDisarmsButKeepsTheDownPicture)
+{
+    std::unique_ptr<ZBPushButton> b(make());
+    press(*b);
+    b->mouseExited.emit();
+    EXPECT_FALSE(b->isArmed());
+    EXPECT_EQ(shown(*b), DOWN);
+    release(*b);
+    EXPECT_EQ(log, "");
+    move(*b);
+    EXPECT_EQ(shown(*b), OVER);
+}
+
+TEST_F(PushButtonTest, TheComposedImageTakesTheLargestSizeAndIsNotCleared)
+{
+    std::unique_ptr<ZBPushButton> b(make());
+    EXPECT_FLOAT_EQ(b->width(), 20.0f / 800.0f);
+    EXPECT_FLOAT_EQ(b->height(), 10.0f / 600.0f);
+    ZBImage* const first = b->composedImage();
+    press(*b);
+    EXPECT_EQ(b->composedImage(), first);
+    EXPECT_EQ(shown(*b, 5), DOWN);
+    EXPECT_EQ(shown(*b, 15), UP); // beyond the smaller down picture
+}
+
+TEST_F(PushButtonTest, ACaptionWiderThanThePicturesWidensTheButton)
+{
+    std::string const caption(12, 'W');
+    std::unique_ptr<ZBPushButton> b(make(nullptr, "b", caption));
+    ZBText measure(caption);
+    ASSERT_GT(measure.width(), 20.0f / 800.0f);
+    EXPECT_FLOAT_EQ(b->width(), measure.width());
+    EXPECT_EQ(b->text(), caption);
+    EXPECT_EQ(shown(*b, 0), UP); // the picture sits at the left edge
+}
+
+TEST_F(PushButtonTest, SetTextIgnoresEmptyAndRedrawsTheSameText)
+{
+    std::unique_ptr<ZBPushButton> b(make(nullptr, "b", "Go"));
+    b->draw();
+    int const before = reloads();
+    b->setText("");
+    EXPECT_EQ(b->text(), "Go");
+    b->draw();
+    EXPECT_EQ(reloads(), before);
+    b->setText("Go");
+    b->draw();
+    EXPECT_EQ(reloads(), before + 1);
+}
+
+TEST_F(PushButtonTest, PictureSettersIgnoreNullAndThePictureHeld)
+{
+    std::unique_ptr<ZBPushButton> b(make());
+    ZBImage* const over = b->imageOver();
+    ZBImage* const up = b->imageUp();
+    b->draw();
+    int const before = reloads();
+    b->setImageOver(nullptr);
+    b->setImageUp(up);
+    b->draw();
+    EXPECT_EQ(reloads(), before);
+    EXPECT_EQ(b->imageOver(), over);
+    EXPECT_EQ(b->imageUp(), up);
+
+    b->setImageUp(picture("big", 40, 20, Rgba{9, 9, 9, 255}));
+    EXPECT_FLOAT_EQ(b->width(), 40.0f / 800.0f);
+    EXPECT_EQ(shown(*b), (Rgba{9, 9, 9, 255}));
+}
+
+TEST_F(PushButtonTest, NullPicturesFallBackOneRoleAtATime)
+{
+    ZBPushButton b(nullptr, "b", nullptr, picture("only-up", 20, 10, UP), nullptr, nullptr);
+    std::vector<std::string> const cached = widget_test::CachedPictures();
+    std::vector<std::string> const defaults(cached.begin() + 1, cached.end());
+    EXPECT_EQ(defaults, (std::vector<std::string>{"resources/gui/ZBPushButtonDown.png",
+                                                  "resources/gui/ZBPushButtonOver.png"}));
+    EXPECT_EQ(b.text(), "");
+    EXPECT_EQ(shown(b), UP);
+}
+
+TEST_F(PushButtonTest, InABoxItEndsLastAndDisplacesItsNamesake)
+{
+    GUI::ZBHBox box(nullptr, "box", 0, GUI::ZBFrame::Top, GUI::ZBFrame::Left);
+    widget_test::Block* const twin = new widget_test::Block(&box, "twin", 0.1f, 0.1f);
+    new widget_test::Block(&box, "other", 0.1f, 0.1f);
+    ZBPushButton* const b = make(&box, "twin");
+    ASSERT_EQ(box.widgets().size(), 2u);
+    EXPECT_EQ(box.widgets().back(), b);
+    EXPECT_EQ(box.widgets().front()->name(), "other");
+    delete twin; // out of the box: nobody else deletes it
+}
+
+class Destroyer
+{
+public:
+    void destroy()
+    {
+        delete button;
+        button = nullptr;
+    }
+    ZBPushButton* button = nullptr;
+};
+
+TEST_F(PushButtonTest, AClickHandlerMayDestroyTheButton)
+{
+    Destroyer d;
+    d.button = make();
+    d.button->clicked.hook(&d, &Destroyer::destroy);
+    press(*d.button);
+    release(*d.button);
+    EXPECT_EQ(d.button, nullptr);
+}
+
+} // namespace
