@@ -1,0 +1,493 @@
+#include "gui/ZBListBox.h"
+
+#include "gui/ZBImage.h"
+#include "gui/ZBPushButton.h"
+#include "gui/ZBText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GUI
+{
+
+namespace
+{
+
+std::string const DEFAULT_IMAGE_CHOICE_BG = "resources/gui/ZBListBoxChoiceBG.png";
+std::string const DEFAULT_IMAGE_CHOICE_SELECTED_BG = "resources/gui/ZBListBoxChoiceSelectedBG.png";
+std::string const DEFAULT_IMAGE_SCROLL_MIDDLE = "resources/gui/ZBListBoxScrollMiddle.png";
+std::string const DEFAULT_IMAGE_SCROLL_TAB = "resources/gui/ZBListBoxScrollTab.png";
+std::string const DEFAULT_IMAGE_SCROLLUP_UP = "resources/gui/ZBListBoxScrollUpUp.png";
+std::string const DEFAULT_IMAGE_SCROLLUP_DOWN = "resources/gui/ZBListBoxScrollUpDown.png";
+std::string const DEFAULT_IMAGE_SCROLLUP_OVER = "resources/gui/ZBListBoxScrollUpOver.png";
+std::string const DEFAULT_IMAGE_SCROLLDOWN_UP = "resources/gui/ZBListBoxScrollDownUp.png";
+std::string const DEFAULT_IMAGE_SCROLLDOWN_DOWN = "resources/gui/ZBListBoxScrollDownDown.png";
+std::string const DEFAULT_IMAGE_SCROLLDOWN_OVER = "resources/gui/ZBListBoxScrollDownOver.png";
+
+int const DEFAULT_ROWS = 5;
+// More rows than a texture page can show are never needed.
+int const MAX_ROWS = 256;
+float const TEXT_INSET = 0.01f;
+std::string const WRAP_INDENT = "   ";
+
+ZBImage* defaultPicture(std::string const& fileName)
+{
+    return new ZBImage(fileName, "", true);
+}
+
+ZBPushButton* defaultButton(std::string const& name, std::string const& up, std::string const& down,
+                            std::string const& over)
+{
+    ZBImage* const upImage = defaultPicture(up);
+    ZBImage* const downImage = defaultPicture(down);
+    ZBImage* const overImage = defaultPicture(over);
+    return new ZBPushButton(nullptr, name, new ZBText(std::string()), upImage, downImage,
+                            overImage);
+}
+
+} // namespace
+
+ZBListBox::ZBListBox(ZBWidget* parent, std::string const& name, int choicesAtOnce,
+                     bool haveScrollbar, ZBImage* imageChoiceBG, ZBImage* imageChoiceSelectedBG,
+                     ZBPushButton* scrollUpPB, ZBPushButton* scrollDownPB,
+                     ZBImage* imageScrollMiddle, ZBImage* imageScrollTab, bool wrap)
+    : ZBMultiChoice(parent, name), mTopIndex(0), mImageChoiceBG(imageChoiceBG),
+      mImageChoiceSelectedBG(imageChoiceSelectedBG), mImageScrollMiddle(imageScrollMiddle),
+      mImageScrollTab(imageScrollTab), mScrollUpPB(scrollUpPB), mScrollDownPB(scrollDownPB),
+      mChoicesAtOnce(0), mSelectedIndex(-1), mHaveScrollbar(haveScrollbar), mWrapText(wrap),
+      mComposed(nullptr), mAlive(std::make_shared<bool>(true))
+{
+    if (!mImageChoiceBG)
+        mImageChoiceBG = defaultPicture(DEFAULT_IMAGE_CHOICE_BG);
+    if (!mImageChoiceSelectedBG)
+        mImageChoiceSelectedBG = defaultPicture(DEFAULT_IMAGE_CHOICE_SELECTED_BG);
+    if (!mImageScrollMiddle)
+        mImageScrollMiddle = defaultPicture(DEFAULT_IMAGE_SCROLL_MIDDLE);
+    if (!mImageScrollTab)
+        mImageScrollTab = defaultPicture(DEFAULT_IMAGE_SCROLL_TAB);
+    if (!mScrollUpPB)
+        mScrollUpPB = defaultButton("ZBListBox Scroll Up", DEFAULT_IMAGE_SCROLLUP_UP,
+                                    DEFAULT_IMAGE_SCROLLUP_DOWN, DEFAULT_IMAGE_SCROLLUP_OVER);
+    if (!mScrollDownPB)
+        mScrollDownPB = defaultButton("ZBListBox Scroll Down", DEFAULT_IMAGE_SCROLLDOWN_UP,
+                                      DEFAULT_IMAGE_SCROLLDOWN_DOWN, DEFAULT_IMAGE_SCROLLDOWN_OVER);
+    mChoicesAtOnce = choicesAtOnce < 0 ? DEFAULT_ROWS : std::min(choicesAtOnce, MAX_ROWS);
+
+    mousePressed.hook(this, &ZBListBox::mousePressHandler);
+    mScrollUpPB->clicked.hook(this, &ZBListBox::doScrollUp);
+    mScrollUpPB->doubleClicked.hook(this, &ZBListBox::doScrollUp);
+    mScrollDownPB->clicked.hook(this, &ZBListBox::doScrollDown);
+    mScrollDownPB->doubleClicked.hook(this, &ZBListBox::doScrollDown);
+    mouseMoved.hook(this, &ZBListBox::mouseOverHandler);
+    mouseExited.hook(this, &ZBListBox::mouseOutHandler);
+
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+ZBListBox::~ZBListBox()
+{
+    *mAlive = false;
+    delete mImageChoiceBG;
+    delete mImageChoiceSelectedBG;
+    delete mScrollUpPB;
+    delete mScrollDownPB;
+    delete mImageScrollMiddle;
+    delete mImageScrollTab;
+    delete mComposed;
+}
+
+// Geometry
+
+float ZBListBox::rowWidth() const
+{
+    return std::max(mImageChoiceBG->width(), mImageChoiceSelectedBG->width());
+}
+
+float ZBListBox::barWidth() const
+{
+    if (!mHaveScrollbar)
+        return 0.0f;
+    return std::max({mImageScrollMiddle->width(), mImageScrollTab->width(), mScrollDownPB->width(),
+                     mScrollUpPB->width()});
+}
+
+float ZBListBox::rowHeight() const
+{
+    return std::max(mImageChoiceBG->height(), mImageChoiceSelectedBG->height());
+}
+
+float ZBListBox::totalHeight() const
+{
+    return std::max(static_cast<float>(mChoicesAtOnce) * rowHeight(),
+                    mScrollUpPB->height() + mScrollDownPB->height());
+}
+
+float ZBListBox::trackHeight() const
+{
+    return height() - mScrollUpPB->height() - mScrollDownPB->height();
+}
+
+ZBListBox::Region ZBListBox::regionAt(float rx, float ry) const
+{
+    if (!(rx > mImageChoiceBG->width()) || !mHaveScrollbar)
+        return Region::Rows;
+    if (ry < mScrollUpPB->height())
+        return Region::UpButton;
+    if (ry > mScrollUpPB->height() + trackHeight())
+        return Region::DownButton;
+    return Region::Track;
+}
+
+// Drawing and size
+
+void ZBListBox::draw()
+{
+    ZBPoint const at = absolutePosition();
+    mComposed->setLocation(at.x, at.y);
+    mComposed->drawOn();
+}
+
+void ZBListBox::drawOff()
+{
+    if (mComposed)
+        mComposed->drawOff();
+}
+
+void ZBListBox::computeWidth()
+{
+    setWidth(mComposed->width());
+    if (parent)
+        parent->computeWidth();
+}
+
+void ZBListBox::computeHeight()
+{
+    setHeight(mComposed->height());
+    if (parent)
+        parent->computeHeight();
+}
+
+void ZBListBox::composite()
+{
+    float const rowW = rowWidth();
+    float const w = rowW + barWidth();
+    float const totalH = totalHeight();
+    if (!mComposed || mComposed->width() != w || mComposed->height() != totalH)
+    {
+        delete mComposed;
+        mComposed = nullptr;
+        mComposed = new ZBImage(w, totalH, "", true);
+    }
+
+    auto choice = mChoices.begin();
+    for (int i = 0; i < mTopIndex && choice != mChoices.end(); ++i)
+        ++choice;
+    ZBText text(std::string{});
+    float y = 0.0f;
+    for (int i = mTopIndex; i < mTopIndex + mChoicesAtOnce; ++i)
+    {
+        ZBImage const& bg = i == mSelectedIndex ? *mImageChoiceSelectedBG : *mImageChoiceBG;
+        mComposed->draw(bg, 0.0f, y, false, false);
+        if (choice != mChoices.end())
+        {
+            text.setText(*choice);
+            std::size_t n = choice->size();
+            while (n > 0 && text.width() > bg.width())
+            {
+                text.setText(choice->substr(0, n));
+                --n;
+            }
+            if (text.width() > bg.width())
+                text.setText(std::string());
+            mComposed->draw(text, TEXT_INSET, y + std::fabs(bg.height() - text.height()) * 0.5f,
+                            false, true);
+            ++choice;
+        }
+        y += bg.height();
+    }
+
+    if (mHaveScrollbar)
+        paintScrollbar(rowW, totalH);
+}
+
+void ZBListBox::paintScrollbar(float rowW, float totalH)
+{
+    ZBImage const* const up = mScrollUpPB->composedImage();
+    ZBImage const* const down = mScrollDownPB->composedImage();
+    mComposed->draw(*up, rowW, 0.0f, false, false);
+    mComposed->draw(*down, rowW, totalH - down->height(), false, false);
+
+    float const upH = mScrollUpPB->height();
+    float const h = totalH - upH - mScrollDownPB->height();
+    float const tileH = mImageScrollMiddle->height();
+    if (tileH > 0.0f && h > 0.0f)
+    {
+        int const n = static_cast<int>(h / tileH);
+        float y = upH;
+        for (int i = 0; i < n; ++i)
+        {
+            mComposed->draw(*mImageScrollMiddle, rowW, y, false, false);
+            y += tileH;
+        }
+        mComposed->draw(*mImageScrollMiddle, rowW, y, mImageScrollMiddle->width(),
+                        h - static_cast<float>(n) * tileH, false, true);
+    }
+
+    int const count = numChoices();
+    if (count > 0)
+    {
+        // A top index left past the end puts the tab at the end of the track.
+        int const top = std::min(mTopIndex, count - 1);
+        float const room =
+            mComposed->height() - mScrollDownPB->height() - upH - mImageScrollTab->height();
+        float const tabY = upH + room * static_cast<float>(top) / static_cast<float>(count);
+        mComposed->draw(*mImageScrollTab, rowW, tabY, false, false);
+    }
+}
+
+// Choices
+
+void ZBListBox::insertChoice(std::string const& text)
+{
+    ZBText t(std::string{});
+    float const available = width() - mScrollUpPB->width() - TEXT_INSET;
+    // Each row after the first is indented; every row takes at least one
+    // character of the text, so wrapping always ends.
+    std::string prefix;
+    std::string rest = text;
+    while (mWrapText && available > 0.0f && t.width(prefix + rest) > available)
+    {
+        std::string head = prefix + rest;
+        while (head.size() > prefix.size() + 1 && t.width(head) > available)
+            head.pop_back();
+        ZBMultiChoice::insertChoice(head);
+        rest = rest.substr(head.size() - prefix.size());
+        prefix = WRAP_INDENT;
+        if (rest.empty())
+        {
+            composite();
+            return;
+        }
+    }
+    ZBMultiChoice::insertChoice(prefix + rest);
+    composite();
+}
+
+void ZBListBox::removeChoice(std::string const& text)
+{
+    if (indexFromChoice(text) == -1)
+        return;
+    ZBMultiChoice::removeChoice(text);
+    composite();
+}
+
+void ZBListBox::clearChoices()
+{
+    mChoices.clear();
+    mSelectedIndex = -1;
+    composite();
+}
+
+std::string ZBListBox::choiceFromIndex(unsigned int index) const
+{
+    unsigned int i = 0;
+    for (std::string const& choice : mChoices)
+        if (i++ == index)
+            return choice;
+    return std::string();
+}
+
+void ZBListBox::setChoiceText(unsigned int index, std::string const& text)
+{
+    unsigned int i = 0;
+    for (std::string& choice : mChoices)
+        if (i++ == index)
+        {
+            choice = text;
+            return;
+        }
+}
+
+int ZBListBox::indexFromChoice(std::string const& text) const
+{
+    int i = 0;
+    for (std::string const& choice : mChoices)
+    {
+        if (choice == text)
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+std::string ZBListBox::selectedChoice() const
+{
+    if (mChoices.empty())
+        return std::string();
+    auto it = mChoices.begin();
+    for (int i = 0; i < mSelectedIndex && it != mChoices.end(); ++i)
+        ++it;
+    return it == mChoices.end() ? std::string() : *it;
+}
+
+void ZBListBox::select(int index)
+{
+    mSelectedIndex = index;
+    composite();
+}
+
+void ZBListBox::setSelectedIndex(int index)
+{
+    if (index < 0 || index >= numChoices())
+        return;
+    select(index);
+    std::shared_ptr<bool> const alive = mAlive;
+    indexChanged.emit(index);
+    if (!*alive)
+        return;
+    std::string const chosen = choiceFromIndex(static_cast<unsigned int>(index));
+    itemChanged.emit(chosen);
+}
+
+// Scrolling
+
+void ZBListBox::setTopIndex(int index)
+{
+    if (index < 0)
+        return;
+    mTopIndex = index;
+    composite();
+}
+
+void ZBListBox::setBottomIndex(unsigned int index)
+{
+    if (index > static_cast<unsigned int>(numChoices()) - 1u)
+        return;
+    long long const top = static_cast<long long>(index) - mChoicesAtOnce + 1;
+    mTopIndex = top < 0 ? 0 : static_cast<int>(top);
+}
+
+void ZBListBox::doScrollUp()
+{
+    if (mTopIndex <= 0)
+        return;
+    --mTopIndex;
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+void ZBListBox::doScrollDown()
+{
+    if (mTopIndex + mChoicesAtOnce >= numChoices())
+        return;
+    ++mTopIndex;
+    composite();
+    computeWidth();
+    computeHeight();
+}
+
+void ZBListBox::setChoicesAtOnce(int n)
+{
+    if (n < 0)
+        return;
+    mChoicesAtOnce = std::min(n, MAX_ROWS);
+    composite();
+    computeHeight();
+    computeWidth();
+}
+
+// Mouse
+
+void ZBListBox::mousePressHandler(MouseButtonEvent event)
+{
+    ZBPoint const at = absolutePosition();
+    float const rx = event.x - at.x;
+    float const ry = event.y - at.y;
+    switch (regionAt(rx, ry))
+    {
+    case Region::UpButton:
+        mScrollUpPB->mousePressed.emit(event);
+        return;
+    case Region::DownButton:
+        mScrollDownPB->mousePressed.emit(event);
+        return;
+    case Region::Track:
+    {
+        float const track = trackHeight();
+        if (!(track > 0.0f))
+            return;
+        float const fraction = (ry - mScrollUpPB->height()) / track;
+        if (!(fraction >= 0.0f && fraction <= 1.0f))
+            return;
+        int const t = static_cast<int>(fraction * static_cast<float>(numChoices()));
+        if (t == mTopIndex)
+            return;
+        mTopIndex = t;
+        composite();
+        computeWidth();
+        computeHeight();
+        return;
+    }
+    case Region::Rows:
+        break;
+    }
+    if (event.pressed)
+        return;
+    float const rowH = mImageChoiceBG->height();
+    if (!(rowH > 0.0f) || !(ry >= 0.0f) || !(ry / rowH < static_cast<float>(MAX_ROWS * 16)))
+        return;
+    int const t = static_cast<int>(ry / rowH) + mTopIndex;
+    if (t == mSelectedIndex || t >= numChoices())
+        return;
+    select(t);
+    computeWidth();
+    computeHeight();
+    std::shared_ptr<bool> const alive = mAlive;
+    indexChanged.emit(t);
+    if (!*alive)
+        return;
+    std::string const chosen = choiceFromIndex(static_cast<unsigned int>(t));
+    itemChanged.emit(chosen);
+}
+
+void ZBListBox::exitButtons()
+{
+    if (mScrollDownPB->isMouseOver())
+        mScrollDownPB->mouseExited.emit();
+    if (mScrollUpPB->isMouseOver())
+        mScrollUpPB->mouseExited.emit();
+}
+
+void ZBListBox::mouseOverHandler(MouseButtonEvent event)
+{
+    ZBPoint const at = absolutePosition();
+    float const rx = event.x - at.x;
+    float const ry = event.y - at.y;
+    switch (regionAt(rx, ry))
+    {
+    case Region::UpButton:
+        mScrollUpPB->mouseMoved.emit(event);
+        return;
+    case Region::DownButton:
+        mScrollDownPB->mouseMoved.emit(event);
+        return;
+    case Region::Track:
+        exitButtons();
+        if (event.pressed)
+            mousePressHandler(MouseButtonEvent{event.button, false, event.x, event.y});
+        return;
+    case Region::Rows:
+        exitButtons();
+        return;
+    }
+}
+
+void ZBListBox::mouseOutHandler()
+{
+    exitButtons();
+}
+
+} // namespace GUI
