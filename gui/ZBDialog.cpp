@@ -1,0 +1,275 @@
+#include "gui/ZBDialog.h"
+
+#include "gui/ZBImage.h"
+#include "gui/ZBPushButton.h"
+#include "gui/ZBText.h"
+
+#include <cmath>
+#include <vector>
+
+namespace GUI
+{
+
+namespace
+{
+
+std::string const DEFAULT_IMAGE_BG = "resources/gui/ZBDialogBG.png";
+std::string const DEFAULT_BG_NAME = "Default ZBDialog BG";
+
+float const GAP = 0.01f;
+float const TITLE_Y = 0.012f;
+float const BOTTOM_MARGIN = 0.03f;
+int const TITLE_SIZE = 150;
+float const DEPTH = 10.0f;
+
+std::vector<std::string> splitLines(std::string const& text)
+{
+    std::vector<std::string> lines(1);
+    for (char const c : text)
+    {
+        if (c == '\\')
+            lines.emplace_back();
+        else
+            lines.back().push_back(c);
+    }
+    return lines;
+}
+
+} // namespace
+
+ZBDialog::ZBDialog(ZBWidget* parent, std::string const& name, ZBText* title, ZBText* text,
+                   ZBPushButton* button1, ZBPushButton* button2, ZBPushButton* button3,
+                   ZBImage* background)
+    : ZBFrame(parent, name, Top, Left, ZBColor{0, 0, 255}, 0), mTitle(title), mText(text),
+      mActive(false), mPicture(background), mComposed(nullptr)
+{
+    if (!mTitle)
+        mTitle = new ZBText();
+    if (!mText)
+        mText = new ZBText();
+    for (ZBPushButton* const button : {button1, button2, button3})
+        if (button)
+            ZBFrame::add(button);
+    mActive = false;
+    composite();
+    for (ZBWidget* const child : mChildren)
+        child->drawOff();
+    Hide();
+}
+
+ZBDialog::~ZBDialog()
+{
+    delete mPicture;
+    delete mTitle;
+    delete mText;
+    delete mComposed;
+}
+
+std::string const& ZBDialog::title() const
+{
+    return mTitle->text();
+}
+
+std::string const& ZBDialog::text() const
+{
+    return mText->text();
+}
+
+void ZBDialog::setTitle(std::string const& title)
+{
+    mTitle->setText(title);
+    composite();
+}
+
+void ZBDialog::setText(std::string const& text)
+{
+    mText->setText(text);
+    composite();
+}
+
+void ZBDialog::activate()
+{
+    if (mActive)
+        return;
+    Unhide();
+    activated.emit();
+}
+
+void ZBDialog::deActivate()
+{
+    if (!mActive)
+        return;
+    Hide();
+    deActivated.emit();
+}
+
+void ZBDialog::toggleActive()
+{
+    if (mActive)
+        deActivate();
+    else
+        activate();
+}
+
+void ZBDialog::Unhide()
+{
+    mActive = true;
+    if (!mPicture)
+        mPicture = new ZBImage(DEFAULT_IMAGE_BG, DEFAULT_BG_NAME, false);
+    composite();
+    computeWidth();
+    computeHeight();
+    setX((1.0f - mComposed->width()) * 0.5f);
+    setY((1.0f - mComposed->height()) * 0.5f);
+}
+
+void ZBDialog::Hide()
+{
+    mActive = false;
+    drawOff();
+    computeWidth();
+    computeHeight();
+    if (mPicture && mPicture->name() == DEFAULT_BG_NAME)
+    {
+        delete mPicture;
+        mPicture = nullptr;
+    }
+}
+
+void ZBDialog::add(ZBWidget* widget)
+{
+    if (!widget || !dynamic_cast<ZBPushButton*>(widget))
+        return;
+    ZBFrame::add(widget);
+    widget->drawOff();
+    composite();
+}
+
+void ZBDialog::remove(ZBWidget* widget)
+{
+    std::size_t const before = mChildren.size();
+    ZBFrame::remove(widget);
+    if (mChildren.size() != before)
+        composite();
+}
+
+ZBWidget* ZBDialog::widgetAt(ZBPoint point) const
+{
+    if (!mActive)
+        return nullptr;
+    for (ZBWidget* const child : mChildren)
+    {
+        if (!dynamic_cast<ZBPushButton*>(child))
+            continue;
+        ZBPoint const pos = child->absolutePosition();
+        if (point.x >= pos.x && point.x <= pos.x + child->width() && point.y >= pos.y &&
+            point.y <= pos.y + child->height())
+            return child;
+    }
+    return nullptr;
+}
+
+void ZBDialog::draw()
+{
+    if (!mActive)
+        return;
+    ZBPoint const at = absolutePosition();
+    mComposed->setLocation(at.x, at.y);
+    mComposed->drawOn();
+}
+
+void ZBDialog::drawOff()
+{
+    if (mComposed)
+        mComposed->drawOff();
+}
+
+void ZBDialog::computeWidth()
+{
+    setWidth(mActive && mComposed ? mComposed->width() : 0.0f);
+    if (parent)
+        parent->computeWidth();
+}
+
+void ZBDialog::computeHeight()
+{
+    setHeight(mActive && mComposed ? mComposed->height() : 0.0f);
+    if (parent)
+        parent->computeHeight();
+}
+
+void ZBDialog::composite()
+{
+    float sum = 0.0f;
+    float maxH = 0.0f;
+    for (ZBWidget* const child : mChildren)
+    {
+        sum += child->width() + GAP;
+        if (child->height() > maxH)
+            maxH = child->height();
+    }
+    float const w = mPicture && mPicture->width() > sum ? mPicture->width() : sum;
+    float const h = mPicture && mPicture->height() > maxH ? mPicture->height() : maxH;
+    if (!mComposed || mComposed->width() != w || mComposed->height() != h)
+    {
+        delete mComposed;
+        mComposed = nullptr;
+        mComposed = new ZBImage(w, h, "", true);
+    }
+    else if (mActive)
+    {
+        // Old text and buttons would show through wherever nothing new
+        // covers them.
+        mComposed->colorFill(ZBColor{0, 0, 0});
+        mComposed->AlphaImage(0, false);
+    }
+    if (!mActive)
+        return;
+
+    float const imageW = mComposed->width();
+    float const imageH = mComposed->height();
+    mComposed->draw(*mPicture, (imageW - mPicture->width()) * 0.5f,
+                    (imageH - mPicture->height()) * 0.5f, false, false);
+
+    mTitle->setSize(TITLE_SIZE, TITLE_SIZE);
+    mComposed->draw(*mTitle, GAP, TITLE_Y, false, true);
+
+    std::string const body = mText->text();
+    if (!body.empty())
+    {
+        std::vector<std::string> const lines = splitLines(body);
+        float maxW = 0.0f;
+        for (std::string const& line : lines)
+        {
+            float const lineW = mText->width(line);
+            if (lineW > maxW)
+                maxW = lineW;
+        }
+        float const x = (imageW - maxW) * 0.5f;
+        float y = mTitle->height() + GAP;
+        for (std::string const& line : lines)
+        {
+            mText->setText(line);
+            y += mText->height() + GAP;
+            mComposed->draw(*mText, x, y, false, true);
+        }
+        mText->setText(body);
+    }
+
+    float x = std::fabs(imageW - sum) * 0.5f;
+    for (ZBWidget* const child : mChildren)
+    {
+        float const y = (imageH - BOTTOM_MARGIN - maxH) + (maxH - child->height()) * 0.5f;
+        if (ZBPushButton const* const button = dynamic_cast<ZBPushButton const*>(child))
+            if (ZBImage const* const look = button->composedImage())
+                mComposed->draw(*look, x, y, false, true);
+        child->setX(x);
+        child->setY(y);
+        x += child->width() + GAP;
+    }
+
+    mComposed->reloadTexture();
+    mComposed->setZ(DEPTH);
+}
+
+} // namespace GUI
