@@ -229,6 +229,9 @@ TEST_F(RendererGL, RenderToTextureNeedsASquareSingleLevelTexture)
 
 TEST_F(RendererGL, MipMappingCanBeSwitchedOffAndOnAgain)
 {
+    // Texture ids double as OpenGL names, and name 0 is the default texture,
+    // which cannot be deleted and made anew: keep the first id out of this.
+    Texture(4, {red, green, blue, white}, false, true);
     int const big = Texture(256, {red, green, blue, white}, false, true);
     int const small = Texture(32, {red, green, blue, white}, false, true);
     EXPECT_TRUE(m_graphics->FindTexture(big)->UsingMipMapping());
