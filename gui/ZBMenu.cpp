@@ -1,0 +1,310 @@
+#include "gui/ZBMenu.h"
+
+#include "graphics/Graphics.h"
+#include "graphics/opengl/Sprite.h"
+#include "gui/FrontEndHooks.h"
+#include "gui/ZBDialog.h"
+#include "gui/ZBImageAnimation.h"
+#include "gui/ZBLabel.h"
+#include "platform/GameClock.h"
+#include "platform/InputEvent.h"
+#include "platform/InputMgr.h"
+
+#include <cctype>
+#include <exception>
+#include <iostream>
+
+namespace GUI
+{
+
+ZBMenu* ZBMenu::gMenu = nullptr;
+
+namespace
+{
+ZBWidget::MouseButtonEvent::Button MapButton(unsigned char sdlButton)
+{
+    switch (sdlButton)
+    {
+    case 1:
+        return ZBWidget::MouseButtonEvent::Left;
+    case 2:
+        return ZBWidget::MouseButtonEvent::Middle;
+    case 3:
+        return ZBWidget::MouseButtonEvent::Right;
+    case 4:
+        return ZBWidget::MouseButtonEvent::WheelUp;
+    case 5:
+        return ZBWidget::MouseButtonEvent::WheelDown;
+    default:
+        return ZBWidget::MouseButtonEvent::None;
+    }
+}
+} // namespace
+
+ZBMenu* ZBMenu::GetMenu()
+{
+    if (!gMenu)
+        gMenu = new ZBMenu();
+    return gMenu;
+}
+
+void ZBMenu::DestroyMenu()
+{
+    ZBMenu* const menu = gMenu;
+    gMenu = nullptr;
+    delete menu;
+}
+
+ZBMenu::ZBMenu()
+    : currentPage(nullptr), pointerPosition{0.0f, 0.0f}, clickPosition{0.0f, 0.0f},
+      lastInput(nullptr), keybindingsMode(false), tooltipLabel(nullptr), transitionActive(false),
+      captureImage(nullptr), captureTexture(Render::Graphics::NullResourceID),
+      captureSprite(nullptr), transitionStart(0), alive(std::make_shared<bool>(true))
+{
+    Input::cInputMgr::GetInputMgr()->mInputSignal.hook(this, &ZBMenu::HandleInput);
+    try
+    {
+        tooltipLabel = new ZBLabel(nullptr, "", nullptr, nullptr);
+        Render::Graphics* const graphics = Render::Graphics::Instance();
+        captureImage = graphics->CreateImage(CaptureSize, CaptureSize, 24);
+        captureTexture = graphics->CreateTexture(captureImage, false, false, true);
+    }
+    catch (...)
+    {
+        // A menu that is never handed out must not stay hooked or keep its
+        // label and capture.
+        Input::cInputMgr::GetInputMgr()->mInputSignal.unhook(this, &ZBMenu::HandleInput);
+        delete tooltipLabel;
+        if (captureImage)
+            Render::Graphics::Instance()->DeleteImage(captureImage);
+        throw;
+    }
+}
+
+ZBMenu::~ZBMenu()
+{
+    *alive = false;
+    for (ZBGUIFile* file : files)
+        delete file;
+    files.clear();
+    delete tooltipLabel;
+    tooltipLabel = nullptr;
+    currentPage = nullptr;
+    try
+    {
+        Render::Graphics* const graphics = Render::Graphics::Instance();
+        if (captureTexture != Render::Graphics::NullResourceID)
+            graphics->UnloadResource(captureTexture);
+        if (captureImage)
+            graphics->DeleteImage(captureImage);
+    }
+    catch (Render::Graphics::SetUpFailure const&)
+    {
+    }
+    captureSprite = nullptr;
+    Input::cInputMgr::GetInputMgr()->mInputSignal.unhook(this, &ZBMenu::HandleInput);
+}
+
+void ZBMenu::MakeMenu(std::string const& fileName)
+{
+    ZBGUIFile* file = nullptr;
+    try
+    {
+        file = new ZBGUIFile(fileName);
+        file->MakeMenu();
+        files.push_back(file);
+    }
+    catch (...)
+    {
+        delete file;
+        std::string reason = "unknown error";
+        try
+        {
+            throw;
+        }
+        catch (char const* text)
+        {
+            reason = text ? text : "(null)";
+        }
+        catch (std::exception const& e)
+        {
+            reason = e.what();
+        }
+        catch (...)
+        {
+        }
+        std::cerr << "ZBMenu::MakeMenu: could not load \"" << fileName << "\": " << reason
+                  << std::endl;
+        return;
+    }
+    if (files.size() == 1)
+        currentPage = file->GetDefaultPage();
+    DoMenuStartupTasks();
+}
+
+void ZBMenu::DoMenuStartupTasks()
+{
+    StartupHook();
+    PopulateProfilesListBox();
+    SelectSelectedProfile();
+    UpdateOptionsPage();
+}
+
+ZBCanvas* ZBMenu::page(std::string const& name)
+{
+    for (ZBGUIFile* file : files)
+        if (ZBCanvas* const p = file->page(name))
+            return p;
+    return nullptr;
+}
+
+void ZBMenu::endTransition()
+{
+    if (captureSprite)
+        Render::Graphics::Instance()->DeleteObject(captureSprite);
+    captureSprite = nullptr;
+    transitionActive = false;
+}
+
+void ZBMenu::setPage(std::string const& name, bool transition)
+{
+    if (tooltipLabel)
+        tooltipLabel->drawOff();
+    if (transitionActive)
+        endTransition();
+    if (transition)
+    {
+        Render::Graphics* const graphics = Render::Graphics::Instance();
+        graphics->RenderToTexture(captureTexture);
+        captureSprite = graphics->CreateSpriteObject(captureTexture, true);
+        double const half = Render::Texture::SpriteObject::Screen_Size * 0.5;
+        captureSprite->SetScale(math::vector<double, 3>(half, half, 0.0));
+        transitionActive = true;
+    }
+    if (currentPage)
+        currentPage->drawOff();
+    if (ZBCanvas* const next = page(name))
+        currentPage = next;
+    if (currentPage)
+        currentPage->draw();
+    if (transition)
+        transitionStart = static_cast<int>(cTimer::GetTimer()->GetTimeE());
+}
+
+void ZBMenu::draw()
+{
+    if (!currentPage)
+        return;
+    if (transitionActive)
+    {
+        int const elapsed = static_cast<int>(cTimer::GetTimer()->GetTimeE() -
+                                             static_cast<unsigned>(transitionStart));
+        if (captureSprite)
+            captureSprite->m_Rotation[1] = elapsed * 0.001 * 180.0;
+        if (elapsed > TransitionLength)
+            endTransition();
+        return;
+    }
+    ZBImageAnimation::UpdateAllAnimations();
+    currentPage->draw();
+}
+
+ZBWidget* ZBMenu::focusedWidget()
+{
+    return currentPage ? currentPage->widgetAt(clickPosition) : nullptr;
+}
+
+void ZBMenu::showTooltip(ZBWidget* over, float x, float y)
+{
+    if (!tooltipLabel)
+        return;
+    if (!over)
+    {
+        tooltipLabel->drawOff();
+        return;
+    }
+    tooltipLabel->setText(over->tooltip());
+    tooltipLabel->setX(x + TooltipOffset);
+    if (tooltipLabel->x() + tooltipLabel->width() > TooltipRightLimit)
+        tooltipLabel->setX(x - tooltipLabel->width() - TooltipOffset);
+    tooltipLabel->setY(y);
+    tooltipLabel->draw();
+}
+
+void ZBMenu::HandleInput(Input::cInputEvent const* event)
+{
+    lastInput = event;
+    if (!currentPage)
+        return;
+    std::shared_ptr<bool> const stillHere = alive;
+    if (keybindingsMode)
+    {
+        HandleKeybindingInput();
+        if (*stillHere)
+            keybindingsMode = false;
+        return;
+    }
+    if (!event)
+        return;
+
+    if (auto const* key = dynamic_cast<Input::cKeyButtonEvent const*>(event))
+    {
+        if (key->mKey == HelpKey && key->mPressed)
+        {
+            std::string help = currentPage->name();
+            for (char& c : help)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (ZBDialog* const dialog = widget<ZBDialog>(help + " - help dlg"))
+                dialog->activate();
+            if (!*stillHere || !currentPage)
+                return;
+        }
+        ZBWidget::KeyButtonEvent const e{static_cast<std::int32_t>(key->mKey), key->GetCharacter(),
+                                         key->mPressed};
+        if (ZBWidget* const target = currentPage->widgetAt(clickPosition))
+            target->keyPressed.emit(e);
+        return;
+    }
+    if (auto const* motion = dynamic_cast<Input::cMouseMotionEvent const*>(event))
+    {
+        ZBWidget::MouseButtonEvent const e{ZBWidget::MouseButtonEvent::None, motion->mButtonHeld,
+                                           motion->mX, motion->mY};
+        ZBWidget* const old = currentPage->widgetAt(pointerPosition);
+        pointerPosition = ZBPoint{e.x, e.y};
+        ZBWidget* const now = currentPage->widgetAt(pointerPosition);
+        if (now)
+        {
+            now->mouseMoved.emit(e);
+            if (!*stillHere)
+                return;
+        }
+        if (old && old != now)
+        {
+            old->mouseExited.emit();
+            if (!*stillHere)
+                return;
+        }
+        showTooltip(now, e.x, e.y);
+        return;
+    }
+    if (auto const* button = dynamic_cast<Input::cMouseButtonEvent const*>(event))
+    {
+        ZBWidget::MouseButtonEvent const e{MapButton(button->mButton), button->mPressed, button->mX,
+                                           button->mY};
+        clickPosition = ZBPoint{e.x, e.y};
+        if (ZBWidget* const target = currentPage->widgetAt(clickPosition))
+            target->mousePressed.emit(e);
+        return;
+    }
+}
+
+ZBWidget* ZBMenu::findWidget(std::string const& name)
+{
+    for (ZBGUIFile* file : files)
+        for (ZBCanvas* p : file->pages())
+            if (ZBWidget* const w = p->findWidget(name))
+                return w;
+    return nullptr;
+}
+
+} // namespace GUI

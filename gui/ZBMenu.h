@@ -1,0 +1,134 @@
+// GUI::ZBMenu: the root of the GUI. The one menu holds the loaded page files,
+// shows one page at a time, changes pages behind a short turning picture of
+// the old screen, and turns every raw input event of the input manager into
+// the widgets' mouse and key signals and into tooltips. The front end, the
+// lobby, the HUD and the game core reach the widgets of the page files
+// through widget<T>(name).
+//
+// Contract:
+// - GetMenu creates the menu on first use (hooking HandleInput to the input
+//   manager's raw-input signal, making the tooltip label and the screen
+//   capture texture); DestroyMenu deletes it with every page file.
+// - MakeMenu never throws: a file whose building fails is dropped whole and
+//   reported on stderr as one line, and the menu stays as it was. After
+//   every file that loads, the front end's start-up tasks run.
+// - Key events go to the widget under the last mouse-button position,
+//   mouse buttons to the widget under the event, motion to the widget under
+//   the pointer (with mouseExited for the one it left).
+// - A receiver that runs inside HandleInput may destroy the menu (quitting,
+//   the end of a demo): HandleInput then touches nothing of it afterwards.
+// - Main thread only; the renderer, the window and the clock are used as
+//   they are needed.
+#pragma once
+
+#include "gui/ZBGUIFile.h"
+#include "gui/ZBPoint.h"
+#include "gui/ZBCanvas.h"
+
+#include <list>
+#include <memory>
+#include <string>
+
+namespace Input
+{
+class cInputEvent;
+}
+
+namespace Render
+{
+namespace Texture
+{
+class Image;
+class SpriteObject;
+} // namespace Texture
+} // namespace Render
+
+namespace GUI
+{
+
+class ZBLabel;
+class ZBWidget;
+
+class ZBMenu
+{
+public:
+    static constexpr float TooltipOffset = 0.03f;
+    static constexpr float TooltipRightLimit = 1.0f;
+    static constexpr int CaptureSize = 512;
+    static constexpr int TransitionLength = 500; // ms
+    static constexpr int HelpKey = 282;          // F1
+
+    static ZBMenu* GetMenu();
+    static ZBMenu* GetMenuPtr() { return GetMenu(); }
+    static void DestroyMenu();
+
+    void MakeMenu(std::string const& fileName);
+    void DoMenuStartupTasks();
+    void Cleanup() {}
+
+    ZBCanvas* page(std::string const& name);
+    void setPage(std::string const& name, bool transition);
+    void draw();
+    void HandleInput(Input::cInputEvent const* event);
+    Input::cInputEvent const* GetLastInput() const { return lastInput; }
+    ZBWidget* focusedWidget();
+    void SetKeybindingsMode() { keybindingsMode = true; }
+
+    // The widget of that name as a T: from the name index of the first file
+    // that knows the name, else from a search of every page; null when it
+    // is missing or of another class.
+    template <typename T> T* widget(std::string const& name);
+
+    ZBCanvas* current() const { return currentPage; }
+    std::list<ZBGUIFile*> const& loadedFiles() const { return files; }
+    ZBLabel* tooltip() const { return tooltipLabel; }
+    bool inTransition() const { return transitionActive; }
+    Render::Texture::SpriteObject* transitionSprite() const { return captureSprite; }
+    bool keybindingsPending() const { return keybindingsMode; }
+
+    static ZBMenu* gMenu;
+
+private:
+    ZBMenu();
+    ~ZBMenu();
+    ZBMenu(ZBMenu const&) = delete;
+    ZBMenu& operator=(ZBMenu const&) = delete;
+
+    ZBWidget* findWidget(std::string const& name);
+    void endTransition();
+    void showTooltip(ZBWidget* over, float x, float y);
+
+    std::list<ZBGUIFile*> files;
+    ZBCanvas* currentPage;
+    ZBPoint pointerPosition;
+    ZBPoint clickPosition;
+    Input::cInputEvent const* lastInput;
+    bool keybindingsMode;
+    ZBLabel* tooltipLabel;
+    bool transitionActive;
+    Render::Texture::Image* captureImage;
+    int captureTexture;
+    Render::Texture::SpriteObject* captureSprite;
+    int transitionStart;
+    // False once the menu is gone; HandleInput keeps a copy across the
+    // signals it emits.
+    std::shared_ptr<bool> alive;
+};
+
+template <typename T> T* ZBMenu::widget(std::string const& name)
+{
+    for (ZBGUIFile* file : files)
+        if (ZBWidget* const w = file->widget(name))
+            return dynamic_cast<T*>(w);
+    return dynamic_cast<T*>(findWidget(name));
+}
+
+template <> inline ZBWidget* ZBMenu::widget<ZBWidget>(std::string const& name)
+{
+    for (ZBGUIFile* file : files)
+        if (ZBWidget* const w = file->widget(name))
+            return w;
+    return findWidget(name);
+}
+
+} // namespace GUI
