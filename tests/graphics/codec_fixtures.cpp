@@ -1,4 +1,5 @@
 #include "codec_fixtures.h"
+#include "TestTemp.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -210,7 +211,7 @@ Loaded LoadPng(Bytes const& file)
 
 Loaded LoadFile(Bytes const& contents, std::string const& name)
 {
-    std::string const path = testing::TempDir() + name;
+    std::string const path = TestTempPath(name);
     {
         std::ofstream out(path, std::ios::binary);
         out << contents;

@@ -4,6 +4,7 @@
 // the family files written here live elsewhere, which also shows that face
 // paths are taken relative to the working directory.
 #include "graphics/font/FontFace.h"
+#include "TestTemp.h"
 #include "graphics/font/FontFamily.h"
 #include "graphics/font/FontFamilyRegistry.h"
 
@@ -50,7 +51,7 @@ class FontFiles : public ::testing::Test
 protected:
     std::string Write(std::string const& name, std::string const& contents)
     {
-        std::string const path = ::testing::TempDir() + "porchlark_font_" + name;
+        std::string const path = TestTempPath("font_" + name);
         std::ofstream(path, std::ios::binary) << contents;
         m_Written.push_back(path);
         return path;

@@ -1,4 +1,5 @@
 #include "renderer_support.h"
+#include "TestTemp.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -76,7 +77,7 @@ std::string WriteBmp(std::string const& name, int width, int height, bool palett
         row.resize(rowBytes, '\0');
         file += row;
     }
-    std::string const path = ::testing::TempDir() + name;
+    std::string const path = TestTempPath(name);
     std::ofstream(path, std::ios::binary) << file;
     return path;
 }

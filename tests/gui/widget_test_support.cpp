@@ -1,4 +1,5 @@
 #include "widget_test_support.h"
+#include "TestTemp.h"
 
 #include "graphics/font/FontFamilyRegistry.h"
 #include "gui/ZBImage.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace widget_test
@@ -56,7 +58,7 @@ std::string WritePicture(std::string const& name, int width, int height, unsigne
         put32(file, 0);
     for (int i = 0; i < width * height; ++i)
         file.insert(file.end(), {b, g, r, a});
-    std::string const path = ::testing::TempDir() + name + ".bmp";
+    std::string const path = TestTempPath(name + ".bmp");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<char const*>(file.data()), static_cast<long>(file.size()));
     return path;
