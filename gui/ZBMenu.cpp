@@ -7,6 +7,7 @@
 #include "gui/ZBImageAnimation.h"
 #include "gui/ZBLabel.h"
 #include "platform/GameClock.h"
+#include "platform/GameWindow.h"
 #include "platform/InputEvent.h"
 #include "platform/InputMgr.h"
 
@@ -129,6 +130,14 @@ void ZBMenu::MakeMenu(std::string const& fileName)
         catch (std::exception const& e)
         {
             reason = e.what();
+        }
+        catch (Window::GameWindow::SetUpFailure const&)
+        {
+            reason = "there is no game window";
+        }
+        catch (Render::Graphics::SetUpFailure const&)
+        {
+            reason = "there is no renderer";
         }
         catch (...)
         {
