@@ -7,8 +7,14 @@
 // checks read both files with the game's XML reader and hold them to the lists the code
 // relies on; every picture they or the HUD and lobby name must decode and fit the
 // texture pages.
+#include "gui/font_keeping_renderer.h"
+
 #include "graphics/Image.h"
+#include "graphics/null/NullGraphics.h"
 #include "gui/XML.h"
+#include "gui/ZBGUIFile.h"
+#include "gui/ZBImage.h"
+#include "platform/GameWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -993,8 +999,45 @@ TEST(Pictures, HudParticleTexturesArePowersOfTwo)
         GTEST_SKIP() << "no particle pictures in the tree yet";
 }
 
-// TODO(loader): once ZBMenu::MakeMenu exists, load both files with it and expect an empty
-// stderr (no "Couldn't connect", no "Error with the XML format", no long-label picture
-// message) and the widget counts of PageFile above.
+// Both files built with the game's own loader, on the null renderer with real fonts: no
+// message at all on stderr (no "Couldn't connect", no XML error, no long-label picture,
+// no widget left without a frame) and every widget element of the file built.
+class LoaderWindow : public Window::GameWindow
+{
+public:
+    LoaderWindow()
+    {
+        m_width = 800;
+        m_height = 600;
+        s_window = this;
+    }
+    ~LoaderWindow() override { s_window = nullptr; }
+    bool SetWindowSize(int, int) override { return false; }
+    bool SetFullScreen(bool) override { return false; }
+    void SetTitle(std::string const&) override {}
+    void SetIcon(std::string const&) override {}
+    char* GetTitle() override { return nullptr; }
+};
+
+TEST(PageFiles, BothLoadWithTheGamesLoaderWithoutAMessage)
+{
+    LoaderWindow window;
+    page_test::FontKeepingRenderer renderer(Render::NullGraphics::Create(800, 600));
+    for (std::string const& path : {FrontEnd, InGame})
+    {
+        SCOPED_TRACE(path);
+        PageFile const lint(path);
+        ASSERT_EQ(lint.readError, "");
+        GUI::ZBGUIFile file(path);
+        ::testing::internal::CaptureStderr();
+        file.MakeMenu();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(file.widgets().size(), lint.widgets.size());
+        EXPECT_EQ(file.pages().size(), lint.pages.size());
+        EXPECT_NE(file.GetDefaultPage(), nullptr);
+    }
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+}
 
 } // namespace
