@@ -318,7 +318,7 @@ template <typename T> matrix<T, 4> compose(matrix<T, 3> const& r, vector<T, 3> c
 template <typename T> class quaternion
 {
 public:
-    quaternion() : m_first(T(0)) {}
+    quaternion() : m_first(T(1)) {} // (1, 0, 0, 0)
     quaternion(T q0, T q1, T q2, T q3) : m_first(q0), m_rest(q1, q2, q3) {}
     quaternion(T q0, vector<T, 3> const& rest) : m_first(q0), m_rest(rest) {}
 

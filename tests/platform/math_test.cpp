@@ -183,6 +183,9 @@ TEST(Matrix, ComposeTranslatesTheOrigin)
 
 TEST(Quaternion, RowMajor)
 {
+    quat const fresh;
+    EXPECT_EQ(fresh[0], 1.0f);
+    EXPECT_EQ(fresh[3], 0.0f);
     EXPECT_EQ(quat(0, 0, 0, 1).row_major(), (math::matrix<float, 3>()));
     math::matrix<float, 3> const flip = quat(1, 0, 0, 0).row_major();
     EXPECT_EQ(flip[0], vec3f(1, 0, 0));
