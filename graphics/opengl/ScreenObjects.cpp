@@ -2,6 +2,7 @@
 
 #include "graphics/GraphicObject.h"
 #include "graphics/opengl/OpenGLGraphics.h"
+#include "graphics/opengl/OpenGLParticleGenerator.h"
 #include "graphics/opengl/Sprite.h"
 
 namespace Render
@@ -24,7 +25,11 @@ ScreenParticleObject::ScreenParticleObject(ParticleGenerator* generator) : Scree
 {
 }
 
-void ScreenParticleObject::Draw(OpenGLGraphics*, ViewFrustum*) {}
+void ScreenParticleObject::Draw(OpenGLGraphics*, ViewFrustum* frustum)
+{
+    if (auto* const generator = dynamic_cast<Particle::OpenGLParticleGenerator*>(m_Object))
+        generator->DrawParticles(frustum);
+}
 
 bool ScreenObjectSorting::SortScreenObjects(ScreenObjects const* a, ScreenObjects const* b)
 {

@@ -46,8 +46,8 @@ class ScreenParticleObject : public ScreenObjects
 {
 public:
     explicit ScreenParticleObject(ParticleGenerator* generator);
-    // The particle code draws the generator here; until it exists an overlay
-    // generator shows nothing.
+    // Draws an OpenGL generator (never culled); other generators show
+    // nothing.
     void Draw(OpenGLGraphics* graphics, ViewFrustum* frustum) override;
 };
 
