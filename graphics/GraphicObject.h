@@ -9,6 +9,7 @@
 // graphics/opengl/Sprite.h.
 #pragma once
 
+#include "platform/Function.h"
 #include "platform/Vector.h"
 
 namespace Render
@@ -43,23 +44,69 @@ public:
     int m_TextureID;
 };
 
-// A placed animated mesh; its animation state comes with the animation code.
+// A placed animated mesh. Game code writes these members directly: set
+// m_Animation to play another animation (from its first frame, at the next
+// update), m_NextAnimation to what follows when it ends (the same index
+// loops), m_EndCallback to hear once, with 0, that it ended and a different
+// one took over (not owned; cleared when called), m_Speed to play faster or
+// slower from where it is.
 class AnimMeshObject : public MeshObject
 {
 public:
-    explicit AnimMeshObject(int meshID) : MeshObject(meshID) {}
+    explicit AnimMeshObject(int meshID)
+        : MeshObject(meshID), m_Speed(1.0), m_Animation(0), m_NextAnimation(0),
+          m_EndCallback(nullptr)
+    {
+    }
+
+    double m_Speed;
+    int m_Animation;
+    int m_NextAnimation;
+    utility::function::ufunobj<void, void>* m_EndCallback;
 };
 
-// The level's sky box and ground, read from the scene file.
+// The level's sky box and ground, read from the scene file's world section
+// (Render::Graphics::CreateWorldObject). The ground is drawn under
+// m_Position, m_Rotation and m_Scale; the sky box follows the camera's
+// look-at point instead. m_Visible false hides both. The public fields take
+// effect at the next frame, but changing the segment count, repeat or
+// mirrored flag by hand does not rebuild the sky box: only SetupSkyBox and
+// RemapSkyBoxTexture do.
 class WorldObject : public GraphicObject
 {
 public:
-    explicit WorldObject(int resourceID) : GraphicObject(resourceID) {}
+    static constexpr int V_Upper_Point = 0;
+    static constexpr int V_Lower_Point = 1;
 
-    // repeat: how often the picture shows around the box; mirrored: every
-    // other repeat reversed and upside down.
-    virtual void SetupSkyBox(int repeat, double height, bool mirrored) = 0;
-    virtual void RemapSkyBoxTexture(double offset) = 0;
+    // Texture ids: -1 for untextured walls or no floor.
+    explicit WorldObject(int resourceID, int skyBoxTexture = -1, int floorTexture = -1)
+        : GraphicObject(resourceID), m_SkyBoxSegments(4), m_SkyBoxRepeat(4.0),
+          m_SkyBoxMirrored(false), m_SkyBoxShown(true), m_SkyBoxV(1.0, 0.0),
+          m_SkyBoxTexture(skyBoxTexture), m_FloorTexture(floorTexture)
+    {
+        m_Scale = math::vector<double, 3>(1.0, 1.0, 1.0);
+    }
+
+    // segments: wall segments around the cylinder (3 or more); repeat: how
+    // often the picture shows around it; mirrored: every other copy
+    // reversed and upside down, where segments and repeat allow it.
+    virtual void SetupSkyBox(int segments, double repeat, bool mirrored) = 0;
+    // New texture coordinates for another repeat (0 or less: one picture
+    // per segment).
+    virtual void RemapSkyBoxTexture(double repeat) = 0;
+
+    int m_SkyBoxSegments;
+    double m_SkyBoxRepeat;
+    bool m_SkyBoxMirrored;
+    // The sky box's base centre relative to the camera's look-at point.
+    math::vector<double, 3> m_SkyBoxOffset;
+    bool m_SkyBoxShown;
+    // Added to m_Scale for the sky box.
+    math::vector<double, 3> m_SkyBoxScale;
+    // v of the upper and of the lower rim, for the continuous layout.
+    math::vector<double, 2> m_SkyBoxV;
+    int m_SkyBoxTexture;
+    int m_FloorTexture;
 };
 
 // An emitter of particle effects on one texture. Effects start at

@@ -1,5 +1,15 @@
 #include "graphics/null/NullGraphics.h"
 
+#include "graphics/opengl/OpenGLWorldObject.h"
+#include "graphics/opengl/WorldSection.h"
+#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
+#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/opengl/mesh/OpenGLSortedMeshObject.h"
+#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
+#include "graphics/opengl/mesh/ParseStream.h"
+
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace Render
@@ -28,13 +38,75 @@ NullParticleGenerator::NullParticleGenerator(int textureID, bool screen, int max
 {
 }
 
+namespace
+{
+
+// "name a b c": the arguments in order, reals in their shortest usual form,
+// flags as 0 or 1.
+template <class... Args> std::string CallText(char const* name, Args... args)
+{
+    std::ostringstream text;
+    text << name;
+    ((text << ' ' << args), ...);
+    return text.str();
+}
+
+} // namespace
+
+void NullParticleGenerator::CreateExplosion(int duration, int count, double size, bool gravity,
+                                            int spread, int interval)
+{
+    ++m_Explosions;
+    m_Calls.push_back(
+        CallText("CreateExplosion", duration, count, size, gravity, spread, interval));
+}
+
+void NullParticleGenerator::CreateSpray(int duration, int count, double sourceRadius,
+                                        double targetRadius, double size, bool gravity, int spread,
+                                        int interval)
+{
+    ++m_Sprays;
+    m_Calls.push_back(CallText("CreateSpray", duration, count, sourceRadius, targetRadius, size,
+                               gravity, spread, interval));
+}
+
+void NullParticleGenerator::CreateFireball(int duration, int count, double radius, bool trail,
+                                           double size, bool gravity)
+{
+    ++m_Fireballs;
+    m_Calls.push_back(CallText("CreateFireball", duration, count, radius, trail, size, gravity));
+}
+
+void NullParticleGenerator::CreateFirework(int duration, int count, double startRadius,
+                                           double endRadius, bool trail, double size, bool gravity,
+                                           int burstLead, int spread, int interval)
+{
+    ++m_Fireworks;
+    m_Calls.push_back(CallText("CreateFirework", duration, count, startRadius, endRadius, trail,
+                               size, gravity, burstLead, spread, interval));
+}
+
 void NullParticleGenerator::SetMaxParticels(int max)
 {
     if (max >= 0)
         m_MaxParticles = max;
 }
 
-NullGraphics::NullGraphics() : m_Width(0), m_Height(0) {}
+NullGraphics::NullGraphics()
+    : m_Width(0), m_Height(0), m_UseInterpolation(true), m_Frustum(1), m_WorldObject(nullptr)
+{
+}
+
+NullGraphics::~NullGraphics()
+{
+    DeleteAll(m_MeshObjects);
+    DeleteAll(m_AnimMeshObjects);
+    for (auto& entry : m_Meshes)
+        delete entry.second;
+    for (auto& entry : m_StaticMeshes)
+        delete entry.second;
+    delete m_WorldObject;
+}
 
 NullGraphics* NullGraphics::Create(int width, int height)
 {
@@ -61,33 +133,66 @@ NullTexture* NullGraphics::MakeTexture(int id, Texture::Image* image, bool mipma
     return new NullTexture(id, image, mipmap, alpha, compress);
 }
 
-int NullGraphics::LoadMesh(std::istream&, bool isStatic)
+int NullGraphics::LoadMesh(std::istream& stream, bool isStatic)
 {
     Record(isStatic ? "LoadMesh static" : "LoadMesh dynamic");
-    return NullResourceID;
+    if (!parse_stream::begins_with_digit(stream))
+    {
+        std::fputs("unknown mesh file format\n", stderr);
+        return NullResourceID;
+    }
+    if (isStatic)
+    {
+        std::unique_ptr<OpenGLStaticMesh> mesh = parse_stream::read_clean<OpenGLStaticMesh>(stream);
+        if (!mesh)
+            return NullResourceID;
+        int const id = NextResourceID();
+        m_StaticMeshes[id] = mesh.release();
+        return id;
+    }
+    std::unique_ptr<OpenGLMesh> mesh = parse_stream::read_clean<OpenGLMesh>(stream);
+    if (!mesh)
+        return NullResourceID;
+    int const id = NextResourceID();
+    m_Meshes[id] = mesh.release();
+    return id;
 }
 
-int NullGraphics::LoadAnimMesh(std::istream&)
+int NullGraphics::LoadAnimMesh(std::istream& stream)
 {
     Record("LoadAnimMesh");
-    return NullResourceID;
+    std::unique_ptr<OpenGLAnimMesh> mesh = parse_stream::read_clean<OpenGLAnimMesh>(stream);
+    if (!mesh)
+        return NullResourceID;
+    int const id = NextResourceID();
+    m_Meshes[id] = mesh.release();
+    return id;
 }
 
-WorldObject* NullGraphics::CreateWorldObject(std::istream&)
+WorldObject* NullGraphics::CreateWorldObject(std::istream& stream)
 {
     Record("CreateWorldObject");
-    return nullptr;
+    if (m_WorldObject)
+        return m_WorldObject;
+    m_WorldObject = WorldSection::Read(*this, stream,
+                                       [this](int id) -> OpenGLMesh*
+                                       {
+                                           auto const found = m_Meshes.find(id);
+                                           return found == m_Meshes.end() ? nullptr : found->second;
+                                       });
+    return m_WorldObject;
 }
 
 FontFamily* NullGraphics::LoadFontFamily(std::string const& path)
 {
     Record("LoadFontFamily " + path);
-    return nullptr;
+    return m_FontFamilies.Load(path, m_Width, m_Height);
 }
 
 void NullGraphics::ClearFontFamilies()
 {
     Record("ClearFontFamilies");
+    m_FontFamilies.Clear();
 }
 
 void NullGraphics::ReloadTexture(int textureID)
@@ -96,14 +201,39 @@ void NullGraphics::ReloadTexture(int textureID)
     GraphicsRegistry::ReloadTexture(textureID);
 }
 
-MeshObject* NullGraphics::CreateMeshObject(int, int, bool, bool)
+MeshObject* NullGraphics::CreateMeshObject(int meshID, int textureID, bool, bool sorted)
 {
-    throw BadResourceID();
+    auto const dynamic = m_Meshes.find(meshID);
+    OpenGLMesh* const mesh = dynamic != m_Meshes.end() ? dynamic->second : nullptr;
+    OpenGLStaticMesh* staticMesh = nullptr;
+    if (!mesh)
+    {
+        auto const found = m_StaticMeshes.find(meshID);
+        if (found == m_StaticMeshes.end() || sorted)
+            throw BadResourceID();
+        staticMesh = found->second;
+    }
+    int const texture = textureID != NullResourceID
+                            ? textureID
+                            : (mesh ? mesh->m_TextureID : staticMesh->m_TextureID);
+    OpenGLMeshObject* const object = sorted
+                                         ? new OpenGLSortedMeshObject(meshID, texture, mesh)
+                                         : new OpenGLMeshObject(meshID, texture, mesh, staticMesh);
+    m_MeshObjects.push_back(object);
+    return object;
 }
 
-AnimMeshObject* NullGraphics::CreateAnimMeshObject(int, int)
+AnimMeshObject* NullGraphics::CreateAnimMeshObject(int meshID, int textureID)
 {
-    throw BadResourceID();
+    auto const found = m_Meshes.find(meshID);
+    OpenGLAnimMesh const* const mesh =
+        found != m_Meshes.end() ? dynamic_cast<OpenGLAnimMesh const*>(found->second) : nullptr;
+    if (!mesh)
+        throw BadResourceID();
+    int const texture = textureID != NullResourceID ? textureID : mesh->m_TextureID;
+    OpenGLAnimMeshObject* const object = new OpenGLAnimMeshObject(meshID, texture, *mesh);
+    m_AnimMeshObjects.push_back(object);
+    return object;
 }
 
 ParticleGenerator* NullGraphics::CreateParticleGenerator(int textureID, int maxParticles,
@@ -120,10 +250,13 @@ ParticleGenerator* NullGraphics::CreateParticleGenerator(int textureID, int maxP
 void NullGraphics::UpdateAllAnimation(int time)
 {
     Record("UpdateAllAnimation " + std::to_string(time));
+    for (OpenGLAnimMeshObject* object : m_AnimMeshObjects)
+        object->Animate(time, m_UseInterpolation, m_Meshes, m_Frustum);
 }
 
 void NullGraphics::UseInterpolation(bool on)
 {
+    m_UseInterpolation = on;
     Record(on ? "UseInterpolation on" : "UseInterpolation off");
 }
 
@@ -161,12 +294,69 @@ void NullGraphics::SetSize(int width, int height)
         throw BadSize();
     m_Width = width;
     m_Height = height;
+    m_FontFamilies.SetDeviceResolution(width, height);
     Record("SetSize " + std::to_string(width) + " " + std::to_string(height));
 }
 
 void NullGraphics::RenderAll()
 {
     Record("RenderAll");
+}
+
+void NullGraphics::RemoveObjectsOfTexture(int id)
+{
+    auto const textured = [id](MeshObject const* object) { return object->m_TextureID == id; };
+    // Sorted objects keep a texture that goes, as on screen.
+    RemoveAndDeleteIf(
+        m_MeshObjects, [&](OpenGLMeshObject const* object)
+        { return textured(object) && !dynamic_cast<OpenGLSortedMeshObject const*>(object); });
+    RemoveAndDeleteIf(m_AnimMeshObjects, textured);
+}
+
+void NullGraphics::UnloadResource(int resourceID)
+{
+    auto const dynamic = m_Meshes.find(resourceID);
+    auto const fixed = m_StaticMeshes.find(resourceID);
+    if (dynamic == m_Meshes.end() && fixed == m_StaticMeshes.end())
+    {
+        UnloadTexture(resourceID);
+        return;
+    }
+    // Animated objects stay and are no longer animated, as on screen.
+    RemoveAndDeleteIf(m_MeshObjects, [resourceID](GraphicObject const* object)
+                      { return object->m_ResourceID == resourceID; });
+    if (dynamic != m_Meshes.end())
+    {
+        delete dynamic->second;
+        m_Meshes.erase(dynamic);
+    }
+    else
+    {
+        delete fixed->second;
+        m_StaticMeshes.erase(fixed);
+    }
+}
+
+void NullGraphics::DeleteObject(GraphicObject* object)
+{
+    if (object && object == m_WorldObject)
+    {
+        OpenGLWorldObject* const world = m_WorldObject;
+        m_WorldObject = nullptr;
+        WorldSection::Release(*this, world);
+        return;
+    }
+    if (OpenGLAnimMeshObject* const anim = dynamic_cast<OpenGLAnimMeshObject*>(object))
+    {
+        RemoveAndDelete(m_AnimMeshObjects, anim);
+        return;
+    }
+    if (OpenGLMeshObject* const mesh = dynamic_cast<OpenGLMeshObject*>(object))
+    {
+        RemoveAndDelete(m_MeshObjects, mesh);
+        return;
+    }
+    GraphicsRegistry::DeleteObject(object);
 }
 
 int NullGraphics::RenderToTexture(int textureID)

@@ -5,22 +5,39 @@
 // images are really decoded, resource ids come from the same run-wide
 // counter, and textures, sprites, overlay objects and particle generators
 // are created, looked up, unloaded and deleted exactly as on screen; only
-// nothing is drawn. Textures are plain records of their image and flags,
-// particle generators count the effects they were asked for. Operations
+// nothing is drawn. Textures are plain records of their image and flags;
+// particle generators count the effects they were asked for and keep each
+// create call with its arguments in their own m_Calls (they run no
+// effects). Operations
 // whose only effect would be on screen are written to m_Calls as short
 // texts ("SetSize 800 600", "ReloadTexture 3", "RenderAll") for tests to
-// look at. Meshes, the world object and font families are not kept, as in
-// the real renderer until their code exists.
+// look at. Meshes are read and kept as on screen, and mesh and animated
+// mesh objects are made from them: UpdateAllAnimation plays animations and
+// calls their end callbacks exactly as the real renderer does, with every
+// object counting as in view; nothing has a display list. The world object
+// is read from the scene's world section by the same reader as on screen
+// (its ground meshes loaded and kept like any other) and deleted the same
+// way. Font families are not kept, as in the real renderer until their code
+// exists.
 #pragma once
 
 #include "graphics/GraphicsRegistry.h"
+#include "graphics/font/FontFamilyRegistry.h"
 #include "graphics/opengl/Texture.h"
+#include "graphics/opengl/ViewFrustum.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace Render
 {
+
+class OpenGLMesh;
+class OpenGLStaticMesh;
+class OpenGLMeshObject;
+class OpenGLAnimMeshObject;
+class OpenGLWorldObject;
 
 class NullTexture : public Texture::GraphicTexture
 {
@@ -48,19 +65,24 @@ public:
     NullParticleGenerator(int textureID, bool screen, int maxParticles);
 
     void SetScale(math::vector<double, 3> const& scale) override { m_Scale = scale; }
-    void CreateExplosion(int, int, double, bool, int, int) override { ++m_Explosions; }
-    void CreateSpray(int, int, double, double, double, bool, int, int) override { ++m_Sprays; }
-    void CreateFireball(int, int, double, bool, double, bool) override { ++m_Fireballs; }
-    void CreateFirework(int, int, double, double, bool, double, bool, int, int, int) override
-    {
-        ++m_Fireworks;
-    }
+    void CreateExplosion(int duration, int count, double size, bool gravity, int spread,
+                         int interval) override;
+    void CreateSpray(int duration, int count, double sourceRadius, double targetRadius, double size,
+                     bool gravity, int spread, int interval) override;
+    void CreateFireball(int duration, int count, double radius, bool trail, double size,
+                        bool gravity) override;
+    void CreateFirework(int duration, int count, double startRadius, double endRadius, bool trail,
+                        double size, bool gravity, int burstLead, int spread,
+                        int interval) override;
     void SetMaxParticels(int max) override;
 
     int m_Explosions;
     int m_Sprays;
     int m_Fireballs;
     int m_Fireworks;
+    // Each create call as its name and arguments in order, flags as 0 or 1
+    // ("CreateExplosion 1000 50 0.05 0 0 10"); oldest first.
+    std::vector<std::string> m_Calls;
 };
 
 class NullGraphics : public GraphicsRegistry<NullTexture, NullParticleGenerator>
@@ -69,6 +91,7 @@ public:
     // Installs the null renderer as Render::Graphics::Instance(); throws
     // SetUpFailure when a renderer exists. Free it with Graphics::Destroy().
     static NullGraphics* Create(int width = 800, int height = 600);
+    ~NullGraphics() override;
 
     int LoadMesh(std::istream& stream, bool isStatic) override;
     int LoadAnimMesh(std::istream& stream) override;
@@ -95,11 +118,21 @@ public:
     int RenderToTexture(int textureID) override;
     void SetCamera(camera const& view) override;
     int WorldToScreen(void*) override { return 0; }
+    void UnloadResource(int resourceID) override;
+    void DeleteObject(GraphicObject* object) override;
 
+    // The world object read by CreateWorldObject, or null.
+    OpenGLWorldObject* World() const { return m_WorldObject; }
     bool UsingParticles() const { return m_UseParticles; }
     bool UsingMipMapping() const { return m_UseMipMapping; }
     bool UsingFullSizeImages() const { return m_UseFullSizeImages; }
     bool UsingTextureCompression() const { return m_UseTextureCompression; }
+    bool UsingInterpolation() const { return m_UseInterpolation; }
+    std::map<int, OpenGLMesh*> const& Meshes() const { return m_Meshes; }
+    std::map<int, OpenGLStaticMesh*> const& StaticMeshes() const { return m_StaticMeshes; }
+    // Opaque, blended and sorted mesh objects alike, in order of creation.
+    std::vector<OpenGLMeshObject*> const& MeshObjects() const { return m_MeshObjects; }
+    std::vector<OpenGLAnimMeshObject*> const& AnimMeshObjects() const { return m_AnimMeshObjects; }
 
     int m_Width;
     int m_Height;
@@ -108,11 +141,22 @@ public:
     std::vector<std::string> m_Calls;
 
 private:
+    FontFamilyRegistry m_FontFamilies;
     NullGraphics();
 
     NullTexture* MakeTexture(int id, Texture::Image* image, bool mipmap, bool alpha,
                              bool compress) override;
+    void RemoveObjectsOfTexture(int id) override;
     void Record(std::string call) { m_Calls.push_back(std::move(call)); }
+
+    std::map<int, OpenGLMesh*> m_Meshes;
+    std::map<int, OpenGLStaticMesh*> m_StaticMeshes;
+    std::vector<OpenGLMeshObject*> m_MeshObjects;
+    std::vector<OpenGLAnimMeshObject*> m_AnimMeshObjects;
+    bool m_UseInterpolation;
+    // Never built: everything is in view.
+    ViewFrustum m_Frustum;
+    OpenGLWorldObject* m_WorldObject;
 };
 
 } // namespace Render

@@ -1,6 +1,10 @@
 #include "graphics/opengl/OpenGLGraphics.h"
 
+#include "graphics/opengl/OpenGLWorldObject.h"
 #include "graphics/opengl/ParticleManager.h"
+#include "graphics/opengl/WorldSection.h"
+#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/opengl/mesh/OpenGLSortedMeshObject.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -54,10 +58,7 @@ OpenGLGraphics* OpenGLGraphics::Create(int width, int height, void (*swap)())
 
 OpenGLGraphics::~OpenGLGraphics()
 {
-    DeleteAll(m_MeshObjects);
-    DeleteAll(m_BlendedMeshObjects);
-    DeleteAll(m_SortedMeshObjects);
-    DeleteAll(m_AnimMeshObjects);
+    FreeMeshes();
     // Generators hand their particles back to the pool as they go, so they
     // must be freed before it.
     FreeRegistry();
@@ -68,31 +69,15 @@ OpenGLGraphics::~OpenGLGraphics()
     m_WorldObject = nullptr;
 }
 
-// The mesh code reads meshes here.
-int OpenGLGraphics::LoadMesh(std::istream&, bool)
+FontFamily* OpenGLGraphics::LoadFontFamily(std::string const& path)
 {
-    return NullResourceID;
+    return m_FontFamilies.Load(path, m_Width, m_Height);
 }
 
-// The animated mesh code reads animated meshes here.
-int OpenGLGraphics::LoadAnimMesh(std::istream&)
+void OpenGLGraphics::ClearFontFamilies()
 {
-    return NullResourceID;
+    m_FontFamilies.Clear();
 }
-
-// The world code reads the scene file's world section here.
-WorldObject* OpenGLGraphics::CreateWorldObject(std::istream&)
-{
-    return nullptr;
-}
-
-// The font code loads and keeps font families here.
-FontFamily* OpenGLGraphics::LoadFontFamily(std::string const&)
-{
-    return nullptr;
-}
-
-void OpenGLGraphics::ClearFontFamilies() {}
 
 int OpenGLGraphics::GetMaxTextureSize() const
 {
@@ -100,27 +85,6 @@ int OpenGLGraphics::GetMaxTextureSize() const
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     return size;
 }
-
-// No mesh can be loaded yet, so no id names one.
-MeshObject* OpenGLGraphics::CreateMeshObject(int, int, bool, bool)
-{
-    throw BadResourceID();
-}
-
-AnimMeshObject* OpenGLGraphics::CreateAnimMeshObject(int, int)
-{
-    throw BadResourceID();
-}
-
-// The particle code makes generators here; the texture check already holds.
-ParticleGenerator* OpenGLGraphics::CreateParticleGenerator(int textureID, int, bool)
-{
-    if (!FindTexture(textureID))
-        throw BadResourceID();
-    return nullptr;
-}
-
-void OpenGLGraphics::UpdateAllAnimation(int) {}
 
 void OpenGLGraphics::UseInterpolation(bool on)
 {
@@ -133,15 +97,6 @@ void OpenGLGraphics::UseMipMapping(bool on)
     for (Texture::OpenGLTexture* texture : m_Textures)
         texture->SetMipMappingState(on);
 }
-
-void OpenGLGraphics::UpdateParticles(int) {}
-
-void OpenGLGraphics::UseParticles(bool on)
-{
-    m_UseParticles = on;
-}
-
-void OpenGLGraphics::OptimizeCulling(MeshObject*) {}
 
 Texture::OpenGLTexture* OpenGLGraphics::MakeTexture(int id, Texture::Image* image, bool mipmap,
                                                     bool alpha, bool compress)
@@ -169,6 +124,7 @@ void OpenGLGraphics::SetSize(int width, int height)
         throw BadSize();
     m_Width = width;
     m_Height = height;
+    m_FontFamilies.SetDeviceResolution(width, height);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 0);
     glMatrixMode(GL_PROJECTION);
@@ -176,8 +132,8 @@ void OpenGLGraphics::SetSize(int width, int height)
     gluPerspective(60.0, static_cast<double>(width) / height, 1.0, 1024.0);
     gluLookAt(0, 4, 6, 0, 1, 0, 0, 1, 0);
     ReloadTextures();
-    // The font code sets its families' resolution and the mesh code rebuilds
-    // its display lists here.
+    // The font code sets its families' resolution here.
+    ReloadMeshLists();
 }
 
 void OpenGLGraphics::SetCamera(camera const& view)
@@ -197,33 +153,30 @@ void OpenGLGraphics::RenderAll()
         m_SwapBuffers();
 }
 
-// The world code draws the sky box here.
-void OpenGLGraphics::DrawSkyBox() {}
-
-void OpenGLGraphics::DrawTerrain()
-{
-    // The world code draws the ground first, under the world object's
-    // transform. Whatever was drawn, the rest of the frame culls in world
-    // space.
-    m_Frustum.CreateFrustum();
-}
-
 void OpenGLGraphics::RenderScene()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawSkyBox();
     DrawTerrain();
-    // The mesh code draws m_MeshObjects and m_AnimMeshObjects here.
+    for (OpenGLMeshObject* object : m_MeshObjects)
+        DrawMesh(object);
+    for (OpenGLAnimMeshObject* object : m_AnimMeshObjects)
+        DrawAnimMesh(object);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glAlphaFunc(GL_GREATER, 0.01f);
     glEnable(GL_ALPHA_TEST);
-    // ... and m_BlendedMeshObjects and m_SortedMeshObjects here.
+    for (OpenGLMeshObject* object : m_BlendedMeshObjects)
+        DrawMesh(object);
+    for (OpenGLSortedMeshObject* object : m_SortedMeshObjects)
+        DrawSortedMesh(object);
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     for (Texture::OpenGLSprite* sprite : m_Sprites)
         DrawSprite(sprite);
-    // The particle code draws m_ParticleGenerators here while m_UseParticles.
+    if (m_UseParticles)
+        for (Particle::OpenGLParticleGenerator* generator : m_ParticleGenerators)
+            generator->DrawParticles(&m_Frustum);
     DrawOverlay();
 }
 
@@ -340,7 +293,8 @@ void OpenGLGraphics::RemoveObjectsOfTexture(int id)
 
 void OpenGLGraphics::UnloadResource(int resourceID)
 {
-    // The mesh code looks the id up among its meshes first.
+    if (UnloadMesh(resourceID))
+        return;
     UnloadTexture(resourceID);
 }
 
@@ -350,9 +304,9 @@ void OpenGLGraphics::DeleteObject(GraphicObject* object)
         return;
     if (object == m_WorldObject)
     {
-        // The world code unloads its sky and ground textures and meshes here.
-        delete m_WorldObject;
+        OpenGLWorldObject* const world = m_WorldObject;
         m_WorldObject = nullptr;
+        WorldSection::Release(*this, world);
         return;
     }
     if (MeshObject* const mesh = dynamic_cast<MeshObject*>(object))

@@ -17,26 +17,41 @@
 // aspect is the integer quotient of width by height (at least 1), so the
 // game's windows show as many units across, stretched.
 //
-// Meshes, animated meshes, the world object, particle generators and font
-// families are filled in by the mesh, world, particle and font code: until
-// then their slots hand out nothing.
+// Meshes and their objects live in graphics/opengl/mesh/, with the mesh
+// slots' bodies (OpenGLGraphicsMeshes.cpp). The world object (sky box and
+// ground, read by Render::WorldSection) and the particle generators are in
+// graphics/opengl/ too, with their slots' bodies in OpenGLGraphicsWorld.cpp.
+// Font families are filled in by the font code: until then their slots hand
+// out nothing.
 #pragma once
 
 #include "graphics/GraphicsRegistry.h"
+#include "graphics/font/FontFamilyRegistry.h"
+#include "graphics/opengl/OpenGLParticleGenerator.h"
 #include "graphics/opengl/Texture.h"
 #include "graphics/opengl/ViewFrustum.h"
 
+#include <map>
 #include <vector>
 
 namespace Render
 {
+
+class OpenGLMesh;
+class OpenGLStaticMesh;
+class OpenGLMeshObject;
+class OpenGLSortedMeshObject;
+class OpenGLAnimMeshObject;
+class OpenGLWorldObject;
+class QuadNode;
 
 namespace Particle
 {
 class ParticleManager;
 }
 
-class OpenGLGraphics : public GraphicsRegistry<Texture::OpenGLTexture, ParticleGenerator>
+class OpenGLGraphics
+    : public GraphicsRegistry<Texture::OpenGLTexture, Particle::OpenGLParticleGenerator>
 {
 public:
     // Makes the one renderer on the current OpenGL context, sized width x
@@ -81,12 +96,37 @@ public:
     void ReloadTextures();
     void DrawSprite(Texture::OpenGLSprite* sprite);
 
+    // Mesh objects: the display list of an opaque or blended object (none
+    // for sorted ones), all of them rebuilt, and the draws of the frame.
+    void CreateMeshList(OpenGLMeshObject* object);
+    void ReloadMeshLists();
+    void DrawMesh(OpenGLMeshObject* object);
+    void DrawSortedMesh(OpenGLSortedMeshObject* object);
+    void DrawAnimMesh(OpenGLAnimMeshObject* object);
+    // Read-only views of the mesh registry, for the world code and tests.
+    std::map<int, OpenGLMesh*> const& Meshes() const { return m_Meshes; }
+    std::map<int, OpenGLStaticMesh*> const& StaticMeshes() const { return m_StaticMeshes; }
+    std::vector<OpenGLMeshObject*> const& MeshObjects() const { return m_MeshObjects; }
+    std::vector<OpenGLMeshObject*> const& BlendedMeshObjects() const
+    {
+        return m_BlendedMeshObjects;
+    }
+    std::vector<OpenGLSortedMeshObject*> const& SortedMeshObjects() const
+    {
+        return m_SortedMeshObjects;
+    }
+    std::vector<OpenGLAnimMeshObject*> const& AnimMeshObjects() const { return m_AnimMeshObjects; }
+
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
     camera const& Camera() const { return m_Camera; }
     ViewFrustum const& Frustum() const { return m_Frustum; }
+    // The level's world object, or null.
+    OpenGLWorldObject* World() const { return m_WorldObject; }
+    Particle::ParticleManager* ParticlePool() const { return m_ParticleManager; }
 
 private:
+    FontFamilyRegistry m_FontFamilies;
     OpenGLGraphics();
 
     Texture::OpenGLTexture* MakeTexture(int id, Texture::Image* image, bool mipmap, bool alpha,
@@ -96,18 +136,33 @@ private:
     void DrawSkyBox();
     // Draws the ground and rebuilds the frame's frustum.
     void DrawTerrain();
+    // The ground down to the mesh roots, then each visible mesh's leaves in
+    // one block of triangles.
+    void DrawQuadTree(QuadNode* node);
+    void DrawQuadNode(QuadNode* node, OpenGLMesh* mesh, bool textured);
+    // True when the node's box lies outside the view.
+    bool CullQuadTree(QuadNode* node);
     void DrawOverlay();
+    // The placement and geometry of a mesh object, recorded into its list
+    // or drawn directly.
+    void DrawMeshGeometry(OpenGLMeshObject* object);
+    // Unloads the mesh with that id and its objects; false when none has it.
+    bool UnloadMesh(int id);
+    // Deletes every mesh object and mesh.
+    void FreeMeshes();
 
     static int m_NextResourceID;
 
-    std::vector<MeshObject*> m_MeshObjects;
-    std::vector<MeshObject*> m_BlendedMeshObjects;
-    std::vector<MeshObject*> m_SortedMeshObjects;
-    std::vector<AnimMeshObject*> m_AnimMeshObjects;
+    std::map<int, OpenGLMesh*> m_Meshes;
+    std::map<int, OpenGLStaticMesh*> m_StaticMeshes;
+    std::vector<OpenGLMeshObject*> m_MeshObjects;
+    std::vector<OpenGLMeshObject*> m_BlendedMeshObjects;
+    std::vector<OpenGLSortedMeshObject*> m_SortedMeshObjects;
+    std::vector<OpenGLAnimMeshObject*> m_AnimMeshObjects;
     bool m_UseInterpolation;
     int m_Width;
     int m_Height;
-    WorldObject* m_WorldObject;
+    OpenGLWorldObject* m_WorldObject;
     ViewFrustum m_Frustum;
     Particle::ParticleManager* m_ParticleManager;
     camera m_Camera;

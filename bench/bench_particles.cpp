@@ -1,0 +1,151 @@
+// What particles cost: one update of 15000 live particles, and a whole frame
+// of the world test scene (sky box, two ground meshes) with three explosions
+// of 5000 particles each at 800 x 600 (run under Xvfb; on Mesa's software
+// renderer that is the figure that matters). One quad and one matrix push
+// and pop per particle, in immediate mode.
+#include "graphics/opengl/OpenGLGraphics.h"
+#include "graphics/opengl/OpenGLParticleGenerator.h"
+#include "graphics/opengl/OpenGLWorldObject.h"
+#include "graphics/opengl/ParticleManager.h"
+#include "platform/GameWindow.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Render::Particle::OpenGLParticleGenerator;
+using vec3 = math::vector<double, 3>;
+
+std::string const kFixtures = "tests/graphics/fixtures/world/";
+
+// Three generators side by side, each running one long explosion of 5000.
+std::vector<OpenGLParticleGenerator*> Explosions(Render::OpenGLGraphics& graphics)
+{
+    int const texture = graphics.LoadTexture(kFixtures + "spark.bmp", false, true, false, true);
+    std::vector<OpenGLParticleGenerator*> generators;
+    for (int g = 0; g < 3; ++g)
+    {
+        auto* const generator = static_cast<OpenGLParticleGenerator*>(
+            graphics.CreateParticleGenerator(texture, 5000, false));
+        generator->m_Position = vec3(-4.0 + 4.0 * g, 2.0, 0.0);
+        generator->m_Direction = vec3(0.0, 30.0, 0.0);
+        generator->CreateExplosion(600000, 5000, 0.1, false, 0, 10);
+        generators.push_back(generator);
+    }
+    return generators;
+}
+
+bool OpenWindow()
+{
+    for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
+    {
+        try
+        {
+            Window::SDLGameWindow::Create(800, 600, 16, false);
+        }
+        catch (Window::GameWindow::SetUpFailure const&)
+        {
+        }
+    }
+    return Window::GameWindow::s_window != nullptr;
+}
+
+void CloseWindow()
+{
+    delete Window::GameWindow::s_window;
+    Window::GameWindow::s_window = nullptr;
+}
+
+void BM_UpdateFifteenThousandParticles(benchmark::State& state)
+{
+    Render::Particle::ParticleManager pool(5000, 10);
+    std::vector<std::unique_ptr<OpenGLParticleGenerator>> generators;
+    for (int g = 0; g < 3; ++g)
+    {
+        generators.emplace_back(new OpenGLParticleGenerator(0, false, 5000));
+        generators.back()->m_Pool = &pool;
+        generators.back()->m_Direction = vec3(0.0, 30.0, 0.0);
+        generators.back()->CreateExplosion(600000, 5000, 0.1, false, 0, 10);
+    }
+    int now = 1;
+    for (auto _ : state)
+    {
+        now += 16;
+        for (auto& generator : generators)
+            generator->UpdateParticles(now);
+    }
+    state.SetItemsProcessed(state.iterations() * 15000);
+}
+BENCHMARK(BM_UpdateFifteenThousandParticles)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOfTheWorldSceneWithParticles(benchmark::State& state)
+{
+    bool const withParticles = state.range(0) != 0;
+    if (!OpenWindow())
+    {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return;
+    }
+    auto* const graphics = static_cast<Render::OpenGLGraphics*>(Render::Graphics::Instance());
+    std::ifstream scene(kFixtures + "world.scn");
+    std::string line;
+    while (std::getline(scene, line) && line != "<World_Info>")
+    {
+    }
+    auto* const world = static_cast<Render::OpenGLWorldObject*>(graphics->CreateWorldObject(scene));
+    if (!world)
+    {
+        state.SkipWithError("the world scene did not load");
+        CloseWindow();
+        return;
+    }
+    world->m_Rotation = vec3(-90.0, 0.0, 0.0);
+    world->m_SkyBoxOffset = vec3(0.0, -5.0, 0.0);
+    world->m_SkyBoxScale = vec3(30.0, 30.0, 30.0);
+    world->SetupSkyBox(6, 3.0, true);
+    Render::camera view;
+    view.eye = vec3(0.0, 6.0, 12.0);
+    view.center = vec3(0.0, 2.0, 0.0);
+    view.up = vec3(0.0, 1.0, 0.0);
+    graphics->SetCamera(view);
+    if (withParticles)
+        Explosions(*graphics);
+
+    int now = 1;
+    graphics->UpdateParticles(now);
+    for (auto _ : state)
+    {
+        now += 16;
+        graphics->UpdateParticles(now);
+        graphics->RenderScene();
+        glFinish();
+    }
+    state.counters["particles"] = withParticles ? 15000 : 0;
+    CloseWindow();
+}
+BENCHMARK(BM_FrameOfTheWorldSceneWithParticles)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The scene names its files relative to the repository root.
+    if (chdir(PORCHLARK_SOURCE_DIR) != 0)
+        std::perror(PORCHLARK_SOURCE_DIR);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,216 @@
+// Meshes on screen (under Xvfb): a placed static mesh shows where it was
+// placed and keeps showing there until its display list is rebuilt, objects
+// drawn before their list exists say so, unloading takes the objects and
+// their lists along, and an animated mesh follows its animation.
+#include "mesh_fixture_support.h"
+#include "renderer_support.h"
+
+#include "graphics/opengl/OpenGLGraphics.h"
+#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/opengl/mesh/OpenGLMeshObject.h"
+#include "platform/GameWindow.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+using Render::Graphics;
+using Render::OpenGLGraphics;
+using renderer_test::Rgba;
+using vec3 = math::vector<double, 3>;
+
+Rgba const red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255},
+    black{0, 0, 0, 255};
+
+::testing::AssertionResult Near(Rgba got, Rgba want)
+{
+    if (std::abs(got.r - want.r) <= 8 && std::abs(got.g - want.g) <= 8 &&
+        std::abs(got.b - want.b) <= 8)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
+           << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+}
+
+class MeshGL : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Xvfb now and then refuses a connection; that is the machine, not
+        // the renderer, so try again.
+        for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
+        {
+            try
+            {
+                Window::SDLGameWindow::Create(800, 600, 16, false);
+            }
+            catch (Window::GameWindow::SetUpFailure const&)
+            {
+                std::fprintf(stderr, "no window yet: %s\n", SDL_GetError());
+            }
+        }
+        ASSERT_NE(Window::GameWindow::s_window, nullptr);
+        m_graphics = dynamic_cast<OpenGLGraphics*>(Graphics::Instance());
+        ASSERT_NE(m_graphics, nullptr);
+        // Looking down -z at the origin from 10 units away.
+        Render::camera view;
+        view.eye = vec3(0.0, 0.0, 10.0);
+        view.up = vec3(0.0, 1.0, 0.0);
+        m_graphics->SetCamera(view);
+    }
+    void TearDown() override
+    {
+        delete Window::GameWindow::s_window;
+        Window::GameWindow::s_window = nullptr;
+    }
+
+    int Plain(Rgba colour)
+    {
+        Render::Texture::Image* const image = m_graphics->CreateImage(4, 4, 24);
+        renderer_test::Fill(*image, 0, 0, 4, 4, colour);
+        return m_graphics->CreateTexture(image, false, false, false);
+    }
+
+    // The pixel where the point (x, y, 0) lands: the view is 10 tan 30
+    // units high each way from the centre, and 4/3 of that across.
+    Rgba At(double x, double y) const
+    {
+        double const half = 10.0 * std::tan(M_PI / 6.0);
+        int const px = static_cast<int>(400 + x / (half * 4.0 / 3.0) * 400);
+        int const py = static_cast<int>(300 + y / half * 300);
+        unsigned char rgba[4] = {};
+        glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+
+    std::string Frame()
+    {
+        ::testing::internal::CaptureStderr();
+        m_graphics->RenderScene();
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+    int LoadStaticSquare()
+    {
+        std::istringstream stream(mesh_test::StaticSquare());
+        return m_graphics->LoadMesh(stream, true);
+    }
+
+    OpenGLGraphics* m_graphics = nullptr;
+};
+
+TEST_F(MeshGL, APlacedStaticMeshShowsWhereItWasPlaced)
+{
+    int const mesh = LoadStaticSquare();
+    ASSERT_NE(mesh, Graphics::NullResourceID);
+    auto* const object = static_cast<Render::OpenGLMeshObject*>(
+        m_graphics->CreateMeshObject(mesh, Plain(red), false, false));
+    object->m_Position = vec3(2.0, 1.0, 0.0);
+
+    // Before OptimizeCulling there is no list: drawn directly, with a word.
+    EXPECT_EQ(Frame(), "List was not called\n");
+    EXPECT_TRUE(Near(At(2.0, 1.0), red));
+
+    m_graphics->OptimizeCulling(object);
+    EXPECT_TRUE(object->m_CullingOptimized);
+    EXPECT_EQ(object->m_Centre, vec3(2.0, 1.0, 0.0));
+    EXPECT_EQ(object->m_BoxMax, vec3(1.0, 1.0, 0.0));
+    EXPECT_NEAR(object->m_Radius, std::sqrt(2.0), 1e-9);
+    EXPECT_TRUE(glIsList(object->m_DisplayList));
+    EXPECT_EQ(Frame(), "");
+    EXPECT_TRUE(Near(At(2.0, 1.0), red));
+    EXPECT_TRUE(Near(At(2.9, 1.9), red));
+    EXPECT_TRUE(Near(At(0.0, 0.0), black));
+    EXPECT_TRUE(Near(At(-2.0, -1.0), black));
+}
+
+TEST_F(MeshGL, MovingAPlacedMeshShowsOnlyOnceTheListsAreRebuilt)
+{
+    int const mesh = LoadStaticSquare();
+    auto* const object = static_cast<Render::OpenGLMeshObject*>(
+        m_graphics->CreateMeshObject(mesh, Plain(green), false, false));
+    object->m_Position = vec3(-3.0, 0.0, 0.0);
+    m_graphics->OptimizeCulling(object);
+    object->m_Position = vec3(3.0, 0.0, 0.0);
+    Frame();
+    EXPECT_TRUE(Near(At(-3.0, 0.0), green));
+    EXPECT_TRUE(Near(At(3.0, 0.0), black));
+
+    // SetSize rebuilds every list from the current placement; the culling
+    // sphere stays where OptimizeCulling put it, which still sees it here.
+    m_graphics->SetSize(800, 600);
+    Render::camera view = m_graphics->Camera();
+    m_graphics->SetCamera(view);
+    Frame();
+    EXPECT_TRUE(Near(At(3.0, 0.0), green));
+    EXPECT_TRUE(Near(At(-3.0, 0.0), black));
+}
+
+TEST_F(MeshGL, AnUntexturedBlendedTriangleListDrawsInTheCurrentColour)
+{
+    std::istringstream stream("3\n-1 -1 0\n1 -1 0\n0 1 0\n0\n");
+    int const mesh = m_graphics->LoadMesh(stream, false);
+    ASSERT_NE(mesh, Graphics::NullResourceID);
+    Render::MeshObject* const object = m_graphics->CreateMeshObject(mesh, -1, true, false);
+    EXPECT_EQ(object->m_TextureID, Graphics::NullResourceID);
+    m_graphics->OptimizeCulling(object);
+    Frame();
+    EXPECT_TRUE(Near(At(0.0, -0.5), white));
+    EXPECT_TRUE(Near(At(0.9, 0.9), black));
+}
+
+TEST_F(MeshGL, UnloadingAMeshTakesItsObjectsAndTheirListsAlong)
+{
+    int const mesh = LoadStaticSquare();
+    auto* const object = static_cast<Render::OpenGLMeshObject*>(
+        m_graphics->CreateMeshObject(mesh, Plain(red), false, false));
+    m_graphics->OptimizeCulling(object);
+    GLuint const list = static_cast<GLuint>(object->m_DisplayList);
+    ASSERT_TRUE(glIsList(list));
+    m_graphics->UnloadResource(mesh);
+    EXPECT_TRUE(m_graphics->MeshObjects().empty());
+    EXPECT_TRUE(m_graphics->StaticMeshes().empty());
+    EXPECT_FALSE(glIsList(list));
+    Frame();
+    EXPECT_TRUE(Near(At(0.0, 0.0), black));
+    EXPECT_THROW(m_graphics->CreateMeshObject(mesh, -1, false, false), Graphics::BadResourceID);
+}
+
+TEST_F(MeshGL, AnAnimatedMeshFollowsItsAnimation)
+{
+    std::istringstream stream(mesh_test::AnimatedSquare(mesh_test::TempDir("porchlark-anim-gl")));
+    int const mesh = m_graphics->LoadAnimMesh(stream);
+    ASSERT_NE(mesh, Graphics::NullResourceID);
+    Render::AnimMeshObject* const object = m_graphics->CreateAnimMeshObject(mesh, Plain(green));
+    object->m_Animation = 1;
+    object->m_NextAnimation = 1;
+    m_graphics->UseInterpolation(false);
+
+    // Frame 0 of "walk": the square around x = -3. (An update at time 0
+    // would be too soon after the object's start at 0 without
+    // interpolation.)
+    m_graphics->UpdateAllAnimation(1000);
+    Frame();
+    EXPECT_TRUE(Near(At(-3.0, 0.0), green));
+    EXPECT_TRUE(Near(At(3.0, 0.0), black));
+
+    // Frame 29: around x = +3.
+    m_graphics->UpdateAllAnimation(1000 + 29 * 34);
+    Frame();
+    EXPECT_TRUE(Near(At(3.0, 0.0), green));
+    EXPECT_TRUE(Near(At(-3.0, 0.0), black));
+
+    object->m_Visible = false;
+    Frame();
+    EXPECT_TRUE(Near(At(3.0, 0.0), black));
+}
+
+} // namespace

@@ -1,0 +1,324 @@
+// The world scene of tests/graphics/fixtures/world/ on the real window
+// (under Xvfb): the sky box, the two ground halves and a particle explosion
+// show where they should and the explosion spreads; the terrain pass's
+// culling and frustum; particles switched off and on, and overlay particles.
+#include "TestTemp.h"
+#include "graphics/opengl/OpenGLGraphics.h"
+#include "graphics/opengl/OpenGLParticleGenerator.h"
+#include "graphics/opengl/OpenGLWorldObject.h"
+#include "graphics/opengl/ParticleManager.h"
+#include "platform/GameWindow.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Render::Graphics;
+using Render::OpenGLGraphics;
+using Render::OpenGLWorldObject;
+using Render::Particle::OpenGLParticleGenerator;
+using vec3 = math::vector<double, 3>;
+
+std::string const Fixtures = "tests/graphics/fixtures/world/";
+
+struct Colour
+{
+    int r, g, b;
+};
+Colour const sky{40, 80, 230}, grass{30, 200, 40}, stone{210, 40, 30}, spark{250, 240, 20},
+    black{0, 0, 0};
+
+bool Close(Colour got, Colour want)
+{
+    return std::abs(got.r - want.r) <= 8 && std::abs(got.g - want.g) <= 8 &&
+           std::abs(got.b - want.b) <= 8;
+}
+
+::testing::AssertionResult Near(Colour got, Colour want)
+{
+    if (Close(got, want))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
+           << want.g << ", " << want.b << ")";
+}
+
+// The frame read back once, for looking at many pixels.
+class Frame
+{
+public:
+    Frame() : m_pixels(800 * 600 * 4) {}
+    void Read() { glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data()); }
+    // At window fraction (x, y) from the top-left.
+    Colour At(double x, double y) const { return Pixel(int(x * 800), 599 - int(y * 600)); }
+    Colour Pixel(int x, int y) const
+    {
+        unsigned char const* p = &m_pixels[(y * 800 + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // How many pixels show the colour, and the width of the columns they span.
+    void Count(Colour want, int& pixels, int& span) const
+    {
+        pixels = 0;
+        int left = 800, right = -1;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (Close(Pixel(x, y), want))
+                {
+                    ++pixels;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        span = right - left;
+    }
+
+private:
+    std::vector<unsigned char> m_pixels;
+};
+
+class WorldScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Xvfb now and then refuses a connection; that is the machine.
+        for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
+        {
+            try
+            {
+                Window::SDLGameWindow::Create(800, 600, 16, false);
+            }
+            catch (Window::GameWindow::SetUpFailure const&)
+            {
+                std::fprintf(stderr, "no window yet: %s\n", SDL_GetError());
+            }
+        }
+        ASSERT_NE(Window::GameWindow::s_window, nullptr);
+        m_graphics = dynamic_cast<OpenGLGraphics*>(Graphics::Instance());
+        ASSERT_NE(m_graphics, nullptr);
+        Look(vec3(0.0, 6.0, 12.0), vec3(0.0, 2.0, 0.0));
+    }
+    void TearDown() override
+    {
+        delete Window::GameWindow::s_window;
+        Window::GameWindow::s_window = nullptr;
+    }
+
+    void Look(vec3 eye, vec3 centre)
+    {
+        Render::camera view;
+        view.eye = eye;
+        view.center = centre;
+        view.up = vec3(0.0, 1.0, 0.0);
+        m_graphics->SetCamera(view);
+    }
+
+    // The fixture's world, placed as the level places its own: ground x/y
+    // turned onto the floor, the sky box lowered and widened.
+    OpenGLWorldObject* LoadWorld(std::istream& scene)
+    {
+        auto* const world = dynamic_cast<OpenGLWorldObject*>(m_graphics->CreateWorldObject(scene));
+        if (world)
+        {
+            world->m_Rotation = vec3(-90.0, 0.0, 0.0);
+            world->m_SkyBoxOffset = vec3(0.0, -5.0, 0.0);
+            world->m_SkyBoxScale = vec3(30.0, 30.0, 30.0);
+            world->SetupSkyBox(6, 3.0, true);
+        }
+        return world;
+    }
+    OpenGLWorldObject* LoadFixtureWorld()
+    {
+        std::ifstream scene(Fixtures + "world.scn");
+        std::string line;
+        while (std::getline(scene, line) && line != "<World_Info>")
+        {
+        }
+        return LoadWorld(scene);
+    }
+
+    OpenGLParticleGenerator* Sparks(bool screen = false)
+    {
+        int const texture =
+            m_graphics->LoadTexture(Fixtures + "spark.bmp", false, true, false, true);
+        auto* const generator = dynamic_cast<OpenGLParticleGenerator*>(
+            m_graphics->CreateParticleGenerator(texture, 5000, screen));
+        generator->m_Position = screen ? vec3() : vec3(0.0, 2.0, 0.0);
+        generator->m_Direction = vec3(0.0, 3.0, 0.0);
+        return generator;
+    }
+
+    int FreeRecords() const
+    {
+        int n = 0;
+        for (auto* p = m_graphics->ParticlePool()->m_FreeList; p; p = p->next)
+            ++n;
+        return n;
+    }
+
+    OpenGLGraphics* m_graphics = nullptr;
+    Frame m_frame;
+};
+
+TEST_F(WorldScene, SkyGroundAndAnExplosionShowWhereTheyShouldAndTheExplosionSpreads)
+{
+    ASSERT_NE(LoadFixtureWorld(), nullptr);
+    OpenGLParticleGenerator* const sparks = Sparks();
+    sparks->CreateExplosion(3000, 2000, 0.3, false, 0, 10);
+
+    m_graphics->UpdateParticles(1000);
+    m_graphics->RenderScene();
+    m_frame.Read();
+    EXPECT_TRUE(Near(m_frame.At(0.5, 0.05), sky));
+    EXPECT_TRUE(Near(m_frame.At(0.1, 0.95), grass));
+    EXPECT_TRUE(Near(m_frame.At(0.9, 0.95), stone));
+    // Every particle still sits at the start, the look-at point.
+    EXPECT_TRUE(Near(m_frame.At(0.5, 0.5), spark));
+    int before = 0, beforeSpan = 0;
+    m_frame.Count(spark, before, beforeSpan);
+
+    m_graphics->UpdateParticles(2000);
+    m_graphics->RenderScene();
+    m_frame.Read();
+    int after = 0, afterSpan = 0;
+    m_frame.Count(spark, after, afterSpan);
+    // One unit out after a second: about 40 pixels either side.
+    EXPECT_GT(afterSpan, beforeSpan + 60);
+    EXPECT_GT(after, before);
+    EXPECT_TRUE(Near(m_frame.At(0.5, 0.05), sky));
+
+    // Once every particle has died the effect goes and its records return.
+    m_graphics->UpdateParticles(4200);
+    EXPECT_TRUE(sparks->m_Effects.empty());
+    EXPECT_EQ(FreeRecords(), 5000);
+}
+
+TEST_F(WorldScene, TheRestOfTheFrameCullsInWorldSpaceWhateverTheWorld)
+{
+    m_graphics->RenderScene();
+    Render::ViewFrustum const camera = m_graphics->Frustum();
+    OpenGLWorldObject* const world = LoadFixtureWorld();
+    ASSERT_NE(world, nullptr);
+    for (bool visible : {true, false})
+    {
+        world->m_Visible = visible;
+        m_graphics->RenderScene();
+        for (int plane = 0; plane < 6; ++plane)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(m_graphics->Frustum().m_Planes[plane][k], camera.m_Planes[plane][k],
+                            1e-9);
+    }
+    // Invisible: neither sky nor ground.
+    m_frame.Read();
+    EXPECT_TRUE(Near(m_frame.At(0.5, 0.05), black));
+    EXPECT_TRUE(Near(m_frame.At(0.1, 0.95), black));
+}
+
+TEST_F(WorldScene, AnUnloadedGroundMeshLeavesAHoleAndTheRestDraws)
+{
+    OpenGLWorldObject* const world = LoadFixtureWorld();
+    ASSERT_NE(world, nullptr);
+    world->m_SkyBoxShown = false;
+    m_graphics->UnloadResource(world->m_GroundMeshes[0]);
+    m_graphics->RenderScene();
+    m_frame.Read();
+    EXPECT_TRUE(Near(m_frame.At(0.1, 0.95), black));
+    EXPECT_TRUE(Near(m_frame.At(0.9, 0.95), stone));
+
+    m_graphics->DeleteObject(world);
+    EXPECT_EQ(m_graphics->World(), nullptr);
+    EXPECT_TRUE(m_graphics->Textures().empty());
+    EXPECT_TRUE(m_graphics->Meshes().empty());
+}
+
+TEST_F(WorldScene, AGroundNodeTheViewOnlyCrossesIsDrawn)
+{
+    // One 1000 x 1000 quad: from close by, its centre and all its corners
+    // lie outside the view, yet the view looks at the middle of it.
+    std::string const mesh = TestTempPath("wide_ground.mesh");
+    std::ofstream(mesh) << "6\n-500 -500 0\n500 -500 0\n500 500 0\n-500 -500 0\n500 500 0\n"
+                           "-500 500 0\n6\n0 0\n1 0\n1 1\n0 0\n1 1\n0 1\n";
+    std::istringstream scene("<Skybox>\nnone\n<Ground_Textures>\nTextures: 1\n0 " + Fixtures +
+                             "grass.bmp\n<Ground_Meshes>\nMeshes: 1\n0 " + mesh + "\n");
+    OpenGLWorldObject* const world = LoadWorld(scene);
+    ASSERT_NE(world, nullptr);
+    world->m_SkyBoxShown = false;
+    Look(vec3(0.0, 1.0, 400.0), vec3(0.0, 0.0, 390.0));
+    m_graphics->RenderScene();
+    m_frame.Read();
+    EXPECT_TRUE(Near(m_frame.At(0.5, 0.9), grass));
+}
+
+TEST_F(WorldScene, ParticlesOffEndEveryEffectAndOnAgainLetNewOnesStart)
+{
+    OpenGLParticleGenerator* const world = Sparks();
+    OpenGLParticleGenerator* const screen = Sparks(true);
+    world->CreateExplosion(3000, 300, 0.3, false, 0, 10);
+    screen->CreateExplosion(3000, 300, 0.3, false, 0, 10);
+    EXPECT_EQ(FreeRecords(), 5000 - 600);
+
+    m_graphics->UseParticles(false);
+    EXPECT_TRUE(world->m_Effects.empty());
+    EXPECT_TRUE(screen->m_Effects.empty());
+    EXPECT_EQ(world->m_Pool, nullptr);
+    EXPECT_EQ(FreeRecords(), 5000);
+    world->CreateExplosion(3000, 300, 0.3, false, 0, 10);
+    EXPECT_TRUE(world->m_Effects.empty());
+    // Generators made while particles are off get the pool when they come on.
+    OpenGLParticleGenerator* const late = Sparks();
+    EXPECT_EQ(late->m_Pool, nullptr);
+
+    m_graphics->UseParticles(true);
+    EXPECT_EQ(late->m_Pool, m_graphics->ParticlePool());
+    world->CreateExplosion(3000, 300, 0.3, false, 0, 10);
+    EXPECT_EQ(world->m_Effects.size(), 1u);
+    m_graphics->UpdateParticles(10);
+    m_graphics->RenderScene();
+    m_frame.Read();
+    EXPECT_TRUE(Near(m_frame.At(0.5, 0.5), spark));
+}
+
+TEST_F(WorldScene, OverlayParticlesIgnoreDepthAndTheFrustum)
+{
+    OpenGLParticleGenerator* const screen = Sparks(true);
+    // Far outside the scene's view, but the overlay never culls; z is
+    // ignored, so the particles sit in the overlay's plane.
+    screen->m_Position = vec3(0.0, 0.0, 500.0);
+    screen->CreateExplosion(3000, 50, 1.0, false, 0, 10);
+    m_graphics->UseParticles(false);
+    m_graphics->UseParticles(true);
+    screen->CreateExplosion(3000, 50, 1.0, false, 0, 10);
+    m_graphics->UpdateParticles(10);
+    m_graphics->RenderScene();
+    m_frame.Read();
+    EXPECT_TRUE(Near(m_frame.At(0.5, 0.5), spark));
+
+    // Unloading the texture takes the generator with it.
+    m_graphics->UnloadResource(screen->m_ResourceID);
+    EXPECT_TRUE(m_graphics->ScreenParticleGenerators().empty());
+    EXPECT_EQ(FreeRecords(), 5000);
+    m_graphics->RenderScene();
+}
+
+TEST_F(WorldScene, WithParticlesOffWorldGeneratorsAreNotDrawn)
+{
+    OpenGLParticleGenerator* const sparks = Sparks();
+    sparks->CreateExplosion(3000, 300, 0.3, false, 0, 10);
+    m_graphics->UpdateParticles(10);
+    // Effects kept by hand past the switch would still not be drawn.
+    m_graphics->UseParticles(false);
+    m_graphics->RenderScene();
+    m_frame.Read();
+    EXPECT_TRUE(Near(m_frame.At(0.5, 0.5), black));
+}
+
+} // namespace
