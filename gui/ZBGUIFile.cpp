@@ -100,6 +100,12 @@ bool InsideFolder(std::string const& piece)
     return true;
 }
 
+bool Holds(ZBFrame const* frame, ZBWidget const* widget)
+{
+    std::list<ZBWidget*> const& children = frame->widgets();
+    return std::find(children.begin(), children.end(), widget) != children.end();
+}
+
 bool IsFrameElement(std::string const& name)
 {
     return name == "ZBCANVAS" || name == "ZBHBOX" || name == "ZBVBOX" || name == "ZBGRID" ||
@@ -217,6 +223,9 @@ ZBGUIFile::~ZBGUIFile()
     for (ZBCanvas* page : pageList)
         delete page;
     pageList.clear();
+    for (ZBWidget* orphan : orphans)
+        delete orphan;
+    orphans.clear();
     widgetList.clear();
     widgetIndex.clear();
     defaultSignals.clear();
@@ -313,9 +322,18 @@ void ZBGUIFile::BuildMenu(XML::Element const& element, std::stack<ZBFrame*>* fra
     }
 
     ZBFrame* const parent = frames->top();
+    // A new push button takes every child of its name out of the frame
+    // without deleting it; the file keeps those so that they are freed.
+    std::vector<ZBWidget*> namesakes;
+    if (kind == "ZBPUSHBUTTON")
+        for (ZBWidget* child : parent->widgets())
+            if (child && child->name() == name)
+                namesakes.push_back(child);
     ZBWidget* const widget = BuildWidget(element, parent);
-    std::list<ZBWidget*> const& siblings = parent->widgets();
-    if (std::find(siblings.begin(), siblings.end(), widget) == siblings.end())
+    for (ZBWidget* old : namesakes)
+        if (!Holds(parent, old))
+            orphans.push_back(old);
+    if (!Holds(parent, widget))
     {
         // The frame refused it (a dialog holds push buttons only), so
         // nothing would ever own it.

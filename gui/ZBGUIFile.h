@@ -6,7 +6,9 @@
 //
 // Contract:
 // - The file owns its pages; each page owns its widget tree. widgetList and
-//   the name index only point into those trees.
+//   the name index only point into those trees, and into the widgets that a
+//   push button of the same name took out of its frame, which the file
+//   keeps and deletes itself.
 // - Problems of the file itself (it cannot be opened, it is not XML of the
 //   page grammar, its root is not "ZBGUI") are written to stderr as one line
 //   and leave the file empty; they are never thrown. Widget elements that
@@ -108,6 +110,9 @@ private:
     std::list<ZBCanvas*> pageList;
     std::list<ZBWidget*> widgetList;
     std::map<std::string, ZBWidget*> widgetIndex;
+    // Widgets a later push button of the same name took out of their frame;
+    // they stay in widgetList and are deleted with the file.
+    std::list<ZBWidget*> orphans;
 };
 
 } // namespace GUI

@@ -213,6 +213,20 @@ TEST_F(PageFileLoaderTest, TheLastWidgetOfANameWinsTheIndexAndTheFirstPageItsNam
     EXPECT_FLOAT_EQ(second->x(), 0.0f);
 }
 
+TEST_F(PageFileLoaderTest, APushButtonThatDisplacesANamesakeLeavesItToTheFile)
+{
+    // The new button takes the earlier one out of the page; the file still
+    // deletes it (the sanitizer build sees a leak otherwise).
+    page_test::Loaded const loaded =
+        LoadPage("namesakes.xml", "<ZBPUSHBUTTON name=\"twin\" text=\"one\" />\n"
+                                  "<ZBPUSHBUTTON name=\"twin\" text=\"two\" />\n");
+    ZBCanvas* const page = loaded.file->page("P");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->widgets().size(), 1u);
+    EXPECT_EQ(loaded.file->widgets().size(), 3u);
+    EXPECT_EQ(dynamic_cast<ZBPushButton*>(loaded.file->widget("twin"))->text(), "two");
+}
+
 TEST_F(PageFileLoaderTest, NestingRules)
 {
     page_test::Loaded const loaded = page_test::Load(page_test::WritePage(

@@ -1,0 +1,77 @@
+// Feeds arbitrary bytes to the page file loader as a page file and builds
+// whatever it describes on the null renderer with the game's real fonts and
+// skins (run from the repository root). The loader must report bad files on
+// stderr or let a widget's own exception out, never crash, hang or leak.
+#include "../gui/font_keeping_renderer.h"
+
+#include "graphics/null/NullGraphics.h"
+#include "gui/ZBCanvas.h"
+#include "gui/ZBGUIFile.h"
+#include "gui/ZBImage.h"
+#include "platform/GameWindow.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+class FuzzWindow : public Window::GameWindow
+{
+public:
+    FuzzWindow()
+    {
+        m_width = 800;
+        m_height = 600;
+        s_window = this;
+    }
+    bool SetWindowSize(int, int) override { return false; }
+    bool SetFullScreen(bool) override { return false; }
+    void SetTitle(std::string const&) override {}
+    void SetIcon(std::string const&) override {}
+    char* GetTitle() override { return nullptr; }
+};
+
+std::string const& PagePath()
+{
+    static std::string const path = "/tmp/fuzz_page_file_" + std::to_string(getpid()) + ".xml";
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static FuzzWindow window;
+    static page_test::FontKeepingRenderer renderer(Render::NullGraphics::Create(800, 600));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
+{
+    {
+        std::ofstream out(PagePath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));
+    }
+    try
+    {
+        GUI::ZBGUIFile file(PagePath());
+        file.MakeMenu();
+        for (GUI::ZBCanvas* page : file.pages())
+            if (page)
+                file.page(page->name());
+    }
+    catch (...)
+    {
+        // The menu drops such a file whole; so do we.
+    }
+    // Texture pages and the names of missing pictures would otherwise pile
+    // up from one input to the next.
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    return 0;
+}
