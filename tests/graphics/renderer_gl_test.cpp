@@ -3,6 +3,7 @@
 // overlay puts on screen, read back with glReadPixels.
 #include "renderer_support.h"
 
+#include "graphics/Text.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "platform/GameWindow.h"
 
@@ -391,3 +392,45 @@ TEST_F(RendererGL, AWorldSpriteIsSeenByTheCamera)
 }
 
 } // namespace
+
+// A line of text and a textured sprite together on the overlay: the text,
+// rendered by FreeType into its palette image, is laid onto a black picture
+// that becomes a texture.
+TEST_F(RendererGL, TextAndSpriteShowOnTheOverlay)
+{
+    m_graphics->UseTextureCompression(false);
+    Render::FontFamily* const family =
+        m_graphics->LoadFontFamily("resources/fonts/verasans.fontfamily");
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(m_graphics->LoadFontFamily("resources/fonts/verasans.fontfamily"), family);
+    Render::Text text(family);
+    text.m_Text = "Porchlark";
+    text.m_CharWidth = text.m_CharHeight = 40;
+    text.SetColor(255, 255, 255);
+    text.Render();
+    ASSERT_NE(text.m_Image.get(), nullptr);
+    ASSERT_GT(text.m_Width, 40);
+
+    Image* const canvas = m_graphics->CreateImage(256, 64, 24);
+    canvas->FillRect(0, 0, 0, 0, 0, 256, 64);
+    canvas->BlitAlpha(0, 0, *text.m_Image.get(), 0, 0, text.m_Image->m_Width,
+                      text.m_Image->m_Height, 255);
+    int const label = m_graphics->CreateTexture(canvas, false, false, false);
+    // The text across the top half of the window, a red square below it.
+    Overlay(label, 0.0, 0.0, SpriteObject::Screen_Size);
+    Overlay(Plain(16, red), 0.5, 0.75, SpriteObject::Screen_Size / 4);
+    m_graphics->RenderAll();
+
+    // Some of the text's row is lit, most of the window's right side is not.
+    int lit = 0;
+    std::vector<unsigned char> row(800 * 4);
+    for (int y = 0; y < 150; y += 5)
+    {
+        glReadPixels(0, 599 - y, 800, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+        for (int x = 0; x < 800; ++x)
+            lit += row[x * 4] > 128 && row[x * 4 + 1] > 128 && row[x * 4 + 2] > 128;
+    }
+    EXPECT_GT(lit, 100);
+    EXPECT_TRUE(Near(Pixel(0.6, 0.85), red));
+    EXPECT_TRUE(Near(Pixel(0.95, 0.95), black));
+}
