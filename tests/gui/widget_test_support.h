@@ -34,7 +34,6 @@ std::string WritePicture(std::string const& name, int width, int height, unsigne
 // The null renderer, reached through Render::Graphics::Instance(), with font
 // families loaded from their files. Page images, textures and sprites are
 // the null renderer's own.
-class TextRenderer;
 
 class WidgetTest : public ::testing::Test
 {
@@ -48,7 +47,7 @@ protected:
     int reloads() const;
 
     std::unique_ptr<SizedWindow> m_window;
-    TextRenderer* m_renderer = nullptr;
+    Render::NullGraphics* m_renderer = nullptr;
 };
 
 } // namespace widget_test
