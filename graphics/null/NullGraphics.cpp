@@ -195,6 +195,14 @@ void NullGraphics::ClearFontFamilies()
     m_FontFamilies.Clear();
 }
 
+int NullGraphics::LoadTexture(std::string const& path, bool mipmap, bool alpha, bool reducible,
+                              bool compress)
+{
+    m_TextureLoads.push_back(path + " " + std::to_string(mipmap) + " " + std::to_string(alpha) +
+                             " " + std::to_string(reducible) + " " + std::to_string(compress));
+    return GraphicsRegistry::LoadTexture(path, mipmap, alpha, reducible, compress);
+}
+
 void NullGraphics::ReloadTexture(int textureID)
 {
     Record("ReloadTexture " + std::to_string(textureID));

@@ -98,6 +98,9 @@ public:
     WorldObject* CreateWorldObject(std::istream& stream) override;
     FontFamily* LoadFontFamily(std::string const& path) override;
     void ClearFontFamilies() override;
+    // Loads as every renderer does, and notes the request in m_TextureLoads.
+    int LoadTexture(std::string const& path, bool mipmap, bool alpha, bool reducible,
+                    bool compress) override;
     void ReloadTexture(int textureID) override;
     int GetMaxTextureSize() const override { return 2048; }
     MeshObject* CreateMeshObject(int meshID, int textureID, bool blended, bool sorted) override;
@@ -139,6 +142,9 @@ public:
     camera m_Camera;
     // One entry per recorded call, oldest first; tests may clear it.
     std::vector<std::string> m_Calls;
+    // Every LoadTexture request as "path mipmap alpha reducible compress"
+    // (flags 0 or 1), oldest first, whether or not the picture could be read.
+    std::vector<std::string> m_TextureLoads;
 
 private:
     FontFamilyRegistry m_FontFamilies;
