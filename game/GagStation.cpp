@@ -1,0 +1,140 @@
+#include "game/GagStation.h"
+
+#include "graphics/GraphicObject.h"
+#include "graphics/Graphics.h"
+#include "graphics/opengl/Sprite.h"
+
+int GagStation::GagTextures[5] = {
+    Render::Graphics::NullResourceID, Render::Graphics::NullResourceID,
+    Render::Graphics::NullResourceID, Render::Graphics::NullResourceID,
+    Render::Graphics::NullResourceID};
+bool GagStation::ms_TexturesInitalized = false;
+
+namespace
+{
+char const* const GagPictures[5] = {
+    "resources/hotspots/whipsnap.png", "resources/hotspots/creampie.png",
+    "resources/hotspots/whoopie.png",  "resources/hotspots/bagocoal.png",
+    "resources/hotspots/snakecan.png",
+};
+
+int const BurstParticles = 2000;
+
+// Gives back a texture and the picture it was made from.
+void ReleaseTexture(Render::Graphics* graphics, int id)
+{
+    Render::Texture::Image* const image = graphics->GetImageFromTexture(id);
+    graphics->UnloadResource(id);
+    graphics->DeleteImage(image);
+}
+} // namespace
+
+GagStation::GagStation(Gag gag) : m_BaseHeight(0.0), m_Gag(gag), m_Sprite(nullptr), m_Burst(nullptr)
+{
+    CreateGagStation();
+}
+
+GagStation::GagStation(GagStation const& other)
+    : ObjectBase(other), m_BaseHeight(other.m_BaseHeight), m_Gag(other.m_Gag), m_Sprite(nullptr),
+      m_Burst(nullptr)
+{
+    CreateGagStation();
+}
+
+GagStation::~GagStation()
+{
+    try
+    {
+        Render::Graphics* const graphics = Render::Graphics::Instance();
+        graphics->DeleteObject(m_Sprite);
+        graphics->DeleteObject(m_Burst);
+    }
+    catch (Render::Graphics::SetUpFailure&)
+    {
+    }
+}
+
+void GagStation::InitalizeTextures()
+{
+    if (ms_TexturesInitalized)
+        return;
+    Render::Graphics* const graphics = Render::Graphics::Instance();
+    int loaded = 0;
+    try
+    {
+        for (; loaded < 5; ++loaded)
+            GagTextures[loaded] =
+                graphics->LoadTexture(GagPictures[loaded], false, true, false, true);
+    }
+    catch (...)
+    {
+        // A failed attempt keeps nothing: the next one loads all five again.
+        for (int i = 0; i < loaded; ++i)
+        {
+            ReleaseTexture(graphics, GagTextures[i]);
+            GagTextures[i] = Render::Graphics::NullResourceID;
+        }
+        throw;
+    }
+    ms_TexturesInitalized = true;
+}
+
+void GagStation::CreateGagStation()
+{
+    // The gag indexes the picture table; anything else has no picture.
+    int const gag = static_cast<int>(m_Gag);
+    if (gag < WhipperSnapper || gag > SnakeCan)
+        throw Render::Graphics::BadResourceID();
+    if (!ms_TexturesInitalized)
+        InitalizeTextures();
+    Render::Graphics* const graphics = Render::Graphics::Instance();
+    int const texture = GagTextures[gag];
+    m_Sprite = graphics->CreateSpriteObject(texture, false);
+    m_Sprite->m_Blend = true;
+    m_Sprite->m_Rotation[0] = -90.0;
+    m_Burst = graphics->CreateParticleGenerator(texture, BurstParticles, false);
+    m_Burst->m_Blend = true;
+    m_Burst->m_Direction = math::vector<double, 3>(0.0, 4.0, 0.0);
+}
+
+void GagStation::SetHeightPosition(double offset)
+{
+    m_Sprite->m_Position =
+        math::vector<double, 3>(m_Circle.center[0], m_BaseHeight + offset, m_Circle.center[1]);
+}
+
+void GagStation::SetStationSize(double size)
+{
+    m_Circle.radius = size;
+    m_Sprite->SetScale(math::vector<double, 3>(size, size, 1.0));
+}
+
+void GagStation::SetOrientation(double value)
+{
+    m_Sprite->m_Rotation[2] = value * 180.0;
+}
+
+void GagStation::StationUsed()
+{
+    m_Burst->m_Position = m_Sprite->m_Position;
+    m_Burst->CreateExplosion(800, 500, 0.2, false, 0, 0);
+}
+
+void GagStation::UnloadTextures()
+{
+    if (!ms_TexturesInitalized)
+        return;
+    try
+    {
+        Render::Graphics* const graphics = Render::Graphics::Instance();
+        for (int gag = 0; gag < 5; ++gag)
+        {
+            ReleaseTexture(graphics, GagTextures[gag]);
+            GagTextures[gag] = Render::Graphics::NullResourceID;
+        }
+    }
+    catch (Render::Graphics::SetUpFailure&)
+    {
+    }
+    ms_TexturesInitalized = false;
+}
