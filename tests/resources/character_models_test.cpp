@@ -1,18 +1,19 @@
-// The four characters: each model reads in the animated-mesh layout, holds
-// the eleven animations in the game's order with a track for every bone of
-// the first, stays within its triangle budget, and stands on the ground at a
-// child's height once the game's scale is applied.
+// The four characters through the renderer's animated-mesh reader: each
+// model and its low-detail model read without a word on stderr, hold the
+// eleven animations in the game's order with a track for every bone of the
+// first, stay within their triangle budgets, and stand on the ground at a
+// child's height once the game's scale is applied; the outfits decode.
 #include "content_support.h"
 
-#include "graphics/Image.h"
+#include "graphics/null/NullGraphics.h"
+#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
-#include <memory>
+#include <fstream>
+#include <ostream>
 #include <set>
-#include <unistd.h>
 
 using namespace content;
 
@@ -32,6 +33,12 @@ Model const Models[] = {{"tomboy", false, 0.0254, 1500},     {"tomboy", true, 0.
                         {"cowboy", false, 0.0254, 1500},     {"cowboy", true, 0.0254, 500},
                         {"schoolgirl", false, 0.0254, 1500}, {"schoolgirl", true, 0.0254, 500}};
 
+void PrintTo(Model const& m, std::ostream* os)
+{
+    *os << m.character << (m.lowDetail ? " low detail" : "");
+}
+
+// The animations in the order of the game's animation states.
 char const* const AnimationNames[] = {"stand",      "run",          "run_loaded",   "run_heavy",
                                       "search",     "handle_items", "throw_gag",    "hit_by_gag",
                                       "knock_door", "bored",        "out_of_breath"};
@@ -39,103 +46,97 @@ char const* const AnimationNames[] = {"stand",      "run",          "run_loaded"
 class CharacterModel : public ::testing::TestWithParam<Model>
 {
 protected:
+    static void SetUpTestSuite() { renderer = new NullRenderer(); }
+    static void TearDownTestSuite()
+    {
+        delete renderer;
+        renderer = nullptr;
+    }
+
     void SetUp() override
     {
-        ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
         Model const& m = GetParam();
         path = std::string("resources/characters/") + m.character + "/" + m.character +
                (m.lowDetail ? "_lod" : "") + ".animesh";
-        mesh = ReadAnimMesh(path);
+        std::ifstream in(path);
+        ASSERT_TRUE(in.is_open()) << path;
+        ::testing::internal::CaptureStderr();
+        int const id = renderer->graphics().LoadAnimMesh(in);
+        complaints = ::testing::internal::GetCapturedStderr();
+        auto const found = renderer->graphics().Meshes().find(id);
+        if (found != renderer->graphics().Meshes().end())
+            mesh = dynamic_cast<Render::OpenGLAnimMesh const*>(found->second);
     }
+
+    static NullRenderer* renderer;
     std::string path;
-    AnimMesh mesh;
+    std::string complaints;
+    Render::OpenGLAnimMesh const* mesh = nullptr;
 };
 
-TEST_P(CharacterModel, ReadsInTheAnimatedMeshLayout)
+NullRenderer* CharacterModel::renderer = nullptr;
+
+TEST_P(CharacterModel, ReadsWithinItsBudget)
 {
-    ASSERT_TRUE(mesh.ok) << path << ": " << mesh.error;
-    EXPECT_TRUE(EndsWithWhiteSpace(path));
-    ASSERT_GT(mesh.positions, 0);
-    EXPECT_EQ(static_cast<size_t>(mesh.positions), mesh.offsets.size());
-    EXPECT_EQ(static_cast<size_t>(mesh.positions), mesh.bones.size());
-    EXPECT_EQ(static_cast<size_t>(mesh.positions), mesh.bindPositions.size());
-    for (int c = 0; c < mesh.corners; ++c)
-    {
-        EXPECT_GE(mesh.positionIndex[c], 0);
-        EXPECT_LT(mesh.positionIndex[c], mesh.positions);
-        EXPECT_GE(mesh.uvIndex[c], 0);
-        EXPECT_LT(mesh.uvIndex[c], mesh.uvs);
-    }
-    for (auto const& strip : mesh.strips)
+    EXPECT_EQ("", complaints) << path;
+    ASSERT_NE(nullptr, mesh) << path << " does not read";
+    EXPECT_FALSE(mesh->m_Positions.empty());
+    int triangles = 0;
+    for (auto const& strip : mesh->m_Strips)
     {
         EXPECT_GE(strip.size(), 3u);
-        for (int c : strip)
-            EXPECT_TRUE(c >= 0 && c < mesh.corners) << "corner " << c;
+        triangles += strip.size() >= 3 ? static_cast<int>(strip.size()) - 2 : 0;
     }
-    EXPECT_LE(mesh.triangles, GetParam().budget);
+    EXPECT_GT(triangles, 0);
+    EXPECT_LE(triangles, GetParam().budget);
 }
 
 TEST_P(CharacterModel, HoldsElevenAnimationsWithEveryBone)
 {
-    ASSERT_TRUE(mesh.ok) << mesh.error;
-    ASSERT_EQ(11u, mesh.animations.size());
-    std::set<int> const bones(mesh.bones.begin(), mesh.bones.end());
+    ASSERT_NE(nullptr, mesh) << path << " does not read";
+    ASSERT_EQ(11u, mesh->m_Animations.size());
     std::set<int> firstTracks;
-    for (Track const& t : mesh.animations[0].tracks)
-        firstTracks.insert(t.id);
-    for (int b : bones)
-        EXPECT_TRUE(firstTracks.count(b)) << "the bind pose needs bone " << b;
-    for (size_t a = 0; a < mesh.animations.size(); ++a)
+    for (auto const& track : mesh->m_Animations[0].m_Bones)
+        firstTracks.insert(track.first);
+    for (auto const& influence : mesh->m_BoneInfluences)
+        EXPECT_TRUE(firstTracks.count(influence.first))
+            << "the bind pose needs bone " << influence.first;
+    for (size_t a = 0; a < mesh->m_Animations.size(); ++a)
     {
-        Animation const& anim = mesh.animations[a];
-        EXPECT_TRUE(anim.opened) << mesh.animationFiles[a];
-        EXPECT_TRUE(anim.ok) << mesh.animationFiles[a];
-        EXPECT_EQ(AnimationNames[a], anim.name) << "animation " << a << " out of order";
-        EXPECT_TRUE(EndsWithWhiteSpace(mesh.animationFiles[a]));
+        Render::OpenGLAnimation const& anim = mesh->m_Animations[a];
+        EXPECT_EQ(AnimationNames[a], anim.m_Name) << "animation " << a << " out of order";
+        ASSERT_FALSE(anim.m_Bones.empty()) << "animation " << a << " did not read";
         std::set<int> ids;
-        for (Track const& t : anim.tracks)
+        size_t const frames = anim.m_Bones.begin()->second.m_Frames.size();
+        EXPECT_GE(frames, 1u) << anim.m_Name;
+        for (auto const& track : anim.m_Bones)
         {
-            ids.insert(t.id);
-            ASSERT_FALSE(t.frames.empty());
-            EXPECT_EQ(anim.tracks[0].frames.size(), t.frames.size())
-                << anim.name << " bone " << t.id;
-            for (Frame const& f : t.frames)
+            ids.insert(track.first);
+            EXPECT_EQ(frames, track.second.m_Frames.size())
+                << anim.m_Name << " bone " << track.first;
+            for (Render::OpenGLBoneFrame const& f : track.second.m_Frames)
             {
-                double const len = std::sqrt(f.q[0] * f.q[0] + f.q[1] * f.q[1] + f.q[2] * f.q[2] +
-                                             f.q[3] * f.q[3]);
-                EXPECT_NEAR(1.0, len, 1e-3) << anim.name << " bone " << t.id;
+                auto const& q = f.m_Orientation;
+                EXPECT_NEAR(1.0, std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]),
+                            1e-3)
+                    << anim.m_Name << " bone " << track.first;
             }
         }
-        EXPECT_EQ(firstTracks, ids) << anim.name;
+        EXPECT_EQ(firstTracks, ids) << anim.m_Name;
     }
 }
 
 TEST_P(CharacterModel, StandsOnTheGroundAtAChildsHeight)
 {
-    ASSERT_TRUE(mesh.ok) << mesh.error;
-    ASSERT_FALSE(mesh.animations.empty());
-    std::map<int, Frame> first;
-    for (Track const& t : mesh.animations[0].tracks)
-        if (!t.frames.empty())
-            first[t.id] = t.frames[0];
-    // The bind pose as the renderer computes it: each offset carried by its bone's first frame.
-    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-    for (size_t p = 0; p < mesh.offsets.size(); ++p)
-    {
-        auto it = first.find(mesh.bones[p]);
-        ASSERT_NE(first.end(), it);
-        auto const q = Transform(it->second, mesh.offsets[p]);
-        for (int i = 0; i < 3; ++i)
-        {
-            lo[i] = std::min(lo[i], q[i]);
-            hi[i] = std::max(hi[i], q[i]);
-        }
-    }
+    ASSERT_NE(nullptr, mesh) << path << " does not read";
+    // The reader's box of the bind pose, in model units, z up.
+    auto const& lo = mesh->m_Min;
+    auto const& hi = mesh->m_Max;
     double const scale = GetParam().scale;
     EXPECT_NEAR(0.0, lo[2] * scale, 0.05) << "feet on the ground";
     EXPECT_GT((hi[2] - lo[2]) * scale, 1.1) << "height in metres";
     EXPECT_LT((hi[2] - lo[2]) * scale, 1.8) << "height in metres";
-    // Upright, z up: taller than wide and deep.
+    // Upright: taller than wide and deep.
     EXPECT_GT(hi[2] - lo[2], hi[0] - lo[0]);
     EXPECT_GT(hi[2] - lo[2], hi[1] - lo[1]);
 }
@@ -146,30 +147,29 @@ INSTANTIATE_TEST_SUITE_P(AllCharacters, CharacterModel, ::testing::ValuesIn(Mode
                                     (info.param.lowDetail ? "_lod" : "");
                          });
 
-TEST(CharacterTextures, ThreeOutfitsEachLoadThroughTheGamesReader)
+TEST(CharacterFiles, ThreeOutfitsEachDecodeAsTextures)
 {
-    ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
+    NullRenderer renderer;
     for (char const* c : {"tomboy", "greaser", "cowboy", "schoolgirl"})
         for (char const* digit : {"1", "2", "3"})
         {
             std::string const path =
                 std::string("resources/characters/") + c + "/" + c + "_texture" + digit + ".png";
-            ::testing::internal::CaptureStderr();
-            std::unique_ptr<Render::Texture::Image> image;
-            try
-            {
-                image.reset(Render::Texture::Image::LoadTheImage(path));
-            }
-            catch (...)
-            {
-            }
-            EXPECT_EQ("", ::testing::internal::GetCapturedStderr()) << path;
-            ASSERT_TRUE(image) << path;
-            EXPECT_TRUE(Render::Texture::Image::IsPowerOfTwo(image->m_Width) &&
-                        image->m_Width <= 512);
-            EXPECT_TRUE(Render::Texture::Image::IsPowerOfTwo(image->m_Height) &&
-                        image->m_Height <= 512);
+            Picture const pic = LoadPicture(renderer.graphics(), path);
+            EXPECT_EQ("", pic.error) << path;
+            EXPECT_TRUE(TextureSide(pic.width) && TextureSide(pic.height))
+                << path << " " << pic.width << " x " << pic.height;
         }
+}
+
+TEST(CharacterFiles, TextFilesEndWithALineBreak)
+{
+    EnterSourceTree();
+    std::vector<std::string> const files =
+        TextFilesUnder("resources/characters", {".animesh", ".anim"});
+    EXPECT_EQ(4u * (2 + 11), files.size());
+    for (auto const& f : files)
+        EXPECT_TRUE(EndsWithWhiteSpace(f)) << f;
 }
 
 } // namespace

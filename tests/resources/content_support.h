@@ -1,135 +1,99 @@
-// Small readers of the level and character files, written for the content
-// checks. They follow the file rules the game's loaders follow (word classes,
-// tags at the start of a line, "Position:" and "Vertices:" entries, the mesh
-// and animation layouts) and report what they found, so that a test can check
-// the content itself: counts, distances, budgets, links.
+// Shared pieces of the content checks. The level and the characters are read
+// by the game's own loaders (Level::LoadSceneFile and the renderer's image,
+// mesh and animated-mesh readers on the null renderer); what is here is only
+// what no game reader covers: the waypoint links file, distances to wall
+// boxes, and the last byte of a text file.
 #pragma once
 
-#include <array>
+#include "game/Collision.h"
+#include "game/Level.h"
+#include "platform/Vector.h"
+
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace Render
+{
+class NullGraphics;
+} // namespace Render
 
 namespace content
 {
 
-struct Point
+typedef math::vector<double, 2> vec2;
+
+char const* const SceneFile = "resources/levels/suburbs/suburbs.scn";
+
+// Makes the source tree the working directory: the content's paths are
+// relative to it.
+void EnterSourceTree();
+
+// The null renderer installed as the game's renderer, in the source tree.
+// One at a time; the destructor frees what was loaded and the renderer.
+class NullRenderer
 {
-    double x = 0;
-    double y = 0;
+public:
+    NullRenderer();
+    ~NullRenderer();
+    NullRenderer(NullRenderer const&) = delete;
+    NullRenderer& operator=(NullRenderer const&) = delete;
+
+    Render::NullGraphics& graphics() { return *m_Graphics; }
+
+private:
+    Render::NullGraphics* m_Graphics;
 };
 
-struct Door
+// The suburb's scene file loaded as the game loads it, with everything the
+// load wrote to stderr and the name of any renderer exception that ended it.
+class Suburb : public NullRenderer
 {
-    Point spot;
-    double facing = 0;
-    double camera = 0;
+public:
+    Suburb();
+    ~Suburb();
+
+    Level level;
+    bool loaded = false;
+    std::string complaints;
+    std::string exception;
 };
 
-struct WallBox
+// A picture decoded by the renderer's image loader; `error` is empty when it
+// loaded without a line on stderr.
+struct Picture
 {
-    Point centre;
-    Point u; // half axes, as the level builds them from the four vertices
-    Point v;
+    std::string error;
+    int width = 0;
+    int height = 0;
+    int bpp = 0;
 };
+Picture LoadPicture(Render::NullGraphics& graphics, std::string const& path);
 
-struct IndexedFile
-{
-    int index = 0;
-    int flag = 0;
-    std::string path;
-};
+// A texture's sides: powers of two, at most 512.
+bool TextureSide(int side);
 
-struct Scene
-{
-    bool opened = false;
-    double firstDimension = 0;
-    double secondDimension = 0;
-    std::string heightMap;
-    std::string sky;
-    std::vector<IndexedFile> groundTextures;
-    std::vector<IndexedFile> groundMeshes;
-    std::vector<IndexedFile> objectTextures;
-    std::vector<IndexedFile> objectMeshes;
-    std::vector<std::array<int, 4>> levelObjects;
-    std::vector<std::string> normalHotspotFiles;
-    std::vector<Door> doors;
-    std::vector<Point> starts;
-    std::vector<Point> gags;
-    std::vector<std::string> aiNodeFiles;
-    std::vector<std::string> boxFiles;
-};
-
-// The scene file, read word by word; the world part after "<World_Info>" is
-// read from the same stream, as the renderer does.
-Scene ReadScene(std::string const& path);
-std::vector<Point> ReadPositions(std::string const& path);
-std::vector<WallBox> ReadBoxes(std::string const& path);
-
+// resources/levels/suburbs/waypoint_links.txt, written with the level: the
+// waypoints again in level units ("waypoints N", then N lines "i x y") and
+// the links between them ("links M", then M pairs of indices).
 struct Links
 {
-    std::vector<Point> nodes;
+    std::vector<vec2> nodes;
     std::vector<std::pair<int, int>> pairs;
     bool ok = false;
 };
 Links ReadLinks(std::string const& path);
 
-struct MeshInfo
-{
-    bool ok = false; // read to the end with the stream still clean, as the loader wants
-    int triangles = 0;
-    int vertices = 0;
-    int texCoords = 0;
-};
-MeshInfo ReadStripMesh(std::string const& path);
-MeshInfo ReadTriangleMesh(std::string const& path);
+double Distance(vec2 a, vec2 b);
+// 0 on or inside the box.
+double BoxDistance(vec2 p, collision::Box const& box);
+double WallDistance(vec2 p, std::vector<collision::Box> const& walls);
+// The least distance from the segment a-b to the box (sampled every 2 cm).
+double SegmentBoxDistance(vec2 a, vec2 b, collision::Box const& box);
 
-struct Frame
-{
-    std::array<float, 3> t{};
-    std::array<float, 4> q{}; // q0 q1 q2 as the axis part, q3 the scalar
-};
-
-struct Track
-{
-    int id = -1;
-    std::vector<Frame> frames;
-};
-
-struct Animation
-{
-    bool opened = false;
-    bool ok = false;
-    std::string name;
-    std::vector<Track> tracks;
-};
-
-struct AnimMesh
-{
-    bool ok = false;
-    std::string error;
-    int positions = 0;
-    std::vector<std::array<float, 3>> offsets;
-    std::vector<int> bones;
-    std::vector<std::array<float, 3>> bindPositions; // the geometry block's positions
-    int corners = 0;
-    int uvs = 0;
-    std::vector<int> positionIndex;
-    std::vector<int> uvIndex;
-    std::vector<std::vector<int>> strips;
-    std::vector<std::string> animationFiles;
-    std::vector<Animation> animations;
-    int triangles = 0;
-};
-AnimMesh ReadAnimMesh(std::string const& path);
-
-// The point m x (p, 1) for the bone frame (t, q), with the rotation built as
-// the renderer builds it from the stored quaternion.
-std::array<float, 3> Transform(Frame const& f, std::array<float, 3> const& p);
-
-double Distance(Point a, Point b);
-double BoxDistance(Point p, WallBox const& b);
-double SegmentBoxDistance(Point a, Point b, WallBox const& box);
+// Text files under `dir` (recursively) with one of the extensions.
+std::vector<std::string> TextFilesUnder(std::string const& dir,
+                                        std::vector<std::string> const& extensions);
 bool EndsWithWhiteSpace(std::string const& path);
-bool IsRegularFile(std::string const& path);
 
 } // namespace content

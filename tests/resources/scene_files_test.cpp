@@ -1,143 +1,164 @@
-// Everything the suburb's scene file names must be there and must read:
-// pictures through the game's own image reader, meshes in the layouts the
-// mesh loader accepts, tables that the placed objects can find their entries
-// in, within the level's triangle and texture budgets.
+// The suburb's scene file loads as the game loads it, on the null renderer:
+// every file it names opens and reads without a word on stderr, every placed
+// model and ground mesh gets its texture, and the level stays within its
+// triangle and texture budgets.
 #include "content_support.h"
 
-#include "graphics/Image.h"
+#include "graphics/null/NullGraphics.h"
+#include "graphics/opengl/OpenGLWorldObject.h"
+#include "graphics/opengl/QuadNode.h"
+#include "graphics/opengl/mesh/OpenGLMesh.h"
+#include "graphics/GraphicObject.h"
+#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <set>
-#include <unistd.h>
 
 using namespace content;
 
 namespace
 {
 
-char const* const SceneFile = "resources/levels/suburbs/suburbs.scn";
-
 class SuburbScene : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { suburb = new Suburb(); }
+    static void TearDownTestSuite()
     {
-        ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
-        scene = new Scene(ReadScene(SceneFile));
+        delete suburb;
+        suburb = nullptr;
     }
-    static void TearDownTestSuite() { delete scene; }
-    static Scene* scene;
-};
 
-Scene* SuburbScene::scene = nullptr;
+    static Render::NullGraphics& graphics() { return suburb->graphics(); }
+    static Level& level() { return suburb->level; }
 
-struct Picture
-{
-    std::string error;
-    int width = 0;
-    int height = 0;
-    int bpp = 0;
-};
-
-// Loads a picture with the game's reader; an exception or any stderr output is an error.
-Picture Load(std::string const& path)
-{
-    Picture pic;
-    ::testing::internal::CaptureStderr();
-    try
+    // The textures the level shows: the placed models' and the world's.
+    static std::vector<std::pair<int, bool>> TexturesInUse()
     {
-        std::unique_ptr<Render::Texture::Image> image(Render::Texture::Image::LoadTheImage(path));
-        if (!image)
-            pic.error = "no image";
-        else
+        std::vector<std::pair<int, bool>> ids; // id, ground (reducible)
+        for (LevelObject const* o : level().m_LevelObjects)
+            ids.emplace_back(o->m_Object->m_TextureID, false);
+        if (Render::OpenGLWorldObject const* world = graphics().World())
+            for (auto const& t : world->m_GroundTextures)
+                ids.emplace_back(t.second, t.first != Render::OpenGLWorldObject::Sky_Texture_Index);
+        return ids;
+    }
+
+    static Suburb* suburb;
+};
+
+Suburb* SuburbScene::suburb = nullptr;
+
+// The mesh roots of the ground's culling tree: one per ground mesh.
+void MeshRoots(Render::QuadNode const* node, std::vector<Render::QuadNode const*>& out)
+{
+    if (!node)
+        return;
+    if (node->m_IsMeshRoot)
+    {
+        out.push_back(node);
+        return;
+    }
+    for (Render::QuadNode const* child : node->m_Children)
+        MeshRoots(child, out);
+}
+
+TEST_F(SuburbScene, LoadsWithoutAComplaint)
+{
+    EXPECT_TRUE(suburb->loaded);
+    EXPECT_EQ("", suburb->exception);
+    EXPECT_EQ("", suburb->complaints);
+    ASSERT_NE(nullptr, level().m_WorldObject) << "the world section did not read";
+    EXPECT_EQ(level().m_WorldObject, graphics().World());
+    EXPECT_FALSE(level().m_LevelObjects.empty());
+    EXPECT_GT(level().m_FirstDimension, 0);
+    EXPECT_GT(level().m_SecondDimension, 0);
+}
+
+TEST_F(SuburbScene, EveryModelAndGroundMeshHasItsTexture)
+{
+    for (LevelObject const* o : level().m_LevelObjects)
+    {
+        ASSERT_NE(nullptr, o->m_Object);
+        EXPECT_NE(Render::Graphics::NullResourceID, o->m_Object->m_TextureID)
+            << "model of mesh " << o->m_Object->m_ResourceID;
+        EXPECT_TRUE(graphics().StaticMeshes().count(o->m_Object->m_ResourceID))
+            << "props are strip meshes";
+    }
+    Render::OpenGLWorldObject const* const world = graphics().World();
+    ASSERT_NE(nullptr, world);
+    for (auto const& t : world->m_GroundTextures)
+        EXPECT_NE(Render::Graphics::NullResourceID, t.second) << "ground texture " << t.first;
+    std::vector<Render::QuadNode const*> roots;
+    MeshRoots(world->m_QuadTree, roots);
+    EXPECT_EQ(world->m_GroundMeshes.size(), roots.size()) << "a ground mesh without triangles";
+    for (Render::QuadNode const* root : roots)
+        EXPECT_NE(Render::Graphics::NullResourceID, root->m_TextureID)
+            << "ground mesh " << root->m_MeshID << " names a texture the section lacks";
+}
+
+TEST_F(SuburbScene, TexturesKeepToTheirSizes)
+{
+    std::vector<std::pair<int, bool>> const ids = TexturesInUse();
+    ASSERT_FALSE(ids.empty());
+    for (auto const& t : ids)
+    {
+        Render::Texture::Image const* const image = graphics().GetImageFromTexture(t.first);
+        ASSERT_NE(nullptr, image) << "texture " << t.first;
+        EXPECT_TRUE(TextureSide(image->m_Width)) << "texture " << t.first << " " << image->m_Width;
+        EXPECT_TRUE(TextureSide(image->m_Height))
+            << "texture " << t.first << " " << image->m_Height;
+        if (t.second)
         {
-            pic.width = image->m_Width;
-            pic.height = image->m_Height;
-            pic.bpp = image->GetBpp();
+            // Ground textures may be halved: 24 or 32 bits and at least 4 x 4.
+            EXPECT_GE(image->GetBpp(), 24) << "texture " << t.first;
+            EXPECT_GE(image->m_Width, 4);
+            EXPECT_GE(image->m_Height, 4);
         }
     }
-    catch (Render::Texture::Image::ImageLoadException const& e)
+}
+
+TEST_F(SuburbScene, HeightMapCoversTheLevel)
+{
+    ASSERT_GE(level().m_HeightMap.size(), 2u);
+    for (auto const& row : level().m_HeightMap)
+        EXPECT_EQ(level().m_HeightMap[0].size(), row.size());
+    EXPECT_GE(level().m_HeightMap[0].size(), 2u);
+}
+
+TEST_F(SuburbScene, StaysWithinItsTriangleBudget)
+{
+    int triangles = 0;
+    for (LevelObject const* o : level().m_LevelObjects)
     {
-        pic.error = e.GetMessage();
+        auto const found = graphics().StaticMeshes().find(o->m_Object->m_ResourceID);
+        ASSERT_NE(graphics().StaticMeshes().end(), found);
+        int mesh = 0;
+        for (auto const& strip : found->second->m_StripVertices)
+            mesh += strip.size() >= 3 ? static_cast<int>(strip.size()) - 2 : 0;
+        EXPECT_GT(mesh, 0) << "mesh " << found->first;
+        triangles += mesh;
     }
-    catch (...)
+    Render::OpenGLWorldObject const* const world = graphics().World();
+    ASSERT_NE(nullptr, world);
+    for (int id : world->m_GroundMeshes)
     {
-        pic.error = "exception";
+        Render::OpenGLMesh const* const mesh = graphics().Meshes().at(id);
+        EXPECT_EQ(mesh->m_Vertices.size(), mesh->m_TexCoords.size()) << "ground mesh " << id;
+        EXPECT_EQ(0u, mesh->m_Vertices.size() % 3) << "ground mesh " << id;
+        triangles += static_cast<int>(mesh->m_Vertices.size() / 3);
     }
-    std::string const err = ::testing::internal::GetCapturedStderr();
-    if (!err.empty())
-        pic.error += " stderr: " + err;
-    return pic;
+    EXPECT_LE(triangles, 30000);
 }
 
-bool PowerOfTwo(int v)
+TEST_F(SuburbScene, TextFilesEndWithALineBreak)
 {
-    return v >= 2 && (v & (v - 1)) == 0;
-}
-
-TEST_F(SuburbScene, NamesOnlyFilesThatExist)
-{
-    ASSERT_TRUE(scene->opened);
-    std::vector<std::string> files{scene->heightMap, scene->sky};
-    for (auto const* list : {&scene->groundTextures, &scene->groundMeshes, &scene->objectTextures,
-                             &scene->objectMeshes})
-        for (auto const& f : *list)
-            files.push_back(f.path);
-    for (auto const* list : {&scene->normalHotspotFiles, &scene->aiNodeFiles, &scene->boxFiles})
-        files.insert(files.end(), list->begin(), list->end());
-    EXPECT_FALSE(scene->heightMap.empty());
-    EXPECT_FALSE(scene->sky.empty());
-    for (auto const& f : files)
-        EXPECT_TRUE(IsRegularFile(f)) << f;
-}
-
-TEST_F(SuburbScene, TextFilesEndWithWhiteSpace)
-{
-    // An unbracketed number at the very end of a file fails to read, and a
-    // last line without a line break is never read.
-    std::vector<std::string> files{SceneFile};
-    for (auto const* list : {&scene->groundMeshes, &scene->objectMeshes})
-        for (auto const& f : *list)
-            files.push_back(f.path);
-    for (auto const* list : {&scene->normalHotspotFiles, &scene->aiNodeFiles, &scene->boxFiles})
-        files.insert(files.end(), list->begin(), list->end());
+    // The readers drop a last line without a line break, and a number at the
+    // very end of a mesh file fails to read.
+    std::vector<std::string> const files =
+        TextFilesUnder("resources/levels/suburbs", {".scn", ".txt", ".mesh"});
+    EXPECT_GT(files.size(), 20u);
     for (auto const& f : files)
         EXPECT_TRUE(EndsWithWhiteSpace(f)) << f;
-}
-
-TEST_F(SuburbScene, PicturesLoadThroughTheGamesReader)
-{
-    struct Case
-    {
-        std::string path;
-        bool texture;   // must have power-of-two sides of at most 512
-        bool reducible; // ground textures: 24 or 32 bits, at least 4 x 4
-    };
-    std::vector<Case> cases{{scene->heightMap, false, false}, {scene->sky, true, false}};
-    for (auto const& f : scene->groundTextures)
-        cases.push_back({f.path, true, true});
-    for (auto const& f : scene->objectTextures)
-        cases.push_back({f.path, true, false});
-    for (Case const& c : cases)
-    {
-        Picture const pic = Load(c.path);
-        EXPECT_EQ("", pic.error) << c.path;
-        if (c.texture)
-        {
-            EXPECT_TRUE(PowerOfTwo(pic.width) && pic.width <= 512)
-                << c.path << " width " << pic.width;
-            EXPECT_TRUE(PowerOfTwo(pic.height) && pic.height <= 512)
-                << c.path << " height " << pic.height;
-        }
-        if (c.reducible)
-        {
-            EXPECT_GE(pic.bpp, 24) << c.path;
-            EXPECT_GE(pic.width, 4) << c.path;
-            EXPECT_GE(pic.height, 4) << c.path;
-        }
-    }
 }
 
 TEST_F(SuburbScene, MarkerAndParticlePicturesLoad)
@@ -159,63 +180,11 @@ TEST_F(SuburbScene, MarkerAndParticlePicturesLoad)
                                  "resources/Star.png"};
     for (char const* f : files)
     {
-        Picture const pic = Load(f);
+        Picture const pic = LoadPicture(graphics(), f);
         EXPECT_EQ("", pic.error) << f;
         EXPECT_EQ(32, pic.bpp) << f << " needs its alpha";
-        EXPECT_TRUE(PowerOfTwo(pic.width) && PowerOfTwo(pic.height) && pic.width <= 512) << f;
+        EXPECT_TRUE(TextureSide(pic.width) && TextureSide(pic.height)) << f;
     }
-}
-
-TEST_F(SuburbScene, HeightMapCoversTheLevel)
-{
-    Picture const pic = Load(scene->heightMap);
-    ASSERT_EQ("", pic.error);
-    EXPECT_GT(scene->firstDimension, 0);
-    EXPECT_GT(scene->secondDimension, 0);
-    EXPECT_GE(pic.width, 2);
-    EXPECT_GE(pic.height, 2);
-}
-
-TEST_F(SuburbScene, MeshesReadInTheirLayouts)
-{
-    int triangles = 0;
-    for (auto const& f : scene->objectMeshes)
-    {
-        EXPECT_EQ(1, f.flag) << f.path << " is a strip mesh";
-        MeshInfo const m = ReadStripMesh(f.path);
-        EXPECT_TRUE(m.ok) << f.path;
-        EXPECT_GT(m.triangles, 0) << f.path;
-        triangles += m.triangles;
-    }
-    EXPECT_LE(scene->groundMeshes.size(), 64u);
-    for (auto const& f : scene->groundMeshes)
-    {
-        MeshInfo const m = ReadTriangleMesh(f.path);
-        EXPECT_TRUE(m.ok) << f.path;
-        EXPECT_EQ(m.vertices, m.texCoords) << f.path;
-        EXPECT_EQ(0, m.vertices % 3) << f.path;
-        triangles += m.triangles;
-    }
-    EXPECT_LE(triangles, 30000);
-}
-
-TEST_F(SuburbScene, TablesHoldWhatTheLevelUses)
-{
-    std::set<int> textures, meshes, ground{-5};
-    for (auto const& f : scene->objectTextures)
-        textures.insert(f.index);
-    for (auto const& f : scene->objectMeshes)
-        meshes.insert(f.index);
-    for (auto const& f : scene->groundTextures)
-        ground.insert(f.index);
-    ASSERT_FALSE(scene->levelObjects.empty());
-    for (auto const& o : scene->levelObjects)
-    {
-        EXPECT_TRUE(textures.count(o[0])) << "texture " << o[0];
-        EXPECT_TRUE(meshes.count(o[1])) << "mesh " << o[1];
-    }
-    for (auto const& f : scene->groundMeshes)
-        EXPECT_TRUE(ground.count(f.index)) << f.path << " names texture " << f.index;
 }
 
 } // namespace
