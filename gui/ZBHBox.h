@@ -10,33 +10,23 @@
 // shortens the row; setSpacing refuses one.
 #pragma once
 
-#include "gui/ZBFrame.h"
+#include "gui/ZBBox.h"
 
 namespace GUI
 {
 
-class ZBHBox : public ZBFrame
+class ZBHBox : public ZBBox
 {
 public:
     ZBHBox(ZBWidget* parent, std::string const& name, float spacing, VAlignment vAlignment,
            HAlignment hAlignment);
     ~ZBHBox() override;
 
-    // The background, then every child in list order.
-    void draw() override;
-    void drawOff() override;
     void computeWidth() override;
     void computeHeight() override;
-    void add(ZBWidget* widget) override;
     void remove(ZBWidget* widget) override;
-    ZBWidget* widgetAt(ZBPoint point) const override;
 
-    void computePoints();
-    float spacing() const { return mSpacing; }
     void setSpacing(float spacing);
-
-private:
-    float mSpacing;
 };
 
 } // namespace GUI

@@ -11,35 +11,25 @@
 // is kept and shortens the column; setSpacing refuses one.
 #pragma once
 
-#include "gui/ZBFrame.h"
+#include "gui/ZBBox.h"
 
 namespace GUI
 {
 
-class ZBVBox : public ZBFrame
+class ZBVBox : public ZBBox
 {
 public:
     ZBVBox(ZBWidget* parent, std::string const& name, float spacing, VAlignment vAlignment,
            HAlignment hAlignment);
     ~ZBVBox() override;
 
-    // The background, then every child in list order.
-    void draw() override;
-    void drawOff() override;
     void computeWidth() override;
     void computeHeight() override;
-    void add(ZBWidget* widget) override;
     void remove(ZBWidget* widget) override;
-    ZBWidget* widgetAt(ZBPoint point) const override;
 
     // Puts the widget first in the list; null is ignored.
     void addBeginning(ZBWidget* widget);
-    void computePoints();
-    float spacing() const { return mSpacing; }
     void setSpacing(float spacing);
-
-private:
-    float mSpacing;
 };
 
 } // namespace GUI
