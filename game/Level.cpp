@@ -59,6 +59,7 @@ public:
                 if (!HandleWord(word))
                     return false;
         }
+        ReportUnfinishedEntry();
         if (!m_In.eof())
             std::cerr << "level: " << m_Name << ": reading stopped by a stream error" << std::endl;
         return true;
@@ -110,6 +111,7 @@ private:
             {"<Start_Locations>", StartLocations}, {"<AI_Nodes>", AINodes},
             {"<Bounding_Boxes>", BoundingBoxes},   {"<Gag_Hotspots>", GagHotspots},
         };
+        ReportUnfinishedEntry();
         m_Section = NoSection;
         m_Position = 0;
         if (tag == "<World_Info>")
@@ -121,7 +123,40 @@ private:
         }
         for (auto const& entry : tags)
             if (tag == entry.first)
+            {
                 m_Section = entry.second;
+                m_Tag = tag;
+            }
+    }
+
+    // Whether the open section stops part-way through one of its entries.
+    bool InsideAnEntry() const
+    {
+        switch (m_Section)
+        {
+        case Dimensions:
+            return m_Position == 1;
+        case Textures:
+        case Meshes:
+            return m_Position % 3 != 0;
+        case Objects:
+        case TotHotspots:
+            return m_Position % 4 != 0;
+        case StartLocations:
+        case GagHotspots:
+            return m_Position % 2 != 0;
+        default:
+            return false;
+        }
+    }
+
+    // A section cut short by a tag, a name or the end of the file: the
+    // partial entry is kept or dropped as the section does, and said once.
+    void ReportUnfinishedEntry() const
+    {
+        if (InsideAnEntry())
+            std::cerr << "level: " << m_Name << ": the last entry of " << m_Tag << " is incomplete"
+                      << std::endl;
     }
 
     void Close()
@@ -151,7 +186,10 @@ private:
                 ++m_Position;
             }
             else
+            {
+                ReportUnfinishedEntry();
                 Close();
+            }
             return true;
         case Objects:
             return true;
@@ -161,6 +199,7 @@ private:
             ReadNamedFile(word);
             return true;
         default:
+            ReportUnfinishedEntry();
             Close();
             return true;
         }
@@ -312,6 +351,7 @@ private:
     std::string const& m_Name;
 
     Section m_Section = NoSection;
+    std::string m_Tag;
     std::size_t m_Position = 0;
     int m_PendingIndex = 0;
     bool m_PendingFlag = false;
