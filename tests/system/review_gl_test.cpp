@@ -1,0 +1,100 @@
+// The review program, run from the repository root under the test's X
+// server: it writes a picture of every page, of the level and of every
+// character animation, each a PNG of the expected size, and a folder it
+// cannot write to ends the run with one line and a non-zero status.
+#include "TestTemp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string const Program = std::string(PORCHLARK_BINARY_DIR) + "/tools/review/porchlark-review";
+
+struct Outcome
+{
+    int status;
+    std::string err;
+};
+
+Outcome Review(std::string const& out)
+{
+    std::string const err = TestTempPath("review-stderr.txt");
+    std::string const command = "cd '" + std::string(PORCHLARK_SOURCE_DIR) + "' && '" + Program +
+                                "' '" + out + "' >/dev/null 2>'" + err + "'";
+    int const status = std::system(command.c_str());
+    std::ifstream in(err);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(err.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+// Width and height from the PNG header; 0, 0 when it is no PNG.
+std::pair<unsigned, unsigned> PngSize(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    static unsigned char const signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!in || !std::equal(signature, signature + 8, head) ||
+        std::string(reinterpret_cast<char*>(head + 12), 4) != "IHDR")
+        return {0, 0};
+    auto const word = [&](int at)
+    {
+        return (unsigned(head[at]) << 24) | (unsigned(head[at + 1]) << 16) |
+               (unsigned(head[at + 2]) << 8) | unsigned(head[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+TEST(Review, WritesEveryPageTheLevelAndEveryAnimation)
+{
+    std::string const out = TestTempPath("review");
+    std::system(("rm -rf '" + out + "'").c_str());
+    Outcome const run = Review(out);
+    // Xvfb now and then refuses the first connections; the program retries
+    // but may still give up on a bad day.
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::vector<std::string> const pages = {
+        "frontend-Tollmere",   "frontend-Main",         "frontend-Demo",
+        "frontend-Credits",    "frontend-Profsel",      "frontend-Profsetup",
+        "frontend-Options",    "frontend-Join",         "frontend-Lobby",
+        "frontend-Keybinding", "frontend-Loading_Game", "frontend-Loading_Initial",
+        "frontend-Stats",      "ingame-Countdown",      "ingame-In-Game",
+        "ingame-Pause",        "ingame-Loading_Initial"};
+    for (std::string const& page : pages)
+        EXPECT_EQ(PngSize(out + "/pages/" + page + ".png"), std::make_pair(800u, 600u)) << page;
+    EXPECT_EQ(PngSize(out + "/level-menu.png"), std::make_pair(800u, 600u));
+    EXPECT_EQ(PngSize(out + "/level-top.png"), std::make_pair(800u, 600u));
+    for (char const* c : {"tomboy", "greaser", "cowboy", "schoolgirl"})
+        for (char const* a : {"stand", "run", "run_loaded", "run_heavy", "search", "handle_items",
+                              "throw_gag", "hit_by_gag", "knock_door", "bored", "out_of_breath"})
+        {
+            std::string const name = std::string(c) + "-" + a;
+            EXPECT_EQ(PngSize(out + "/characters/" + name + ".png"), std::make_pair(900u, 600u))
+                << name;
+        }
+    std::system(("rm -rf '" + out + "'").c_str());
+}
+
+TEST(Review, AnOutputFolderThatCannotBeMadeIsOneLineAndAFailure)
+{
+    std::string const blocker = TestTempPath("review-blocker");
+    std::ofstream(blocker) << "a file, not a folder\n";
+    Outcome const run = Review(blocker + "/out");
+    std::remove(blocker.c_str());
+    EXPECT_EQ(run.status, 1);
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.err.rfind("porchlark-review: ", 0), 0u) << run.err;
+}
+
+} // namespace
