@@ -2,7 +2,11 @@
 
 #include "marker_renderer_support.h"
 
+#include "TestTemp.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -199,6 +203,33 @@ TEST_F(GagStationTest, MissingPicturesFailTheirStationsUntilUnloaded)
     GagStation::UnloadTextures();
     GagStation station(CreamPie);
     EXPECT_EQ(10u, m_graphics->m_TextureLoads.size());
+}
+
+TEST_F(GagStationTest, APictureOfTheWrongSizeLeavesNothingLoaded)
+{
+    namespace fs = std::filesystem;
+    fs::path const root = TestTempPath("gag-pictures");
+    fs::create_directories(root / "resources/hotspots");
+    fs::copy_file("resources/hotspots/whipsnap.png", root / "resources/hotspots/whipsnap.png",
+                  fs::copy_options::overwrite_existing);
+    // 2 x 1 pixels: not a texture size.
+    fs::copy_file("tests/game/fixtures/level/height24.bmp",
+                  root / "resources/hotspots/creampie.png", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(0, chdir(root.c_str()));
+
+    EXPECT_THROW(GagStation{WhipperSnapper}, Render::Graphics::BadSize);
+    EXPECT_FALSE(GagStation::ms_TexturesInitalized);
+    EXPECT_EQ(2u, m_graphics->m_TextureLoads.size());
+    // The whippersnapper's picture, loaded before the failure, is given back.
+    EXPECT_TRUE(m_graphics->Textures().empty());
+    for (int id : GagStation::GagTextures)
+        EXPECT_EQ(Render::Graphics::NullResourceID, id);
+    EXPECT_TRUE(m_graphics->Sprites().empty());
+
+    ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
+    fs::remove_all(root);
+    GagStation station(WhipperSnapper);
+    EXPECT_EQ(5u, m_graphics->Textures().size());
 }
 
 TEST_F(GagStationTest, WithoutARendererGagStationsGoQuietly)
