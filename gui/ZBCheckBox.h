@@ -18,24 +18,20 @@
 // - The box owns its pictures; null ones become the default skins.
 #pragma once
 
-#include "gui/ZBButton.h"
+#include "gui/ZBMarkButton.h"
 
 #include <string>
 
 namespace GUI
 {
 
-class ZBImage;
-
-class ZBCheckBox : public ZBButton
+class ZBCheckBox : public ZBMarkButton
 {
 public:
     ZBCheckBox(ZBWidget* parent, std::string const& name, bool checked, ZBImage* check,
                ZBImage* background);
     ~ZBCheckBox() override;
 
-    void draw() override;
-    void drawOff() override;
     void computeWidth() override;
     void computeHeight() override;
 
@@ -43,34 +39,11 @@ public:
     void setCheckedState(bool state);
     void setChecked() { setCheckedState(true); }
     void setUnChecked() { setCheckedState(false); }
-    bool isChecked() const { return mChecked; }
-
-    ZBImage* imageCheck() const { return mImageCheck; }
-    ZBImage* imageBG() const { return mImageBG; }
-    ZBImage* composedImage() const { return mComposed; }
-    // Null, or the picture already held, is ignored.
-    void setImageCheck(ZBImage* image);
-    void setImageBG(ZBImage* image);
 
     static std::string defaultImageBG();
     static std::string defaultImageCheck();
 
-    void composite();
-
-private:
-    void replace(ZBImage*& role, ZBImage* image);
-    // Repaints and announces the state just stored.
-    void announce();
-
-    bool mChecked;
-    ZBImage* mImageCheck;
-    ZBImage* mImageBG;
-    ZBImage* mComposed;
-    bool mChanging;
-
-public:
-    ZBSignalVoid checked;
-    ZBSignalVoid unChecked;
+    using ZBMarkButton::composite;
 };
 
 } // namespace GUI

@@ -19,7 +19,7 @@
 // - The button owns both pictures; null ones become the default skins.
 #pragma once
 
-#include "gui/ZBButton.h"
+#include "gui/ZBMarkButton.h"
 
 #include <string>
 
@@ -28,48 +28,21 @@ namespace GUI
 
 class ZBImage;
 
-class ZBRadioButton : public ZBButton
+class ZBRadioButton : public ZBMarkButton
 {
 public:
     ZBRadioButton(ZBWidget* parent, std::string const& name, bool checked, ZBImage* check,
                   ZBImage* background);
     ~ZBRadioButton() override;
 
-    void draw() override;
-    void drawOff() override;
     void computeWidth() override;
     void computeHeight() override;
     virtual void clickedHandler();
-
-    bool isChecked() const { return mChecked; }
-    ZBImage* imageCheck() const { return mImageCheck; }
-    ZBImage* imageBG() const { return mImageBG; }
-    ZBImage* composedImage() const { return mComposed; }
 
     void setCheckedState(bool state);
     void setChecked() { setCheckedState(true); }
     void setUnChecked() { setCheckedState(false); }
     void UncheckOthers();
-    // Null, or the picture already held, is ignored.
-    void setImageCheck(ZBImage* image);
-    void setImageBG(ZBImage* image);
-
-private:
-    void composite();
-    void replace(ZBImage*& role, ZBImage* image);
-    // Redraws and announces the state just stored.
-    void announce();
-
-    bool mChecked;
-    ZBImage* mImageCheck;
-    ZBImage* mImageBG;
-    ZBImage* mComposed;
-    // True while this button's own change is being announced.
-    bool mChanging;
-
-public:
-    ZBSignalVoid checked;
-    ZBSignalVoid unChecked;
 };
 
 } // namespace GUI
