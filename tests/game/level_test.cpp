@@ -360,8 +360,8 @@ TEST(LevelWithNullRenderer, LoadsTheFixtureLevel)
     Render::NullGraphics::Create();
     {
         Level level;
-        // The null renderer makes no world object and keeps no meshes, so the
-        // first placed object fails in the renderer.
+        // The fixture's mesh file is a stub no mesh reader accepts: the world
+        // section fails, and the first placed object fails in the renderer.
         EXPECT_THROW(level.LoadSceneFile(FixturePath("suburb.scn")),
                      Render::Graphics::BadResourceID);
         EXPECT_EQ(level.m_HeightMap.size(), 2u);
