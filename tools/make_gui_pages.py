@@ -22,7 +22,8 @@ NIGHT = (26, 34, 78)
 NIGHT_DEEP = (14, 18, 44)
 MOON = (250, 244, 210)
 
-PANEL = {"bgcolor": "%d,%d,%d" % NIGHT_DEEP, "bgalpha": "170"}
+# Dark enough that text stays readable over the lit houses of the 3D street behind.
+PANEL = {"bgcolor": "%d,%d,%d" % NIGHT_DEEP, "bgalpha": "215"}
 
 CAPTION = 120   # button captions and field text
 BODY = 104      # labels
@@ -207,13 +208,14 @@ def title(page_id, words, at=(24, 14)):
     return label(page_id + " - title lbl", words, TITLE, PUMPKIN, at=at)
 
 
-def loading_page(name, words):
+def loading_page(name, words, left):
+    """`left` centres the panel, which is as wide as its text."""
     pid = name.lower()
     return page(name, ["The street is getting ready.", "It only takes a moment."], [
         vbox(pid + " - vbox", [
             label(pid + " - lantern lbl", images="lantern.png"),
             label(pid + " - text lbl", words, 160, BONE),
-        ], spacing=0.02, align="center", at=(300, 220), panel=True),
+        ], spacing=0.02, align="center", at=(left, 220), panel=True),
     ])
 
 
@@ -338,7 +340,9 @@ def profsel_page():
             ], spacing=0.01),
             button("profsel - keys pb", "Key Bindings", "mid"),
         ], spacing=0.015, at=(20, 70), panel=True),
-        grid("profsel - stats grid", 2, cells, row_gap=0.004, at=(395, 70), panel=True),
+        # 24 rows: the gap keeps descenders clear of the next row and the last row
+        # above the buttons at the bottom.
+        grid("profsel - stats grid", 2, cells, row_gap=0.011, at=(395, 62), panel=True),
         hbox("profsel - go hbox", [
             button("profsel - back pb", "Back"),
             button("profsel - host pb", "Host"),
@@ -538,8 +542,8 @@ def stats_page():
 def frontend():
     pages = [main_page(), tollmere(), demo_page(), credits_page(), profsel_page(),
              profsetup_page(), options_page(), join_page(), lobby_page(), keybinding_page(),
-             loading_page("Loading Game", "Getting the street ready..."),
-             loading_page("Loading Initial", "Loading the neighbourhood..."), stats_page()]
+             loading_page("Loading Game", "Getting the street ready...", 220),
+             loading_page("Loading Initial", "Loading the neighbourhood...", 192), stats_page()]
     write("frontend.xml", "Porchlark front end", "Main", pages, NOTE)
 
 
@@ -591,8 +595,8 @@ def pause_page():
     return page("Pause", ["Resume goes back to the match.",
                           "Quit Match ends it for you."], [
         label("pause - paused lbl", "Game Paused", TITLE, PUMPKIN, at=(250, 30)),
-        grid("pause - figures grid", 2, cells, row_gap=0.008, at=(60, 110), panel=True),
-        grid("pause - keys grid", 2, keys, row_gap=0.006, at=(430, 110), panel=True),
+        grid("pause - figures grid", 2, cells, row_gap=0.016, at=(60, 110), panel=True),
+        grid("pause - keys grid", 2, keys, row_gap=0.016, at=(430, 110), panel=True),
         hbox("pause - buttons hbox", [
             button("pause- resume pb", "Resume"),
             button("pause- quit pb", "Quit Match"),
@@ -602,7 +606,7 @@ def pause_page():
 
 def ingame():
     pages = [countdown_page(), ingame_page(), pause_page(),
-             loading_page("Loading Initial", "Loading the neighbourhood...")]
+             loading_page("Loading Initial", "Loading the neighbourhood...", 192)]
     write("ingame.xml", "Porchlark match", "Countdown", pages, NOTE)
 
 
