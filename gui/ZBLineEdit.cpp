@@ -72,9 +72,7 @@ void ZBLineEdit::computeHeight()
 
 void ZBLineEdit::setMouseOver()
 {
-    bool const before = mouseOver;
-    ZBWidget::setMouseOver();
-    if (mouseOver == before)
+    if (!changeMouseOver(true))
         return;
     composite();
     computeWidth();
@@ -83,9 +81,7 @@ void ZBLineEdit::setMouseOver()
 
 void ZBLineEdit::setMouseOut()
 {
-    bool const before = mouseOver;
-    ZBWidget::setMouseOut();
-    if (mouseOver == before)
+    if (!changeMouseOver(false))
         return;
     composite();
     computeWidth();

@@ -99,9 +99,7 @@ void ZBPushButton::clickHandler(MouseButtonEvent event)
 
 void ZBPushButton::setMouseOver()
 {
-    bool const before = mouseOver;
-    ZBWidget::setMouseOver();
-    if (mouseOver == before)
+    if (!changeMouseOver(true))
         return;
     composite();
     computeWidth();
@@ -110,9 +108,7 @@ void ZBPushButton::setMouseOver()
 
 void ZBPushButton::setMouseOut()
 {
-    bool const before = mouseOver;
-    ZBWidget::setMouseOut();
-    if (mouseOver == before)
+    if (!changeMouseOver(false))
         return;
     composite();
     computeWidth();

@@ -27,6 +27,16 @@ void ZBWidget::setMouseOut()
     mouseOver = false;
 }
 
+bool ZBWidget::changeMouseOver(bool over)
+{
+    bool const before = mouseOver;
+    if (over)
+        ZBWidget::setMouseOver();
+    else
+        ZBWidget::setMouseOut();
+    return mouseOver != before;
+}
+
 ZBPoint ZBWidget::absolutePosition() const
 {
     ZBPoint p{mX, mY};

@@ -101,6 +101,11 @@ public:
     void insert(ZBWidget* parent) { setParent(parent); }
 
 protected:
+    // For widgets whose look follows the pointer: sets (over) or clears the
+    // mouse-over flag as ZBWidget's own setters do and tells whether that
+    // changed it.
+    bool changeMouseOver(bool over);
+
     float mX;
     float mY;
     float mWidth;
