@@ -243,9 +243,10 @@ private:
     {
         glClearColor(0.22f, 0.24f, 0.32f, 1.0f);
         m_gl->UseInterpolation(true);
-        // A three-quarter view of the front (the model faces level +y, which
-        // is -z on screen), from a child's shoulder height.
-        Look(vec3(1.3, 1.1, -2.4), vec3(0.0, 0.75, 0.0), vec3(0.0, 1.0, 0.0));
+        // A three-quarter view of the front, from a child's shoulder height.
+        // With rotation (-90, 0, 0) a model faces level +y, which is world +z
+        // (a player's follow camera stands at lower z, behind the player).
+        Look(vec3(1.3, 1.1, 2.4), vec3(0.0, 0.75, 0.0), vec3(0.0, 1.0, 0.0));
         int now = 1000;
         for (Character const& c : Characters)
         {
