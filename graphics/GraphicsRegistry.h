@@ -7,8 +7,12 @@
 // both. TextureT is the renderer's texture class (it must have m_ResourceID
 // and the Texture::GraphicTexture operations); GeneratorT its particle
 // generator class. A derived renderer supplies MakeTexture, draws, and adds
-// the kinds of resource it alone knows (meshes, the world object) by
-// overriding UnloadResource and DeleteObject and calling these first or last.
+// the kinds of resource it alone knows (mesh objects, the world object) by
+// overriding DeleteObject and calling this one last.
+//
+// Meshes (MeshRegistry, the registry's own base) are read, kept, looked up
+// and unloaded the same way by both renderers too; how their mesh objects
+// are listed is each renderer's own.
 //
 // Ownership: the registry owns every image, texture, world sprite, overlay
 // wrapper (which owns its sprite or generator) and world generator; the
@@ -23,17 +27,105 @@
 #include "graphics/opengl/Sprite.h"
 
 #include <algorithm>
+#include <istream>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace Render
 {
 
+class OpenGLMesh;
+class OpenGLStaticMesh;
+class OpenGLAnimMeshObject;
+
 // The run's one resource id counter: 0, 1, 2 ... for textures and meshes
 // alike, across every renderer ever made.
 int NextResourceID();
 
-template <class TextureT, class GeneratorT> class GraphicsRegistry : public Graphics
+// The meshes every renderer keeps: dynamic (and animated) and static ones
+// by id, and the animated mesh objects made from them. It owns the meshes
+// and the animated objects; the renderer frees them with FreeMeshRegistry.
+class MeshRegistry : public Graphics
+{
+public:
+    // "unknown mesh file format" on stderr and NullResourceID for a stream
+    // that does not start with a number; NullResourceID for one that cannot
+    // be read.
+    int LoadMesh(std::istream& stream, bool isStatic) override;
+    int LoadAnimMesh(std::istream& stream) override;
+    // Throws BadResourceID unless meshID is an animated mesh. NullResourceID
+    // as textureID takes the mesh's own texture.
+    AnimMeshObject* CreateAnimMeshObject(int meshID, int textureID) override;
+
+    // Read-only views of the mesh registry, for the world code and tests.
+    std::map<int, OpenGLMesh*> const& Meshes() const { return m_Meshes; }
+    std::map<int, OpenGLStaticMesh*> const& StaticMeshes() const { return m_StaticMeshes; }
+    std::vector<OpenGLAnimMeshObject*> const& AnimMeshObjects() const { return m_AnimMeshObjects; }
+
+protected:
+    MeshRegistry() = default;
+
+    // The dynamic or animated mesh with that id, or null.
+    OpenGLMesh* FindMesh(int id) const;
+    // The static mesh with that id, or null.
+    OpenGLStaticMesh* FindStaticMesh(int id) const;
+
+    // Called while a mesh is unloaded, before the mesh is deleted, for the
+    // renderer's own objects showing it.
+    virtual void RemoveObjectsOfMesh(int) {}
+    // Unloads the mesh with that id and the renderer's objects showing it.
+    // Animated objects stay: they look their mesh up every time and pass
+    // over it once it is gone. False when no mesh has that id.
+    bool UnloadMesh(int id);
+    // Deletes every animated mesh object and every mesh, and empties the
+    // lists.
+    void FreeMeshRegistry();
+
+    template <class T> static void DeleteAll(std::vector<T*>& list)
+    {
+        for (T* item : list)
+            delete item;
+        list.clear();
+    }
+
+    // Removes and deletes the first entry that is item (which may be given
+    // as a base or derived pointer); false if none.
+    template <class T, class U> static bool RemoveAndDelete(std::vector<T*>& list, U* item)
+    {
+        auto const found =
+            std::find_if(list.begin(), list.end(), [item](T* entry) { return entry == item; });
+        if (found == list.end())
+            return false;
+        T* const entry = *found;
+        list.erase(found);
+        delete entry;
+        return true;
+    }
+
+    // Removes and deletes every entry that matches, keeping the others in
+    // their order.
+    template <class T, class Match>
+    static void RemoveAndDeleteIf(std::vector<T*>& list, Match match)
+    {
+        std::vector<T*> kept;
+        kept.reserve(list.size());
+        for (T* item : list)
+        {
+            if (match(item))
+                delete item;
+            else
+                kept.push_back(item);
+        }
+        list.swap(kept);
+    }
+
+    std::map<int, OpenGLMesh*> m_Meshes;
+    std::map<int, OpenGLStaticMesh*> m_StaticMeshes;
+    std::vector<OpenGLAnimMeshObject*> m_AnimMeshObjects;
+};
+
+template <class TextureT, class GeneratorT> class GraphicsRegistry : public MeshRegistry
 {
 public:
     Texture::Image* LoadTheImage(std::string const& path) override
@@ -139,8 +231,12 @@ public:
                       ScreenObjectSorting::SortScreenObjects);
     }
 
-    // Textures only; renderers with meshes look their ids up first.
-    void UnloadResource(int resourceID) override { UnloadTexture(resourceID); }
+    // A mesh with that id, else a texture.
+    void UnloadResource(int resourceID) override
+    {
+        if (!UnloadMesh(resourceID))
+            UnloadTexture(resourceID);
+    }
 
     // Sprites and particle generators; renderers with other kinds of object
     // try those first.
@@ -290,44 +386,6 @@ protected:
         // The screen generators went with their wrappers.
         m_ScreenParticleGenerators.clear();
         DeleteAll(m_ParticleGenerators);
-    }
-
-    template <class T> static void DeleteAll(std::vector<T*>& list)
-    {
-        for (T* item : list)
-            delete item;
-        list.clear();
-    }
-
-    // Removes and deletes the first entry that is item (which may be given
-    // as a base or derived pointer); false if none.
-    template <class T, class U> static bool RemoveAndDelete(std::vector<T*>& list, U* item)
-    {
-        auto const found =
-            std::find_if(list.begin(), list.end(), [item](T* entry) { return entry == item; });
-        if (found == list.end())
-            return false;
-        T* const entry = *found;
-        list.erase(found);
-        delete entry;
-        return true;
-    }
-
-    // Removes and deletes every entry that matches, keeping the others in
-    // their order.
-    template <class T, class Match>
-    static void RemoveAndDeleteIf(std::vector<T*>& list, Match match)
-    {
-        std::vector<T*> kept;
-        kept.reserve(list.size());
-        for (T* item : list)
-        {
-            if (match(item))
-                delete item;
-            else
-                kept.push_back(item);
-        }
-        list.swap(kept);
     }
 
     std::vector<Texture::Image*> m_Images;

@@ -6,9 +6,7 @@
 #include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
 #include "graphics/opengl/mesh/OpenGLSortedMeshObject.h"
 #include "graphics/opengl/mesh/OpenGLStaticMesh.h"
-#include "graphics/opengl/mesh/ParseStream.h"
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -100,11 +98,7 @@ NullGraphics::NullGraphics()
 NullGraphics::~NullGraphics()
 {
     DeleteAll(m_MeshObjects);
-    DeleteAll(m_AnimMeshObjects);
-    for (auto& entry : m_Meshes)
-        delete entry.second;
-    for (auto& entry : m_StaticMeshes)
-        delete entry.second;
+    FreeMeshRegistry();
     delete m_WorldObject;
 }
 
@@ -136,37 +130,13 @@ NullTexture* NullGraphics::MakeTexture(int id, Texture::Image* image, bool mipma
 int NullGraphics::LoadMesh(std::istream& stream, bool isStatic)
 {
     Record(isStatic ? "LoadMesh static" : "LoadMesh dynamic");
-    if (!parse_stream::begins_with_digit(stream))
-    {
-        std::fputs("unknown mesh file format\n", stderr);
-        return NullResourceID;
-    }
-    if (isStatic)
-    {
-        std::unique_ptr<OpenGLStaticMesh> mesh = parse_stream::read_clean<OpenGLStaticMesh>(stream);
-        if (!mesh)
-            return NullResourceID;
-        int const id = NextResourceID();
-        m_StaticMeshes[id] = mesh.release();
-        return id;
-    }
-    std::unique_ptr<OpenGLMesh> mesh = parse_stream::read_clean<OpenGLMesh>(stream);
-    if (!mesh)
-        return NullResourceID;
-    int const id = NextResourceID();
-    m_Meshes[id] = mesh.release();
-    return id;
+    return MeshRegistry::LoadMesh(stream, isStatic);
 }
 
 int NullGraphics::LoadAnimMesh(std::istream& stream)
 {
     Record("LoadAnimMesh");
-    std::unique_ptr<OpenGLAnimMesh> mesh = parse_stream::read_clean<OpenGLAnimMesh>(stream);
-    if (!mesh)
-        return NullResourceID;
-    int const id = NextResourceID();
-    m_Meshes[id] = mesh.release();
-    return id;
+    return MeshRegistry::LoadAnimMesh(stream);
 }
 
 WorldObject* NullGraphics::CreateWorldObject(std::istream& stream)
@@ -174,12 +144,8 @@ WorldObject* NullGraphics::CreateWorldObject(std::istream& stream)
     Record("CreateWorldObject");
     if (m_WorldObject)
         return m_WorldObject;
-    m_WorldObject = WorldSection::Read(*this, stream,
-                                       [this](int id) -> OpenGLMesh*
-                                       {
-                                           auto const found = m_Meshes.find(id);
-                                           return found == m_Meshes.end() ? nullptr : found->second;
-                                       });
+    m_WorldObject =
+        WorldSection::Read(*this, stream, [this](int id) -> OpenGLMesh* { return FindMesh(id); });
     return m_WorldObject;
 }
 
@@ -211,16 +177,11 @@ void NullGraphics::ReloadTexture(int textureID)
 
 MeshObject* NullGraphics::CreateMeshObject(int meshID, int textureID, bool, bool sorted)
 {
-    auto const dynamic = m_Meshes.find(meshID);
-    OpenGLMesh* const mesh = dynamic != m_Meshes.end() ? dynamic->second : nullptr;
-    OpenGLStaticMesh* staticMesh = nullptr;
-    if (!mesh)
-    {
-        auto const found = m_StaticMeshes.find(meshID);
-        if (found == m_StaticMeshes.end() || sorted)
-            throw BadResourceID();
-        staticMesh = found->second;
-    }
+    OpenGLMesh* const mesh = FindMesh(meshID);
+    OpenGLStaticMesh* const staticMesh = mesh ? nullptr : FindStaticMesh(meshID);
+    // Sorting needs a triangle list: a static mesh has only strips.
+    if (!mesh && (!staticMesh || sorted))
+        throw BadResourceID();
     int const texture = textureID != NullResourceID
                             ? textureID
                             : (mesh ? mesh->m_TextureID : staticMesh->m_TextureID);
@@ -228,19 +189,6 @@ MeshObject* NullGraphics::CreateMeshObject(int meshID, int textureID, bool, bool
                                          ? new OpenGLSortedMeshObject(meshID, texture, mesh)
                                          : new OpenGLMeshObject(meshID, texture, mesh, staticMesh);
     m_MeshObjects.push_back(object);
-    return object;
-}
-
-AnimMeshObject* NullGraphics::CreateAnimMeshObject(int meshID, int textureID)
-{
-    auto const found = m_Meshes.find(meshID);
-    OpenGLAnimMesh const* const mesh =
-        found != m_Meshes.end() ? dynamic_cast<OpenGLAnimMesh const*>(found->second) : nullptr;
-    if (!mesh)
-        throw BadResourceID();
-    int const texture = textureID != NullResourceID ? textureID : mesh->m_TextureID;
-    OpenGLAnimMeshObject* const object = new OpenGLAnimMeshObject(meshID, texture, *mesh);
-    m_AnimMeshObjects.push_back(object);
     return object;
 }
 
@@ -321,28 +269,11 @@ void NullGraphics::RemoveObjectsOfTexture(int id)
     RemoveAndDeleteIf(m_AnimMeshObjects, textured);
 }
 
-void NullGraphics::UnloadResource(int resourceID)
+void NullGraphics::RemoveObjectsOfMesh(int id)
 {
-    auto const dynamic = m_Meshes.find(resourceID);
-    auto const fixed = m_StaticMeshes.find(resourceID);
-    if (dynamic == m_Meshes.end() && fixed == m_StaticMeshes.end())
-    {
-        UnloadTexture(resourceID);
-        return;
-    }
     // Animated objects stay and are no longer animated, as on screen.
-    RemoveAndDeleteIf(m_MeshObjects, [resourceID](GraphicObject const* object)
-                      { return object->m_ResourceID == resourceID; });
-    if (dynamic != m_Meshes.end())
-    {
-        delete dynamic->second;
-        m_Meshes.erase(dynamic);
-    }
-    else
-    {
-        delete fixed->second;
-        m_StaticMeshes.erase(fixed);
-    }
+    RemoveAndDeleteIf(m_MeshObjects,
+                      [id](GraphicObject const* object) { return object->m_ResourceID == id; });
 }
 
 void NullGraphics::DeleteObject(GraphicObject* object)

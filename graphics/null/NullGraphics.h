@@ -26,7 +26,6 @@
 #include "graphics/opengl/Texture.h"
 #include "graphics/opengl/ViewFrustum.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -93,6 +92,7 @@ public:
     static NullGraphics* Create(int width = 800, int height = 600);
     ~NullGraphics() override;
 
+    // Note the call, then read as every renderer does.
     int LoadMesh(std::istream& stream, bool isStatic) override;
     int LoadAnimMesh(std::istream& stream) override;
     WorldObject* CreateWorldObject(std::istream& stream) override;
@@ -104,7 +104,6 @@ public:
     void ReloadTexture(int textureID) override;
     int GetMaxTextureSize() const override { return 2048; }
     MeshObject* CreateMeshObject(int meshID, int textureID, bool blended, bool sorted) override;
-    AnimMeshObject* CreateAnimMeshObject(int meshID, int textureID) override;
     ParticleGenerator* CreateParticleGenerator(int textureID, int maxParticles,
                                                bool screen) override;
     void UpdateAllAnimation(int time) override;
@@ -121,7 +120,6 @@ public:
     int RenderToTexture(int textureID) override;
     void SetCamera(camera const& view) override;
     int WorldToScreen(void*) override { return 0; }
-    void UnloadResource(int resourceID) override;
     void DeleteObject(GraphicObject* object) override;
 
     // The world object read by CreateWorldObject, or null.
@@ -131,11 +129,8 @@ public:
     bool UsingFullSizeImages() const { return m_UseFullSizeImages; }
     bool UsingTextureCompression() const { return m_UseTextureCompression; }
     bool UsingInterpolation() const { return m_UseInterpolation; }
-    std::map<int, OpenGLMesh*> const& Meshes() const { return m_Meshes; }
-    std::map<int, OpenGLStaticMesh*> const& StaticMeshes() const { return m_StaticMeshes; }
     // Opaque, blended and sorted mesh objects alike, in order of creation.
     std::vector<OpenGLMeshObject*> const& MeshObjects() const { return m_MeshObjects; }
-    std::vector<OpenGLAnimMeshObject*> const& AnimMeshObjects() const { return m_AnimMeshObjects; }
 
     int m_Width;
     int m_Height;
@@ -153,12 +148,10 @@ private:
     NullTexture* MakeTexture(int id, Texture::Image* image, bool mipmap, bool alpha,
                              bool compress) override;
     void RemoveObjectsOfTexture(int id) override;
+    void RemoveObjectsOfMesh(int id) override;
     void Record(std::string call) { m_Calls.push_back(std::move(call)); }
 
-    std::map<int, OpenGLMesh*> m_Meshes;
-    std::map<int, OpenGLStaticMesh*> m_StaticMeshes;
     std::vector<OpenGLMeshObject*> m_MeshObjects;
-    std::vector<OpenGLAnimMeshObject*> m_AnimMeshObjects;
     bool m_UseInterpolation;
     // Never built: everything is in view.
     ViewFrustum m_Frustum;

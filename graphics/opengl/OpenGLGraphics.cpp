@@ -291,13 +291,6 @@ void OpenGLGraphics::RemoveObjectsOfTexture(int id)
     RemoveAndDeleteIf(m_AnimMeshObjects, textured);
 }
 
-void OpenGLGraphics::UnloadResource(int resourceID)
-{
-    if (UnloadMesh(resourceID))
-        return;
-    UnloadTexture(resourceID);
-}
-
 void OpenGLGraphics::DeleteObject(GraphicObject* object)
 {
     if (!object)

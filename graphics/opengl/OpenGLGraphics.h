@@ -64,14 +64,11 @@ public:
 
     ~OpenGLGraphics() override;
 
-    int LoadMesh(std::istream& stream, bool isStatic) override;
-    int LoadAnimMesh(std::istream& stream) override;
     WorldObject* CreateWorldObject(std::istream& stream) override;
     FontFamily* LoadFontFamily(std::string const& path) override;
     void ClearFontFamilies() override;
     int GetMaxTextureSize() const override;
     MeshObject* CreateMeshObject(int meshID, int textureID, bool blended, bool sorted) override;
-    AnimMeshObject* CreateAnimMeshObject(int meshID, int textureID) override;
     ParticleGenerator* CreateParticleGenerator(int textureID, int maxParticles,
                                                bool screen) override;
     void UpdateAllAnimation(int time) override;
@@ -86,7 +83,6 @@ public:
     // into the texture's image; NullResourceID when the texture cannot take it.
     int RenderToTexture(int textureID) override;
     void SetCamera(camera const& view) override;
-    void UnloadResource(int resourceID) override;
     void DeleteObject(GraphicObject* object) override;
     int WorldToScreen(void*) override { return 0; }
 
@@ -103,9 +99,7 @@ public:
     void DrawMesh(OpenGLMeshObject* object);
     void DrawSortedMesh(OpenGLSortedMeshObject* object);
     void DrawAnimMesh(OpenGLAnimMeshObject* object);
-    // Read-only views of the mesh registry, for the world code and tests.
-    std::map<int, OpenGLMesh*> const& Meshes() const { return m_Meshes; }
-    std::map<int, OpenGLStaticMesh*> const& StaticMeshes() const { return m_StaticMeshes; }
+    // Read-only views of the mesh object lists, for the world code and tests.
     std::vector<OpenGLMeshObject*> const& MeshObjects() const { return m_MeshObjects; }
     std::vector<OpenGLMeshObject*> const& BlendedMeshObjects() const
     {
@@ -115,7 +109,6 @@ public:
     {
         return m_SortedMeshObjects;
     }
-    std::vector<OpenGLAnimMeshObject*> const& AnimMeshObjects() const { return m_AnimMeshObjects; }
 
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
@@ -146,19 +139,15 @@ private:
     // The placement and geometry of a mesh object, recorded into its list
     // or drawn directly.
     void DrawMeshGeometry(OpenGLMeshObject* object);
-    // Unloads the mesh with that id and its objects; false when none has it.
-    bool UnloadMesh(int id);
+    void RemoveObjectsOfMesh(int id) override;
     // Deletes every mesh object and mesh.
     void FreeMeshes();
 
     static int m_NextResourceID;
 
-    std::map<int, OpenGLMesh*> m_Meshes;
-    std::map<int, OpenGLStaticMesh*> m_StaticMeshes;
     std::vector<OpenGLMeshObject*> m_MeshObjects;
     std::vector<OpenGLMeshObject*> m_BlendedMeshObjects;
     std::vector<OpenGLSortedMeshObject*> m_SortedMeshObjects;
-    std::vector<OpenGLAnimMeshObject*> m_AnimMeshObjects;
     bool m_UseInterpolation;
     int m_Width;
     int m_Height;

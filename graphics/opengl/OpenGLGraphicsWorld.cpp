@@ -19,12 +19,8 @@ WorldObject* OpenGLGraphics::CreateWorldObject(std::istream& stream)
 {
     if (m_WorldObject)
         return m_WorldObject;
-    m_WorldObject = WorldSection::Read(*this, stream,
-                                       [this](int id) -> OpenGLMesh*
-                                       {
-                                           auto const found = m_Meshes.find(id);
-                                           return found == m_Meshes.end() ? nullptr : found->second;
-                                       });
+    m_WorldObject =
+        WorldSection::Read(*this, stream, [this](int id) -> OpenGLMesh* { return FindMesh(id); });
     return m_WorldObject;
 }
 

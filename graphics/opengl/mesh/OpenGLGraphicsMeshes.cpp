@@ -1,6 +1,6 @@
-// The renderer's mesh slots: loading static, dynamic and animated meshes,
-// placing them, animating the animated ones, drawing them, and unloading
-// them with their objects. Part of Render::OpenGLGraphics.
+// The renderer's mesh slots: placing meshes, animating the animated ones,
+// drawing them, and their objects' part in unloading (reading and keeping
+// the meshes is the registry's). Part of Render::OpenGLGraphics.
 #include "graphics/opengl/OpenGLGraphics.h"
 
 #include "graphics/opengl/mesh/OpenGLAnimMesh.h"
@@ -8,7 +8,6 @@
 #include "graphics/opengl/mesh/OpenGLMesh.h"
 #include "graphics/opengl/mesh/OpenGLSortedMeshObject.h"
 #include "graphics/opengl/mesh/OpenGLStaticMesh.h"
-#include "graphics/opengl/mesh/ParseStream.h"
 
 #include <GL/glew.h>
 
@@ -75,52 +74,12 @@ bool Visible(ViewFrustum const& frustum, math::vector<double, 3> const& centre, 
 
 } // namespace
 
-int OpenGLGraphics::LoadMesh(std::istream& stream, bool isStatic)
-{
-    if (!parse_stream::begins_with_digit(stream))
-    {
-        std::fputs("unknown mesh file format\n", stderr);
-        return NullResourceID;
-    }
-    if (isStatic)
-    {
-        std::unique_ptr<OpenGLStaticMesh> mesh = parse_stream::read_clean<OpenGLStaticMesh>(stream);
-        if (!mesh)
-            return NullResourceID;
-        int const id = GetNextResourceID();
-        m_StaticMeshes[id] = mesh.release();
-        return id;
-    }
-    std::unique_ptr<OpenGLMesh> mesh = parse_stream::read_clean<OpenGLMesh>(stream);
-    if (!mesh)
-        return NullResourceID;
-    int const id = GetNextResourceID();
-    m_Meshes[id] = mesh.release();
-    return id;
-}
-
-int OpenGLGraphics::LoadAnimMesh(std::istream& stream)
-{
-    std::unique_ptr<OpenGLAnimMesh> mesh = parse_stream::read_clean<OpenGLAnimMesh>(stream);
-    if (!mesh)
-        return NullResourceID;
-    int const id = GetNextResourceID();
-    m_Meshes[id] = mesh.release();
-    return id;
-}
-
 MeshObject* OpenGLGraphics::CreateMeshObject(int meshID, int textureID, bool blended, bool sorted)
 {
-    auto const dynamic = m_Meshes.find(meshID);
-    OpenGLMesh* const mesh = dynamic != m_Meshes.end() ? dynamic->second : nullptr;
-    OpenGLStaticMesh* staticMesh = nullptr;
-    if (!mesh)
-    {
-        auto const found = m_StaticMeshes.find(meshID);
-        if (found == m_StaticMeshes.end())
-            throw BadResourceID();
-        staticMesh = found->second;
-    }
+    OpenGLMesh* const mesh = FindMesh(meshID);
+    OpenGLStaticMesh* const staticMesh = mesh ? nullptr : FindStaticMesh(meshID);
+    if (!mesh && !staticMesh)
+        throw BadResourceID();
     // Sorting needs a triangle list: a static mesh has only strips.
     if (sorted && !mesh)
         throw BadResourceID();
@@ -138,19 +97,6 @@ MeshObject* OpenGLGraphics::CreateMeshObject(int meshID, int textureID, bool ble
     return object;
 }
 
-AnimMeshObject* OpenGLGraphics::CreateAnimMeshObject(int meshID, int textureID)
-{
-    auto const found = m_Meshes.find(meshID);
-    OpenGLAnimMesh const* const mesh =
-        found != m_Meshes.end() ? dynamic_cast<OpenGLAnimMesh const*>(found->second) : nullptr;
-    if (!mesh)
-        throw BadResourceID();
-    int const texture = textureID != NullResourceID ? textureID : mesh->m_TextureID;
-    OpenGLAnimMeshObject* const object = new OpenGLAnimMeshObject(meshID, texture, *mesh);
-    m_AnimMeshObjects.push_back(object);
-    return object;
-}
-
 void OpenGLGraphics::UpdateAllAnimation(int time)
 {
     for (OpenGLAnimMeshObject* object : m_AnimMeshObjects)
@@ -162,16 +108,11 @@ void OpenGLGraphics::OptimizeCulling(MeshObject* base)
     OpenGLMeshObject* const object = dynamic_cast<OpenGLMeshObject*>(base);
     if (!object)
         return;
-    auto const dynamic = m_Meshes.find(object->m_ResourceID);
-    OpenGLMesh const* const mesh = dynamic != m_Meshes.end() ? dynamic->second : nullptr;
-    OpenGLStaticMesh const* staticMesh = nullptr;
-    if (!mesh)
-    {
-        auto const found = m_StaticMeshes.find(object->m_ResourceID);
-        if (found == m_StaticMeshes.end())
-            return;
-        staticMesh = found->second;
-    }
+    OpenGLMesh const* const mesh = FindMesh(object->m_ResourceID);
+    OpenGLStaticMesh const* const staticMesh =
+        mesh ? nullptr : FindStaticMesh(object->m_ResourceID);
+    if (!mesh && !staticMesh)
+        return;
 
     // The object's model matrix, as OpenGL builds it.
     GLint mode = GL_MODELVIEW;
@@ -375,47 +316,20 @@ void OpenGLGraphics::DrawAnimMesh(OpenGLAnimMeshObject* object)
     EndObject(textured);
 }
 
-bool OpenGLGraphics::UnloadMesh(int id)
+void OpenGLGraphics::RemoveObjectsOfMesh(int id)
 {
-    auto const dynamic = m_Meshes.find(id);
-    auto const fixed = m_StaticMeshes.find(id);
-    if (dynamic == m_Meshes.end() && fixed == m_StaticMeshes.end())
-        return false;
-    OpenGLMesh* mesh = nullptr;
-    OpenGLStaticMesh* staticMesh = nullptr;
-    if (dynamic != m_Meshes.end())
-    {
-        mesh = dynamic->second;
-        m_Meshes.erase(dynamic);
-    }
-    else
-    {
-        staticMesh = fixed->second;
-        m_StaticMeshes.erase(fixed);
-    }
-    // Animated objects stay: they look their mesh up every time and pass
-    // over it once it is gone.
     auto const shows = [id](GraphicObject const* object) { return object->m_ResourceID == id; };
     RemoveAndDeleteIf(m_BlendedMeshObjects, shows);
     RemoveAndDeleteIf(m_MeshObjects, shows);
     RemoveAndDeleteIf(m_SortedMeshObjects, shows);
-    delete mesh;
-    delete staticMesh;
-    return true;
 }
 
 void OpenGLGraphics::FreeMeshes()
 {
-    for (auto& entry : m_Meshes)
-        delete entry.second;
-    m_Meshes.clear();
     DeleteAll(m_MeshObjects);
     DeleteAll(m_BlendedMeshObjects);
     DeleteAll(m_SortedMeshObjects);
-    for (auto& entry : m_StaticMeshes)
-        delete entry.second;
-    m_StaticMeshes.clear();
-    DeleteAll(m_AnimMeshObjects);
+    FreeMeshRegistry();
 }
 
 } // namespace Render
