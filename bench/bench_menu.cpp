@@ -4,8 +4,6 @@
 // - one GUI frame (menu draw and the renderer's RenderAll) on the busiest
 //   front-end pages, on the OpenGL renderer; needs a display (Xvfb).
 // Run from the repository root.
-#include "tests/gui/font_keeping_renderer.h"
-
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBGUIFile.h"
 #include "gui/ZBImage.h"
@@ -48,7 +46,7 @@ char const* const Files[] = {"tests/gui/fixtures/pages/every_element.xml",
 void BM_BuildPageFile(benchmark::State& state)
 {
     BenchWindow window;
-    page_test::FontKeepingRenderer renderer(Render::NullGraphics::Create(800, 600));
+    Render::NullGraphics::Create(800, 600);
     std::string const path = Files[state.range(0)];
     std::size_t widgets = 0;
     for (auto _ : state)
@@ -62,6 +60,7 @@ void BM_BuildPageFile(benchmark::State& state)
     state.counters["widgets"] = static_cast<double>(widgets);
     GUI::ZBImage::DeleteAllTextures();
     GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
 }
 BENCHMARK(BM_BuildPageFile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -69,7 +68,7 @@ BENCHMARK(BM_BuildPageFile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_BuildPageFileCold(benchmark::State& state)
 {
     BenchWindow window;
-    page_test::FontKeepingRenderer renderer(Render::NullGraphics::Create(800, 600));
+    Render::NullGraphics::Create(800, 600);
     std::string const path = Files[state.range(0)];
     for (auto _ : state)
     {
@@ -84,6 +83,7 @@ void BM_BuildPageFileCold(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetLabel(path);
+    Render::Graphics::Destroy();
 }
 BENCHMARK(BM_BuildPageFileCold)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -110,7 +110,6 @@ void BM_GuiFrame(benchmark::State& state)
         return;
     }
     {
-        page_test::FontKeepingRenderer fonts(Render::Graphics::Instance(), false);
         GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
         menu->MakeMenu("resources/gui/frontend.xml");
         menu->setPage(BusyPages[state.range(0)], false);

@@ -2,7 +2,6 @@
 // whatever it describes on the null renderer with the game's real fonts and
 // skins (run from the repository root). The loader must report bad files on
 // stderr or let a widget's own exception out, never crash, hang or leak.
-#include "../gui/font_keeping_renderer.h"
 
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBCanvas.h"
@@ -47,7 +46,7 @@ std::string const& PagePath()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static FuzzWindow window;
-    static page_test::FontKeepingRenderer renderer(Render::NullGraphics::Create(800, 600));
+    Render::NullGraphics::Create(800, 600);
     return 0;
 }
 

@@ -2,9 +2,9 @@
 // is loaded, real SDL mouse and key events go through the SDL queue and the
 // input manager to the widgets, a page changes behind its turning capture,
 // and a drawn page is read back pixel by pixel.
-#include "font_keeping_renderer.h"
 #include "page_file_support.h"
 
+#include "graphics/Graphics.h"
 #include "graphics/opengl/Sprite.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBImage.h"
@@ -62,8 +62,6 @@ protected:
             }
         }
         ASSERT_NE(Window::GameWindow::s_window, nullptr);
-        fonts =
-            std::make_unique<page_test::FontKeepingRenderer>(Render::Graphics::Instance(), false);
         input = Input::cInputMgr::GetInputMgr();
         input->CheckInput(); // what the new window brought with it
         menu = ZBMenu::GetMenu();
@@ -79,7 +77,6 @@ protected:
         ZBImage::DeleteAllTextures();
         ZBImage::DeleteImageCache();
         Input::cInputMgr::DeleteInputMgr();
-        fonts.reset();
         delete Window::GameWindow::s_window;
         Window::GameWindow::s_window = nullptr;
         cTimer::DestroyTimer();
@@ -149,7 +146,6 @@ protected:
                      GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     }
 
-    std::unique_ptr<page_test::FontKeepingRenderer> fonts;
     Input::cInputMgr* input = nullptr;
     ZBMenu* menu = nullptr;
 };

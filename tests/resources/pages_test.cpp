@@ -7,7 +7,6 @@
 // checks read both files with the game's XML reader and hold them to the lists the code
 // relies on; every picture they or the HUD and lobby name must decode and fit the
 // texture pages.
-#include "gui/font_keeping_renderer.h"
 
 #include "graphics/Image.h"
 #include "graphics/null/NullGraphics.h"
@@ -1022,7 +1021,9 @@ public:
 TEST(PageFiles, BothLoadWithTheGamesLoaderWithoutAMessage)
 {
     LoaderWindow window;
-    page_test::FontKeepingRenderer renderer(Render::NullGraphics::Create(800, 600));
+    std::unique_ptr<Render::Graphics, void (*)(Render::Graphics*)> renderer(
+        Render::NullGraphics::Create(800, 600),
+        [](Render::Graphics*) { Render::Graphics::Destroy(); });
     for (std::string const& path : {FrontEnd, InGame})
     {
         SCOPED_TRACE(path);
