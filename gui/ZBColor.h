@@ -3,7 +3,8 @@
 // backgrounds, screen images) an alpha byte is kept beside the colour.
 //
 // A colour has no constructor: it is brace-initialised ({r, g, b}) or filled
-// component by component, and is copied and passed by value freely. Two
+// component by component, and is copied and passed by value freely (the
+// implicit copy operations, all of them). Two
 // colours are equal when all three components are; there is no inequality
 // operator, callers negate ==.
 #pragma once
@@ -17,7 +18,6 @@ struct ZBColor
     unsigned char g;
     unsigned char b;
 
-    ZBColor& operator=(ZBColor const& other) = default;
     bool operator==(ZBColor const& other) const
     {
         return r == other.r && g == other.g && b == other.b;
