@@ -956,6 +956,10 @@ def main():
     save(make_boost(240, 24, True), "gui", "boostbar.png")
     save(make_boost(240, 24, False), "gui", "boostbar-bg.png")
     save(make_logo(), "gui", "logo.png")
+    # Clear pictures the pages use for room: the border inside panels, and the row
+    # height of tables, so that rows with and without descenders are equally high.
+    save(R.Canvas(10, 10), "gui", "spacer.png")
+    save(R.Canvas(1, 16), "gui", "row-small.png")
     save(make_lantern(96), "gui", "lantern.png")
 
     scene = night_scene(800, 600)

@@ -25,6 +25,16 @@ MOON = (250, 244, 210)
 # Dark enough that text stays readable over the lit houses of the 3D street behind.
 PANEL = {"bgcolor": "%d,%d,%d" % NIGHT_DEEP, "bgalpha": "215"}
 
+# Clear pictures from tools/make_gui_art.py. Boxes have no padding of their own, so a
+# panel keeps its content off its edges with a border of SPACER (10 x 10). A label is
+# as high as its text, and text with descenders is higher, so a table ends every
+# row with a clear label of ROW_SMALL (1 x 16): all its rows are then equally high,
+# and with its cells at the top of their rows the baselines line up. Text is never
+# put over a clear picture: it is blended in and would stay as clear as the picture.
+SPACER = "spacer.png"
+ROW_SMALL = "row-small.png"
+PAD = 10
+
 CAPTION = 120   # button captions and field text
 BODY = 104      # labels
 SMALL = 90      # dense tables
@@ -132,14 +142,12 @@ def line_edit(name, max_chars, style="wide", at=None, activated=None):
     return Node("ZBLINEEDIT", a)
 
 
-def box(tag, name, children, spacing=0.01, align=None, at=None, panel=False):
+def box(tag, name, children, spacing=0.01, align=None, at=None):
     a = {"name": name}
     a.update(where(at))
     a["spacing"] = num(spacing)
     if align:
         a["align"] = align
-    if panel:
-        a.update(PANEL)
     return Node(tag, a, children)
 
 
@@ -152,7 +160,7 @@ def hbox(name, children, **kw):
     return box("ZBHBOX", name, children, **kw)
 
 
-def grid(name, columns, children, row_gap=0.006, column_gap=0.015, at=None, panel=False,
+def grid(name, columns, children, row_gap=0.006, column_gap=0.015, at=None,
          halign=None, valign="middle"):
     rows = (len(children) + columns - 1) // columns
     a = {"name": name}
@@ -163,9 +171,30 @@ def grid(name, columns, children, row_gap=0.006, column_gap=0.015, at=None, pane
         a["HAlignment"] = halign
     if valign:
         a["VAlignment"] = valign
-    if panel:
-        a.update(PANEL)
     return Node("ZBGRID", a, children)
+
+
+def panel(name, content, at=None, right=True):
+    """The night-blue panel `name` around `content`, with a clear border of PAD pixels:
+    a column of spacer, a row (spacer, content, spacer), spacer. A table brings its own
+    room on the right (the gap before its row column)."""
+    def spacer(side):
+        return label("%s %s pad lbl" % (name, side), images=SPACER)
+    row = hbox(name + " pad hbox", [spacer("left"), content] + ([spacer("right")] if right else []),
+               spacing=0)
+    node = vbox(name, [spacer("top"), row, spacer("bottom")], spacing=0, at=at)
+    node.attrs.update(PANEL)
+    return node
+
+
+def table(name, columns, cells, row_gap=0.004, column_gap=0.015, at=None):
+    """A grid of SMALL text labels, `columns` wide, and a last column of clear row labels."""
+    kids = []
+    for row in range(0, len(cells), columns):
+        kids += cells[row:row + columns]
+        kids.append(label("%s row %d lbl" % (name, row // columns), images=ROW_SMALL))
+    return grid(name, columns + 1, kids, row_gap=row_gap, column_gap=column_gap, at=at,
+                valign="top")
 
 
 def radio(name, checked=False):
@@ -209,13 +238,13 @@ def title(page_id, words, at=(24, 14)):
 
 
 def loading_page(name, words, left):
-    """`left` centres the panel, which is as wide as its text."""
+    """`left` centres the panel, which is as wide as its text and its border."""
     pid = name.lower()
     return page(name, ["The street is getting ready.", "It only takes a moment."], [
-        vbox(pid + " - vbox", [
+        panel(pid + " - vbox", vbox(pid + " - text vbox", [
             label(pid + " - lantern lbl", images="lantern.png"),
             label(pid + " - text lbl", words, 160, BONE),
-        ], spacing=0.02, align="center", at=(left, 220), panel=True),
+        ], spacing=0.02, align="center"), at=(left - PAD, 210)),
     ])
 
 
@@ -258,11 +287,11 @@ def main_page():
         "Collect your plark list, dodge the gags.",
     ], [
         label("frames per second", "", SMALL, at=(8, 8)),
-        vbox("main - main vbox",
+        panel("main - main vbox", vbox("main - buttons vbox",
              [label("main - logo lbl", images="logo.png")] +
              [button(n, c) for n, c in buttons] +
              [label("main - hint lbl", "Press F1 on any page for help", SMALL)],
-             spacing=0.014, align="center", at=(165, 70), panel=True),
+             spacing=0.014, align="center"), at=(155, 66)),
     ])
 
 
@@ -279,7 +308,8 @@ def demo_page():
     ], [
         title("demo", "Quick Match"),
         label("demo - hint lbl", "Who goes out trick-or-treating tonight?", BODY, at=(24, 70)),
-        hbox("demo - characters hbox", columns, spacing=0.02, at=(60, 220), panel=True),
+        panel("demo - characters vbox", hbox("demo - characters hbox", columns, spacing=0.02),
+              at=(46, 210)),
         button("demo - back pb", "Back", at=(24, 540)),
     ])
 
@@ -294,12 +324,28 @@ def credits_page():
         ("credits - thanks lbl", "Thanks for playing, and mind the cream pies!", BODY, MOON),
     ]
     return page("Credits", ["Back returns to the main menu."], [
-        vbox("credits - text vbox",
-             [label("credits - logo lbl", images="logo.png")] +
-             [label(n, words, size, col) for n, words, size, col in lines],
-             spacing=0.02, align="center", at=(165, 90), panel=True),
+        credits_panel(lines),
         button("credits - back pb", "Back", at=(24, 540)),
     ])
+
+
+def credits_panel(lines):
+    """Its lines sit right in the panel, where the look-ups find them; the logo row
+    and the last line carry the spacers of the border."""
+    def spacer(side):
+        return label("credits - %s pad lbl" % side, images=SPACER)
+    logo_row = vbox("credits - logo vbox", [
+        spacer("top"),
+        hbox("credits - logo hbox", [spacer("left"), label("credits - logo lbl", images="logo.png"),
+                                     spacer("right")], spacing=0),
+    ], spacing=0)
+    texts = [label(n, words, size, col) for n, words, size, col in lines]
+    last = vbox("credits - last vbox", [texts.pop(), spacer("bottom")], spacing=0,
+                align="center")
+    node = vbox("credits - text vbox", [logo_row] + texts + [last], spacing=0.02,
+                align="center", at=(155, 80))
+    node.attrs.update(PANEL)
+    return node
 
 
 def profsel_page():
@@ -330,7 +376,7 @@ def profsel_page():
         "New makes a profile, Delete removes it.",
     ], [
         title("profsel", "Profiles"),
-        vbox("profsel - profiles vbox", [
+        panel("profsel - profiles panel vbox", vbox("profsel - profiles vbox", [
             Node("ZBLISTBOX", {"name": "profsel - profiles lb", "choicesAtOnce": "10",
                                "imagesChoiceBG": "listrow.png",
                                "imagesChoiceSelectedBG": "listrow-selected.png"}),
@@ -339,10 +385,11 @@ def profsel_page():
                 button("profsel - delete pb", "Delete", "mid"),
             ], spacing=0.01),
             button("profsel - keys pb", "Key Bindings", "mid"),
-        ], spacing=0.015, at=(20, 70), panel=True),
-        # 24 rows: the gap keeps descenders clear of the next row and the last row
-        # above the buttons at the bottom.
-        grid("profsel - stats grid", 2, cells, row_gap=0.011, at=(395, 62), panel=True),
+        ], spacing=0.015), at=(20, 62)),
+        # 24 rows of 16 pixels: the last one stays above the buttons at the bottom.
+        panel("profsel - stats panel vbox",
+              table("profsel - stats grid", 2, cells, row_gap=0.004, column_gap=0.02),
+              at=(392, 62), right=False),
         hbox("profsel - go hbox", [
             button("profsel - back pb", "Back"),
             button("profsel - host pb", "Host"),
@@ -359,11 +406,11 @@ def profsetup_page():
         closing_dialog("profsetup - invalid name dlg", "No name",
                        "A profile needs a name.\\Type one and press OK."),
         title("profsetup", "New Profile"),
-        vbox("profsetup - form vbox", [
+        panel("profsetup - panel vbox", vbox("profsetup - form vbox", [
             label("profsetup - name caption lbl", "Your name", CAPTION),
             line_edit("profsetup - name le", 16),
             button("profsetup - ok pb", "OK", "mid"),
-        ], spacing=0.02, align="center", at=(250, 200), panel=True),
+        ], spacing=0.02, align="center"), at=(240, 200)),
         button("profsetup - back pb", "Back", at=(24, 540)),
     ])
 
@@ -406,8 +453,9 @@ def options_page():
         "Volumes run from 0 to 100.",
     ], [
         title("options", "Options"),
-        grid("options - settings grid", 2, cells, row_gap=0.01, column_gap=0.03, at=(60, 70),
-             panel=True),
+        panel("options - settings panel vbox",
+              grid("options - settings grid", 2, cells, row_gap=0.01, column_gap=0.03),
+              at=(60, 70)),
         button("options - back pb", "Back", at=(24, 540)),
     ])
 
@@ -423,8 +471,9 @@ def keybinding_page():
     ], [
         title("keys", "Key Bindings"),
         label("keys - hint lbl", "Click an action, then press its new key", BODY, at=(24, 70)),
-        grid("keys - bindings grid", 2, cells, row_gap=0.01, column_gap=0.03, at=(150, 110),
-             panel=True),
+        panel("keys - bindings panel vbox",
+              grid("keys - bindings grid", 2, cells, row_gap=0.01, column_gap=0.03),
+              at=(140, 104)),
         button("keys - back pb", "Back", at=(24, 540)),
     ])
 
@@ -435,11 +484,11 @@ def join_page():
         "then press Join or Enter.",
     ], [
         title("join", "Join a Game"),
-        vbox("join - form vbox", [
+        panel("join - panel vbox", vbox("join - form vbox", [
             label("join - host caption lbl", "Host name or address", CAPTION),
             line_edit("join - host le", 64),
             button("join - join pb", "Join", "mid"),
-        ], spacing=0.02, align="center", at=(250, 200), panel=True),
+        ], spacing=0.02, align="center"), at=(240, 200)),
         button("join - back pb", "Back", at=(24, 540)),
     ])
 
@@ -483,15 +532,15 @@ def lobby_page():
         dialog("lobby - server quit dlg", "Host gone", "The host has left the game.",
                [button("lobby - server quit dlg ok pb", "OK", "mid")]),
         title("lobby", "Lobby", at=(20, 10)),
-        vbox("lobby - players panel vbox", [
+        panel("lobby - players panel vbox", vbox("lobby - players column vbox", [
             label("lobby - players caption lbl", "Players", CAPTION, PUMPKIN_LIGHT),
             vbox("lobby - players vbox", rows, spacing=0.008),
             hbox("lobby - slots hbox", [
                 button("lobby - add ai pb", "Add Computer", "mid", size=BODY),
                 button("lobby - open slot pb", "Open Slot", "mid", size=BODY),
             ], spacing=0.01),
-        ], spacing=0.012, at=(20, 56), panel=True),
-        vbox("lobby - local player vbox", [
+        ], spacing=0.012), at=(20, 56)),
+        panel("lobby - local player panel vbox", vbox("lobby - local player vbox", [
             hbox("lobby - local player id hbox", [
                 label("lobby - local player rank lbl", "1", SMALL, INK, images="tinyrank.png"),
                 label("lobby - local player name lbl", "Player", CAPTION, PUMPKIN_LIGHT),
@@ -502,20 +551,21 @@ def lobby_page():
                 label("lobby - local player color lbl", "Color: Main 1", BODY),
                 small_button("lobby - local player color right pb", "arrowright"),
             ], spacing=0.01),
-            grid("lobby - local player grades grid", 3, grades, row_gap=0.004, column_gap=0.012),
+            table("lobby - local player grades grid", 3, grades, row_gap=0.004,
+                  column_gap=0.012),
             hbox("lobby - items hbox", [
                 label("lobby - items lbl", "Items:", BODY, PUMPKIN_LIGHT),
                 label("lobby - item count lbl", "10", BODY),
                 small_button("lobby - item less pb", "minus"),
                 small_button("lobby - item more pb", "plus"),
             ], spacing=0.01),
-        ], spacing=0.012, at=(430, 56), panel=True),
-        vbox("lobby - chat vbox", [
+        ], spacing=0.012), at=(410, 56)),
+        panel("lobby - chat panel vbox", vbox("lobby - chat vbox", [
             Node("ZBLISTBOX", {"name": "lobby - chat messages lb", "choicesAtOnce": "5",
                                "wrap": "true", "imagesChoiceBG": "chatrow.png",
                                "imagesChoiceSelectedBG": "chatrow-selected.png"}),
             line_edit("lobby - chat input le", 120, "chat"),
-        ], spacing=0.008, at=(430, 376), panel=True),
+        ], spacing=0.008), at=(410, 366)),
         button("lobby - back pb", "Back", at=(20, 544)),
         button("lobby - go pb", "Go", at=(560, 544)),
     ])
@@ -533,8 +583,9 @@ def stats_page():
     return page("Stats", ["The match is over: here is how everyone did.",
                           "OK goes back to the lobby."], [
         title("stats", "Match Results"),
-        grid("stats - results grid", 6, cells, row_gap=0.012, column_gap=0.02, at=(30, 90),
-             panel=True),
+        panel("stats - results panel vbox",
+              table("stats - results grid", 6, cells, row_gap=0.012, column_gap=0.02),
+              at=(30, 80), right=False),
         button("stats - ok pb", "OK", at=(290, 540)),
     ])
 
@@ -570,9 +621,15 @@ def ingame_page():
         vbox("ingame - chat vbox", chat + [label("ingame - chat buffer", "", BODY, MOON)],
              spacing=0.004, at=(8, 270)),
         label("ingame - minimap lbl", images="minimap.png", at=(8, 402)),
-        label("ingame - cur gag lbl", images="gag-none.png", at=(216, 414)),
-        label("ingame - time caption lbl", "Time", SMALL, PUMPKIN_LIGHT, at=(296, 420)),
-        label("ingame - cur time lbl", "0", 160, BONE, at=(296, 440)),
+        # The gag's lower edge stays well above the boost bar: the effect timer icons
+        # stand halfway between the two.
+        panel("ingame - gag panel vbox", hbox("ingame - gag hbox", [
+            label("ingame - cur gag lbl", images="gag-none.png"),
+            vbox("ingame - time vbox", [
+                label("ingame - time caption lbl", "Time", SMALL, PUMPKIN_LIGHT),
+                label("ingame - cur time lbl", "0", 160, BONE),
+            ], spacing=0.006, align="center"),
+        ], spacing=0.02), at=(216, 380)),
         Node("ZBPROGRESSBAR", dict(
             [("name", "ingame - boost progbar")] + list(px(216, 521).items()) +
             [("percentage", "1"), ("imagesPB", "boostbar.png"), ("imagesBG", "boostbar-bg.png")])),
@@ -595,8 +652,12 @@ def pause_page():
     return page("Pause", ["Resume goes back to the match.",
                           "Quit Match ends it for you."], [
         label("pause - paused lbl", "Game Paused", TITLE, PUMPKIN, at=(250, 30)),
-        grid("pause - figures grid", 2, cells, row_gap=0.016, at=(60, 110), panel=True),
-        grid("pause - keys grid", 2, keys, row_gap=0.016, at=(430, 110), panel=True),
+        panel("pause - figures panel vbox",
+              table("pause - figures grid", 2, cells, row_gap=0.008, column_gap=0.015),
+              at=(60, 110), right=False),
+        panel("pause - keys panel vbox",
+              table("pause - keys grid", 2, keys, row_gap=0.008, column_gap=0.015),
+              at=(430, 110), right=False),
         hbox("pause - buttons hbox", [
             button("pause- resume pb", "Resume"),
             button("pause- quit pb", "Quit Match"),
