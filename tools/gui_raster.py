@@ -1,13 +1,13 @@
-"""A tiny anti-aliased rasteriser and PNG writer for the game's generated pictures.
+"""A tiny anti-aliased rasteriser for the game's generated pictures (saved as PNG by pnglib).
 
 Shapes are signed distance functions in pixel units (negative inside); a shape is
 painted with coverage clamp(0.5 - d, 0, 1), which gives one pixel of smooth edge at
-any size. Everything is plain Python (zlib and struct only) and deterministic: the
+any size. Everything is plain Python (standard library only) and deterministic: the
 same script always writes the same bytes.
 """
 import math
-import struct
-import zlib
+
+from pnglib import write_png
 
 
 # ---------------------------------------------------------------------------
@@ -311,50 +311,13 @@ class Canvas:
 
 
 # ---------------------------------------------------------------------------
-def _chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def _paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    if pa <= pb and pa <= pc:
-        return a
-    return b if pb <= pc else c
-
-
-def png_bytes(width, height, rgba):
-    """An 8-bit RGBA, non-interlaced PNG. Each row takes the filter (none, sub, up,
-    paeth) whose output has the smallest sum of magnitudes."""
-    stride = width * 4
-    raw = bytearray()
-    prev = bytes(stride)
-    for y in range(height):
-        row = rgba[y * stride:(y + 1) * stride]
-        cands = [(0, bytes(row))]
-        sub = bytearray(stride)
-        up = bytearray(stride)
-        pae = bytearray(stride)
-        for i in range(stride):
-            left = row[i - 4] if i >= 4 else 0
-            ul = prev[i - 4] if i >= 4 else 0
-            sub[i] = (row[i] - left) & 255
-            up[i] = (row[i] - prev[i]) & 255
-            pae[i] = (row[i] - _paeth(left, prev[i], ul)) & 255
-        cands += [(1, bytes(sub)), (2, bytes(up)), (4, bytes(pae))]
-        best = min(cands, key=lambda c: sum(v if v < 128 else 256 - v for v in c[1]))
-        raw.append(best[0])
-        raw += best[1]
-        prev = row
-    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) +
-            _chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + _chunk(b"IEND", b""))
-
-
 def save(canvas, path):
-    with open(path, "wb") as f:
-        f.write(png_bytes(canvas.w, canvas.h, canvas.rgba_bytes()))
+    """An 8-bit RGBA PNG; each row takes the filter (none, sub, up or paeth)
+    whose output has the smallest sum of magnitudes."""
+    stride = canvas.w * 4
+    rgba = canvas.rgba_bytes()
+    rows = [rgba[y * stride:(y + 1) * stride] for y in range(canvas.h)]
+    write_png(path, canvas.w, canvas.h, rows, 4, filters=(0, 1, 2, 4))
 
 
 # ---------------------------------------------------------------------------

@@ -7,6 +7,8 @@ import os
 import struct
 import zlib
 
+from pnglib import chunk, write_file
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(ROOT, "tests", "fuzz", "corpus")
 
@@ -14,13 +16,7 @@ CORPUS = os.path.join(ROOT, "tests", "fuzz", "corpus")
 def write(target, name, data):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name), "wb") as f:
-        f.write(data)
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    write_file(folder, name, data)
 
 
 def png(width, height, colour, rows, extra=b"", pieces=1):

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Writes resources/listicon.bmp: the 32x32 window icon, a jack-o'-lantern
 on a night-blue square, as an uncompressed 24-bit BMP."""
-import os
-import struct
+from pnglib import bmp_bytes, out_path
 
 SIZE = 32
 NIGHT = (24, 26, 64)
@@ -31,19 +30,9 @@ def pixel(x, y):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    row_bytes = SIZE * 3
-    pad = (4 - row_bytes % 4) % 4
-    pixels = bytearray()
-    for y in range(SIZE - 1, -1, -1):  # bottom row first
-        for x in range(SIZE):
-            r, g, b = pixel(x, y)
-            pixels += bytes((b, g, r))
-        pixels += b"\0" * pad
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(os.path.join(root, "resources", "listicon.bmp"), "wb") as f:
-        f.write(header + info + pixels)
+    rows = [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
+    with open(out_path("resources", "listicon.bmp"), "wb") as f:
+        f.write(bmp_bytes(SIZE, SIZE, rows, 24))
 
 
 if __name__ == "__main__":

@@ -4,7 +4,8 @@ a scene file with every section (and a sky box and ground part for the
 renderer), two position files, a box file, an 8-bit and a 24-bit height map,
 a texture and a mesh stand-in. Run from anywhere; the files are committed."""
 import os
-import struct
+
+from pnglib import bmp_bytes as bmp, write_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "tests", "game", "fixtures", "level")
@@ -13,33 +14,8 @@ OUT = os.path.join(HERE, "..", "tests", "game", "fixtures", "level")
 REL = "tests/game/fixtures/level/"
 
 
-def bmp(width, height, rows, bpp):
-    """rows: top row first; 8-bit rows hold palette indices (grey palette),
-    24-bit rows hold (r, g, b) tuples."""
-    bytes_per_pixel = bpp // 8
-    row_bytes = (width * bytes_per_pixel + 3) & ~3
-    palette = b"".join(bytes((i, i, i, 0)) for i in range(256)) if bpp == 8 else b""
-    pixels = b""
-    for row in reversed(rows):  # BMP rows run bottom-up
-        data = b""
-        for p in row:
-            if bpp == 8:
-                data += bytes((p,))
-            else:
-                r, g, b = p
-                data += bytes((b, g, r))
-        pixels += data + b"\0" * (row_bytes - len(data))
-    offset = 14 + 40 + len(palette)
-    header = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, 0, len(pixels), 2835, 2835,
-                       256 if bpp == 8 else 0, 0)
-    return header + info + palette + pixels
-
-
 def write(name, data):
-    mode = "wb" if isinstance(data, bytes) else "w"
-    with open(os.path.join(OUT, name), mode) as f:
-        f.write(data)
+    write_file(OUT, name, data)
 
 
 def main():

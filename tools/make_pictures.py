@@ -43,6 +43,14 @@ def arrow():
     return c
 
 
+def spark(c, cx, cy, reach, width, ray_colour, core, core_colour):
+    """A spark: eight short rays round a hot core."""
+    for k in range(8):
+        a = k * math.pi / 4
+        c.line(cx, cy, cx + reach * math.cos(a), cy + reach * math.sin(a), width, ray_colour)
+    c.disc(cx, cy, core, core_colour)
+
+
 def whipsnap():
     """Whippersnappers: a bundle of red firecrackers with a lit fuse."""
     c = Canvas(64, 64)
@@ -52,10 +60,7 @@ def whipsnap():
         c.rect(27 + dx - 4, 24, 27 + dx + 9, 27, (250, 220, 80, 255))
         c.rect(27 + dx - 4, 49, 27 + dx + 9, 52, (250, 220, 80, 255))
     c.line(32, 24, 38, 12, 2.0, (70, 60, 40, 255))
-    for k in range(8):
-        a = k * math.pi / 4
-        c.line(38, 12, 38 + 7 * math.cos(a), 12 + 7 * math.sin(a), 1.6, (255, 230, 90, 255))
-    c.disc(38, 12, 3, (255, 255, 200, 255))
+    spark(c, 38, 12, 7, 1.6, (255, 230, 90, 255), 3, (255, 255, 200, 255))
     return c
 
 
@@ -147,10 +152,7 @@ def star_picture(size, colour, glow):
 
 def whipper_particle():
     c = Canvas(32, 32)
-    for k in range(8):   # a spark: short rays round a hot core
-        a = k * math.pi / 4
-        c.line(16, 16, 16 + 14 * math.cos(a), 16 + 14 * math.sin(a), 2.0, (255, 200, 60, 220))
-    c.disc(16, 16, 5, (255, 255, 210, 255))
+    spark(c, 16, 16, 14, 2.0, (255, 200, 60, 220), 5, (255, 255, 210, 255))
     return c
 
 

@@ -6,7 +6,8 @@ two ground meshes (the west and east halves of a 20 x 20 square, in the
 ground's own x/y plane with z up, as the level stores it), and a particle
 texture. Run from anywhere; the files are committed."""
 import os
-import struct
+
+from pnglib import bmp_bytes, write_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "tests", "graphics", "fixtures", "world")
@@ -22,13 +23,7 @@ SPARK = (250, 240, 20)
 
 def bmp(side, colour):
     """A 24-bit BMP square of one colour."""
-    r, g, b = colour
-    row = bytes((b, g, r)) * side  # sides are multiples of 4: no padding
-    pixels = row * side
-    offset = 14 + 40
-    header = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, side, side, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    return header + info + pixels
+    return bmp_bytes(side, side, [[colour] * side] * side, 24)
 
 
 def ground(x0, x1, columns, rows):
@@ -50,9 +45,7 @@ def ground(x0, x1, columns, rows):
 
 
 def write(name, data):
-    mode = "wb" if isinstance(data, bytes) else "w"
-    with open(os.path.join(OUT, name), mode) as f:
-        f.write(data)
+    write_file(OUT, name, data)
 
 
 def main():

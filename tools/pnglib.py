@@ -1,7 +1,7 @@
 """Small, deterministic helpers shared by the content generators: a PNG
-writer (zlib and struct only, one IDAT chunk), an RGBA canvas with a few
-drawing primitives, hash noise and a seeded random source that does not
-depend on the Python version."""
+writer (zlib and struct only, one IDAT chunk), an uncompressed BMP writer,
+an RGBA canvas with a few drawing primitives, hash noise and a seeded random
+source that does not depend on the Python version."""
 import math
 import os
 import struct
@@ -17,7 +17,8 @@ def out_path(*parts):
     return path
 
 
-def _chunk(kind, data):
+def chunk(kind, data):
+    """One PNG chunk: length, type, data and the CRC of type and data."""
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
@@ -30,40 +31,84 @@ def _paeth(a, b, c):
     return b if pb <= pc else c
 
 
-def _filter_rows(rows, bpp):
+ALL_FILTERS = (0, 1, 2, 3, 4)
+
+
+def _filter_rows(rows, bpp, filters=ALL_FILTERS):
     """Each row with the filter that gives the smallest sum of signed bytes,
-    the usual heuristic; ties go to the lower filter number."""
+    the usual heuristic; only the given filter numbers are tried, and ties go
+    to the lower filter number."""
     out = bytearray()
     prev = bytes(len(rows[0]))
     for row in rows:
         n = len(row)
         cands = []
-        cands.append(bytes(row))
-        cands.append(bytes((row[i] - (row[i - bpp] if i >= bpp else 0)) & 255 for i in range(n)))
-        cands.append(bytes((row[i] - prev[i]) & 255 for i in range(n)))
-        cands.append(bytes((row[i] - (((row[i - bpp] if i >= bpp else 0) + prev[i]) >> 1)) & 255 for i in range(n)))
-        cands.append(bytes((row[i] - _paeth(row[i - bpp] if i >= bpp else 0, prev[i],
-                                             prev[i - bpp] if i >= bpp else 0)) & 255 for i in range(n)))
-        best, best_cost = 0, None
-        for k, c in enumerate(cands):
-            cost = sum(v if v < 128 else 256 - v for v in c)
+        if 0 in filters:
+            cands.append((0, bytes(row)))
+        if 1 in filters:
+            cands.append((1, bytes((row[i] - (row[i - bpp] if i >= bpp else 0)) & 255 for i in range(n))))
+        if 2 in filters:
+            cands.append((2, bytes((row[i] - prev[i]) & 255 for i in range(n))))
+        if 3 in filters:
+            cands.append((3, bytes((row[i] - (((row[i - bpp] if i >= bpp else 0) + prev[i]) >> 1)) & 255
+                                   for i in range(n))))
+        if 4 in filters:
+            cands.append((4, bytes((row[i] - _paeth(row[i - bpp] if i >= bpp else 0, prev[i],
+                                                    prev[i - bpp] if i >= bpp else 0)) & 255 for i in range(n))))
+        best, best_cost = None, None
+        for c in cands:
+            cost = sum(v if v < 128 else 256 - v for v in c[1])
             if best_cost is None or cost < best_cost:
-                best, best_cost = k, cost
-        out.append(best)
-        out += cands[best]
+                best, best_cost = c, cost
+        out.append(best[0])
+        out += best[1]
         prev = row
     return bytes(out)
 
 
-def write_png(path, width, height, rows, channels):
+def png_bytes(width, height, rows, channels, filters=ALL_FILTERS):
     """rows: height byte strings of width * channels bytes, top row first.
     channels 1 = grey, 3 = RGB, 4 = RGBA; bit depth 8, not interlaced."""
     ctype = {1: 0, 3: 2, 4: 6}[channels]
     assert len(rows) == height and all(len(r) == width * channels for r in rows)
     ihdr = struct.pack(">IIBBBBB", width, height, 8, ctype, 0, 0, 0)
-    data = zlib.compress(_filter_rows(rows, channels), 9)
+    data = zlib.compress(_filter_rows(rows, channels, filters), 9)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", data) + chunk(b"IEND", b"")
+
+
+def write_png(path, width, height, rows, channels, filters=ALL_FILTERS):
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr) + _chunk(b"IDAT", data) + _chunk(b"IEND", b""))
+        f.write(png_bytes(width, height, rows, channels, filters))
+
+
+def bmp_bytes(width, height, rows, bpp):
+    """An uncompressed BMP. rows: top row first; 8-bit rows hold palette
+    indices (a grey palette), 24-bit rows hold (r, g, b) tuples."""
+    bytes_per_pixel = bpp // 8
+    row_bytes = (width * bytes_per_pixel + 3) & ~3
+    palette = b"".join(bytes((i, i, i, 0)) for i in range(256)) if bpp == 8 else b""
+    pixels = b""
+    for row in reversed(rows):  # BMP rows run bottom-up
+        data = b""
+        for p in row:
+            if bpp == 8:
+                data += bytes((p,))
+            else:
+                r, g, b = p
+                data += bytes((b, g, r))
+        pixels += data + b"\0" * (row_bytes - len(data))
+    offset = 14 + 40 + len(palette)
+    header = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, 0, len(pixels), 2835, 2835,
+                       256 if bpp == 8 else 0, 0)
+    return header + info + palette + pixels
+
+
+def write_file(folder, name, data):
+    """data as bytes, or as text when it is a str."""
+    mode = "wb" if isinstance(data, bytes) else "w"
+    with open(os.path.join(folder, name), mode) as f:
+        f.write(data)
 
 
 class Rand:
