@@ -77,22 +77,30 @@ void ComputeBindPose(OpenGLAnimMesh& mesh)
     {
         if (track.second.m_Frames.empty())
             continue;
-        math::matrix<float, 4> const& m = track.second.m_Frames.front().m_Matrix;
-        auto const range = mesh.m_BoneInfluences.equal_range(track.first);
-        for (auto it = range.first; it != range.second; ++it)
-        {
-            int const p = it->second.first;
-            int const k = it->second.second;
-            math::vector<float, 3> const& offset = mesh.m_Offsets[k];
-            math::vector<float, 4> const r =
-                m * math::vector<float, 4>(offset[0], offset[1], offset[2], 1.0f);
-            float const w = mesh.m_Weights[k];
-            mesh.m_Positions[p] += math::vector<float, 3>(r[0] * w, r[1] * w, r[2] * w);
-        }
+        mesh.AddBoneSkin(track.first, track.second.m_Frames.front().m_Matrix, mesh.m_Positions);
     }
 }
 
 } // namespace
+
+void OpenGLAnimMesh::AddBoneSkin(int bone, math::matrix<float, 4> const& m,
+                                 std::vector<math::vector<float, 3>>& positions) const
+{
+    auto const range = m_BoneInfluences.equal_range(bone);
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        int const p = it->second.first;
+        int const k = it->second.second;
+        math::vector<float, 3> const& offset = m_Offsets[k];
+        math::vector<float, 4> const r =
+            m * math::vector<float, 4>(offset[0], offset[1], offset[2], 1.0f);
+        float const w = m_Weights[k];
+        math::vector<float, 3>& skinned = positions[p];
+        skinned[0] += w * r[0];
+        skinned[1] += w * r[1];
+        skinned[2] += w * r[2];
+    }
+}
 
 void OpenGLAnimMesh::ComputeMinMax()
 {

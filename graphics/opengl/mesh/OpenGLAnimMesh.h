@@ -42,6 +42,12 @@ public:
     // `index`; 0 for an index out of range or an animation without tracks.
     int FrameCount(int index) const;
 
+    // Adds to `positions` (one entry per m_Positions entry) the skin that bone
+    // `bone` carries when the matrix m places it: each of its influences'
+    // offsets through m, times the influence's weight.
+    void AddBoneSkin(int bone, math::matrix<float, 4> const& m,
+                     std::vector<math::vector<float, 3>>& positions) const;
+
     std::vector<std::vector<int>> m_Strips;
     std::vector<int> m_PositionIndex;
     std::vector<math::vector<float, 3>> m_Positions;

@@ -145,20 +145,7 @@ void OpenGLAnimMeshObject::Skin(OpenGLAnimMesh const& mesh, int frame, float t,
                 from.m_Translation * (1.0f - t) + to.m_Translation * t;
             m = math::compose(q.row_major(), translation);
         }
-        auto const range = mesh.m_BoneInfluences.equal_range(track.first);
-        for (auto it = range.first; it != range.second; ++it)
-        {
-            int const p = it->second.first;
-            int const k = it->second.second;
-            math::vector<float, 3> const& offset = mesh.m_Offsets[k];
-            math::vector<float, 4> const r =
-                m * math::vector<float, 4>(offset[0], offset[1], offset[2], 1.0f);
-            float const w = mesh.m_Weights[k];
-            math::vector<float, 3>& skinned = m_Skinned[p];
-            skinned[0] += w * r[0];
-            skinned[1] += w * r[1];
-            skinned[2] += w * r[2];
-        }
+        mesh.AddBoneSkin(track.first, m, m_Skinned);
     }
 }
 
