@@ -461,73 +461,64 @@ void Inflater::HandleWindowCopy(std::size_t distance, std::size_t length)
     }
 }
 
+std::uint32_t Inflater::DecodeSymbolFast(HuffmanTable const& table)
+{
+    std::uint32_t entry = table.fast[m_Bits & FastMask];
+    if (CodeLength(entry) == 0)
+        entry = DecodeLong(table, m_Bits);
+    m_Bits >>= CodeLength(entry);
+    m_BitCount -= CodeLength(entry);
+    return entry;
+}
+
+unsigned Inflater::GetNextDataFast(unsigned bits)
+{
+    unsigned const value = static_cast<unsigned>(LowBits(m_Bits, bits));
+    m_Bits >>= bits;
+    m_BitCount -= bits;
+    return value;
+}
+
+template <bool Fast>
+bool Inflater::HandleCode(HuffmanTable const& literals, HuffmanTable const& distances)
+{
+    if (Fast)
+        RefillFast();
+    std::uint32_t entry = Fast ? DecodeSymbolFast(literals) : DecodeSymbol(literals);
+    unsigned const kind = KindOf(entry);
+    if (kind == Literal)
+    {
+        if (m_OutputLength == m_OutputCapacity)
+            ReserveOutput(1);
+        m_Output.get()[m_OutputLength++] = static_cast<unsigned char>(ValueOf(entry));
+        return true;
+    }
+    if (kind == EndOfBlock)
+        return false;
+    if (kind == Invalid)
+        throw InflateException("The length value is not valid");
+    unsigned extra = ExtraBits(entry);
+    std::size_t const length =
+        ValueOf(entry) + (Fast ? GetNextDataFast(extra) : GetNextData(extra));
+
+    entry = Fast ? DecodeSymbolFast(distances) : DecodeSymbol(distances);
+    if (KindOf(entry) == Invalid)
+        throw InflateException("The distance value is not valid");
+    extra = ExtraBits(entry);
+    std::size_t const distance =
+        ValueOf(entry) + (Fast ? GetNextDataFast(extra) : GetNextData(extra));
+    HandleWindowCopy(distance, length);
+    return true;
+}
+
 void Inflater::HandleCompressedBlock(HuffmanTable const& literals, HuffmanTable const& distances)
 {
-    for (;;)
+    // With 8 input bytes left one refill puts at least 56 bits in the buffer: a whole
+    // length/distance pair (at most 48 bits) fits, and the input piece cannot run out inside
+    // it. Nearer the end every read checks for the next piece.
+    while (m_BytesLeft >= 8 ? HandleCode<true>(literals, distances)
+                            : HandleCode<false>(literals, distances))
     {
-        std::uint32_t entry;
-        std::size_t length;
-        std::size_t distance;
-        if (m_BytesLeft >= 8)
-        {
-            // At least 56 bits in the buffer: a whole length/distance pair (at most 48 bits)
-            // fits, and the input piece cannot run out inside it.
-            RefillFast();
-            entry = literals.fast[m_Bits & FastMask];
-            if (CodeLength(entry) == 0)
-                entry = DecodeLong(literals, m_Bits);
-            m_Bits >>= CodeLength(entry);
-            m_BitCount -= CodeLength(entry);
-            unsigned const kind = KindOf(entry);
-            if (kind == Literal)
-            {
-                if (m_OutputLength == m_OutputCapacity)
-                    ReserveOutput(1);
-                m_Output.get()[m_OutputLength++] = static_cast<unsigned char>(ValueOf(entry));
-                continue;
-            }
-            if (kind == EndOfBlock)
-                return;
-            if (kind == Invalid)
-                throw InflateException("The length value is not valid");
-            unsigned extra = ExtraBits(entry);
-            length = ValueOf(entry) + LowBits(m_Bits, extra);
-            m_Bits >>= extra;
-            m_BitCount -= extra;
-
-            entry = distances.fast[m_Bits & FastMask];
-            if (CodeLength(entry) == 0)
-                entry = DecodeLong(distances, m_Bits);
-            m_Bits >>= CodeLength(entry);
-            m_BitCount -= CodeLength(entry);
-            if (KindOf(entry) == Invalid)
-                throw InflateException("The distance value is not valid");
-            extra = ExtraBits(entry);
-            distance = ValueOf(entry) + LowBits(m_Bits, extra);
-            m_Bits >>= extra;
-            m_BitCount -= extra;
-        }
-        else
-        {
-            entry = DecodeSymbol(literals);
-            unsigned const kind = KindOf(entry);
-            if (kind == Literal)
-            {
-                ReserveOutput(1);
-                m_Output.get()[m_OutputLength++] = static_cast<unsigned char>(ValueOf(entry));
-                continue;
-            }
-            if (kind == EndOfBlock)
-                return;
-            if (kind == Invalid)
-                throw InflateException("The length value is not valid");
-            length = ValueOf(entry) + GetNextData(ExtraBits(entry));
-            entry = DecodeSymbol(distances);
-            if (KindOf(entry) == Invalid)
-                throw InflateException("The distance value is not valid");
-            distance = ValueOf(entry) + GetNextData(ExtraBits(entry));
-        }
-        HandleWindowCopy(distance, length);
     }
 }
 

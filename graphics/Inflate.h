@@ -111,6 +111,10 @@ private:
     void DecompressBlock();
     void HandleUncompressedBlock();
     void HandleCompressedBlock(HuffmanTable const& literals, HuffmanTable const& distances);
+    // One literal, or one length/distance pair and its copy; false at the end of the block.
+    // Fast: the input has 8 bytes left, so RefillFast brings in all the bits the code needs.
+    template <bool Fast>
+    bool HandleCode(HuffmanTable const& literals, HuffmanTable const& distances);
     void ReadDynamicHuffmanCodes();
     void ReadHuffmanCodeLengths(int count, unsigned char* lengths);
     void HandleWindowCopy(std::size_t distance, std::size_t length);
@@ -123,6 +127,10 @@ private:
     unsigned GetNextData(int bits);
     unsigned DecodeSymbol(HuffmanTable const& table);
     unsigned DecodeBitByBit(HuffmanTable const& table);
+    // DecodeSymbol and GetNextData for when the buffer is known to hold the bits (after
+    // RefillFast): no refill and no check for the end of the input piece.
+    std::uint32_t DecodeSymbolFast(HuffmanTable const& table);
+    unsigned GetNextDataFast(unsigned bits);
     void ReserveOutput(std::size_t bytes);
 };
 
