@@ -2,6 +2,8 @@
 // included for the characters), skinning one character, and a whole frame
 // with eight animated characters at 800 x 600 (run under Xvfb; on Mesa's
 // software renderer that is the figure that matters).
+#include "../tests/GlWindow.h"
+#include "RunInSourceTree.h"
 #include "graphics/Graphics.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/ViewFrustum.h"
@@ -10,13 +12,10 @@
 #include "graphics/opengl/mesh/OpenGLMesh.h"
 #include "graphics/opengl/mesh/OpenGLStaticMesh.h"
 #include "graphics/opengl/mesh/ParseStream.h"
-#include "platform/GameWindow.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -130,23 +129,15 @@ BENCHMARK(BM_SkinCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // A frame of eight running characters: update, draw, wait for the pixels.
 void BM_FrameWithEightCharacters(benchmark::State& state)
 {
-    // Xvfb now and then refuses a connection: try a few times.
-    for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
-    {
-        try
-        {
-            Window::SDLGameWindow::Create(800, 600, 16, false);
-        }
-        catch (Window::GameWindow::SetUpFailure const&)
-        {
-        }
-    }
-    if (!Window::GameWindow::s_window)
+    gl_window::Options quietly;
+    quietly.reportRefusals = false;
+    Render::OpenGLGraphics* const renderer = gl_window::Open(quietly);
+    if (!renderer)
     {
         state.SkipWithError("no window (run under Xvfb)");
         return;
     }
-    Render::Graphics* const graphics = Render::Graphics::Instance();
+    Render::Graphics* const graphics = renderer;
     std::ifstream file(kCharacter);
     int const mesh = graphics->LoadAnimMesh(file);
     int const texture = graphics->LoadTexture("resources/characters/cowboy/cowboy_texture1.png",
@@ -163,7 +154,6 @@ void BM_FrameWithEightCharacters(benchmark::State& state)
     view.eye = math::vector<double, 3>(0.0, 1.5, 6.0);
     view.center = math::vector<double, 3>(0.0, 1.0, 0.0);
     view.up = math::vector<double, 3>(0.0, 1.0, 0.0);
-    auto* const renderer = dynamic_cast<Render::OpenGLGraphics*>(graphics);
     int time = 1000;
     for (auto _ : state)
     {
@@ -180,8 +170,7 @@ void BM_FrameWithEightCharacters(benchmark::State& state)
     for (std::size_t i = 0; i < pixels.size(); i += 3)
         covered += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0;
     state.counters["covered_%"] = 100.0 * covered / (800.0 * 600.0);
-    delete Window::GameWindow::s_window;
-    Window::GameWindow::s_window = nullptr;
+    gl_window::Close();
 }
 BENCHMARK(BM_FrameWithEightCharacters)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -189,10 +178,5 @@ BENCHMARK(BM_FrameWithEightCharacters)->Unit(benchmark::kMillisecond)->MinTime(3
 
 int main(int argc, char** argv)
 {
-    // The character files are named relative to the repository.
-    if (chdir(PORCHLARK_SOURCE_DIR) != 0)
-        std::perror(PORCHLARK_SOURCE_DIR);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarksInSourceTree(argc, argv);
 }

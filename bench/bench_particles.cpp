@@ -3,17 +3,16 @@
 // of 5000 particles each at 800 x 600 (run under Xvfb; on Mesa's software
 // renderer that is the figure that matters). One quad and one matrix push
 // and pop per particle, in immediate mode.
+#include "../tests/GlWindow.h"
+#include "RunInSourceTree.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/OpenGLParticleGenerator.h"
 #include "graphics/opengl/OpenGLWorldObject.h"
 #include "graphics/opengl/ParticleManager.h"
-#include "platform/GameWindow.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -43,27 +42,6 @@ std::vector<OpenGLParticleGenerator*> Explosions(Render::OpenGLGraphics& graphic
     return generators;
 }
 
-bool OpenWindow()
-{
-    for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
-    {
-        try
-        {
-            Window::SDLGameWindow::Create(800, 600, 16, false);
-        }
-        catch (Window::GameWindow::SetUpFailure const&)
-        {
-        }
-    }
-    return Window::GameWindow::s_window != nullptr;
-}
-
-void CloseWindow()
-{
-    delete Window::GameWindow::s_window;
-    Window::GameWindow::s_window = nullptr;
-}
-
 void BM_UpdateFifteenThousandParticles(benchmark::State& state)
 {
     Render::Particle::ParticleManager pool(5000, 10);
@@ -89,12 +67,14 @@ BENCHMARK(BM_UpdateFifteenThousandParticles)->Unit(benchmark::kMicrosecond);
 void BM_FrameOfTheWorldSceneWithParticles(benchmark::State& state)
 {
     bool const withParticles = state.range(0) != 0;
-    if (!OpenWindow())
+    gl_window::Options quietly;
+    quietly.reportRefusals = false;
+    Render::OpenGLGraphics* const graphics = gl_window::Open(quietly);
+    if (!graphics)
     {
         state.SkipWithError("no window (run under xvfb-run)");
         return;
     }
-    auto* const graphics = static_cast<Render::OpenGLGraphics*>(Render::Graphics::Instance());
     std::ifstream scene(kFixtures + "world.scn");
     std::string line;
     while (std::getline(scene, line) && line != "<World_Info>")
@@ -104,7 +84,7 @@ void BM_FrameOfTheWorldSceneWithParticles(benchmark::State& state)
     if (!world)
     {
         state.SkipWithError("the world scene did not load");
-        CloseWindow();
+        gl_window::Close();
         return;
     }
     world->m_Rotation = vec3(-90.0, 0.0, 0.0);
@@ -129,7 +109,7 @@ void BM_FrameOfTheWorldSceneWithParticles(benchmark::State& state)
         glFinish();
     }
     state.counters["particles"] = withParticles ? 15000 : 0;
-    CloseWindow();
+    gl_window::Close();
 }
 BENCHMARK(BM_FrameOfTheWorldSceneWithParticles)
     ->Arg(0)
@@ -141,11 +121,5 @@ BENCHMARK(BM_FrameOfTheWorldSceneWithParticles)
 
 int main(int argc, char** argv)
 {
-    // The scene names its files relative to the repository root.
-    if (chdir(PORCHLARK_SOURCE_DIR) != 0)
-        std::perror(PORCHLARK_SOURCE_DIR);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInSourceTree(argc, argv);
 }

@@ -2,27 +2,24 @@
 // placed and keeps showing there until its display list is rebuilt, objects
 // drawn before their list exists say so, unloading takes the objects and
 // their lists along, and an animated mesh follows its animation.
+#include "GlWindowTest.h"
 #include "mesh_fixture_support.h"
 #include "renderer_support.h"
 
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
 #include "graphics/opengl/mesh/OpenGLMeshObject.h"
-#include "platform/GameWindow.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 namespace
 {
 using Render::Graphics;
-using Render::OpenGLGraphics;
 using renderer_test::Rgba;
 using vec3 = math::vector<double, 3>;
 
@@ -39,37 +36,17 @@ Rgba const red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255}
            << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
 }
 
-class MeshGL : public ::testing::Test
+class MeshGL : public GlWindowTest
 {
 protected:
     void SetUp() override
     {
-        // Xvfb now and then refuses a connection; that is the machine, not
-        // the renderer, so try again.
-        for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
-        {
-            try
-            {
-                Window::SDLGameWindow::Create(800, 600, 16, false);
-            }
-            catch (Window::GameWindow::SetUpFailure const&)
-            {
-                std::fprintf(stderr, "no window yet: %s\n", SDL_GetError());
-            }
-        }
-        ASSERT_NE(Window::GameWindow::s_window, nullptr);
-        m_graphics = dynamic_cast<OpenGLGraphics*>(Graphics::Instance());
-        ASSERT_NE(m_graphics, nullptr);
+        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
         // Looking down -z at the origin from 10 units away.
         Render::camera view;
         view.eye = vec3(0.0, 0.0, 10.0);
         view.up = vec3(0.0, 1.0, 0.0);
         m_graphics->SetCamera(view);
-    }
-    void TearDown() override
-    {
-        delete Window::GameWindow::s_window;
-        Window::GameWindow::s_window = nullptr;
     }
 
     int Plain(Rgba colour)
@@ -103,8 +80,6 @@ protected:
         std::istringstream stream(mesh_test::StaticSquare());
         return m_graphics->LoadMesh(stream, true);
     }
-
-    OpenGLGraphics* m_graphics = nullptr;
 };
 
 TEST_F(MeshGL, APlacedStaticMeshShowsWhereItWasPlaced)

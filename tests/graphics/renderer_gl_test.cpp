@@ -1,18 +1,16 @@
 // The OpenGL renderer on the real window (under Xvfb): creation, texture
 // names, sizes and matrices, render-to-texture, mip-mapping, and what the
 // overlay puts on screen, read back with glReadPixels.
+#include "GlWindowTest.h"
 #include "renderer_support.h"
 
 #include "graphics/Text.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "platform/GameWindow.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -32,34 +30,9 @@ void CountSwap()
     ++g_swaps;
 }
 
-class RendererGL : public ::testing::Test
+class RendererGL : public GlWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        // Under a loaded Xvfb the display connection now and then fails to
-        // open; that is the test machine, not the renderer, so try again.
-        for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
-        {
-            try
-            {
-                Window::SDLGameWindow::Create(800, 600, 16, false);
-            }
-            catch (Window::GameWindow::SetUpFailure const&)
-            {
-                std::fprintf(stderr, "no window yet: %s\n", SDL_GetError());
-            }
-        }
-        ASSERT_NE(Window::GameWindow::s_window, nullptr);
-        m_graphics = dynamic_cast<OpenGLGraphics*>(Graphics::Instance());
-        ASSERT_NE(m_graphics, nullptr);
-    }
-    void TearDown() override
-    {
-        delete Window::GameWindow::s_window;
-        Window::GameWindow::s_window = nullptr;
-    }
-
     // A texture of one colour, or of four quadrants (top-left, top-right,
     // bottom-left, bottom-right of the picture).
     int Texture(int side, std::array<Rgba, 4> const& quadrants, bool alpha = false,
@@ -94,8 +67,6 @@ protected:
                      GL_UNSIGNED_BYTE, rgba);
         return {rgba[0], rgba[1], rgba[2], rgba[3]};
     }
-
-    OpenGLGraphics* m_graphics = nullptr;
 };
 
 ::testing::AssertionResult Near(Rgba got, Rgba want)

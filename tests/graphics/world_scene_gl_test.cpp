@@ -2,18 +2,16 @@
 // (under Xvfb): the sky box, the two ground halves and a particle explosion
 // show where they should and the explosion spreads; the terrain pass's
 // culling and frustum; particles switched off and on, and overlay particles.
+#include "GlWindowTest.h"
 #include "TestTemp.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/OpenGLParticleGenerator.h"
 #include "graphics/opengl/OpenGLWorldObject.h"
 #include "graphics/opengl/ParticleManager.h"
-#include "platform/GameWindow.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,8 +20,6 @@
 
 namespace
 {
-using Render::Graphics;
-using Render::OpenGLGraphics;
 using Render::OpenGLWorldObject;
 using Render::Particle::OpenGLParticleGenerator;
 using vec3 = math::vector<double, 3>;
@@ -85,32 +81,13 @@ private:
     std::vector<unsigned char> m_pixels;
 };
 
-class WorldScene : public ::testing::Test
+class WorldScene : public GlWindowTest
 {
 protected:
     void SetUp() override
     {
-        // Xvfb now and then refuses a connection; that is the machine.
-        for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
-        {
-            try
-            {
-                Window::SDLGameWindow::Create(800, 600, 16, false);
-            }
-            catch (Window::GameWindow::SetUpFailure const&)
-            {
-                std::fprintf(stderr, "no window yet: %s\n", SDL_GetError());
-            }
-        }
-        ASSERT_NE(Window::GameWindow::s_window, nullptr);
-        m_graphics = dynamic_cast<OpenGLGraphics*>(Graphics::Instance());
-        ASSERT_NE(m_graphics, nullptr);
+        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
         Look(vec3(0.0, 6.0, 12.0), vec3(0.0, 2.0, 0.0));
-    }
-    void TearDown() override
-    {
-        delete Window::GameWindow::s_window;
-        Window::GameWindow::s_window = nullptr;
     }
 
     void Look(vec3 eye, vec3 centre)
@@ -165,7 +142,6 @@ protected:
         return n;
     }
 
-    OpenGLGraphics* m_graphics = nullptr;
     Frame m_frame;
 };
 

@@ -2,6 +2,7 @@
 // is loaded, real SDL mouse and key events go through the SDL queue and the
 // input manager to the widgets, a page changes behind its turning capture,
 // and a drawn page is read back pixel by pixel.
+#include "GlWindowTest.h"
 #include "page_file_support.h"
 
 #include "graphics/Graphics.h"
@@ -16,7 +17,6 @@
 #include "gui/ZBPushButton.h"
 #include "gui/ZBText.h"
 #include "platform/GameClock.h"
-#include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
 #include "platform/Ticks.h"
 
@@ -24,7 +24,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -42,26 +41,14 @@ void NextPage()
     ZBMenu::GetMenu()->setPage("Second", true);
 }
 
-class MenuGL : public ::testing::Test
+class MenuGL : public GlWindowTest
 {
 protected:
     void SetUp() override
     {
         Platform::SetFixedTicks(10000);
         cTimer::DestroyTimer();
-        // Xvfb now and then refuses the first connection.
-        for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
-        {
-            try
-            {
-                Window::SDLGameWindow::Create(800, 600, 16, false);
-            }
-            catch (Window::GameWindow::SetUpFailure const&)
-            {
-                std::fprintf(stderr, "no window yet: %s\n", SDL_GetError());
-            }
-        }
-        ASSERT_NE(Window::GameWindow::s_window, nullptr);
+        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
         input = Input::cInputMgr::GetInputMgr();
         input->CheckInput(); // what the new window brought with it
         menu = ZBMenu::GetMenu();
@@ -77,8 +64,7 @@ protected:
         ZBImage::DeleteAllTextures();
         ZBImage::DeleteImageCache();
         Input::cInputMgr::DeleteInputMgr();
-        delete Window::GameWindow::s_window;
-        Window::GameWindow::s_window = nullptr;
+        GlWindowTest::TearDown();
         cTimer::DestroyTimer();
         Platform::UseRealTicks();
     }

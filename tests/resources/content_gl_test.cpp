@@ -2,17 +2,15 @@
 // level loads with its world section, textures upload, display lists build,
 // and a frame of the level with every character in it draws, all without a
 // line on stderr or an OpenGL error.
+#include "GlWindowTest.h"
 #include "content_support.h"
 
 #include "graphics/GraphicObject.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "platform/GameWindow.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -20,30 +18,15 @@ namespace
 {
 
 using Render::Graphics;
-using Render::OpenGLGraphics;
 using vec3 = math::vector<double, 3>;
 
-class ContentOnScreen : public ::testing::Test
+class ContentOnScreen : public GlWindowTest
 {
 protected:
     void SetUp() override
     {
         content::EnterSourceTree();
-        // Xvfb now and then refuses a connection; that is the machine.
-        for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
-        {
-            try
-            {
-                Window::SDLGameWindow::Create(800, 600, 16, false);
-            }
-            catch (Window::GameWindow::SetUpFailure const&)
-            {
-                std::fprintf(stderr, "no window yet: %s\n", SDL_GetError());
-            }
-        }
-        ASSERT_NE(Window::GameWindow::s_window, nullptr);
-        m_graphics = dynamic_cast<OpenGLGraphics*>(Graphics::Instance());
-        ASSERT_NE(m_graphics, nullptr);
+        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
         while (glGetError() != GL_NO_ERROR)
         {
         }
@@ -51,12 +34,10 @@ protected:
     void TearDown() override
     {
         m_level.FreeScene();
-        delete Window::GameWindow::s_window;
-        Window::GameWindow::s_window = nullptr;
+        GlWindowTest::TearDown();
     }
 
     Level m_level;
-    OpenGLGraphics* m_graphics = nullptr;
 };
 
 TEST_F(ContentOnScreen, TheSuburbAndItsCharactersDrawWithoutAComplaint)
