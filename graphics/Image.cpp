@@ -213,30 +213,41 @@ bool Image::ClipToSelf(int x, int y, int& width, int& height) const
     return width > 0 && height > 0;
 }
 
+template <typename Skip>
+void Image::CopyColours(int x, int y, Image const& source, int sourceX, int sourceY, int width,
+                        int height, Skip skip)
+{
+    int const bytes = BytesPerPixel();
+    for (int row = 0; row < height; ++row)
+    {
+        unsigned char* out = Pixel(x, y + row);
+        for (int i = 0; i < width; ++i, out += bytes)
+        {
+            unsigned char const* in = source.ColourAt(sourceX + i, sourceY + row);
+            if (skip(in))
+                continue;
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+    }
+}
+
 void Image::Blit(int x, int y, Image const& source, int sourceX, int sourceY, int width, int height)
 {
     if (m_Bpp == 8 && source.m_Bpp != 8)
         throw ImageFormatException();
     if (!ClipRectangle(x, y, source, sourceX, sourceY, width, height))
         return;
-    int const bytes = BytesPerPixel();
-    for (int row = 0; row < height; ++row)
+    if (m_Bpp == 8)
     {
-        unsigned char* out = Pixel(x, y + row);
-        if (m_Bpp == 8)
-        {
-            // memmove: a picture may be blitted onto itself.
-            std::memmove(out, source.Pixel(sourceX, sourceY + row), width);
-            continue;
-        }
-        for (int i = 0; i < width; ++i, out += bytes)
-        {
-            unsigned char const* in = source.ColourAt(sourceX + i, sourceY + row);
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
+        // memmove: a picture may be blitted onto itself.
+        for (int row = 0; row < height; ++row)
+            std::memmove(Pixel(x, y + row), source.Pixel(sourceX, sourceY + row), width);
+        return;
     }
+    CopyColours(x, y, source, sourceX, sourceY, width, height,
+                [](unsigned char const*) { return false; });
 }
 
 void Image::BlitAlpha(int x, int y, Image const& source, int sourceX, int sourceY, int width,
@@ -291,22 +302,12 @@ void Image::BlitCromaKey(int x, int y, Image const& source, int sourceX, int sou
         throw ImageFormatException();
     if (!ClipRectangle(x, y, source, sourceX, sourceY, width, height))
         return;
-    int const bytes = BytesPerPixel();
-    for (int row = 0; row < height; ++row)
-    {
-        unsigned char* out = Pixel(x, y + row);
-        for (int i = 0; i < width; ++i, out += bytes)
-        {
-            unsigned char const* in = source.ColourAt(sourceX + i, sourceY + row);
-            bool const keyed = (red < 0 || red == in[0]) && (green < 0 || green == in[1]) &&
-                               (blue < 0 || blue == in[2]);
-            if (keyed)
-                continue;
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
-    }
+    CopyColours(x, y, source, sourceX, sourceY, width, height,
+                [=](unsigned char const* in)
+                {
+                    return (red < 0 || red == in[0]) && (green < 0 || green == in[1]) &&
+                           (blue < 0 || blue == in[2]);
+                });
 }
 
 namespace

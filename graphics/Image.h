@@ -144,6 +144,11 @@ private:
     bool ClipToSelf(int x, int y, int& width, int& height) const;
     // The red, green, blue of a source pixel at any depth (8-bit through its palette).
     unsigned char const* ColourAt(int x, int y) const;
+    // Copies the colour of a clipped source rectangle onto this 24- or 32-bit image, pixel by
+    // pixel, leaving the pixels whose source colour skip(colour) picks.
+    template <typename Skip>
+    void CopyColours(int x, int y, Image const& source, int sourceX, int sourceY, int width,
+                     int height, Skip skip);
     unsigned char* Convert(unsigned char* out, int outBytes, bool flip,
                            unsigned char alpha24) const;
 };
