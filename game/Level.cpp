@@ -26,6 +26,15 @@ bool IsFinite(Level::vec2 const& v)
     return std::isfinite(v[0]) && std::isfinite(v[1]);
 }
 
+// Opens one of the level's text files; when it cannot, says which kind of file it was.
+bool OpenLevelFile(std::string const& path, char const* kind, std::ifstream& in)
+{
+    if (SceneText::OpenTextFile(path, in))
+        return true;
+    std::cerr << "level: cannot open the " << kind << " file \"" << path << "\"" << std::endl;
+    return false;
+}
+
 // A cell coordinate as an index below `count` (which is not 0).
 std::size_t ToIndex(double cell, std::size_t count)
 {
@@ -366,11 +375,8 @@ private:
 bool Level::LoadSceneFile(std::string path)
 {
     std::ifstream in;
-    if (!SceneText::OpenTextFile(path, in))
-    {
-        std::cerr << "level: cannot open the scene file \"" << path << "\"" << std::endl;
+    if (!OpenLevelFile(path, "scene", in))
         return false;
-    }
     return LoadScene(in, path);
 }
 
@@ -392,11 +398,8 @@ bool Level::LoadScene(std::istream& in, std::string const& name)
 bool Level::ReadPositionFile(std::string const& file, std::vector<vec2>& out)
 {
     std::ifstream in;
-    if (!SceneText::OpenTextFile(file, in))
-    {
-        std::cerr << "level: cannot open the position file \"" << file << "\"" << std::endl;
+    if (!OpenLevelFile(file, "position", in))
         return false;
-    }
     SceneText::ReadPositions(in, file, out);
     return true;
 }
@@ -414,11 +417,8 @@ bool Level::CreateAIWaypoints(std::string file)
 bool Level::CreateBoundingBoxes(std::string file)
 {
     std::ifstream in;
-    if (!SceneText::OpenTextFile(file, in))
-    {
-        std::cerr << "level: cannot open the box file \"" << file << "\"" << std::endl;
+    if (!OpenLevelFile(file, "box", in))
         return false;
-    }
     SceneText::ReadBoxes(in, file, m_BoundingBoxes);
     return true;
 }
