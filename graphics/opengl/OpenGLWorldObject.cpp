@@ -51,24 +51,30 @@ void OpenGLWorldObject::SetupSkyBox(int segments, double repeat, bool mirrored)
     double const step = Full_Turn / segments;
     using vec3 = math::vector<double, 3>;
     using tri = math::vector<int, 3>;
+    // A column is a bottom and a top vertex at one angle; a segment is the
+    // quad between the column starting at vertex `first` and the next one.
+    auto const addColumn = [this](double angle)
+    {
+        m_SkyBoxVertices.push_back(vec3(std::cos(angle), 0.0, std::sin(angle)));
+        m_SkyBoxVertices.push_back(vec3(std::cos(angle), 1.0, std::sin(angle)));
+    };
+    auto const addSegment = [this](int first)
+    {
+        m_SkyBoxTriangles.push_back(tri(first + 1, first, first + 2));
+        m_SkyBoxTriangles.push_back(tri(first + 2, first + 3, first + 1));
+    };
 
     if (mirrored && MirroredLayoutFits(segments, repeat))
     {
+        // Every segment has its own two columns.
         for (int i = 0; i < segments; ++i)
         {
-            double const a = i * step;
+            addColumn(i * step);
             // The last segment closes exactly at angle 0.
-            double const b = i + 1 < segments ? (i + 1) * step : 0.0;
-            m_SkyBoxVertices.push_back(vec3(std::cos(a), 0.0, std::sin(a)));
-            m_SkyBoxVertices.push_back(vec3(std::cos(a), 1.0, std::sin(a)));
-            m_SkyBoxVertices.push_back(vec3(std::cos(b), 0.0, std::sin(b)));
-            m_SkyBoxVertices.push_back(vec3(std::cos(b), 1.0, std::sin(b)));
+            addColumn(i + 1 < segments ? (i + 1) * step : 0.0);
         }
         for (int i = 0; i < segments; ++i)
-        {
-            m_SkyBoxTriangles.push_back(tri(4 * i + 1, 4 * i, 4 * i + 2));
-            m_SkyBoxTriangles.push_back(tri(4 * i + 2, 4 * i + 3, 4 * i + 1));
-        }
+            addSegment(4 * i);
         m_SkyBoxMirrored = true;
     }
     else
@@ -76,16 +82,9 @@ void OpenGLWorldObject::SetupSkyBox(int segments, double repeat, bool mirrored)
         // One column more than segments: the last lies on the first, at the
         // full turn, so that u can end at the whole repeat count.
         for (int i = 0; i <= segments; ++i)
-        {
-            double const a = i * step;
-            m_SkyBoxVertices.push_back(vec3(std::cos(a), 0.0, std::sin(a)));
-            m_SkyBoxVertices.push_back(vec3(std::cos(a), 1.0, std::sin(a)));
-        }
+            addColumn(i * step);
         for (int i = 0; i < segments; ++i)
-        {
-            m_SkyBoxTriangles.push_back(tri(2 * i + 1, 2 * i, 2 * i + 2));
-            m_SkyBoxTriangles.push_back(tri(2 * i + 2, 2 * i + 3, 2 * i + 1));
-        }
+            addSegment(2 * i);
         m_SkyBoxMirrored = false;
     }
     m_SkyBoxSegments = segments;
