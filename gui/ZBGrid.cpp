@@ -11,6 +11,28 @@ int clampCount(int n)
 {
     return std::min(std::max(n, 0), ZBGrid::MaxCells);
 }
+
+// Both alignments number the same three places: the start, the middle and
+// the end of the cell.
+static_assert(int{ZBFrame::Left} == int{ZBFrame::Top} &&
+                  int{ZBFrame::Center} == int{ZBFrame::Middle} &&
+                  int{ZBFrame::Right} == int{ZBFrame::Bottom},
+              "horizontal and vertical alignments line up");
+
+// Where a widget of `size` starts along one axis in a cell that starts at
+// `start` and is `cell` long.
+float PlaceInCell(int alignment, float start, float cell, float size)
+{
+    switch (alignment)
+    {
+    case ZBFrame::Center:
+        return start + (cell - size) * 0.5f;
+    case ZBFrame::Right:
+        return start + cell - size;
+    default:
+        return start;
+    }
+}
 } // namespace
 
 ZBGrid::ZBGrid(ZBWidget* parent, std::string const& name, int cellsWide, int cellsHigh,
@@ -296,30 +318,8 @@ void ZBGrid::computePoints()
             ZBWidget* const widget = mCells[r][c];
             if (!widget)
                 continue;
-            switch (mHAlignment)
-            {
-            case Left:
-                widget->setX(x);
-                break;
-            case Center:
-                widget->setX(x + (colW[c] - widget->width()) * 0.5f);
-                break;
-            case Right:
-                widget->setX(x + colW[c] - widget->width());
-                break;
-            }
-            switch (mVAlignment)
-            {
-            case Top:
-                widget->setY(y);
-                break;
-            case Middle:
-                widget->setY(y + (rowH[r] - widget->height()) * 0.5f);
-                break;
-            case Bottom:
-                widget->setY(y + rowH[r] - widget->height());
-                break;
-            }
+            widget->setX(PlaceInCell(mHAlignment, x, colW[c], widget->width()));
+            widget->setY(PlaceInCell(mVAlignment, y, rowH[r], widget->height()));
         }
         y += rowH[r] + mCellSpacingHeight;
     }
