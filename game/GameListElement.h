@@ -15,7 +15,9 @@
 #include <vector>
 
 // The colours of items, stations, doors and floor spots.
-enum ItemColor
+// A fixed underlying type, so that a colour number from outside that is out
+// of range is still a value the checks can refuse.
+enum ItemColor : int
 {
     Black = 0,        // junk
     Red = 1,          // kind 0

@@ -19,7 +19,9 @@ struct Item
     bool delivered = false;
 };
 
-enum Gag
+// A fixed underlying type: gag numbers arrive from the network and from
+// files, and an out-of-range one must still be a value that can be checked.
+enum Gag : int
 {
     WhipperSnapper = 0,
     CreamPie = 1,
