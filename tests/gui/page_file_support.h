@@ -2,6 +2,7 @@
 // written from a string, and stderr captured around a load.
 #pragma once
 
+#include "TestTemp.h"
 #include "gui/ZBGUIFile.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,11 @@ namespace page_test
 // Uses every element and attribute of the page files, with connections.
 inline std::string const EveryElement = "tests/gui/fixtures/pages/every_element.xml";
 
-// Writes `text` as a page file in the test's temporary folder.
+// Writes `text` as a page file in the test's temporary folder, under a name
+// of this process only: ctest runs test programs side by side.
 inline std::string WritePage(std::string const& name, std::string const& text)
 {
-    std::string const path = ::testing::TempDir() + name;
+    std::string const path = TestTempPath(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
