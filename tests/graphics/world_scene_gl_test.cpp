@@ -1,13 +1,15 @@
 // The world scene of tests/graphics/fixtures/world/ on the real window
-// (under Xvfb): the sky box, the two ground halves and a particle explosion
-// show where they should and the explosion spreads; the terrain pass's
-// culling and frustum; particles switched off and on, and overlay particles.
+// (under Xvfb): the sky box, the two ground halves, the crate, the post and a
+// particle explosion show where they should, the post swings and the
+// explosion spreads; the terrain pass's culling and frustum; particles
+// switched off and on, and overlay particles.
 #include "GlWindowTest.h"
 #include "TestTemp.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/OpenGLParticleGenerator.h"
 #include "graphics/opengl/OpenGLWorldObject.h"
 #include "graphics/opengl/ParticleManager.h"
+#include "world_scene.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -23,15 +25,14 @@ namespace
 using Render::OpenGLWorldObject;
 using Render::Particle::OpenGLParticleGenerator;
 using vec3 = math::vector<double, 3>;
-
-std::string const Fixtures = "tests/graphics/fixtures/world/";
+using world_scene::Fixtures;
 
 struct Colour
 {
     int r, g, b;
 };
 Colour const sky{40, 80, 230}, grass{30, 200, 40}, stone{210, 40, 30}, spark{250, 240, 20},
-    black{0, 0, 0};
+    crate{200, 50, 210}, post{40, 220, 210}, black{0, 0, 0};
 
 bool Close(Colour got, Colour want)
 {
@@ -103,25 +104,9 @@ protected:
     // turned onto the floor, the sky box lowered and widened.
     OpenGLWorldObject* LoadWorld(std::istream& scene)
     {
-        auto* const world = dynamic_cast<OpenGLWorldObject*>(m_graphics->CreateWorldObject(scene));
-        if (world)
-        {
-            world->m_Rotation = vec3(-90.0, 0.0, 0.0);
-            world->m_SkyBoxOffset = vec3(0.0, -5.0, 0.0);
-            world->m_SkyBoxScale = vec3(30.0, 30.0, 30.0);
-            world->SetupSkyBox(6, 3.0, true);
-        }
-        return world;
+        return world_scene::PlaceWorld(*m_graphics, scene);
     }
-    OpenGLWorldObject* LoadFixtureWorld()
-    {
-        std::ifstream scene(Fixtures + "world.scn");
-        std::string line;
-        while (std::getline(scene, line) && line != "<World_Info>")
-        {
-        }
-        return LoadWorld(scene);
-    }
+    OpenGLWorldObject* LoadFixtureWorld() { return world_scene::PlaceFixtureWorld(*m_graphics); }
 
     OpenGLParticleGenerator* Sparks(bool screen = false)
     {
@@ -145,18 +130,37 @@ protected:
     Frame m_frame;
 };
 
-TEST_F(WorldScene, SkyGroundAndAnExplosionShowWhereTheyShouldAndTheExplosionSpreads)
+// The whole scene: the crate stands west of the look-at point and the post
+// east of it, both on the near edge of the ground and clear of the
+// explosion in the middle. Seen from here, the crate's front face is around
+// (0.285, 0.61) and its top around (0.3, 0.53); the post's lower segment
+// around (0.715, 0.61), its upper one, upright, around (0.724, 0.50). Lying
+// flat towards +x, the upper segment covers (0.774, 0.558) instead, and
+// where it stood there is the stone ground far behind.
+TEST_F(WorldScene, TheSceneShowsWhereItShouldThePostSwingsAndTheExplosionSpreads)
 {
     ASSERT_NE(LoadFixtureWorld(), nullptr);
+    ASSERT_NE(world_scene::PlaceCrate(*m_graphics, vec3(-4.0, 0.0, 0.0)), nullptr);
+    int const postMesh = world_scene::LoadPost(*m_graphics);
+    ASSERT_NE(postMesh, Render::Graphics::NullResourceID);
+    Render::OpenGLAnimMeshObject* const postObject =
+        world_scene::PlacePost(*m_graphics, postMesh, world_scene::LoadPostTexture(*m_graphics),
+                               vec3(4.0, 0.0, 1.0), world_scene::Stand);
     OpenGLParticleGenerator* const sparks = Sparks();
     sparks->CreateExplosion(3000, 2000, 0.3, false, 0, 10);
 
     m_graphics->UpdateParticles(1000);
+    m_graphics->UpdateAllAnimation(1000);
     m_graphics->RenderScene();
     m_frame.Read();
     EXPECT_TRUE(Near(m_frame.At(0.5, 0.05), sky));
     EXPECT_TRUE(Near(m_frame.At(0.1, 0.95), grass));
     EXPECT_TRUE(Near(m_frame.At(0.9, 0.95), stone));
+    EXPECT_TRUE(Near(m_frame.At(0.285, 0.61), crate));
+    EXPECT_TRUE(Near(m_frame.At(0.3, 0.53), crate));
+    EXPECT_TRUE(Near(m_frame.At(0.715, 0.61), post));
+    EXPECT_TRUE(Near(m_frame.At(0.724, 0.50), post));
+    EXPECT_TRUE(Near(m_frame.At(0.774, 0.558), stone));
     // Every particle still sits at the start, the look-at point.
     EXPECT_TRUE(Near(m_frame.At(0.5, 0.5), spark));
     int before = 0, beforeSpan = 0;
@@ -176,6 +180,31 @@ TEST_F(WorldScene, SkyGroundAndAnExplosionShowWhereTheyShouldAndTheExplosionSpre
     m_graphics->UpdateParticles(4200);
     EXPECT_TRUE(sparks->m_Effects.empty());
     EXPECT_EQ(FreeRecords(), 5000);
+
+    // "swing" starts upright, and four key frames (133 ms) later its upper
+    // bone lies flat towards +x; the lower one has not moved.
+    postObject->m_Animation = postObject->m_NextAnimation = world_scene::Swing;
+    m_graphics->UpdateAllAnimation(4200);
+    m_graphics->RenderScene();
+    m_frame.Read();
+    EXPECT_TRUE(Near(m_frame.At(0.724, 0.50), post));
+    EXPECT_TRUE(Near(m_frame.At(0.774, 0.558), stone));
+    m_graphics->UpdateAllAnimation(4200 + 134);
+    m_graphics->RenderScene();
+    m_frame.Read();
+    EXPECT_TRUE(Near(m_frame.At(0.715, 0.61), post));
+    EXPECT_TRUE(Near(m_frame.At(0.724, 0.50), stone));
+    EXPECT_TRUE(Near(m_frame.At(0.774, 0.558), post));
+    EXPECT_TRUE(Near(m_frame.At(0.285, 0.61), crate));
+
+    // Back to "stand": upright again, however long it plays.
+    postObject->m_Animation = postObject->m_NextAnimation = world_scene::Stand;
+    m_graphics->UpdateAllAnimation(4400);
+    m_graphics->UpdateAllAnimation(5400);
+    m_graphics->RenderScene();
+    m_frame.Read();
+    EXPECT_TRUE(Near(m_frame.At(0.724, 0.50), post));
+    EXPECT_TRUE(Near(m_frame.At(0.774, 0.558), stone));
 }
 
 TEST_F(WorldScene, TheRestOfTheFrameCullsInWorldSpaceWhateverTheWorld)
