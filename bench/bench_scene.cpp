@@ -1,0 +1,107 @@
+// What the whole world test scene costs: one frame at 800 x 600 of the sky
+// box and the two ground meshes, the crate, eight swinging posts and three
+// explosions of 5000 particles each, with the animation and particle updates
+// the game makes every frame (run under Xvfb; on Mesa's software renderer
+// that is the figure that matters).
+#include "../tests/GlWindow.h"
+#include "../tests/graphics/world_scene.h"
+#include "RunInSourceTree.h"
+#include "graphics/opengl/OpenGLGraphics.h"
+#include "graphics/opengl/OpenGLParticleGenerator.h"
+#include "graphics/opengl/ParticleManager.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+using Render::Particle::OpenGLParticleGenerator;
+using world_scene::vec3;
+
+// Everything but the world; false when something did not load.
+bool FillTheScene(Render::OpenGLGraphics& graphics)
+{
+    if (!world_scene::PlaceCrate(graphics, vec3(-4.0, 0.0, 0.0)))
+        return false;
+    int const post = world_scene::LoadPost(graphics);
+    if (post == Render::Graphics::NullResourceID)
+        return false;
+    int const paint = world_scene::LoadPostTexture(graphics);
+    // A row of eight behind the middle of the scene, all swinging.
+    for (int i = 0; i < 8; ++i)
+        world_scene::PlacePost(graphics, post, paint, vec3(-7.0 + 2.0 * i, 0.0, -3.0),
+                               world_scene::Swing);
+    // Three generators side by side, each running one long explosion of 5000.
+    int const spark =
+        graphics.LoadTexture(world_scene::Fixtures + "spark.bmp", false, true, false, true);
+    for (int g = 0; g < 3; ++g)
+    {
+        auto* const generator = static_cast<OpenGLParticleGenerator*>(
+            graphics.CreateParticleGenerator(spark, 5000, false));
+        generator->m_Position = vec3(-4.0 + 4.0 * g, 2.0, 0.0);
+        generator->m_Direction = vec3(0.0, 30.0, 0.0);
+        generator->CreateExplosion(600000, 5000, 0.1, false, 0, 10);
+    }
+    return true;
+}
+
+void BM_FrameOfTheWholeWorldScene(benchmark::State& state)
+{
+    gl_window::Options quietly;
+    quietly.reportRefusals = false;
+    Render::OpenGLGraphics* const graphics = gl_window::Open(quietly);
+    if (!graphics)
+    {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return;
+    }
+    if (!world_scene::PlaceFixtureWorld(*graphics) || !FillTheScene(*graphics))
+    {
+        state.SkipWithError("the world scene did not load");
+        gl_window::Close();
+        return;
+    }
+    Render::camera view;
+    view.eye = vec3(0.0, 6.0, 12.0);
+    view.center = vec3(0.0, 2.0, 0.0);
+    view.up = vec3(0.0, 1.0, 0.0);
+    graphics->SetCamera(view);
+
+    int now = 1000;
+    graphics->UpdateParticles(now);
+    graphics->UpdateAllAnimation(now);
+    for (auto _ : state)
+    {
+        now += 16;
+        graphics->UpdateParticles(now);
+        graphics->UpdateAllAnimation(now);
+        graphics->RenderScene();
+        glFinish();
+    }
+    // The records the explosions hold, to show they all ran to the end.
+    Render::Particle::ParticleManager const& pool = *graphics->ParticlePool();
+    int held = pool.m_PageCount * pool.m_PageSize;
+    for (auto* record = pool.m_FreeList; record; record = record->next)
+        --held;
+    state.counters["particles"] = held;
+    // How much of the window shows the posts' paint, to show they were drawn.
+    std::vector<unsigned char> pixels(800 * 600 * 3);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    long painted = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 3)
+        painted += std::abs(pixels[i] - 40) <= 8 && std::abs(pixels[i + 1] - 220) <= 8 &&
+                   std::abs(pixels[i + 2] - 210) <= 8;
+    state.counters["post_%"] = 100.0 * painted / (800.0 * 600.0);
+    gl_window::Close();
+}
+BENCHMARK(BM_FrameOfTheWholeWorldScene)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksInSourceTree(argc, argv);
+}
