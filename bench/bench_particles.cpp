@@ -4,43 +4,22 @@
 // renderer that is the figure that matters). One quad and one matrix push
 // and pop per particle, in immediate mode.
 #include "../tests/GlWindow.h"
+#include "../tests/graphics/world_scene.h"
 #include "RunInSourceTree.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/OpenGLParticleGenerator.h"
-#include "graphics/opengl/OpenGLWorldObject.h"
 #include "graphics/opengl/ParticleManager.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace
 {
 using Render::Particle::OpenGLParticleGenerator;
 using vec3 = math::vector<double, 3>;
-
-std::string const kFixtures = "tests/graphics/fixtures/world/";
-
-// Three generators side by side, each running one long explosion of 5000.
-std::vector<OpenGLParticleGenerator*> Explosions(Render::OpenGLGraphics& graphics)
-{
-    int const texture = graphics.LoadTexture(kFixtures + "spark.bmp", false, true, false, true);
-    std::vector<OpenGLParticleGenerator*> generators;
-    for (int g = 0; g < 3; ++g)
-    {
-        auto* const generator = static_cast<OpenGLParticleGenerator*>(
-            graphics.CreateParticleGenerator(texture, 5000, false));
-        generator->m_Position = vec3(-4.0 + 4.0 * g, 2.0, 0.0);
-        generator->m_Direction = vec3(0.0, 30.0, 0.0);
-        generator->CreateExplosion(600000, 5000, 0.1, false, 0, 10);
-        generators.push_back(generator);
-    }
-    return generators;
-}
 
 void BM_UpdateFifteenThousandParticles(benchmark::State& state)
 {
@@ -75,29 +54,19 @@ void BM_FrameOfTheWorldSceneWithParticles(benchmark::State& state)
         state.SkipWithError("no window (run under xvfb-run)");
         return;
     }
-    std::ifstream scene(kFixtures + "world.scn");
-    std::string line;
-    while (std::getline(scene, line) && line != "<World_Info>")
-    {
-    }
-    auto* const world = static_cast<Render::OpenGLWorldObject*>(graphics->CreateWorldObject(scene));
-    if (!world)
+    if (!world_scene::PlaceFixtureWorld(*graphics))
     {
         state.SkipWithError("the world scene did not load");
         gl_window::Close();
         return;
     }
-    world->m_Rotation = vec3(-90.0, 0.0, 0.0);
-    world->m_SkyBoxOffset = vec3(0.0, -5.0, 0.0);
-    world->m_SkyBoxScale = vec3(30.0, 30.0, 30.0);
-    world->SetupSkyBox(6, 3.0, true);
     Render::camera view;
     view.eye = vec3(0.0, 6.0, 12.0);
     view.center = vec3(0.0, 2.0, 0.0);
     view.up = vec3(0.0, 1.0, 0.0);
     graphics->SetCamera(view);
     if (withParticles)
-        Explosions(*graphics);
+        world_scene::StartExplosions(*graphics);
 
     int now = 1;
     graphics->UpdateParticles(now);

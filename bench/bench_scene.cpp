@@ -7,7 +7,6 @@
 #include "../tests/graphics/world_scene.h"
 #include "RunInSourceTree.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/OpenGLParticleGenerator.h"
 #include "graphics/opengl/ParticleManager.h"
 
 #include <GL/glew.h>
@@ -18,7 +17,6 @@
 
 namespace
 {
-using Render::Particle::OpenGLParticleGenerator;
 using world_scene::vec3;
 
 // Everything but the world; false when something did not load.
@@ -34,17 +32,7 @@ bool FillTheScene(Render::OpenGLGraphics& graphics)
     for (int i = 0; i < 8; ++i)
         world_scene::PlacePost(graphics, post, paint, vec3(-7.0 + 2.0 * i, 0.0, -3.0),
                                world_scene::Swing);
-    // Three generators side by side, each running one long explosion of 5000.
-    int const spark =
-        graphics.LoadTexture(world_scene::Fixtures + "spark.bmp", false, true, false, true);
-    for (int g = 0; g < 3; ++g)
-    {
-        auto* const generator = static_cast<OpenGLParticleGenerator*>(
-            graphics.CreateParticleGenerator(spark, 5000, false));
-        generator->m_Position = vec3(-4.0 + 4.0 * g, 2.0, 0.0);
-        generator->m_Direction = vec3(0.0, 30.0, 0.0);
-        generator->CreateExplosion(600000, 5000, 0.1, false, 0, 10);
-    }
+    world_scene::StartExplosions(graphics);
     return true;
 }
 

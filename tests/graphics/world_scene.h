@@ -3,12 +3,13 @@
 // with its ground turned onto the floor, the crate (a static mesh) and the
 // post (an animated mesh of two bones, "stand" and "swing"). Both meshes are
 // z up like the level's, so they stand upright with an x rotation of -90.
-// Used by the world scene GL tests and the scene benchmark, which run from
+// Used by the world scene GL tests and the benchmarks, which run from
 // the repository root.
 #pragma once
 
 #include "graphics/Graphics.h"
 #include "graphics/opengl/OpenGLGraphics.h"
+#include "graphics/opengl/OpenGLParticleGenerator.h"
 #include "graphics/opengl/OpenGLWorldObject.h"
 #include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
 #include "graphics/opengl/mesh/OpenGLMeshObject.h"
@@ -95,6 +96,22 @@ inline Render::OpenGLAnimMeshObject* PlacePost(Render::OpenGLGraphics& graphics,
     post->m_Animation = animation;
     post->m_NextAnimation = animation;
     return post;
+}
+
+// Three generators side by side on the spark texture, each running one
+// explosion of 5000 particles that lasts ten minutes, as the benchmarks
+// measure them.
+inline void StartExplosions(Render::OpenGLGraphics& graphics)
+{
+    int const spark = graphics.LoadTexture(Fixtures + "spark.bmp", false, true, false, true);
+    for (int g = 0; g < 3; ++g)
+    {
+        auto* const generator = static_cast<Render::Particle::OpenGLParticleGenerator*>(
+            graphics.CreateParticleGenerator(spark, 5000, false));
+        generator->m_Position = vec3(-4.0 + 4.0 * g, 2.0, 0.0);
+        generator->m_Direction = vec3(0.0, 30.0, 0.0);
+        generator->CreateExplosion(600000, 5000, 0.1, false, 0, 10);
+    }
 }
 
 } // namespace world_scene
