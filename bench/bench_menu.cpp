@@ -3,7 +3,9 @@
 //   page file on the null renderer, with the real fonts and pictures;
 // - one GUI frame (menu draw and the renderer's RenderAll) on the busiest
 //   front-end pages, on the OpenGL renderer; needs a display (Xvfb).
-// Run from the repository root.
+// Runs from the source tree, wherever it was started.
+#include "../tests/GlWindow.h"
+#include "RunInSourceTree.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBGUIFile.h"
 #include "gui/ZBImage.h"
@@ -14,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -91,20 +92,9 @@ char const* const BusyPages[] = {"Options", "Lobby", "Main"};
 
 void BM_GuiFrame(benchmark::State& state)
 {
-    // X only (no text-terminal fallback), and a few tries: Xvfb now and
-    // then refuses a connection.
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
-    {
-        try
-        {
-            Window::SDLGameWindow::Create(800, 600, 16, false);
-        }
-        catch (Window::GameWindow::SetUpFailure const&)
-        {
-        }
-    }
-    if (!Window::GameWindow::s_window)
+    gl_window::Options quietly;
+    quietly.reportRefusals = false;
+    if (!gl_window::Open(quietly))
     {
         state.SkipWithError("no display");
         return;
@@ -129,11 +119,13 @@ void BM_GuiFrame(benchmark::State& state)
         GUI::ZBImage::DeleteImageCache();
         Input::cInputMgr::DeleteInputMgr();
     }
-    delete Window::GameWindow::s_window;
-    Window::GameWindow::s_window = nullptr;
+    gl_window::Close();
 }
 BENCHMARK(BM_GuiFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarksInSourceTree(argc, argv);
+}

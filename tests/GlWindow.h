@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace gl_window
 {
@@ -32,6 +33,9 @@ struct Options
 
 inline Render::OpenGLGraphics* Open(Options const& options = Options())
 {
+    // X only: on a refused connection SDL would otherwise fall back to its
+    // text-terminal driver, which writes escape codes before it fails too.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
     for (int attempt = 0; attempt < options.attempts && !Window::GameWindow::s_window; ++attempt)
     {
         try
