@@ -1,5 +1,6 @@
 #include "game/GagStation.h"
 
+#include "game/SharedTexture.h"
 #include "graphics/GraphicObject.h"
 #include "graphics/Graphics.h"
 #include "graphics/opengl/Sprite.h"
@@ -19,14 +20,6 @@ char const* const GagPictures[5] = {
 };
 
 int const BurstParticles = 2000;
-
-// Gives back a texture and the picture it was made from.
-void ReleaseTexture(Render::Graphics* graphics, int id)
-{
-    Render::Texture::Image* const image = graphics->GetImageFromTexture(id);
-    graphics->UnloadResource(id);
-    graphics->DeleteImage(image);
-}
 } // namespace
 
 GagStation::GagStation(Gag gag) : m_BaseHeight(0.0), m_Gag(gag), m_Sprite(nullptr), m_Burst(nullptr)
@@ -70,10 +63,7 @@ void GagStation::InitalizeTextures()
     {
         // A failed attempt keeps nothing: the next one loads all five again.
         for (int i = 0; i < loaded; ++i)
-        {
-            ReleaseTexture(graphics, GagTextures[i]);
-            GagTextures[i] = Render::Graphics::NullResourceID;
-        }
+            markers::ReleaseSharedTexture(GagTextures[i]);
         throw;
     }
     ms_TexturesInitalized = true;
@@ -124,17 +114,7 @@ void GagStation::UnloadTextures()
 {
     if (!ms_TexturesInitalized)
         return;
-    try
-    {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
-        for (int gag = 0; gag < 5; ++gag)
-        {
-            ReleaseTexture(graphics, GagTextures[gag]);
-            GagTextures[gag] = Render::Graphics::NullResourceID;
-        }
-    }
-    catch (Render::Graphics::SetUpFailure&)
-    {
-    }
+    for (int& texture : GagTextures)
+        markers::ReleaseSharedTexture(texture);
     ms_TexturesInitalized = false;
 }

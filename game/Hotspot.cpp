@@ -1,5 +1,6 @@
 #include "game/Hotspot.h"
 
+#include "game/SharedTexture.h"
 #include "graphics/Graphics.h"
 #include "graphics/opengl/Sprite.h"
 
@@ -115,17 +116,5 @@ bool Hotspot::IsVisible() const
 
 void Hotspot::UnloadTexture()
 {
-    if (SpotTexture == Render::Graphics::NullResourceID)
-        return;
-    try
-    {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
-        Render::Texture::Image* const image = graphics->GetImageFromTexture(SpotTexture);
-        graphics->UnloadResource(SpotTexture);
-        graphics->DeleteImage(image);
-    }
-    catch (Render::Graphics::SetUpFailure&)
-    {
-    }
-    SpotTexture = Render::Graphics::NullResourceID;
+    markers::ReleaseSharedTexture(SpotTexture);
 }

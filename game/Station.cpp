@@ -1,5 +1,6 @@
 #include "game/Station.h"
 
+#include "game/SharedTexture.h"
 #include "graphics/Graphics.h"
 #include "graphics/opengl/Sprite.h"
 
@@ -116,17 +117,5 @@ void Station::SetHeightPosition(double spotOffset, double arrowOffset)
 
 void Station::UnloadTexture()
 {
-    if (ArrowTexture == Render::Graphics::NullResourceID)
-        return;
-    try
-    {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
-        Render::Texture::Image* const image = graphics->GetImageFromTexture(ArrowTexture);
-        graphics->UnloadResource(ArrowTexture);
-        graphics->DeleteImage(image);
-    }
-    catch (Render::Graphics::SetUpFailure&)
-    {
-    }
-    ArrowTexture = Render::Graphics::NullResourceID;
+    markers::ReleaseSharedTexture(ArrowTexture);
 }
