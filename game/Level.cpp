@@ -556,14 +556,7 @@ void Level::FreeScene()
             if (id != Render::Graphics::NullResourceID)
                 graphics->UnloadResource(id);
         for (int id : textures)
-        {
-            if (id == Render::Graphics::NullResourceID)
-                continue;
-            Render::Texture::Image* const image = graphics->GetImageFromTexture(id);
-            graphics->UnloadResource(id);
-            if (image)
-                graphics->DeleteImage(image);
-        }
+            Render::UnloadTextureAndImage(*graphics, id);
     }
     m_NormalHotspots.clear();
     m_TotHotspots.clear();

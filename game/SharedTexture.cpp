@@ -11,10 +11,7 @@ void ReleaseSharedTexture(int& id)
         return;
     try
     {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
-        Render::Texture::Image* const image = graphics->GetImageFromTexture(id);
-        graphics->UnloadResource(id);
-        graphics->DeleteImage(image);
+        Render::UnloadTextureAndImage(*Render::Graphics::Instance(), id);
     }
     catch (Render::Graphics::SetUpFailure&)
     {

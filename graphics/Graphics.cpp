@@ -53,4 +53,13 @@ void Graphics::DeleteImageInternal(Texture::Image* image)
     delete image;
 }
 
+void UnloadTextureAndImage(Graphics& graphics, int textureID)
+{
+    if (textureID == Graphics::NullResourceID)
+        return;
+    Texture::Image* const image = graphics.GetImageFromTexture(textureID);
+    graphics.UnloadResource(textureID);
+    graphics.DeleteImage(image);
+}
+
 } // namespace Render

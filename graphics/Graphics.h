@@ -126,4 +126,8 @@ protected:
     static Graphics* s_graphics;
 };
 
+// Unloads a texture and deletes the picture it was made from, for the owners
+// that loaded a texture for themselves alone. NullResourceID is ignored.
+void UnloadTextureAndImage(Graphics& graphics, int textureID);
+
 } // namespace Render

@@ -17,17 +17,6 @@ namespace Render
 namespace
 {
 
-// Unloads a texture of the section and frees its image, which can go only
-// once no texture uses it.
-void ReleaseTexture(Graphics& graphics, int texture)
-{
-    if (texture == Graphics::NullResourceID)
-        return;
-    Texture::Image* const image = graphics.GetImageFromTexture(texture);
-    graphics.UnloadResource(texture);
-    graphics.DeleteImage(image);
-}
-
 // What the section has loaded so far; handed to the world object at the end,
 // or unloaded again when the section fails.
 class SectionLoad
@@ -43,7 +32,7 @@ public:
             delete m_First;
             // Their images go too: nothing else knows of them.
             for (auto const& entry : m_Textures)
-                ReleaseTexture(m_Graphics, entry.second);
+                UnloadTextureAndImage(m_Graphics, entry.second);
             for (int mesh : m_Meshes)
                 m_Graphics.UnloadResource(mesh);
         }
@@ -232,7 +221,7 @@ void WorldSection::Release(Graphics& graphics, OpenGLWorldObject* world)
     if (!world)
         return;
     for (auto const& entry : world->m_GroundTextures)
-        ReleaseTexture(graphics, entry.second);
+        UnloadTextureAndImage(graphics, entry.second);
     for (int mesh : world->m_GroundMeshes)
         graphics.UnloadResource(mesh);
     delete world;
