@@ -4,7 +4,7 @@
 // - one GUI frame (menu draw and the renderer's RenderAll) on the busiest
 //   front-end pages, on the OpenGL renderer; needs a display (Xvfb).
 // Runs from the source tree, wherever it was started.
-#include "../tests/GlWindow.h"
+#include "BenchWindow.h"
 #include "RunInSourceTree.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBGUIFile.h"
@@ -92,13 +92,8 @@ char const* const BusyPages[] = {"Options", "Lobby", "Main"};
 
 void BM_GuiFrame(benchmark::State& state)
 {
-    gl_window::Options quietly;
-    quietly.reportRefusals = false;
-    if (!gl_window::Open(quietly))
-    {
-        state.SkipWithError("no display");
+    if (!OpenBenchWindow(state))
         return;
-    }
     {
         GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
         menu->MakeMenu("resources/gui/frontend.xml");

@@ -2,7 +2,7 @@
 // included for the characters), skinning one character, and a whole frame
 // with eight animated characters at 800 x 600 (run under Xvfb; on Mesa's
 // software renderer that is the figure that matters).
-#include "../tests/GlWindow.h"
+#include "BenchWindow.h"
 #include "RunInSourceTree.h"
 #include "graphics/Graphics.h"
 #include "graphics/opengl/OpenGLGraphics.h"
@@ -129,14 +129,9 @@ BENCHMARK(BM_SkinCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // A frame of eight running characters: update, draw, wait for the pixels.
 void BM_FrameWithEightCharacters(benchmark::State& state)
 {
-    gl_window::Options quietly;
-    quietly.reportRefusals = false;
-    Render::OpenGLGraphics* const renderer = gl_window::Open(quietly);
+    Render::OpenGLGraphics* const renderer = OpenBenchWindow(state);
     if (!renderer)
-    {
-        state.SkipWithError("no window (run under Xvfb)");
         return;
-    }
     Render::Graphics* const graphics = renderer;
     std::ifstream file(kCharacter);
     int const mesh = graphics->LoadAnimMesh(file);

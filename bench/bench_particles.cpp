@@ -3,8 +3,7 @@
 // of 5000 particles each at 800 x 600 (run under Xvfb; on Mesa's software
 // renderer that is the figure that matters). One quad and one matrix push
 // and pop per particle, in immediate mode.
-#include "../tests/GlWindow.h"
-#include "../tests/graphics/world_scene.h"
+#include "BenchWindow.h"
 #include "RunInSourceTree.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/OpenGLParticleGenerator.h"
@@ -46,25 +45,9 @@ BENCHMARK(BM_UpdateFifteenThousandParticles)->Unit(benchmark::kMicrosecond);
 void BM_FrameOfTheWorldSceneWithParticles(benchmark::State& state)
 {
     bool const withParticles = state.range(0) != 0;
-    gl_window::Options quietly;
-    quietly.reportRefusals = false;
-    Render::OpenGLGraphics* const graphics = gl_window::Open(quietly);
+    Render::OpenGLGraphics* const graphics = OpenWorldScene(state);
     if (!graphics)
-    {
-        state.SkipWithError("no window (run under xvfb-run)");
         return;
-    }
-    if (!world_scene::PlaceFixtureWorld(*graphics))
-    {
-        state.SkipWithError("the world scene did not load");
-        gl_window::Close();
-        return;
-    }
-    Render::camera view;
-    view.eye = vec3(0.0, 6.0, 12.0);
-    view.center = vec3(0.0, 2.0, 0.0);
-    view.up = vec3(0.0, 1.0, 0.0);
-    graphics->SetCamera(view);
     if (withParticles)
         world_scene::StartExplosions(*graphics);
 

@@ -3,8 +3,7 @@
 // explosions of 5000 particles each, with the animation and particle updates
 // the game makes every frame (run under Xvfb; on Mesa's software renderer
 // that is the figure that matters).
-#include "../tests/GlWindow.h"
-#include "../tests/graphics/world_scene.h"
+#include "BenchWindow.h"
 #include "RunInSourceTree.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/ParticleManager.h"
@@ -38,25 +37,15 @@ bool FillTheScene(Render::OpenGLGraphics& graphics)
 
 void BM_FrameOfTheWholeWorldScene(benchmark::State& state)
 {
-    gl_window::Options quietly;
-    quietly.reportRefusals = false;
-    Render::OpenGLGraphics* const graphics = gl_window::Open(quietly);
+    Render::OpenGLGraphics* const graphics = OpenWorldScene(state);
     if (!graphics)
-    {
-        state.SkipWithError("no window (run under xvfb-run)");
         return;
-    }
-    if (!world_scene::PlaceFixtureWorld(*graphics) || !FillTheScene(*graphics))
+    if (!FillTheScene(*graphics))
     {
         state.SkipWithError("the world scene did not load");
         gl_window::Close();
         return;
     }
-    Render::camera view;
-    view.eye = vec3(0.0, 6.0, 12.0);
-    view.center = vec3(0.0, 2.0, 0.0);
-    view.up = vec3(0.0, 1.0, 0.0);
-    graphics->SetCamera(view);
 
     int now = 1000;
     graphics->UpdateParticles(now);
