@@ -3,6 +3,7 @@
 // explosions of 5000 particles each, with the animation and particle updates
 // the game makes every frame (run under Xvfb; on Mesa's software renderer
 // that is the figure that matters).
+#include "../tests/graphics/particle_chain.h"
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
 #include "graphics/opengl/OpenGLGraphics.h"
@@ -60,10 +61,7 @@ void BM_FrameOfTheWholeWorldScene(benchmark::State& state)
     }
     // The records the explosions hold, to show they all ran to the end.
     Render::Particle::ParticleManager const& pool = *graphics->ParticlePool();
-    int held = pool.m_PageCount * pool.m_PageSize;
-    for (auto* record = pool.m_FreeList; record; record = record->next)
-        --held;
-    state.counters["particles"] = held;
+    state.counters["particles"] = pool.m_PageCount * pool.m_PageSize - ChainLength(pool.m_FreeList);
     // How much of the window shows the posts' paint, to show they were drawn.
     std::vector<unsigned char> pixels(800 * 600 * 3);
     glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());

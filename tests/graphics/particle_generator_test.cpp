@@ -5,6 +5,7 @@
 #include "graphics/opengl/ParticleEffect.h"
 #include "graphics/opengl/ParticleFireworkEffect.h"
 #include "graphics/opengl/ParticleManager.h"
+#include "particle_chain.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@ using Render::Particle::ParticleEffect;
 using Render::Particle::ParticleFireworkEffect;
 using Render::Particle::ParticleManager;
 using Render::Particle::ParticleObject;
-
-int ChainLength(ParticleObject const* chain)
-{
-    int n = 0;
-    for (; chain; chain = chain->next)
-        ++n;
-    return n;
-}
 
 int Held(ParticleEffect const& effect)
 {

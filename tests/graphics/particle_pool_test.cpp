@@ -1,4 +1,5 @@
 #include "graphics/opengl/ParticleManager.h"
+#include "particle_chain.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,6 @@ namespace
 {
 using Render::Particle::ParticleManager;
 using Render::Particle::ParticleObject;
-
-int ChainLength(ParticleObject const* chain)
-{
-    int n = 0;
-    for (; chain; chain = chain->next)
-        ++n;
-    return n;
-}
 
 TEST(ParticlePool, NothingAskedNothingGiven)
 {

@@ -9,6 +9,7 @@
 #include "graphics/opengl/OpenGLParticleGenerator.h"
 #include "graphics/opengl/OpenGLWorldObject.h"
 #include "graphics/opengl/ParticleManager.h"
+#include "particle_chain.h"
 #include "world_scene.h"
 
 #include <GL/glew.h>
@@ -119,13 +120,7 @@ protected:
         return generator;
     }
 
-    int FreeRecords() const
-    {
-        int n = 0;
-        for (auto* p = m_graphics->ParticlePool()->m_FreeList; p; p = p->next)
-            ++n;
-        return n;
-    }
+    int FreeRecords() const { return ChainLength(m_graphics->ParticlePool()->m_FreeList); }
 
     Frame m_frame;
 };
