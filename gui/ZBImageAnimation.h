@@ -20,7 +20,7 @@
 #pragma once
 
 #include "gui/ZBImage.h"
-#include "gui/ZBSignal.h"
+#include "platform/ZBSignal.h"
 
 #include <list>
 #include <string>

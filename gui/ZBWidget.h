@@ -22,7 +22,7 @@
 #pragma once
 
 #include "gui/ZBPoint.h"
-#include "gui/ZBSignal.h"
+#include "platform/ZBSignal.h"
 
 #include <cstdint>
 #include <string>

@@ -11,7 +11,7 @@
 // DeleteInputMgr() at clean-up.
 #pragma once
 
-#include "gui/ZBSignal.h"
+#include "platform/ZBSignal.h"
 #include "platform/InputEvent.h"
 
 #include <SDL.h>

@@ -12,6 +12,10 @@
 // called again, and a running slot is only deleted once the emission is
 // over), or destroy the signal itself (the emission then stops after the
 // running slot). Exceptions from receivers pass out of emit() unchanged.
+//
+// It keeps its GUI namespace although it lives in the base layer: input,
+// widgets, the front end, the lobby and the game core all observe through
+// it, and their code names it GUI::ZBSignal.
 #pragma once
 
 #include <list>

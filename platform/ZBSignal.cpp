@@ -1,5 +1,5 @@
 // The signal types every part of the game uses, instantiated once here.
-#include "gui/ZBSignal.h"
+#include "platform/ZBSignal.h"
 
 #include <string>
 

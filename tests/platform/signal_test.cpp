@@ -1,4 +1,4 @@
-#include "gui/ZBSignal.h"
+#include "platform/ZBSignal.h"
 
 #include <gtest/gtest.h>
 
