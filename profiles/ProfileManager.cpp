@@ -198,8 +198,12 @@ void cProfileManager::LoadProfiles()
     }
     if (result == ReadResult::Failed)
     {
+        // The next save would replace a file nobody could read yet; move a
+        // plain file aside instead of losing it.
         std::string const backup = mSaveFile + ".bak";
-        bool const moved = std::rename(mSaveFile.c_str(), backup.c_str()) == 0;
+        struct stat info;
+        bool const moved = ::lstat(mSaveFile.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                           std::rename(mSaveFile.c_str(), backup.c_str()) == 0;
         std::cerr << "Cannot read the profile file " << mSaveFile << " (" << error
                   << "); starting with a default profile"
                   << (moved ? ", the old file is kept as " + backup : "") << '\n';

@@ -287,6 +287,38 @@ TEST(DamagedProfileFile, BadCountsLengthsAndKindsKeepTheProfilesBeforeThem)
     }
 }
 
+TEST(DamagedProfileFile, AFileThatCannotBeReadIsKeptAsideNotOverwritten)
+{
+    TempHome home("unreadable");
+    std::string const path = home.SaveFile();
+    // Far larger than any profile file: not read into memory at all.
+    std::string const huge(16 * 1024 * 1024 + 1, '\x01');
+    WriteFile(path, huge);
+    ::testing::internal::CaptureStderr();
+    {
+        cProfileManager manager(path);
+        EXPECT_EQ((std::vector<std::string>{"Player"}), Names(manager));
+    }
+    std::string const errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, errors.find("Cannot read the profile file")) << errors;
+    EXPECT_EQ(huge.size(), ReadFile(path + ".bak").size());
+    EXPECT_EQ(346u, ReadFile(path).size());
+
+    // A folder in the file's place stays where it is, and saving cannot
+    // replace it.
+    TempHome other("folder-in-place");
+    std::filesystem::create_directory(other.SaveFile());
+    ::testing::internal::CaptureStderr();
+    {
+        cProfileManager manager(other.SaveFile());
+        EXPECT_EQ((std::vector<std::string>{"Player"}), Names(manager));
+    }
+    std::string const folderErrors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, folderErrors.find("Cannot read the profile file"));
+    EXPECT_NE(std::string::npos, folderErrors.find("Profiles not saved"));
+    EXPECT_TRUE(std::filesystem::is_directory(other.SaveFile()));
+}
+
 TEST(ProfileSave, AnInterruptedSaveLeavesTheOldFileWhole)
 {
     TempHome home("interrupted");
