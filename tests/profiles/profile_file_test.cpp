@@ -71,6 +71,7 @@ TEST(ProfileFile, AFirstSaveWithNoFileWritesTheCommittedBytes)
         manager.SaveProfiles();
     }
     std::string const file = ReadFile(home.SaveFile());
+    EXPECT_FALSE(FileExists(home.SaveFile() + ".tmp"));
     ASSERT_EQ(346u, file.size());
     EXPECT_EQ(Hex(GoldenFile()), Hex(file));
 

@@ -3,6 +3,7 @@
 #include "profile_test_support.h"
 
 #include "graphics/null/NullGraphics.h"
+#include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
@@ -127,6 +128,9 @@ protected:
     void TearDown() override
     {
         GUI::ZBMenu::DestroyMenu();
+        // The packed page pictures live until the picture cache is cleared.
+        GUI::ZBImage::DeleteAllTextures();
+        GUI::ZBImage::DeleteImageCache();
         Input::cInputMgr::DeleteInputMgr();
         Render::Graphics::Destroy();
     }
