@@ -1,0 +1,48 @@
+#include "game/InputPackageCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+unsigned short PackHeading(double radians)
+{
+    double const packed = radians * 10000.0;
+    if (!(packed > 0.0))
+        return 0;
+    if (packed >= MaxPackedHeading)
+        return MaxPackedHeading;
+    return static_cast<unsigned short>(packed);
+}
+
+bool CheckInputPackage(InputPackage const& package)
+{
+    if (package.mHeading > MaxPackedHeading)
+    {
+        std::cerr << "Input package refused: heading " << package.mHeading << " beyond "
+                  << MaxPackedHeading << '\n';
+        return false;
+    }
+    if (package.mActionBits & 128)
+    {
+        std::cerr << "Input package refused: unknown action bit 128\n";
+        return false;
+    }
+    return true;
+}
+
+bool ClampReceivedPosition(InputPackage const& package, double width, double depth,
+                           math::vector<double, 2>* position)
+{
+    if (!package.mHasPosition || !position)
+        return false;
+    if (!std::isfinite(package.mPosX) || !std::isfinite(package.mPosY))
+    {
+        std::cerr << "Input package position refused: not a number\n";
+        return false;
+    }
+    double const halfWidth = std::max(width, 0.0) / 2;
+    double const halfDepth = std::max(depth, 0.0) / 2;
+    *position = math::vector<double, 2>(std::clamp<double>(package.mPosX, -halfWidth, halfWidth),
+                                        std::clamp<double>(package.mPosY, -halfDepth, halfDepth));
+    return true;
+}
