@@ -124,6 +124,9 @@ public:
     void ClientPort(unsigned short port);
     void UDPPort(unsigned short port);
     unsigned short UDPPort() const;
+    // The TCP port: the one the host listens on, read back once it started
+    // with 0; on a client, the host's port it connects to.
+    unsigned short HostPort() const { return m_HostPort; }
 
     void AllowConnection(int slot);
     void AttemptConnection();
