@@ -160,7 +160,7 @@ private:
 
     std::list<GameMessage>* m_GameMessages;
     std::list<NetworkMessage>* m_NetworkMessages;
-    void (*m_Callback)(UpdateMessage const&);
+    [[maybe_unused]] void (*m_Callback)(UpdateMessage const&); // kept, never called
     int m_ID;
     bool m_Host;
     bool m_ServiceInitialized;
