@@ -14,7 +14,9 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <netinet/in.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -270,6 +272,42 @@ void MatchSecond(benchmark::State& state)
     state.counters["bytes_up_per_player_s"] = static_cast<double>(up) / seconds / clients;
 }
 BENCHMARK(MatchSecond)->Arg(25)->Arg(50)->Arg(100)->ArgName("rate")->Unit(benchmark::kMillisecond);
+
+// The yardstick: one bare sendto of a 31-byte datagram over loopback, the
+// system's share of every datagram the host sends.
+void BareLoopbackSendto(benchmark::State& state)
+{
+    netstream receiver;
+    unsigned short port = 0;
+    if (!receiver.open(0, SOCK_DGRAM) || !receiver.get_name(nullptr, &port))
+    {
+        state.SkipWithError("no UDP socket");
+        return;
+    }
+    int const fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    char datagram[31] = {0};
+    long n = 0;
+    for (auto _ : state)
+    {
+        ::sendto(fd, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        if (++n % 64 == 0)
+        {
+            // The receiver's work is not the sender's: emptied off the clock.
+            state.PauseTiming();
+            char sink[64];
+            for (int i = 0; i < 64 && receiver.rdbuf()->in_avail() > 0; ++i)
+                receiver.readsome(sink, sizeof sink);
+            state.ResumeTiming();
+        }
+    }
+    ::close(fd);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BareLoopbackSendto);
 
 } // namespace
 

@@ -85,7 +85,10 @@ int HeaderLength(char const* header)
 
 bool WriteMessage(NetworkMessage const& msg, std::ostream* out)
 {
-    std::vector<char> frame(16 + msg.mData.size(), 0);
+    // One buffer for every frame this thread writes: steady traffic then
+    // allocates nothing. Frames are written on the main thread only.
+    static thread_local std::vector<char> frame;
+    frame.assign(16 + msg.mData.size(), 0);
     auto it = frame.begin();
     it = utility::Pack(it, msg.Type);
     it = utility::Pack(it, msg.From);

@@ -54,9 +54,10 @@ protected:
             return false;
         network::NetworkMessage request;
         network::PrepareJoinRequest(&request, "peer" + std::to_string(slot), 1, peer.UdpPort());
+        int const before = Count(20, slot);
         if (!peer.SendMessage(request))
             return false;
-        return nettest::PumpUntil(Net(), [&] { return Count(20, slot) == 1; });
+        return nettest::PumpUntil(Net(), [&] { return Count(20, slot) == before + 1; });
     }
 
     nettest::ScriptedPeer& Peer(int slot) { return *m_peers[static_cast<std::size_t>(slot - 1)]; }

@@ -222,3 +222,24 @@ TEST(NetStream, AConnectToAPortWhereNothingListensFails)
 }
 
 } // namespace
+
+namespace
+{
+// Without MSG_NOSIGNAL the first send after the peer's reset would end
+// the whole test program with SIGPIPE.
+TEST(NetStream, WritingToAPeerThatHasGoneFailsWithoutASignal)
+{
+    TcpPair pair;
+    ASSERT_TRUE(pair.Make());
+    pair.accepted.close();
+    bool failed = false;
+    for (int i = 0; i < 50 && !failed; ++i)
+    {
+        pair.client.write("are you there", 13);
+        pair.client.flush();
+        failed = pair.client.bad();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(failed);
+}
+} // namespace

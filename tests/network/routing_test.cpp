@@ -239,6 +239,13 @@ TEST_F(ClientRouting, AJoinAcceptGivesTheSlotAndAimsTheDatagramsAtTheHost)
     EXPECT_EQ(frame.from, 3);
 }
 
+TEST_F(ClientRouting, AHostGivenByNameIsLookedUp)
+{
+    Net().HostIP("localhost");
+    Net().AttemptConnection();
+    Accepted();
+}
+
 TEST_F(ClientRouting, AJoinAcceptForASlotNoClientCanHaveIsDropped)
 {
     Net().AttemptConnection();
