@@ -719,9 +719,11 @@ Networker::SendMessageHost(std::list<NetworkMessage>::iterator it)
     connection& record = m_Connections[static_cast<std::size_t>(mapped->second)];
     if (it->Reliable)
     {
-        if (!WriteMessage(*it, record.m_Stream.get()))
-            return ++it;
-        record.m_Stream->flush();
+        // A TCP stream has no output limit, so a refused write means the
+        // connection has failed for good: keeping the message would only let
+        // the queue grow with every relay until the lobby removes the slot.
+        if (WriteMessage(*it, record.m_Stream.get()))
+            record.m_Stream->flush();
         return m_Outgoing.erase(it);
     }
     // A datagram is tried once: a client that has not told its UDP port yet
