@@ -205,6 +205,25 @@ TEST_F(Connections, ShutDownWakesABlockedAcceptAndThePortCanBeHostedAgain)
     ASSERT_TRUE(Join(1));
 }
 
+TEST_F(Connections, AHostWhosePortIsTakenNeitherSpinsNorHangs)
+{
+    int const before = ThreadCount();
+    nettest::ScriptedPeer squatter;
+    ASSERT_TRUE(squatter.Listen());
+    Net().HostPort(squatter.ListenPort());
+    Net().AllowConnection(1);
+    nettest::PumpFor(Net(), 50);
+    EXPECT_EQ(ThreadCount(), before); // the failed accept is not started again
+    NetworkMessage msg;
+    network::PrepareTextMessage(&msg, "alone");
+    Net().SendMessage(msg);
+    Net().UpdateNetwork();
+    EXPECT_EQ(Count(24, 0), 1); // the host still hears itself
+    auto const start = std::chrono::steady_clock::now();
+    Net().ShutDown();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 TEST_F(Connections, ShutDownOfAHostNobodyJoinedReturnsAtOnce)
 {
     Net().HostPort(0);

@@ -263,6 +263,16 @@ TEST_F(ClientRouting, AJoinAcceptForASlotNoClientCanHaveIsDropped)
     EXPECT_EQ(Net().ID(), 0);
 }
 
+TEST_F(ClientRouting, AHostFrameOfImpossibleLengthClosesTheConnection)
+{
+    JoinAs(2);
+    ASSERT_TRUE(m_host.SendRaw(nettest::HeaderBytes(24, 0, -2, 0x7FFFFFFF)));
+    bool closed = false;
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return closed = m_host.SeesEof(5); }));
+    EXPECT_FALSE(Net().HaveConnection());
+    EXPECT_EQ(Count(24), 0);
+}
+
 TEST_F(ClientRouting, DatagramsAreTakenOnlyFromTheHostsPort)
 {
     JoinAs(2);
