@@ -103,6 +103,22 @@ TEST_F(HostilePeer, TypesOnlyTheHostSendsAreDroppedAndNeverRelayed)
     }
 }
 
+TEST_F(HostilePeer, AJoinRequestNamingNoUsableUdpPortIsDropped)
+{
+    Net().AllowConnection(4);
+    nettest::ScriptedPeer late;
+    ASSERT_TRUE(late.ConnectTcp(Net().HostPort()));
+    for (int port : {0, -1, 70000})
+    {
+        NetworkMessage request;
+        network::PrepareJoinRequest(&request, "late", 1, port);
+        ASSERT_TRUE(late.SendMessage(request));
+    }
+    ASSERT_TRUE(late.SendFrame(25, 4, 0));
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(25, 4) == 1; }));
+    EXPECT_EQ(Count(20), 0);
+}
+
 TEST_F(HostilePeer, AClientSpeaksOnlyForItselfInGameEvents)
 {
     struct Case
