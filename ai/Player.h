@@ -147,6 +147,9 @@ public:
                         int* right, int* action, int* boost, int* gag);
         void GetMeToThisPosition(s_AIKNOWLEDGEBASE* kb, unsigned index, c_SENSORY* sensory,
                                  double x, double y);
+        // The second half of the steering rule: walk (and maybe boost) when
+        // the turn t is strictly inside +-0.033, turn by t in any case.
+        void SteerWithTurn(s_AIKNOWLEDGEBASE* kb, unsigned index, double t);
         bool EnterSearchSequence(s_AIKNOWLEDGEBASE* kb, unsigned index, Timer* keyTimer);
         void DropItemsInDropBox() { m_Action = 1; }
         void GetHotSpotItem() { m_Action = 1; }

@@ -70,6 +70,13 @@ void c_PLAYER::c_REFLEX::GetMeToThisPosition(s_AIKNOWLEDGEBASE* kb, unsigned ind
                                                          x, y, nullptr);
     if (GoalBehind(kb, index, px, py, x, y) && t > -0.033 && t < 0.033)
         t = t < 0.0 ? -0.033 : 0.033;
+    SteerWithTurn(kb, index, t);
+}
+
+void c_PLAYER::c_REFLEX::SteerWithTurn(s_AIKNOWLEDGEBASE* kb, unsigned index, double t)
+{
+    if (!kb)
+        return;
     if (t > -0.033 && t < 0.033)
     {
         m_Boost = AITalkToGame::EvaluateBoost(kb->game, kb->gamePlayers, index, &m_Boosting);
