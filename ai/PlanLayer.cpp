@@ -119,8 +119,11 @@ bool c_PLAYER::c_PLAN::LP_Task_FollowLocalPathing(s_AIKNOWLEDGEBASE* kb, unsigne
     if (AITalkToGame::FindDistance(sensory->m_PositionX, sensory->m_PositionY, point.x, point.y) <=
         arrival)
     {
+        // The first point of a fresh path is where the player stood: only
+        // reaching a later one is progress.
+        if (k > 0)
+            m_Rechecks = 0;
         ++m_LocalPathStep;
-        m_Rechecks = 0;
         return true;
     }
     if (RunsOut(memory->m_PathRecheckTimer))
