@@ -250,6 +250,26 @@ void c_PLAYER::c_PLAN::GetToDropBox(s_AIKNOWLEDGEBASE* kb, unsigned index,
         if (!LP_Task_FollowHighway(kb, index, memory, sensory, reflex, true))
         {
             m_RouteStep = 0;
+            // The route ends at the waypoint nearest the drop box, which may
+            // lie beyond its reach: then walk the rest on a local path.
+            bool const far = AITalkToGame::FindDistance(sensory->m_PositionX, sensory->m_PositionY,
+                                                        m_TargetX, m_TargetY) > DropBoxReach;
+            memory->m_PlanStep = far ? FinalApproachSearch : 2;
+        }
+        return;
+    case FinalApproachSearch:
+        if (LP_LocalPathFind(kb, index, memory, sensory->m_PositionX, sensory->m_PositionY,
+                             m_TargetX, m_TargetY))
+        {
+            m_LocalPathStep = 0;
+            memory->m_PlanStep = FinalApproachWalk;
+        }
+        return;
+    case FinalApproachWalk:
+        if (!LP_Task_FollowLocalPathing(kb, index, memory, sensory, reflex, m_TargetX, m_TargetY,
+                                        true, false))
+        {
+            m_LocalPathStep = 0;
             memory->m_PlanStep = 2;
         }
         return;

@@ -178,6 +178,11 @@ public:
         // Tracing steps per branch and the route list limit of the search.
         static constexpr int MaxTraceSteps = 12;
         static constexpr std::size_t MaxNewRoutes = 20;
+        // The drop-box task walks on from the end of its route when the drop
+        // box lies farther than this, in two steps of its own.
+        static constexpr double DropBoxReach = 1.5;
+        static constexpr int FinalApproachSearch = 10;
+        static constexpr int FinalApproachWalk = 11;
 
         void ResetCount();
         void HandleGettingStuck(c_MEMORY* memory);
