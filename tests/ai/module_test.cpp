@@ -148,9 +148,9 @@ TEST(AIModule, ForgedEventsChangeNothingAndCrashNothing)
     GameToAI::UpdateAI(&h.module());
     c_PLAYER& p = h.module().m_AIPlayers[0];
     p.m_Memory.m_NeededItems = {{2, 2000}};
-    h.game.messages = {ItemMessage(1, {}, 0.0, 0.0), ItemMessage(200, {5}, 0.0, 0.0),
+    h.game.messages = {ItemMessage(1, {}, 0.0, 0.0),   ItemMessage(200, {5}, 0.0, 0.0),
                        ItemMessage(-4, {5}, 0.0, 0.0), GameMessage(TrickPlayed, -1, 70000),
-                       GameMessage(static_cast<GameMessagesTypes>(250), 1, 1)};
+                       GameMessage(EffectEnded, 1, 1), GameMessage(NoGameMessage, 1, 1)};
     GameToAI::UpdateAI(&h.module());
     EXPECT_EQ(p.m_Memory.m_NeededItems.size(), 1u);
 }
