@@ -242,3 +242,11 @@ TEST(WallTracing, ATraceThatNeverSeesTheTargetStopsAfterTwelveSteps)
     // The branch point, then one point per tracing step.
     EXPECT_EQ(branch.size(), 1u + 1u + 12u);
 }
+
+TEST(LocalPath, AStartInsideAWallEndsTheSearchWithinItsBound)
+{
+    Search s({WallBox(0.0, 0.0, 2.0, 2.0)});
+    int const calls = s.Run(0.5, 0.0, 8.0, 0.0, 1000);
+    ASSERT_NE(calls, -1);
+    EXPECT_LE(calls, static_cast<int>(c_PLAYER::c_PLAN::MaxSearchPasses) + 1);
+}

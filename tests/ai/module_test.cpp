@@ -272,3 +272,26 @@ TEST(AIModule, AMatchWithoutAWaypointFileRunsOnTheLevelsNodes)
     EXPECT_EQ(h.module().m_KB.highway.size(), 1u);
     Platform::UseRealTicks();
 }
+
+TEST(AIModule, RepeatedIdsShareTheSlotAndCrashNothing)
+{
+    Platform::SetFixedTicks(1000);
+    Hosted h({1});
+    GameToAI::CreateANewAIPlayer(&h.module(), 1, 0, 0);
+    GameToAI::CreateANewAIPlayer(&h.module(), 1, 0, 0);
+    GameToAI::InitAI_SetupForGameStart(&h.module());
+    h.game.stations.push_back({math::vector<double, 2>(61.0, 60.0), 2});
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        s_AIINPUT in;
+        GameToAI::QueryPlayerInput(&h.module(), 1, &in);
+        h.game.Step(1, in, 0.05);
+        GameToAI::UpdateAI(&h.module());
+        Platform::AdvanceFixedTicks(16);
+    }
+    unsigned index = 9;
+    EXPECT_TRUE(h.module().CheckPlayerIDMatch(1, &index));
+    EXPECT_EQ(index, 0u);
+    EXPECT_EQ(h.module().m_KB.hotSpots.itemKind4.front().aiDistances.size(), 3u);
+    Platform::UseRealTicks();
+}
