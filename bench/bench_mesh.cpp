@@ -5,13 +5,13 @@
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
 #include "graphics/Graphics.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLMesh.h"
+#include "graphics/mesh/OpenGLStaticMesh.h"
+#include "graphics/mesh/ParseStream.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/ViewFrustum.h"
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
-#include "graphics/opengl/mesh/OpenGLMesh.h"
-#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
-#include "graphics/opengl/mesh/ParseStream.h"
+#include "graphics/scene/ViewFrustum.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/ParticleManager.h"
+#include "graphics/particles/ParticleManager.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>

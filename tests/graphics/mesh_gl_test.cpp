@@ -6,9 +6,9 @@
 #include "mesh_fixture_support.h"
 #include "renderer_support.h"
 
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLMeshObject.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
-#include "graphics/opengl/mesh/OpenGLMeshObject.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

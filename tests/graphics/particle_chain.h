@@ -3,7 +3,7 @@
 // record is lost or handed out twice.
 #pragma once
 
-#include "graphics/opengl/ParticleManager.h"
+#include "graphics/particles/ParticleManager.h"
 
 inline int ChainLength(Render::Particle::ParticleObject const* chain)
 {

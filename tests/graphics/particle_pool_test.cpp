@@ -1,4 +1,4 @@
-#include "graphics/opengl/ParticleManager.h"
+#include "graphics/particles/ParticleManager.h"
 #include "particle_chain.h"
 
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 #pragma once
 
 #include "graphics/Graphics.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLMeshObject.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/OpenGLParticleGenerator.h"
-#include "graphics/opengl/OpenGLWorldObject.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
-#include "graphics/opengl/mesh/OpenGLMeshObject.h"
+#include "graphics/particles/OpenGLParticleGenerator.h"
+#include "graphics/scene/OpenGLWorldObject.h"
 
 #include <fstream>
 #include <istream>

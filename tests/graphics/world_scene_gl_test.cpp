@@ -6,9 +6,9 @@
 #include "GlWindowTest.h"
 #include "TestTemp.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/OpenGLParticleGenerator.h"
-#include "graphics/opengl/OpenGLWorldObject.h"
-#include "graphics/opengl/ParticleManager.h"
+#include "graphics/particles/OpenGLParticleGenerator.h"
+#include "graphics/particles/ParticleManager.h"
+#include "graphics/scene/OpenGLWorldObject.h"
 #include "particle_chain.h"
 #include "world_scene.h"
 

@@ -6,7 +6,7 @@
 #include "page_file_support.h"
 
 #include "graphics/Graphics.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"

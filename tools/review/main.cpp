@@ -17,9 +17,9 @@
 
 #include "game/Level.h"
 #include "graphics/GraphicObject.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBImage.h"
