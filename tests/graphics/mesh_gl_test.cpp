@@ -2,7 +2,7 @@
 // placed and keeps showing there until its display list is rebuilt, objects
 // drawn before their list exists say so, unloading takes the objects and
 // their lists along, and an animated mesh follows its animation.
-#include "GlWindowTest.h"
+#include "support/GlWindowTest.h"
 #include "mesh_fixture_support.h"
 #include "renderer_support.h"
 

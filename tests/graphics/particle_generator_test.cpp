@@ -5,7 +5,7 @@
 #include "graphics/particles/ParticleEffect.h"
 #include "graphics/particles/ParticleFireworkEffect.h"
 #include "graphics/particles/ParticleManager.h"
-#include "particle_chain.h"
+#include "support/ParticleChain.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "graphics/particles/ParticleManager.h"
-#include "particle_chain.h"
+#include "support/ParticleChain.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // is loaded, real SDL mouse and key events go through the SDL queue and the
 // input manager to the widgets, a page changes behind its turning capture,
 // and a drawn page is read back pixel by pixel.
-#include "GlWindowTest.h"
+#include "support/GlWindowTest.h"
 #include "page_file_support.h"
 
 #include "graphics/Graphics.h"

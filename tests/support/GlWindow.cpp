@@ -1,14 +1,5 @@
-// The game's window with its OpenGL renderer, for the programs that draw for
-// real (the GL tests and the benchmarks, under Xvfb).
-//
-// Creating the window creates the renderer, and closing it destroys both, as
-// in the game. A loaded Xvfb now and then refuses the display connection;
-// that is the machine, not the game, so Open tries a few times before it
-// gives up. Open returns the renderer, or null when no window would open (or
-// the renderer is not the OpenGL one); whoever opened the window closes it.
-#pragma once
+#include "GlWindow.h"
 
-#include "graphics/opengl/OpenGLGraphics.h"
 #include "platform/GameWindow.h"
 
 #include <SDL.h>
@@ -19,19 +10,7 @@
 namespace gl_window
 {
 
-struct Options
-{
-    int width = 800;
-    int height = 600;
-    char depthBits = 16;
-    bool fullScreen = false;
-    // Each refused attempt says SDL's reason on stderr; benchmarks keep
-    // their output to the figures.
-    bool reportRefusals = true;
-    int attempts = 5;
-};
-
-inline Render::OpenGLGraphics* Open(Options const& options = Options())
+Render::OpenGLGraphics* Open(Options const& options)
 {
     // X only: on a refused connection SDL would otherwise fall back to its
     // text-terminal driver, which writes escape codes before it fails too.
@@ -47,6 +26,8 @@ inline Render::OpenGLGraphics* Open(Options const& options = Options())
         {
             if (options.reportRefusals)
                 std::fprintf(stderr, "no window yet: %s\n", SDL_GetError());
+            if (options.retryDelayMs > 0)
+                SDL_Delay(static_cast<Uint32>(options.retryDelayMs));
         }
     }
     if (!Window::GameWindow::s_window)
@@ -54,7 +35,7 @@ inline Render::OpenGLGraphics* Open(Options const& options = Options())
     return dynamic_cast<Render::OpenGLGraphics*>(Render::Graphics::Instance());
 }
 
-inline void Close()
+void Close()
 {
     delete Window::GameWindow::s_window;
     Window::GameWindow::s_window = nullptr;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "GlWindow.h"
+#include "platform/GameWindow.h"
 
 #include <gtest/gtest.h>
 

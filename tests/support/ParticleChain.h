@@ -3,12 +3,12 @@
 // record is lost or handed out twice.
 #pragma once
 
-#include "graphics/particles/ParticleManager.h"
-
-inline int ChainLength(Render::Particle::ParticleObject const* chain)
+namespace Render
 {
-    int n = 0;
-    for (; chain; chain = chain->next)
-        ++n;
-    return n;
+namespace Particle
+{
+struct ParticleObject;
 }
+} // namespace Render
+
+int ChainLength(Render::Particle::ParticleObject const* chain);
