@@ -2,6 +2,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/opengl/OpenGLGraphics.h"
+#include "platform/RegularFile.h"
 
 #include <SDL.h>
 
@@ -132,6 +133,8 @@ void SDLGameWindow::SetTitle(std::string const& title)
 
 void SDLGameWindow::SetIcon(std::string const& fileName)
 {
+    if (!Platform::IsRegularFile(fileName))
+        return;
     SDL_RWops* const file = SDL_RWFromFile(fileName.c_str(), "rb");
     if (!file)
         return;

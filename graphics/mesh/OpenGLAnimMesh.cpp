@@ -2,12 +2,12 @@
 
 #include "graphics/mesh/OpenGLMeshData.h"
 #include "graphics/mesh/ParseStream.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 
 namespace Render
 {
@@ -37,8 +37,7 @@ bool InRange(int index, std::size_t size)
 // mesh file would never end.
 bool IsPlainFile(std::string const& path)
 {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return Platform::IsRegularFile(path);
 }
 
 // Every index the skinning and the drawing follow must land inside its list.

@@ -4,6 +4,7 @@
 #include "graphics/mesh/ParseStream.h"
 #include "graphics/scene/OpenGLWorldObject.h"
 #include "graphics/scene/QuadNode.h"
+#include "platform/RegularFile.h"
 
 #include <fstream>
 #include <istream>
@@ -173,7 +174,7 @@ OpenGLWorldObject* WorldSection::Read(Graphics& graphics, std::istream& scene,
         path.clear();
         scene >> path;
         int meshID = Graphics::NullResourceID;
-        if (!path.empty())
+        if (Platform::IsRegularFile(path))
         {
             std::ifstream file(path.c_str());
             if (file.is_open())
