@@ -47,7 +47,8 @@ int main(int, char**)
 {
     if (!HasResources())
     {
-        std::fprintf(stderr, "Porchlark: resources/ not found in %s; run it from the game's folder\n",
+        std::fprintf(stderr,
+                     "Porchlark: resources/ not found in %s; run it from the game's folder\n",
                      WorkingFolder().c_str());
         return 1;
     }
@@ -70,8 +71,7 @@ int main(int, char**)
         if (noDisplay)
             std::fputs("Porchlark: no X display\n", stderr);
         else
-            std::fprintf(stderr, "Porchlark: could not open the game window: %s\n",
-                         reason.c_str());
+            std::fprintf(stderr, "Porchlark: could not open the game window: %s\n", reason.c_str());
         return 1;
     }
     window->SetTitle("Porchlark");

@@ -99,8 +99,8 @@ TEST(Program, WithoutResourcesItSaysWhereItRanAndEnds)
     launch.folder = folder.c_str();
     auto const [status, errors] = RunToTheEnd(launch);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(errors, "Porchlark: resources/ not found in " + folder +
-                          "; run it from the game's folder\n");
+    EXPECT_EQ(errors,
+              "Porchlark: resources/ not found in " + folder + "; run it from the game's folder\n");
     rmdir(folder.c_str());
 }
 
