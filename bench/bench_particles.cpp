@@ -6,8 +6,8 @@
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/OpenGLParticleGenerator.h"
-#include "graphics/opengl/ParticleManager.h"
+#include "graphics/particles/OpenGLParticleGenerator.h"
+#include "graphics/particles/ParticleManager.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>

@@ -18,6 +18,7 @@
 #include "gui/ZBRadioButton.h"
 #include "gui/ZBText.h"
 #include "gui/ZBVBox.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -243,7 +244,9 @@ void ZBGUIFile::ParseXMLFile()
 {
     if (fileName.empty())
         return;
-    std::ifstream in(fileName.c_str(), std::ios::in | std::ios::binary);
+    std::ifstream in;
+    if (Platform::IsRegularFile(fileName))
+        in.open(fileName.c_str(), std::ios::in | std::ios::binary);
     if (!in.is_open())
     {
         std::cerr << "Couldn't open XML file " << fileName << std::endl;

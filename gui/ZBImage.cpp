@@ -2,7 +2,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/ZBColor.h"
 #include "gui/ZBText.h"
 #include "platform/GameWindow.h"

@@ -1,5 +1,7 @@
 #include "graphics/font/FontFace.h"
 
+#include "platform/RegularFile.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -69,6 +71,9 @@ FontFace::FontFace(std::string const& path)
 void FontFace::Load(std::string const& path)
 {
     if (!freetype_lib)
+        throw bad_face_file();
+    // FreeType would block on a FIFO as any reader would.
+    if (!Platform::IsRegularFile(path))
         throw bad_face_file();
     FT_Face face = nullptr;
     FT_Error const error = FT_New_Face(freetype_lib, path.c_str(), 0, &face);

@@ -21,10 +21,10 @@
 // exists.
 #pragma once
 
+#include "graphics/GraphicTexture.h"
 #include "graphics/GraphicsRegistry.h"
 #include "graphics/font/FontFamilyRegistry.h"
-#include "graphics/opengl/Texture.h"
-#include "graphics/opengl/ViewFrustum.h"
+#include "graphics/scene/ViewFrustum.h"
 
 #include <string>
 #include <vector>

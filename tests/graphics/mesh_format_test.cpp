@@ -4,11 +4,11 @@
 #include "mesh_fixture_support.h"
 #include "renderer_support.h"
 
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
-#include "graphics/opengl/mesh/OpenGLMesh.h"
-#include "graphics/opengl/mesh/OpenGLMeshData.h"
-#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
-#include "graphics/opengl/mesh/ParseStream.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLMesh.h"
+#include "graphics/mesh/OpenGLMeshData.h"
+#include "graphics/mesh/OpenGLStaticMesh.h"
+#include "graphics/mesh/ParseStream.h"
 
 #include <gtest/gtest.h>
 

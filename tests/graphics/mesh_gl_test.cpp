@@ -2,13 +2,13 @@
 // placed and keeps showing there until its display list is rebuilt, objects
 // drawn before their list exists say so, unloading takes the objects and
 // their lists along, and an animated mesh follows its animation.
-#include "GlWindowTest.h"
+#include "support/GlWindowTest.h"
 #include "mesh_fixture_support.h"
 #include "renderer_support.h"
 
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLMeshObject.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
-#include "graphics/opengl/mesh/OpenGLMeshObject.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

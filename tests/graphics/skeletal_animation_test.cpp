@@ -5,9 +5,9 @@
 #include "mesh_fixture_support.h"
 #include "renderer_support.h"
 
-#include "graphics/opengl/ViewFrustum.h"
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/scene/ViewFrustum.h"
 #include "platform/Function.h"
 
 #include <gtest/gtest.h>

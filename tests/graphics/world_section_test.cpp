@@ -4,8 +4,8 @@
 #include "TestTemp.h"
 #include "renderer_support.h"
 
-#include "graphics/opengl/OpenGLWorldObject.h"
-#include "graphics/opengl/QuadNode.h"
+#include "graphics/scene/OpenGLWorldObject.h"
+#include "graphics/scene/QuadNode.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "widget_test_support.h"
 
 #include "graphics/Image.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBColor.h"
 #include "gui/ZBImage.h"
