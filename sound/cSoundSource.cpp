@@ -122,6 +122,8 @@ void cSoundSource::Update()
 
 cSoundSource::SOUNDSTATE cSoundSource::status() const
 {
+    // The streaming thread sets the state when a stream ends.
+    SoundLock lock;
     return mStatus;
 }
 
