@@ -1,5 +1,6 @@
 // The cost of the game's sound on the main thread: PlaySound decodes the
-// whole effect file on every call (a 0.5 s mono and a 2 s stereo effect),
+// whole effect file on every call (a 0.5 s mono and a 2 s stereo effect,
+// and five effects in one frame),
 // and each load of a tune decodes the whole song into one buffer. A last
 // benchmark runs twenty music rotations and reports how much the resident
 // memory grew. OpenAL Soft runs on its null backend.
@@ -49,6 +50,25 @@ void BM_PlaySoundStereoTwoSeconds(benchmark::State& state)
     PlayEffect(state, "Win Round");
 }
 BENCHMARK(BM_PlaySoundStereoTwoSeconds)->Unit(benchmark::kMillisecond);
+
+// A busy frame: five effects fire at once, each decoded in turn.
+void BM_FiveEffectsInOneFrame(benchmark::State& state)
+{
+    OpenSound();
+    Sound::cStaticSound* const table = Sound::cStaticSound::Instance();
+    char const* const effects[] = {"Collect Item", "Drop Off", "Knock On TOT", "Cream Pie Hit",
+                                   "Whoopie Cushion Hit"};
+    for (auto _ : state)
+    {
+        for (char const* name : effects)
+            table->PlaySound(name, 0, 0, 0, false);
+        state.PauseTiming();
+        for (auto const& entry : table->pool())
+            alSourceStop(entry.first);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FiveEffectsInOneFrame)->Unit(benchmark::kMillisecond);
 
 char const* const kTunes[] = {"PorchlarkTheme.ogg", "UnderTheSea.ogg", "Vizidazav.ogg",
                               "Rirododo2.0.ogg"};

@@ -145,14 +145,12 @@ TEST_F(EffectTable, ABrokenEffectFileIsReportedAndLeavesNothingBehind)
         EXPECT_EQ(buffers, LiveBuffers()) << c.name;
         EXPECT_EQ(files, OpenFiles()) << c.name;
     }
-    // A stream without samples and one cut short play what they hold.
+    // A stream without samples (an empty buffer, which OpenAL takes) and one
+    // cut short play what they hold.
     for (char const* name : {"Trick", "Knock On TOT"})
     {
         StopAll();
-        std::string const said = Play(name);
-        EXPECT_TRUE(said.empty() ||
-                    said == "Failed to play sound; reason: Couldn't buffer streamed data\n")
-            << said;
+        EXPECT_EQ("", Play(name)) << name;
         EXPECT_EQ(files, OpenFiles()) << name;
     }
 }
