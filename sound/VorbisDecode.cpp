@@ -61,15 +61,16 @@ int OpenMemoryOgg(MemoryOgg& source, OggVorbis_File& stream)
     return ov_open_callbacks(&source, &stream, nullptr, 0, callbacks);
 }
 
-void DecodeWholeStream(OggVorbis_File& stream, std::vector<char>& samples, std::size_t chunk)
+void DecodeWholeStream(OggVorbis_File& stream, std::vector<char>& samples, std::size_t chunk,
+                       std::size_t cap)
 {
     int const bigEndian = IsBigEndian() ? 1 : 0;
     std::vector<char> part(chunk);
     int section = 0;
-    while (samples.size() < kMaxDecodedBytes)
+    while (samples.size() < cap)
     {
         std::fill(part.begin(), part.end(), 0);
-        std::size_t const want = std::min(chunk, kMaxDecodedBytes - samples.size());
+        std::size_t const want = std::min(chunk, cap - samples.size());
         long const n =
             ov_read(&stream, part.data(), static_cast<int>(want), bigEndian, 2, 1, &section);
         if (n <= 0)

@@ -37,9 +37,9 @@ struct MemoryOgg
 int OpenMemoryOgg(MemoryOgg& source, OggVorbis_File& stream);
 
 // Appends the rest of the open stream to `samples`, reading at most `chunk`
-// bytes at a time, until the end, an error or the cap.
-void DecodeWholeStream(OggVorbis_File& stream, std::vector<char>& samples,
-                       std::size_t chunk = 4096);
+// bytes at a time, until the end, an error or `cap` bytes in all.
+void DecodeWholeStream(OggVorbis_File& stream, std::vector<char>& samples, std::size_t chunk = 4096,
+                       std::size_t cap = kMaxDecodedBytes);
 
 // Decodes the bytes of a whole Ogg Vorbis file. False when vorbisfile refuses
 // them; otherwise the samples, the channel count and the rate of the stream.

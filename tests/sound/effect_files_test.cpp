@@ -148,3 +148,18 @@ TEST(EffectFiles, TheWhoopieCushionIsALowBuzz)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(EffectFiles, DecodingStopsAtItsCap)
+{
+    OggVorbis_File stream;
+    ASSERT_EQ(0, ov_fopen(DataFile("tone_mono.ogg").c_str(), &stream));
+    std::vector<char> samples;
+    Sound::DecodeWholeStream(stream, samples, 4096, 10000);
+    ov_clear(&stream);
+    EXPECT_EQ(10000u, samples.size());
+}
+
+} // namespace
