@@ -2,7 +2,7 @@
 // and 7 computer players (the whole frame the AI sees: input queries, the
 // stand-in movement, the tick), the waypoint file's load, the route builder's
 // run, and one pass of the local path search round a wall.
-#include "../tests/ai/Suburb.h"
+#include "support/ai/Suburb.h"
 
 #include "RunInSourceTree.h"
 #include "ai/GameToAI.h"

@@ -1,7 +1,7 @@
 // What the AI reads of the game through its view: the id map, the hot-spot
 // numbering, boost, turning, the sweeps, wall normals and corners, the item
 // list and the pace of search keys.
-#include "FakeGame.h"
+#include "support/ai/FakeGame.h"
 
 #include "ai/AITalkToGame.h"
 #include "platform/Ticks.h"

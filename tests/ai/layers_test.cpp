@@ -1,5 +1,5 @@
 // The personality, memory, sensory and reflex layers of a computer player.
-#include "FakeGame.h"
+#include "support/ai/FakeGame.h"
 
 #include "ai/Player.h"
 #include "platform/Ticks.h"

@@ -1,7 +1,7 @@
 // Local path finding round the walls and the wall tracing it uses: paths on
 // small wall layouts are walkable at the player's radius, and every search
 // and trace ends within its bounds.
-#include "FakeGame.h"
+#include "support/ai/FakeGame.h"
 
 #include "ai/Player.h"
 #include "game/WallMovement.h"

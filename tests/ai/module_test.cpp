@@ -1,6 +1,6 @@
 // The AI module as the game drives it: set-up, slot maps, the events of a
 // frame, input queries, clean-up, and hostile input.
-#include "FakeGame.h"
+#include "support/ai/FakeGame.h"
 
 #include "ai/GameToAI.h"
 #include "platform/Ticks.h"

@@ -1,6 +1,6 @@
 // A computer player's decisions: desire levels, the plan it picks, the
 // drop-box task's reading of the item list, and giving up when stuck.
-#include "FakeGame.h"
+#include "support/ai/FakeGame.h"
 
 #include "ai/Player.h"
 #include "platform/Ticks.h"

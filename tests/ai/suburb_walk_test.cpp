@@ -1,7 +1,7 @@
 // Computer players on the authored suburb, frame by frame on a settable
 // clock, against stand-in rules (Suburb.h): a player reaches the drop box,
 // reads its list, finds stations and brings every item home.
-#include "Suburb.h"
+#include "support/ai/Suburb.h"
 
 #include "ai/GameToAI.h"
 #include "platform/Ticks.h"

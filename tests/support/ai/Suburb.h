@@ -5,7 +5,7 @@
 // the drop box), so that whole walks can run frame by frame without a window.
 #pragma once
 
-#include "FakeGame.h"
+#include "support/ai/FakeGame.h"
 
 #include "game/Level.h"
 
