@@ -44,6 +44,13 @@ struct TagCase
     char const* after; // the next word once found
 };
 
+// Named by its text: printed as raw bytes, the record's padding would make
+// the test's description differ from run to run.
+void PrintTo(TagCase const& c, std::ostream* out)
+{
+    *out << '"' << c.text << "\" " << (c.found ? "found" : "not found");
+}
+
 class FindTag : public ::testing::TestWithParam<TagCase>
 {
 };
@@ -115,6 +122,11 @@ struct MeshText
     bool loads;
     bool unknownFormat;
 };
+
+void PrintTo(MeshText const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LoadMeshCases : public LoadMesh, public ::testing::WithParamInterface<MeshText>
 {
@@ -371,6 +383,11 @@ struct BrokenAnimMesh
     char const* to;
     char const* message;
 };
+
+void PrintTo(BrokenAnimMesh const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LoadAnimMeshRefuses : public LoadAnimMesh,
                             public ::testing::WithParamInterface<BrokenAnimMesh>

@@ -163,6 +163,11 @@ struct Cadence
     std::vector<bool> updated; // per call after the first
 };
 
+void PrintTo(Cadence const& c, std::ostream* out)
+{
+    *out << "every " << c.interval << " ms" << (c.interpolate ? ", interpolated" : "");
+}
+
 class UpdateCadence : public Animation, public ::testing::WithParamInterface<Cadence>
 {
 };
@@ -222,6 +227,11 @@ struct Abuse
     std::vector<int> times;
     int animationAfter;
 };
+
+void PrintTo(Abuse const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BadAnimationState : public Animation, public ::testing::WithParamInterface<Abuse>
 {

@@ -49,6 +49,11 @@ struct Layout
     bool builtMirrored;
 };
 
+void PrintTo(Layout const& c, std::ostream* out)
+{
+    *out << c.segments << " segments, repeat " << c.repeat << (c.mirrored ? ", mirrored" : "");
+}
+
 class SkyBoxLayouts : public ::testing::TestWithParam<Layout>
 {
 };

@@ -171,6 +171,11 @@ struct Grouping
     int children[4];
 };
 
+void PrintTo(Grouping const& c, std::ostream* out)
+{
+    *out << c.meshes << " meshes, depth " << c.depth;
+}
+
 class WorldGrouping : public WorldSection, public ::testing::WithParamInterface<Grouping>
 {
 };
