@@ -66,13 +66,13 @@ public:
         unsigned int mTime;
     };
 
-    static int const SlotCount = 15;
-    static int const ListRows = 30;
-    static int const ChatLines = 5;
+    static constexpr int SlotCount = 15;
+    static constexpr int ListRows = 30;
+    static constexpr int ChatLines = 5;
     // A chat line is shown while it is at most this old (ms).
-    static unsigned int const ChatLifetime = 5000;
+    static constexpr unsigned int ChatLifetime = 5000;
     // The longest chat text shown, in characters.
-    static std::size_t const MaxChatText = 255;
+    static constexpr std::size_t MaxChatText = 255;
 
     static cHUD* GetHUD();
     static void DeleteHUD();
