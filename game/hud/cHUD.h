@@ -116,6 +116,10 @@ public:
     void SetMiniMap(std::string const& fileName, double width, double height);
     void UpdateMiniMap();
     void RefreshMiniMap();
+    // The offset (window units) into a picture `size` long of the world
+    // coordinate a on an axis of extent `extent` centred on the level's
+    // centre; positions outside the level land on the picture's edge.
+    static double MiniMapOffset(double a, double extent, double size);
 
     // --- effects and effect timers
     void HandleEffects(int now);

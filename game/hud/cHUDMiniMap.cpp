@@ -27,16 +27,9 @@ double const DegreesPerRadian = 57.29577951308232;
 int const SmoresBit = 4;
 std::string const BLANK_CHECK_BOX = "resources/gui/ZBBlankCheckBoxBG.png";
 
-// The offset into the picture (window units) of world coordinate a, on an
-// axis of extent E that the picture shows `size` units long.
 double MapOffset(double a, double extent, double size)
 {
-    double m = extent * 0.5 + a;
-    if (m < 0.0)
-        m = 0.0;
-    else if (m + EdgeMargin > extent)
-        m = extent - EdgeMargin;
-    return m * (size / extent);
+    return cHUD::MiniMapOffset(a, extent, size);
 }
 
 // A composed picture's dot for a spot, kept wholly inside the picture.
@@ -57,6 +50,16 @@ void Stamp(GUI::ZBImage& into, GUI::ZBImage const& dot, double ox, double oy)
 } // namespace
 
 // --- minimap
+
+double cHUD::MiniMapOffset(double a, double extent, double size)
+{
+    double m = extent * 0.5 + a;
+    if (m < 0.0)
+        m = 0.0;
+    else if (m + EdgeMargin > extent)
+        m = extent - EdgeMargin;
+    return m * (size / extent);
+}
 
 void cHUD::SetMiniMap(std::string const& fileName, double width, double height)
 {
