@@ -267,3 +267,58 @@ TEST_F(Events, SearchResultsEndTheRow)
     EXPECT_EQ(Hud().mSequenceDisplayer.ShownPosition(), -1);
     EXPECT_EQ(m_sounds.size(), 1u);
 }
+
+namespace
+{
+// An effect of the queue that ends at the next update.
+HUDEffect* Landed(int kind, std::string const& picture)
+{
+    HUDEffect* const effect =
+        new HUDEffect(static_cast<HUDEffect::HUDEffectKind>(kind), picture, 0);
+    while (!effect->IsEventOver())
+        effect->SwitchType();
+    return effect;
+}
+} // namespace
+
+TEST_F(Events, ALandedPeppermintDropsTheQueueWithoutTheirReactions)
+{
+    cHUD& hud = Hud();
+    auto* const whoopie = static_cast<Render::NullParticleGenerator*>(hud.mWhoopieParticles);
+    hud.mEffects.push_back(Landed(HUDEffect::PeppermintTreat, "resources/gui/peppermint.png"));
+    hud.AddGag(0, WhipperSnapper);
+    hud.AddPressAnyKey();
+    std::size_t const bursts = whoopie->m_Calls.size();
+    hud.HandleEffects(10);
+    EXPECT_TRUE(hud.mEffects.empty());
+    EXPECT_EQ(whoopie->m_Calls.size(), bursts);
+    auto* const star = static_cast<Render::NullParticleGenerator*>(hud.mStarParticles);
+    ASSERT_FALSE(star->m_Calls.empty());
+    EXPECT_EQ(star->m_Calls.back(), "CreateExplosion 600 75 0.1 0 0 0");
+}
+
+TEST_F(Events, ALandedBottleOPopTurnsTheBarYellow)
+{
+    cHUD& hud = Hud();
+    hud.mBoostFull = true;
+    hud.mEffects.push_back(Landed(HUDEffect::BottleOPopTreat, "resources/gui/bottleo'pop.png"));
+    hud.HandleEffects(10);
+    hud_test::Tint const tint = hud_test::TintOf(Bar());
+    EXPECT_TRUE(tint.on);
+    EXPECT_EQ(tint.r, 255);
+    EXPECT_EQ(tint.g, 255);
+    EXPECT_EQ(tint.b, 0);
+    EXPECT_FALSE(hud.mBoostFull);
+}
+
+TEST_F(Events, AnItemLandingNeverShowsMoreSlotsThanTheInventoryHolds)
+{
+    cHUD& hud = Hud();
+    hud.mItemsShown = 0;
+    hud.mEffects.push_back(Landed(HUDEffect::ItemToSlot, "resources/gui/items/clawhammer.png"));
+    hud.mEffects.push_back(
+        Landed(HUDEffect::GoldItemToSlot, "resources/gui/items/Gold-clawhammer.png"));
+    hud.HandleEffects(10);
+    EXPECT_EQ(hud.mItemsShown, 0);
+    EXPECT_TRUE(hud.mEffects.empty());
+}
