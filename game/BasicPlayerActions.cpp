@@ -55,7 +55,8 @@ void BasicPlayer::HandlePlayerActions()
 {
     for (int i = 0; i < ControlCount; ++i)
     {
-        (this->*mActionHandlers[i])();
+        ActionHandler const handler = mActionHandlers[i];
+        (this->*handler)();
         // A facing that is no longer a number (a broken camera, a bad
         // position) would stay so for good; start again from none.
         if (!IsFinite(mFacing))

@@ -100,6 +100,16 @@ TEST_F(DramaticCameraTest, AShortFrameChangesNothingAndItsTimeAddsUp)
     EXPECT_NEAR(1.0 + 2.09 * 0.02, player.mCamera.ComputeAngle(), 1e-9);
 }
 
+TEST_F(DramaticCameraTest, EveryFrameOfActionsStepsTheTurn)
+{
+    TestPlayer& player = Turning(1.0, 2.0);
+    player.ResetPlayer();
+    SetTime(100);
+    player.HandlePlayerActions();
+    EXPECT_NEAR(1.209, player.mCamera.ComputeAngle(), 1e-9);
+    EXPECT_TRUE(player.mDramaticCamera);
+}
+
 TEST_F(DramaticCameraTest, ATurnKeyOrTheEndOfTheKnockStopsTheTurn)
 {
     TestPlayer& player = Turning(1.0, 2.0);

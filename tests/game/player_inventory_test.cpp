@@ -150,6 +150,19 @@ TEST_F(PlayerInventoryTest, TwoEqualEntriesNeedTwoCarriedItems)
     EXPECT_EQ(0, PlayerRandom::Draws());
 }
 
+TEST_F(PlayerInventoryTest, ANeededEntryIsHandedOutAsTheListStoresIt)
+{
+    // A gold mark in the list's variant comes along.
+    List({{3, 1 + 8}});
+    GameListElement const needed = player->GetNeededItem(Purple);
+    EXPECT_EQ(3, needed.kind);
+    EXPECT_EQ(9, needed.variant);
+    // The same item carried without the mark answers for it.
+    Carry({{3, 1}});
+    ScriptRandom({2});
+    EXPECT_EQ(2, player->GetNeededItem(Purple).variant);
+}
+
 TEST_F(PlayerInventoryTest, JunkDoorAndReachColoursGiveJunkWithoutARandomNumber)
 {
     List({{0, 1}});

@@ -1,4 +1,4 @@
-// Shared pieces of the player tests: a null renderer run from the source
+// What the player tests share: a null renderer run from the source
 // tree (the floor spot under every player needs its picture), a game clock
 // held at exact values, a scripted random source, and players with a real
 // character model and texture of their own, as the game gives them.
