@@ -156,7 +156,7 @@ TEST_F(Events, EventsAboutOtherPlayersOrOfUnknownKindsShowNothing)
     Event(SearchSequenceSet, 3, 0);
     Event(Reserved17, 3, 0);
     Event(InventoriesExchanged, 3, 0);
-    Event(static_cast<GameMessagesTypes>(77), 3, 0, {1, 2, 3});
+    Event(static_cast<GameMessagesTypes>(31), 3, 0, {1, 2, 3});
     Event(GagHit, 5, 9, {3, 3});
     Event(TreatGiven, 3, 42);
     Hud().HandleGameMessages();
