@@ -88,12 +88,9 @@ std::set<std::string> PicturesOfCode()
         out.insert(gui + "items/" + item + ".png");
         out.insert(gui + "items/Gold-" + item + ".png");
     }
-    // Junk names pictures of the parent folder, gold or not.
+    // Junk names pictures of the parent folder and has no gold form.
     for (char const* junk : {"../gag-bagocoal", "../gag-none", "../gag-whoopie"})
-    {
         out.insert(gui + "items/" + junk + ".png");
-        out.insert(gui + "items/Gold-" + junk + ".png");
-    }
     for (char const* treat : {"bottleo'pop", "peppermint", "s'mores", "lollipop", "jellybeans"})
         out.insert(gui + treat + ".png");
     for (char const* icon : {"bottleo'pop small", "peppermint small", "s'mores small",
