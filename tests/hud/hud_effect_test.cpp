@@ -6,6 +6,7 @@
 #include "graphics/scene/Sprite.h"
 #include "gui/ZBImage.h"
 
+#include <ostream>
 #include <memory>
 
 using hud_test::HudTest;
@@ -65,6 +66,11 @@ struct EndCase
     int overAt;
 };
 
+void PrintTo(EndCase const& c, std::ostream* os)
+{
+    *os << "kind " << c.kind << ", over at phase " << c.overAt;
+}
+
 class HudEffectEnd : public HudTest, public ::testing::WithParamInterface<EndCase>
 {
 };
@@ -122,6 +128,11 @@ struct TimerCase
     int phase;
     int phaseStartOffset; // against now
 };
+
+void PrintTo(TimerCase const& c, std::ostream* os)
+{
+    *os << c.left << " ms left, phase " << c.phase << ", started " << c.phaseStartOffset << " ms from now";
+}
 
 class HudEffectTimerIcon : public HudTest, public ::testing::WithParamInterface<TimerCase>
 {

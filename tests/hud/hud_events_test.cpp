@@ -8,6 +8,7 @@
 #include "gui/ZBLabel.h"
 #include "gui/ZBText.h"
 
+#include <ostream>
 #include <cstdlib>
 
 using hud_test::HudTest;
@@ -128,6 +129,11 @@ struct TrickCase
     std::vector<char> data;
     std::size_t effects;
 };
+
+void PrintTo(TrickCase const& c, std::ostream* os)
+{
+    *os << "trick " << c.trick << " with " << c.data.size() << " data bytes, " << c.effects << " effects";
+}
 
 class TrickEvents : public Events, public ::testing::WithParamInterface<TrickCase>
 {

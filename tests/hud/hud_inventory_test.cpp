@@ -48,6 +48,11 @@ struct CapacityCase
     int empty; // slots shown empty
 };
 
+void PrintTo(CapacityCase const& c, std::ostream* os)
+{
+    *os << "capacity " << c.capacity << ", " << c.empty << " empty";
+}
+
 class HudCapacity : public HudTest, public ::testing::WithParamInterface<CapacityCase>
 {
 };
@@ -152,6 +157,11 @@ struct TimeCase
     char const* text;
 };
 
+void PrintTo(TimeCase const& c, std::ostream* os)
+{
+    *os << c.seconds << " s as \"" << c.text << "\"";
+}
+
 class HudTimeLeft : public HudTest, public ::testing::WithParamInterface<TimeCase>
 {
 };
@@ -176,6 +186,11 @@ struct TintCase
     int g;
     int b;
 };
+
+void PrintTo(TintCase const& c, std::ostream* os)
+{
+    *os << "meter " << c.meter << (c.on ? ", tinted (" : ", plain (") << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 class HudBoostTint : public HudTest, public ::testing::WithParamInterface<TintCase>
 {
