@@ -21,7 +21,7 @@ float const TEXT_INSET = 0.01f;
 ZBLineEdit::ZBLineEdit(ZBWidget* parent, std::string const& name, ZBText* text, ZBImage* background,
                        int maxChars, ZBImage* overBackground)
     : ZBWidget(parent, name), mTextStyle(nullptr), mImageBG(background),
-      mImageOverBG(overBackground), mFirstCharIndex(0), mMaxChars(-1), mScreenImage(nullptr)
+      mImageOverBG(overBackground), mFirstCharIndex(0), mMaxChars(-1)
 {
     if (!mImageBG)
         mImageBG = new ZBImage(DEFAULT_IMAGE_BG, "", false);
@@ -41,33 +41,26 @@ ZBLineEdit::~ZBLineEdit()
     delete mTextStyle;
     delete mImageBG;
     delete mImageOverBG;
-    delete mScreenImage;
 }
 
 void ZBLineEdit::draw()
 {
-    ZBPoint const at = absolutePosition();
-    mScreenImage->setLocation(at.x, at.y);
-    mScreenImage->drawOn();
+    mComposed.drawAt(absolutePosition());
 }
 
 void ZBLineEdit::drawOff()
 {
-    mScreenImage->drawOff();
+    mComposed.drawOff();
 }
 
 void ZBLineEdit::computeWidth()
 {
-    setWidth(mScreenImage->width());
-    if (parent)
-        parent->computeWidth();
+    fitWidth(mComposed.width());
 }
 
 void ZBLineEdit::computeHeight()
 {
-    setHeight(mScreenImage->height());
-    if (parent)
-        parent->computeHeight();
+    fitHeight(mComposed.height());
 }
 
 void ZBLineEdit::setMouseOver()
@@ -204,15 +197,10 @@ void ZBLineEdit::composite()
         mImageBG->width() >= mImageOverBG->width() ? mImageBG->width() : mImageOverBG->width();
     float const h =
         mImageBG->height() >= mImageOverBG->height() ? mImageBG->height() : mImageOverBG->height();
-    if (!mScreenImage || mScreenImage->width() != w || mScreenImage->height() != h)
-    {
-        delete mScreenImage;
-        mScreenImage = nullptr;
-        mScreenImage = new ZBImage(w, h, "", true);
-    }
-    mScreenImage->draw(mouseOver ? *mImageOverBG : *mImageBG, 0.0f, 0.0f, false, false);
+    mComposed.fit(w, h);
+    mComposed->draw(mouseOver ? *mImageOverBG : *mImageBG, 0.0f, 0.0f, false, false);
     if (!mText.empty())
-        mScreenImage->draw(*mTextStyle, TEXT_INSET, (h - mTextStyle->height()) * 0.5f, false, true);
+        mComposed->draw(*mTextStyle, TEXT_INSET, (h - mTextStyle->height()) * 0.5f, false, true);
 }
 
 } // namespace GUI

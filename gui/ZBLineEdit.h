@@ -23,6 +23,7 @@
 //   without a font pass through to the caller.
 #pragma once
 
+#include "gui/ComposedImage.h"
 #include "gui/ZBWidget.h"
 
 #include <string>
@@ -61,7 +62,7 @@ public:
     ZBText* textStyle() const { return mTextStyle; }
     ZBImage* imageBG() const { return mImageBG; }
     ZBImage* imageOverBG() const { return mImageOverBG; }
-    ZBImage* screenImage() const { return mScreenImage; }
+    ZBImage* screenImage() const { return mComposed.get(); }
 
 private:
     float usableWidth() const;
@@ -79,7 +80,7 @@ private:
     ZBImage* mImageOverBG;
     int mFirstCharIndex;
     int mMaxChars;
-    ZBImage* mScreenImage;
+    ComposedImage mComposed;
 
 public:
     ZBSignal<std::string const&> activated;

@@ -55,7 +55,7 @@ ZBListBox::ZBListBox(ZBWidget* parent, std::string const& name, int choicesAtOnc
       mImageChoiceSelectedBG(imageChoiceSelectedBG), mImageScrollMiddle(imageScrollMiddle),
       mImageScrollTab(imageScrollTab), mScrollUpPB(scrollUpPB), mScrollDownPB(scrollDownPB),
       mChoicesAtOnce(0), mSelectedIndex(-1), mHaveScrollbar(haveScrollbar), mWrapText(wrap),
-      mComposed(nullptr), mAlive(std::make_shared<bool>(true))
+      mAlive(std::make_shared<bool>(true))
 {
     if (!mImageChoiceBG)
         mImageChoiceBG = defaultPicture(DEFAULT_IMAGE_CHOICE_BG);
@@ -95,7 +95,6 @@ ZBListBox::~ZBListBox()
     delete mScrollDownPB;
     delete mImageScrollMiddle;
     delete mImageScrollTab;
-    delete mComposed;
 }
 
 // Geometry
@@ -144,29 +143,22 @@ ZBListBox::Region ZBListBox::regionAt(float rx, float ry) const
 
 void ZBListBox::draw()
 {
-    ZBPoint const at = absolutePosition();
-    mComposed->setLocation(at.x, at.y);
-    mComposed->drawOn();
+    mComposed.drawAt(absolutePosition());
 }
 
 void ZBListBox::drawOff()
 {
-    if (mComposed)
-        mComposed->drawOff();
+    mComposed.drawOff();
 }
 
 void ZBListBox::computeWidth()
 {
-    setWidth(mComposed->width());
-    if (parent)
-        parent->computeWidth();
+    fitWidth(mComposed.width());
 }
 
 void ZBListBox::computeHeight()
 {
-    setHeight(mComposed->height());
-    if (parent)
-        parent->computeHeight();
+    fitHeight(mComposed.height());
 }
 
 void ZBListBox::composite()
@@ -174,12 +166,7 @@ void ZBListBox::composite()
     float const rowW = rowWidth();
     float const w = rowW + barWidth();
     float const totalH = totalHeight();
-    if (!mComposed || mComposed->width() != w || mComposed->height() != totalH)
-    {
-        delete mComposed;
-        mComposed = nullptr;
-        mComposed = new ZBImage(w, totalH, "", true);
-    }
+    mComposed.fit(w, totalH);
 
     auto choice = mChoices.begin();
     for (int i = 0; i < mTopIndex && choice != mChoices.end(); ++i)

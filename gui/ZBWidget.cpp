@@ -37,6 +37,20 @@ bool ZBWidget::changeMouseOver(bool over)
     return mouseOver != before;
 }
 
+void ZBWidget::fitWidth(float width)
+{
+    setWidth(width);
+    if (parent)
+        parent->computeWidth();
+}
+
+void ZBWidget::fitHeight(float height)
+{
+    setHeight(height);
+    if (parent)
+        parent->computeHeight();
+}
+
 ZBPoint ZBWidget::absolutePosition() const
 {
     ZBPoint p{mX, mY};

@@ -105,6 +105,10 @@ protected:
     // mouse-over flag as ZBWidget's own setters do and tells whether that
     // changed it.
     bool changeMouseOver(bool over);
+    // For widgets as large as their picture: take its width (height) and let
+    // a container parent measure itself again.
+    void fitWidth(float width);
+    void fitHeight(float height);
 
     float mX;
     float mY;
