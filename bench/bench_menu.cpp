@@ -1,6 +1,9 @@
 // Costs of the GUI's page files and frames:
 // - building the test fixture page file (every element) and each shipped
 //   page file on the null renderer, with the real fonts and pictures;
+// - fitting text: a 200-character line wrapped into a list box's rows, and
+//   the same line typed into a line edit key by key;
+// - advancing every frame animation once, as each GUI frame does;
 // - one GUI frame (menu draw and the renderer's RenderAll) on the busiest
 //   front-end pages, on the OpenGL renderer; needs a display (Xvfb).
 // Runs from the source tree, wherever it was started.
@@ -9,15 +12,20 @@
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBGUIFile.h"
 #include "gui/ZBImage.h"
+#include "gui/ZBImageAnimation.h"
+#include "gui/ZBLineEdit.h"
+#include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
+#include "platform/Ticks.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -87,6 +95,97 @@ void BM_BuildPageFileCold(benchmark::State& state)
     Render::Graphics::Destroy();
 }
 BENCHMARK(BM_BuildPageFileCold)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A chat line of 200 characters: words of three to nine letters.
+std::string LongLine()
+{
+    std::string line;
+    for (int word = 0; line.size() < 200; ++word)
+    {
+        if (!line.empty())
+            line += ' ';
+        line.append(static_cast<std::size_t>(3 + word % 7), static_cast<char>('a' + word % 26));
+    }
+    line.resize(200);
+    return line;
+}
+
+// One insertion of the line into a wrapping list box of the default skins
+// (so that it wraps into several rows), on the null renderer.
+void BM_ListBoxWrapLongLine(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    {
+        std::string const line = LongLine();
+        GUI::ZBListBox box(nullptr, "chat", 5, true, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, true);
+        for (auto _ : state)
+        {
+            box.insertChoice(line);
+            state.PauseTiming();
+            box.clearChoices();
+            state.ResumeTiming();
+        }
+        box.insertChoice(line);
+        state.counters["rows"] = static_cast<double>(box.numChoices());
+    }
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK(BM_ListBoxWrapLongLine)->Unit(benchmark::kMillisecond);
+
+// The line typed into a line edit of the default skins, one key at a time:
+// the view follows the end of the text at every key.
+void BM_LineEditTypeLongLine(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    {
+        std::string const line = LongLine();
+        for (auto _ : state)
+        {
+            GUI::ZBLineEdit edit(nullptr, "entry", nullptr, nullptr, -1, nullptr);
+            for (char const c : line)
+                edit.keyPressHandler(GUI::ZBWidget::KeyButtonEvent{c, c, true});
+            benchmark::DoNotOptimize(edit.firstCharIndex());
+        }
+    }
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK(BM_LineEditTypeLongLine)->Unit(benchmark::kMillisecond);
+
+// state.range(0) animations of two frames on the fixed clock, advanced in
+// one call per iteration.
+void BM_UpdateAllAnimations(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    Platform::SetFixedTicks(0);
+    {
+        std::vector<std::unique_ptr<GUI::ZBImageAnimation>> animations;
+        for (int i = 0; i < state.range(0); ++i)
+            animations.push_back(std::make_unique<GUI::ZBImageAnimation>(
+                std::vector<GUI::ZBImage*>{new GUI::ZBImage(0.01f, 0.01f, "", true),
+                                           new GUI::ZBImage(0.02f, 0.01f, "", true)},
+                10, "a"));
+        unsigned int time = 0;
+        for (auto _ : state)
+        {
+            time += 100;
+            Platform::SetFixedTicks(time);
+            GUI::ZBImageAnimation::UpdateAllAnimations();
+        }
+    }
+    Platform::UseRealTicks();
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK(BM_UpdateAllAnimations)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 char const* const BusyPages[] = {"Options", "Lobby", "Main"};
 

@@ -1,5 +1,6 @@
 #include "gui/ZBLineEdit.h"
 
+#include "gui/TextRuler.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBText.h"
 
@@ -135,7 +136,11 @@ void ZBLineEdit::keyPressHandler(KeyButtonEvent event)
         clampFirstChar();
         // Bring the end into view; a character that cannot fit at all
         // leaves the view empty rather than running past the text.
-        while (!AllTextFits() && mFirstCharIndex < static_cast<int>(mText.size()))
+        // The text from the first visible character on is measured once.
+        std::size_t const first = static_cast<std::size_t>(mFirstCharIndex);
+        TextRuler const tail(*mTextStyle, mText.substr(first));
+        while (!AllTextFits(tail, static_cast<std::size_t>(mFirstCharIndex) - first) &&
+               mFirstCharIndex < static_cast<int>(mText.size()))
             ++mFirstCharIndex;
     }
     UpdateZBText();
@@ -164,9 +169,9 @@ float ZBLineEdit::tailWidth()
     return mTextStyle->width(mText.substr(static_cast<std::size_t>(mFirstCharIndex)));
 }
 
-bool ZBLineEdit::AllTextFits()
+bool ZBLineEdit::AllTextFits(TextRuler const& tail, std::size_t skip) const
 {
-    return tailWidth() <= usableWidth();
+    return tail.width(skip, tail.size()) <= usableWidth();
 }
 
 bool ZBLineEdit::TextLessThanHalf()
@@ -179,15 +184,15 @@ void ZBLineEdit::UpdateZBText()
     clampFirstChar();
     std::size_t const first = static_cast<std::size_t>(mFirstCharIndex);
     std::size_t n = mText.size() - first;
-    std::string candidate = mText.substr(first);
     // Stops at the empty part, which an entry narrower than the inset
     // cannot fit either.
-    while (n > 0 && mTextStyle->width(candidate) > usableWidth())
+    if (n > 0)
     {
-        --n;
-        candidate = mText.substr(first, n);
+        TextRuler const tail(*mTextStyle, mText.substr(first));
+        while (n > 0 && tail.width(0, n) > usableWidth())
+            --n;
     }
-    mTextStyle->setText(candidate);
+    mTextStyle->setText(mText.substr(first, n));
     composite();
 }
 

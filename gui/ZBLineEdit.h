@@ -26,11 +26,13 @@
 #include "gui/ComposedImage.h"
 #include "gui/ZBWidget.h"
 
+#include <cstddef>
 #include <string>
 
 namespace GUI
 {
 
+class TextRuler;
 class ZBImage;
 class ZBText;
 
@@ -68,7 +70,9 @@ private:
     float usableWidth() const;
     // The width of the text from the first visible character to its end.
     float tailWidth();
-    bool AllTextFits();
+    // Whether the text from the first visible character on fits; `tail`
+    // measured the text from `skip` characters before it.
+    bool AllTextFits(TextRuler const& tail, std::size_t skip) const;
     bool TextLessThanHalf();
     void UpdateZBText();
     void composite();
