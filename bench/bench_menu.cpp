@@ -1,6 +1,9 @@
 // Costs of the GUI's page files and frames:
 // - building the test fixture page file (every element) and each shipped
 //   page file on the null renderer, with the real fonts and pictures;
+// - building generated pages of many widgets: labels on one page, labels
+//   in one box, push buttons each connected to one check box (run one alone
+//   under /usr/bin/time -v to read its peak memory);
 // - fitting text: a 200-character line wrapped into a list box's rows, and
 //   the same line typed into a line edit key by key;
 // - advancing every frame animation once, as each GUI frame does;
@@ -23,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +100,77 @@ void BM_BuildPageFileCold(benchmark::State& state)
     Render::Graphics::Destroy();
 }
 BENCHMARK(BM_BuildPageFileCold)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A generated page file of state.range(0) widgets without texts (so that
+// the figures are the building's own, not the font renderer's), built once
+// per iteration; the widgets counter tells how many the file holds.
+enum class Generated
+{
+    LabelsOnAPage,
+    LabelsInABox,
+    ConnectedButtons
+};
+
+std::string WriteGeneratedPage(Generated kind, long count)
+{
+    std::filesystem::path const path =
+        std::filesystem::temp_directory_path() /
+        ("porchlark-bench-page-" + std::to_string(static_cast<int>(kind)) + "-" +
+         std::to_string(count) + ".xml");
+    std::ofstream out(path, std::ios::binary);
+    out << "<ZBGUI default=\"P\" >\n<ZBPAGE name=\"P\" >\n";
+    // The target comes first: a search from the end meets it last.
+    if (kind == Generated::ConnectedButtons)
+        out << "<ZBCHECKBOX name=\"target\" />\n";
+    if (kind == Generated::LabelsInABox)
+        out << "<ZBVBOX name=\"column\" x=\"0\" y=\"0\" spacing=\"0.001\" >\n";
+    for (long i = 0; i < count; ++i)
+    {
+        std::string const name = "w" + std::to_string(i);
+        if (kind == Generated::ConnectedButtons)
+            out << "<ZBPUSHBUTTON name=\"" << name << "\" clicked=\"target\" />\n";
+        else
+            out << "<ZBLABEL name=\"" << name << "\" x=\"0.1\" y=\"0.1\" />\n";
+    }
+    if (kind == Generated::LabelsInABox)
+        out << "</ZBVBOX>\n";
+    out << "</ZBPAGE>\n</ZBGUI>\n";
+    return path.string();
+}
+
+template <Generated Kind> void BM_BuildGeneratedPage(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    std::string const path = WriteGeneratedPage(Kind, state.range(0));
+    std::size_t widgets = 0;
+    for (auto _ : state)
+    {
+        GUI::ZBGUIFile file(path);
+        file.MakeMenu();
+        widgets = file.widgets().size();
+        benchmark::DoNotOptimize(file.GetDefaultPage());
+    }
+    state.counters["widgets"] = static_cast<double>(widgets);
+    std::filesystem::remove(path);
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK_TEMPLATE(BM_BuildGeneratedPage, Generated::LabelsOnAPage)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildGeneratedPage, Generated::LabelsInABox)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildGeneratedPage, Generated::ConnectedButtons)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 // A chat line of 200 characters: words of three to nine letters.
 std::string LongLine()

@@ -25,9 +25,9 @@ ZBComboBox::ZBComboBox(ZBWidget* parent, std::string const& name, ZBImage* base,
       mAlive(std::make_shared<bool>(true))
 {
     if (!mBase)
-        mBase = new ZBImage(DEFAULT_IMAGE_BASE_BG, "", false);
+        mBase = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_BASE_BG);
     if (!mChoicesBG)
-        mChoicesBG = new ZBImage(DEFAULT_IMAGE_CHOICES_BG, "", false);
+        mChoicesBG = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_CHOICES_BG);
     if (!mText)
         mText = new ZBText(std::string());
     mousePressed.hook(this, &ZBComboBox::mousePressHandler);
@@ -73,8 +73,8 @@ void ZBComboBox::composite()
             mComposed->draw(*mChoicesBG, 0.0f, y, false, false);
             mText->setText(choice);
             mComposed->draw(*mText, TEXT_INSET,
-                             y + std::fabs((mChoicesBG->height() - mText->height()) * 0.5f), false,
-                             true);
+                            y + std::fabs((mChoicesBG->height() - mText->height()) * 0.5f), false,
+                            true);
             y += mChoicesBG->height();
         }
     }

@@ -25,9 +25,9 @@ ZBLineEdit::ZBLineEdit(ZBWidget* parent, std::string const& name, ZBText* text, 
       mImageOverBG(overBackground), mFirstCharIndex(0), mMaxChars(-1)
 {
     if (!mImageBG)
-        mImageBG = new ZBImage(DEFAULT_IMAGE_BG, "", false);
+        mImageBG = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_BG);
     if (!mImageOverBG)
-        mImageOverBG = new ZBImage(DEFAULT_IMAGE_OVER_BG, "", false);
+        mImageOverBG = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_OVER_BG);
     setMaxChars(maxChars);
     mTextStyle = text ? text : new ZBText(std::string());
     mText = mTextStyle->text();

@@ -14,8 +14,8 @@ ZBMarkButton::ZBMarkButton(ZBWidget* parent, std::string const& name, bool check
     : ZBButton(parent, name), mChecked(checked), mChanging(false), mImageCheck(nullptr),
       mImageBG(nullptr), mClearReused(clearReused), mRefitOnSwap(refitOnSwap)
 {
-    mImageCheck = check ? check : new ZBImage(defaultCheck, "", false);
-    mImageBG = background ? background : new ZBImage(defaultBG, "", false);
+    mImageCheck = check ? check : new ZBImage(ZBImage::SharedPicture{}, defaultCheck);
+    mImageBG = background ? background : new ZBImage(ZBImage::SharedPicture{}, defaultBG);
     composite();
 }
 

@@ -38,9 +38,9 @@ ZBProgressBar::ZBProgressBar(ZBWidget* parent, std::string const& name, float pe
     if (!mText)
         mText = new ZBText(std::string());
     if (!mImagePB)
-        mImagePB = new ZBImage(DEFAULT_IMAGE_PB, "", false);
+        mImagePB = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_PB);
     if (!mImageBG)
-        mImageBG = new ZBImage(DEFAULT_IMAGE_BG, "", false);
+        mImageBG = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_BG);
     mShowsPercent = mText->text() == PERCENT;
     composite();
     computeWidth();

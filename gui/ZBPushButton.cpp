@@ -24,9 +24,9 @@ ZBPushButton::ZBPushButton(ZBWidget* parent, std::string const& name, ZBText* ca
       mImageOver(nullptr)
 {
     mArmed = false;
-    mImageUp = up ? up : new ZBImage(DEFAULT_IMAGE_UP, "", false);
-    mImageDown = down ? down : new ZBImage(DEFAULT_IMAGE_DOWN, "", false);
-    mImageOver = over ? over : new ZBImage(DEFAULT_IMAGE_OVER, "", false);
+    mImageUp = up ? up : new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_UP);
+    mImageDown = down ? down : new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_DOWN);
+    mImageOver = over ? over : new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_OVER);
     mCaption = caption ? caption : new ZBText();
     mouseExited.hook(this, &ZBPushButton::MouseOutHandler);
     composite();

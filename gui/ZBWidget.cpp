@@ -62,6 +62,14 @@ ZBPoint ZBWidget::absolutePosition() const
     return p;
 }
 
+void ZBWidget::setName(std::string const& name)
+{
+    std::string const old = mName;
+    mName = name;
+    if (ZBFrame* const frame = dynamic_cast<ZBFrame*>(parent))
+        frame->renamed(this, old);
+}
+
 void ZBWidget::setWidth(float width)
 {
     // Written so that NaN fails the test and gives 0 as well.

@@ -92,7 +92,8 @@ public:
     void setWidth(float width);
     void setHeight(float height);
     // Indexes built from names when a page file was loaded keep the old one.
-    void setName(std::string const& name) { mName = name; }
+    // A parent frame holding the widget follows the new name.
+    void setName(std::string const& name);
     void setTooltip(std::string const& tooltip) { mTooltip = tooltip; }
 
     // Leaves the current parent frame (its remove), joins the new one (its
