@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -57,6 +58,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     GUI::ZBImage::DeleteAllTextures();
     sKeptPictures = GUI::ZBImage::mImageCache.size();
+    // The kept pictures go before the leak check at exit.
+    std::atexit(
+        []
+        {
+            GUI::ZBImage::DeleteAllTextures();
+            GUI::ZBImage::DeleteImageCache();
+        });
     return 0;
 }
 
