@@ -1,6 +1,12 @@
 // Costs of the GUI's page files and frames:
 // - building the test fixture page file (every element) and each shipped
 //   page file on the null renderer, with the real fonts and pictures;
+// - building generated pages of many widgets: labels on one page, labels
+//   in one box, push buttons each connected to one check box (run one alone
+//   under /usr/bin/time -v to read its peak memory);
+// - fitting text: a 200-character line wrapped into a list box's rows, and
+//   the same line typed into a line edit key by key;
+// - advancing every frame animation once, as each GUI frame does;
 // - one GUI frame (menu draw and the renderer's RenderAll) on the busiest
 //   front-end pages, on the OpenGL renderer; needs a display (Xvfb).
 // Runs from the source tree, wherever it was started.
@@ -9,15 +15,22 @@
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBGUIFile.h"
 #include "gui/ZBImage.h"
+#include "gui/ZBImageAnimation.h"
+#include "gui/ZBLineEdit.h"
+#include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
+#include "platform/Ticks.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -87,6 +100,168 @@ void BM_BuildPageFileCold(benchmark::State& state)
     Render::Graphics::Destroy();
 }
 BENCHMARK(BM_BuildPageFileCold)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A generated page file of state.range(0) widgets without texts (so that
+// the figures are the building's own, not the font renderer's), built once
+// per iteration; the widgets counter tells how many the file holds.
+enum class Generated
+{
+    LabelsOnAPage,
+    LabelsInABox,
+    ConnectedButtons
+};
+
+std::string WriteGeneratedPage(Generated kind, long count)
+{
+    std::filesystem::path const path =
+        std::filesystem::temp_directory_path() /
+        ("porchlark-bench-page-" + std::to_string(static_cast<int>(kind)) + "-" +
+         std::to_string(count) + ".xml");
+    std::ofstream out(path, std::ios::binary);
+    out << "<ZBGUI default=\"P\" >\n<ZBPAGE name=\"P\" >\n";
+    // The target comes first: a search from the end meets it last.
+    if (kind == Generated::ConnectedButtons)
+        out << "<ZBCHECKBOX name=\"target\" />\n";
+    if (kind == Generated::LabelsInABox)
+        out << "<ZBVBOX name=\"column\" x=\"0\" y=\"0\" spacing=\"0.001\" >\n";
+    for (long i = 0; i < count; ++i)
+    {
+        std::string const name = "w" + std::to_string(i);
+        if (kind == Generated::ConnectedButtons)
+            out << "<ZBPUSHBUTTON name=\"" << name << "\" clicked=\"target\" />\n";
+        else
+            out << "<ZBLABEL name=\"" << name << "\" x=\"0.1\" y=\"0.1\" />\n";
+    }
+    if (kind == Generated::LabelsInABox)
+        out << "</ZBVBOX>\n";
+    out << "</ZBPAGE>\n</ZBGUI>\n";
+    return path.string();
+}
+
+template <Generated Kind> void BM_BuildGeneratedPage(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    std::string const path = WriteGeneratedPage(Kind, state.range(0));
+    std::size_t widgets = 0;
+    for (auto _ : state)
+    {
+        GUI::ZBGUIFile file(path);
+        file.MakeMenu();
+        widgets = file.widgets().size();
+        benchmark::DoNotOptimize(file.GetDefaultPage());
+    }
+    state.counters["widgets"] = static_cast<double>(widgets);
+    std::filesystem::remove(path);
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK_TEMPLATE(BM_BuildGeneratedPage, Generated::LabelsOnAPage)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildGeneratedPage, Generated::LabelsInABox)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildGeneratedPage, Generated::ConnectedButtons)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+// A chat line of 200 characters: words of three to nine letters.
+std::string LongLine()
+{
+    std::string line;
+    for (int word = 0; line.size() < 200; ++word)
+    {
+        if (!line.empty())
+            line += ' ';
+        line.append(static_cast<std::size_t>(3 + word % 7), static_cast<char>('a' + word % 26));
+    }
+    line.resize(200);
+    return line;
+}
+
+// One insertion of the line into a wrapping list box of the default skins
+// (so that it wraps into several rows), on the null renderer.
+void BM_ListBoxWrapLongLine(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    {
+        std::string const line = LongLine();
+        GUI::ZBListBox box(nullptr, "chat", 5, true, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, true);
+        for (auto _ : state)
+        {
+            box.insertChoice(line);
+            state.PauseTiming();
+            box.clearChoices();
+            state.ResumeTiming();
+        }
+        box.insertChoice(line);
+        state.counters["rows"] = static_cast<double>(box.numChoices());
+    }
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK(BM_ListBoxWrapLongLine)->Unit(benchmark::kMillisecond);
+
+// The line typed into a line edit of the default skins, one key at a time:
+// the view follows the end of the text at every key.
+void BM_LineEditTypeLongLine(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    {
+        std::string const line = LongLine();
+        for (auto _ : state)
+        {
+            GUI::ZBLineEdit edit(nullptr, "entry", nullptr, nullptr, -1, nullptr);
+            for (char const c : line)
+                edit.keyPressHandler(GUI::ZBWidget::KeyButtonEvent{c, c, true});
+            benchmark::DoNotOptimize(edit.firstCharIndex());
+        }
+    }
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK(BM_LineEditTypeLongLine)->Unit(benchmark::kMillisecond);
+
+// state.range(0) animations of two frames on the fixed clock, advanced in
+// one call per iteration.
+void BM_UpdateAllAnimations(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    Platform::SetFixedTicks(0);
+    {
+        std::vector<std::unique_ptr<GUI::ZBImageAnimation>> animations;
+        for (int i = 0; i < state.range(0); ++i)
+            animations.push_back(std::make_unique<GUI::ZBImageAnimation>(
+                std::vector<GUI::ZBImage*>{new GUI::ZBImage(0.01f, 0.01f, "", true),
+                                           new GUI::ZBImage(0.02f, 0.01f, "", true)},
+                10, "a"));
+        unsigned int time = 0;
+        for (auto _ : state)
+        {
+            time += 100;
+            Platform::SetFixedTicks(time);
+            GUI::ZBImageAnimation::UpdateAllAnimations();
+        }
+    }
+    Platform::UseRealTicks();
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK(BM_UpdateAllAnimations)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 char const* const BusyPages[] = {"Options", "Lobby", "Main"};
 

@@ -2,6 +2,7 @@
 
 #include "gui/FromString.h"
 #include "gui/XML.h"
+#include "gui/ZBBox.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBCheckBox.h"
 #include "gui/ZBComboBox.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace GUI
@@ -99,12 +101,6 @@ bool InsideFolder(std::string const& piece)
         start = end + 1;
     }
     return true;
-}
-
-bool Holds(ZBFrame const* frame, ZBWidget const* widget)
-{
-    std::list<ZBWidget*> const& children = frame->widgets();
-    return std::find(children.begin(), children.end(), widget) != children.end();
 }
 
 bool IsFrameElement(std::string const& name)
@@ -328,15 +324,15 @@ void ZBGUIFile::BuildMenu(XML::Element const& element, std::stack<ZBFrame*>* fra
     // A new push button takes every child of its name out of the frame
     // without deleting it; the file keeps those so that they are freed.
     std::vector<ZBWidget*> namesakes;
-    if (kind == "ZBPUSHBUTTON")
+    if (kind == "ZBPUSHBUTTON" && parent->countNamed(name) != 0)
         for (ZBWidget* child : parent->widgets())
             if (child && child->name() == name)
                 namesakes.push_back(child);
     ZBWidget* const widget = BuildWidget(element, parent);
     for (ZBWidget* old : namesakes)
-        if (!Holds(parent, old))
+        if (!parent->holds(old))
             orphans.push_back(old);
-    if (!Holds(parent, widget))
+    if (!parent->holds(widget))
     {
         // The frame refused it (a dialog holds push buttons only), so
         // nothing would ever own it.
@@ -366,9 +362,14 @@ void ZBGUIFile::BuildMenu(XML::Element const& element, std::stack<ZBFrame*>* fra
     }
     if (frame)
     {
+        ZBBox* const box = dynamic_cast<ZBBox*>(widget);
+        if (box)
+            box->holdLayout();
         frames->push(static_cast<ZBFrame*>(widget));
         BuildChildren(element, frames);
         frames->pop();
+        if (box)
+            box->releaseLayout();
     }
 }
 
@@ -504,11 +505,18 @@ ZBCanvas* ZBGUIFile::page(std::string const& name) const
 
 void ZBGUIFile::DoDefaultSignals()
 {
+    // The last widget of each name in creation order, as DefaultConnect
+    // finds it.
+    std::unordered_map<std::string, ZBWidget*> lastOfName;
+    for (ZBWidget* const w : widgetList)
+        lastOfName[w->name()] = w;
     for (DefaultSignal const& record : defaultSignals)
     {
         if (record.targetName.empty())
             continue;
-        if (!DefaultConnect(record.source, record.signalName, record.targetName))
+        auto const target = lastOfName.find(record.targetName);
+        if (!Connect(record.source, record.signalName,
+                     target == lastOfName.end() ? nullptr : target->second))
             std::cerr << "Couldn't connect " << record.source->name() << "'s " << record.signalName
                       << " signal to " << record.targetName << std::endl;
     }
@@ -517,8 +525,6 @@ void ZBGUIFile::DoDefaultSignals()
 bool ZBGUIFile::DefaultConnect(ZBWidget* source, std::string const& signalName,
                                std::string const& targetName)
 {
-    if (signalName.empty() || !source)
-        return false;
     ZBWidget* target = nullptr;
     for (auto it = widgetList.rbegin(); it != widgetList.rend(); ++it)
         if ((*it)->name() == targetName)
@@ -526,7 +532,12 @@ bool ZBGUIFile::DefaultConnect(ZBWidget* source, std::string const& signalName,
             target = *it;
             break;
         }
-    if (!target)
+    return Connect(source, signalName, target);
+}
+
+bool ZBGUIFile::Connect(ZBWidget* source, std::string const& signalName, ZBWidget* target)
+{
+    if (signalName.empty() || !source || !target)
         return false;
     SourceSignal const signal = FindSignal(source, signalName);
     if (!signal.found())

@@ -121,6 +121,13 @@ NullGraphics* NullGraphics::Create(int width, int height)
     return graphics;
 }
 
+void NullGraphics::ClearCallLogs()
+{
+    // Swapped with empty ones, so that the memory goes too.
+    std::vector<std::string>().swap(m_Calls);
+    std::vector<std::string>().swap(m_TextureLoads);
+}
+
 NullTexture* NullGraphics::MakeTexture(int id, Texture::Image* image, bool mipmap, bool alpha,
                                        bool compress)
 {

@@ -135,6 +135,10 @@ public:
     int m_Width;
     int m_Height;
     camera m_Camera;
+    // Empties m_Calls and m_TextureLoads, for a long run (a fuzzer's) that
+    // reads none of them.
+    void ClearCallLogs();
+
     // One entry per recorded call, oldest first; tests may clear it.
     std::vector<std::string> m_Calls;
     // Every LoadTexture request as "path mipmap alpha reducible compress"

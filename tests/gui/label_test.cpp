@@ -28,7 +28,6 @@ class Label : public ZBLabel
 {
 public:
     using ZBLabel::ZBLabel;
-    std::vector<ZBImage*> const& pieces() const { return mComposed; }
 };
 
 // A page that counts how often its children ask it to recompute.
