@@ -534,13 +534,15 @@ void Inflater::ReadDynamicHuffmanCodes()
         codeLengthLengths[CodeLengthOrder[i]] = static_cast<unsigned char>(GetNextData(3));
     BuildTable(*m_CodeLengthTable, codeLengthLengths, 19, tables.codeLengthInfo, 7);
 
-    // The literal and the distance lengths are two separate sequences: a repeat never
-    // carries over from one into the other.
+    // The literal and the distance lengths are one sequence of code lengths: a repeat may run
+    // from the last literal lengths into the first distance lengths.
+    unsigned char lengths[288 + 32] = {};
+    ReadHuffmanCodeLengths(literalCount + distanceCount, lengths);
     unsigned char literalLengths[288] = {};
-    ReadHuffmanCodeLengths(literalCount, literalLengths);
+    std::copy(lengths, lengths + literalCount, literalLengths);
     BuildTable(*m_LiteralTable, literalLengths, 288, tables.literalInfo, 15);
     unsigned char distanceLengths[32] = {};
-    ReadHuffmanCodeLengths(distanceCount, distanceLengths);
+    std::copy(lengths + literalCount, lengths + literalCount + distanceCount, distanceLengths);
     BuildTable(*m_DistanceTable, distanceLengths, 32, tables.distanceInfo, 15);
 }
 
