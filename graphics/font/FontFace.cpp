@@ -57,6 +57,56 @@ FT_UInt char_index(FT_Face face, char c)
     return FT_Get_Char_Index(face, static_cast<FT_ULong>(static_cast<long>(c)));
 }
 
+// What the program knows about one open FreeType face, hung on the face itself so that every
+// copy of a FontFace sharing the handle sees it, and FreeType frees it when the face closes.
+struct FaceState
+{
+    // The size last set on the face, valid while `sized` holds. Setting a size costs more than
+    // loading most glyphs, and a page full of labels asks for the same size thousands of times.
+    bool sized = false;
+    FT_F26Dot6 width = 0;
+    FT_F26Dot6 height = 0;
+    FT_UInt horizontal = 0;
+    FT_UInt vertical = 0;
+};
+
+void release_state(void* object)
+{
+    FT_Face const face = static_cast<FT_Face>(object);
+    delete static_cast<FaceState*>(face->generic.data);
+    face->generic.data = nullptr;
+}
+
+FaceState& state_of(FT_Face face)
+{
+    if (!face->generic.data)
+    {
+        face->generic.data = new FaceState;
+        face->generic.finalizer = release_state;
+    }
+    return *static_cast<FaceState*>(face->generic.data);
+}
+
+// Sizes the face unless it already has exactly this size.
+bool set_size(FT_Face face, int width, int height, int horizontal, int vertical)
+{
+    FaceState& state = state_of(face);
+    if (state.sized && state.width == width && state.height == height &&
+        state.horizontal == static_cast<FT_UInt>(horizontal) &&
+        state.vertical == static_cast<FT_UInt>(vertical))
+        return true;
+    // A refused size may leave the face at any size: ask again next time.
+    state.sized = false;
+    if (FT_Set_Char_Size(face, width, height, horizontal, vertical) != 0)
+        return false;
+    state.sized = true;
+    state.width = width;
+    state.height = height;
+    state.horizontal = static_cast<FT_UInt>(horizontal);
+    state.vertical = static_cast<FT_UInt>(vertical);
+    return true;
+}
+
 } // namespace
 
 FontFace::FontFace(std::string const& path)
@@ -89,8 +139,7 @@ FontGlyph FontFace::Glyph(char c, bool render) const
     if (!m_Face)
         throw face_error();
     FT_UInt const index = char_index(m_Face, c);
-    if (FT_Set_Char_Size(m_Face, m_CharWidth, m_CharHeight, m_HorizontalResolution,
-                         m_VerticalResolution) != 0)
+    if (!set_size(m_Face, m_CharWidth, m_CharHeight, m_HorizontalResolution, m_VerticalResolution))
         throw face_error();
     if (FT_Load_Glyph(m_Face, index, FT_LOAD_DEFAULT) != 0)
         throw face_error();

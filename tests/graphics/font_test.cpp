@@ -185,6 +185,26 @@ TEST(FontFace, SizeFreeTypeRefusesIsAFaceError)
     EXPECT_THROW(face.LoadGlyph('A'), FontFace::face_error);
 }
 
+TEST(FontFace, ASizeBackAfterARefusedOneGivesTheSameGlyphs)
+{
+    FontFace face = SizedFace(Regular);
+    Metrics const before = MetricsOf(face.LoadGlyph('W'));
+    std::vector<unsigned char> const bitmap = BitmapOf(face['W']);
+    int const width = face.m_CharWidth;
+    face.m_CharWidth = 1000000;
+    EXPECT_THROW(face.LoadGlyph('W'), FontFace::face_error);
+    face.m_CharWidth = width;
+    EXPECT_EQ(MetricsOf(face.LoadGlyph('W')), before);
+    EXPECT_EQ(BitmapOf(face['W']), bitmap);
+
+    // A copy shares the face and its size: sizing through one is seen by the other.
+    FontFace copy = face;
+    copy.m_CharWidth = 2 * width;
+    int const wide = copy.LoadGlyph('W').m_Advance;
+    EXPECT_EQ(MetricsOf(face.LoadGlyph('W')), before);
+    EXPECT_EQ(copy.LoadGlyph('W').m_Advance, wide);
+}
+
 TEST(FontFace, ClosedFaceRefusesGlyphs)
 {
     FontFace face = SizedFace(Regular);
