@@ -13,7 +13,9 @@
 // family stay open until the FreeType library is released at exit; only a
 // face that never joined one (its family file failed further down) is
 // closed, so that retrying a broken family file costs nothing lasting.
-// There is no glyph cache. Main thread only.
+// Glyphs are kept per face, size and character byte, loaded and rendered by
+// FreeType the first time only; a glyph's bitmap lives in that cache. Main
+// thread only.
 #pragma once
 
 #include "graphics/font/FontGlyph.h"
