@@ -4,6 +4,7 @@
 // software renderer that is the figure that matters).
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
+#include "platform/HeapTuning.h"
 #include "graphics/Graphics.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/ViewFrustum.h"
@@ -173,5 +174,6 @@ BENCHMARK(BM_FrameWithEightCharacters)->Unit(benchmark::kMillisecond)->MinTime(3
 
 int main(int argc, char** argv)
 {
+    Platform::KeepFreedMemoryForReuse(); // as the game does at start-up
     return RunBenchmarksInSourceTree(argc, argv);
 }

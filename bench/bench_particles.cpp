@@ -5,6 +5,7 @@
 // and pop per particle, in immediate mode.
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
+#include "platform/HeapTuning.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/OpenGLParticleGenerator.h"
 #include "graphics/opengl/ParticleManager.h"
@@ -73,5 +74,6 @@ BENCHMARK(BM_FrameOfTheWorldSceneWithParticles)
 
 int main(int argc, char** argv)
 {
+    Platform::KeepFreedMemoryForReuse(); // as the game does at start-up
     return RunBenchmarksInSourceTree(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "../tests/graphics/particle_chain.h"
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
+#include "platform/HeapTuning.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/ParticleManager.h"
 
@@ -78,5 +79,6 @@ BENCHMARK(BM_FrameOfTheWholeWorldScene)->Unit(benchmark::kMillisecond)->MinTime(
 
 int main(int argc, char** argv)
 {
+    Platform::KeepFreedMemoryForReuse(); // as the game does at start-up
     return RunBenchmarksInSourceTree(argc, argv);
 }

@@ -3,6 +3,7 @@
 // window is closed (SDL turns SIGTERM and SIGINT into the same quit event).
 #include "graphics/Graphics.h"
 #include "platform/GameWindow.h"
+#include "platform/HeapTuning.h"
 #include "platform/InputMgr.h"
 
 #include <SDL.h>
@@ -22,6 +23,8 @@ void OnRawInput(Input::cInputEvent const* event)
 
 int main(int, char**)
 {
+    // Before the driver's first frame: it frees and allocates again every frame.
+    Platform::KeepFreedMemoryForReuse();
     Window::GameWindow* window = nullptr;
     try
     {
