@@ -33,7 +33,8 @@ class Sweep
 public:
     Sweep(Circle const& c, vec2 const& v)
         : m_Start(c.center), m_Step(v), m_StepSquared(math::inner(v, v)),
-          m_Radius(std::fabs(c.radius)), m_Scale(1.0 + Largest(c.center) + Largest(v))
+          m_InverseStepSquared(1.0 / m_StepSquared), m_Radius(std::fabs(c.radius)),
+          m_Scale(1.0 + Largest(c.center) + Largest(v))
     {
     }
 
@@ -43,7 +44,7 @@ public:
         if (!(m_StepSquared > 1e-300 && m_StepSquared < 1e300))
             return false;
         vec2 const toCentre = b.m_BoundingCircle.center - m_Start;
-        double along = math::inner(toCentre, m_Step) / m_StepSquared;
+        double along = math::inner(toCentre, m_Step) * m_InverseStepSquared;
         along = along < 0.0 ? 0.0 : (along > 1.0 ? 1.0 : along);
         vec2 const offset = toCentre - along * m_Step;
         double const distanceSquared = math::inner(offset, offset);
@@ -51,11 +52,14 @@ public:
         double const extentSquared = axes + 2.0 * std::fabs(math::inner(b.m_U, b.m_V));
         // Rounding in the exact test grows with the size of the coordinates.
         double const margin = 1e-9 * (m_Scale + Largest(b.m_BoundingCircle.center));
-        double const reach = (m_Radius + std::sqrt(extentSquared)) * (1.0 + 1e-9) + margin;
-        if (!std::isfinite(distanceSquared) || !std::isfinite(reach))
+        // (radius + margin + extent) squared is at most twice the sum of the squares, which
+        // spares a square root per box for a reach a little longer than it need be.
+        double const near = m_Radius + margin;
+        double const reachSquared = 2.0 * (near * near + extentSquared) * (1.0 + 4e-9);
+        if (!std::isfinite(distanceSquared) || !std::isfinite(reachSquared))
             return false;
         // False for NaN anywhere, which the exact test then answers.
-        if (!(distanceSquared > reach * reach))
+        if (!(distanceSquared > reachSquared))
             return false;
         // A box with an edge of no length makes the exact test throw, near or far.
         vec2 const corners[4] = {b.GetCorner(0), b.GetCorner(1), b.GetCorner(2), b.GetCorner(3)};
@@ -74,6 +78,7 @@ private:
     vec2 m_Start;
     vec2 m_Step;
     double m_StepSquared;
+    double m_InverseStepSquared;
     double m_Radius;
     double m_Scale;
 };
