@@ -8,7 +8,9 @@
 //   the same line typed into a line edit key by key;
 // - advancing every frame animation once, as each GUI frame does;
 // - one GUI frame (menu draw and the renderer's RenderAll) on the busiest
-//   front-end pages, on the OpenGL renderer; needs a display (Xvfb).
+//   front-end pages, on the OpenGL renderer; needs a display (Xvfb);
+// - how steady those frames are over 200 of them (slowest against median),
+//   with the C library's heap settings and with the game's.
 // Runs from the source tree, wherever it was started.
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
@@ -21,11 +23,16 @@
 #include "gui/ZBMenu.h"
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
+#include "platform/HeapTuning.h"
 #include "platform/InputMgr.h"
 #include "platform/Ticks.h"
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -265,8 +272,99 @@ BENCHMARK(BM_UpdateAllAnimations)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchma
 
 char const* const BusyPages[] = {"Options", "Lobby", "Main"};
 
+bool s_heapTuned = false;
+
+// The heap kept as the game keeps it (the first GUI frame benchmark to run sets it for the
+// rest of the run).
+void TuneHeap()
+{
+    Platform::KeepFreedMemoryForReuse();
+    s_heapTuned = true;
+}
+
+// CPU time of the whole process (the driver's threads too), which other programs on a
+// shared machine disturb less than the wall clock.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// How steady GUI frames are: 200 frames of one busy page, each timed on its own; the figures
+// are the median and the slowest frame, and the ratio of the two (also for the CPU time).
+void FrameSteadiness(benchmark::State& state)
+{
+    if (!OpenBenchWindow(state))
+        return;
+    {
+        GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
+        menu->MakeMenu("resources/gui/frontend.xml");
+        menu->setPage(BusyPages[state.range(0)], false);
+        std::vector<double> frames, cpu;
+        for (auto _ : state)
+        {
+            for (int i = 0; i < 5; ++i)
+            {
+                menu->draw();
+                Render::Graphics::Instance()->RenderAll();
+            }
+            frames.clear();
+            cpu.clear();
+            for (int i = 0; i < 200; ++i)
+            {
+                auto const start = std::chrono::steady_clock::now();
+                double const cpuStart = ProcessCpuMs();
+                menu->draw();
+                Render::Graphics::Instance()->RenderAll();
+                std::chrono::duration<double, std::milli> const took =
+                    std::chrono::steady_clock::now() - start;
+                frames.push_back(took.count());
+                cpu.push_back(ProcessCpuMs() - cpuStart);
+            }
+        }
+        std::sort(frames.begin(), frames.end());
+        std::sort(cpu.begin(), cpu.end());
+        double const median = frames[frames.size() / 2];
+        state.counters["median_ms"] = median;
+        state.counters["slowest_ms"] = frames.back();
+        state.counters["slowest_per_median"] = frames.back() / median;
+        state.counters["cpu_slowest_per_median"] = cpu.back() / cpu[cpu.size() / 2];
+        state.SetLabel(menu->current() ? menu->current()->name() : "no page");
+        GUI::ZBMenu::DestroyMenu();
+        GUI::ZBImage::DeleteAllTextures();
+        GUI::ZBImage::DeleteImageCache();
+        Input::cInputMgr::DeleteInputMgr();
+    }
+    gl_window::Close();
+}
+
+// With the C library's own heap settings: only meaningful before any benchmark here tuned
+// the heap, which the order of registration sees to.
+void BM_GuiFrameSteadinessUntuned(benchmark::State& state)
+{
+    if (s_heapTuned)
+    {
+        state.SkipWithError("the heap is already tuned in this run");
+        return;
+    }
+    FrameSteadiness(state);
+}
+BENCHMARK(BM_GuiFrameSteadinessUntuned)
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GuiFrameSteadiness(benchmark::State& state)
+{
+    TuneHeap();
+    FrameSteadiness(state);
+}
+BENCHMARK(BM_GuiFrameSteadiness)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_GuiFrame(benchmark::State& state)
 {
+    TuneHeap();
     if (!OpenBenchWindow(state))
         return;
     {

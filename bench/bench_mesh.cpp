@@ -5,6 +5,7 @@
 #include "BenchWindow.h"
 #include "support/FrameReadBack.h"
 #include "RunInSourceTree.h"
+#include "platform/HeapTuning.h"
 #include "graphics/Graphics.h"
 #include "graphics/mesh/OpenGLAnimMesh.h"
 #include "graphics/mesh/OpenGLAnimMeshObject.h"
@@ -171,5 +172,6 @@ BENCHMARK(BM_FrameWithEightCharacters)->Unit(benchmark::kMillisecond)->MinTime(3
 
 int main(int argc, char** argv)
 {
+    Platform::KeepFreedMemoryForReuse(); // as the game does at start-up
     return RunBenchmarksInSourceTree(argc, argv);
 }

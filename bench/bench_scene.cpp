@@ -7,6 +7,7 @@
 #include "support/ParticleChain.h"
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
+#include "platform/HeapTuning.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/particles/ParticleManager.h"
 
@@ -75,5 +76,6 @@ BENCHMARK(BM_FrameOfTheWholeWorldScene)->Unit(benchmark::kMillisecond)->MinTime(
 
 int main(int argc, char** argv)
 {
+    Platform::KeepFreedMemoryForReuse(); // as the game does at start-up
     return RunBenchmarksInSourceTree(argc, argv);
 }

@@ -9,6 +9,7 @@
 // anyway; no X display is one line and status 1 too.
 #include "graphics/Graphics.h"
 #include "platform/GameWindow.h"
+#include "platform/HeapTuning.h"
 #include "platform/InputMgr.h"
 
 #include <SDL.h>
@@ -57,6 +58,8 @@ int main(int, char**)
     if (askedForX11)
         setenv("SDL_VIDEODRIVER", "x11", 1);
 
+    // Before the driver's first frame: it frees and allocates again every frame.
+    Platform::KeepFreedMemoryForReuse();
     Window::GameWindow* window = nullptr;
     try
     {

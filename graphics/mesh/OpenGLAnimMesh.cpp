@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace Render
@@ -232,19 +233,33 @@ std::istream& operator>>(std::istream& stream, OpenGLAnimMesh& mesh)
     skip_to(stream, ':');
     int animations = 0;
     parse_stream::read_count(stream, animations, true);
+    if (animations > OpenGLAnimMesh::MaxAnimations)
+    {
+        std::fprintf(stderr, "The animation list is too long: at most %d animations a mesh\n",
+                     OpenGLAnimMesh::MaxAnimations);
+        stream.setstate(std::ios::failbit);
+        return stream;
+    }
+    // A list may name one file many times: each file is opened and parsed once.
+    std::map<std::string, OpenGLAnimation> read;
     for (int a = 0; a < animations && stream; ++a)
     {
         std::string path;
         stream >> path;
-        OpenGLAnimation animation;
-        if (!path.empty() && IsPlainFile(path))
+        auto known = read.find(path);
+        if (known == read.end())
         {
-            std::ifstream file(path);
-            if (file)
-                file >> animation;
+            OpenGLAnimation animation;
+            if (!path.empty() && IsPlainFile(path))
+            {
+                std::ifstream file(path);
+                if (file)
+                    file >> animation;
+            }
+            known = read.emplace(path, std::move(animation)).first;
         }
         skip_to(stream, '\n');
-        mesh.m_Animations.push_back(std::move(animation));
+        mesh.m_Animations.push_back(known->second);
     }
 
     if (stream.good() || (stream.eof() && !stream.bad()))

@@ -11,7 +11,9 @@
 //
 // The reader opens the animation files the mesh text names (paths relative
 // to the working directory) and appends one animation per path, an empty
-// one when the file cannot be read, so indices never shift. Once the mesh
+// one when the file cannot be read, so indices never shift. A path named
+// again shares what was read the first time; a list of more than
+// MaxAnimations fails the stream with one line on stderr. Once the mesh
 // has read cleanly every index in it has been checked against the lists it
 // points into, and m_Positions holds the bind pose: the skin in the first
 // key frame of the first animation (positions whose bones have no track
@@ -36,6 +38,9 @@ namespace Render
 class OpenGLAnimMesh : public OpenGLMesh
 {
 public:
+    // A character has a few dozen animations; a list longer than this is a damaged file.
+    static constexpr int MaxAnimations = 256;
+
     OpenGLAnimMesh() {}
 
     // m_Min and m_Max over m_Positions; unchanged when there are none.

@@ -46,6 +46,9 @@ public:
     bool m_IsStatic;
     OpenGLMesh* m_Mesh;
     OpenGLStaticMesh* m_StaticMesh;
+    // Set once the missing display list has been reported: an object drawn without its list
+    // says so on its first frame only, not on every frame.
+    bool m_MissingListReported;
 };
 
 } // namespace Render

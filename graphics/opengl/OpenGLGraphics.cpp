@@ -53,6 +53,7 @@ OpenGLGraphics* OpenGLGraphics::Create(int width, int height, void (*swap)())
         throw;
     }
     graphics->m_SwapBuffers = swap;
+    Texture::Image::LimitPictureSide(graphics->GetMaxTextureSize());
     s_graphics = graphics;
     return graphics;
 }

@@ -263,7 +263,11 @@ void OpenGLGraphics::DrawMesh(OpenGLMeshObject* object)
         glCallList(static_cast<GLuint>(object->m_DisplayList));
         return;
     }
-    std::fputs("List was not called\n", stderr);
+    if (!object->m_MissingListReported)
+    {
+        std::fputs("List was not called\n", stderr);
+        object->m_MissingListReported = true;
+    }
     if (object->m_Mesh || object->m_StaticMesh)
         DrawMeshGeometry(object);
 }

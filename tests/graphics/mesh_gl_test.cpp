@@ -107,6 +107,29 @@ TEST_F(MeshGL, APlacedStaticMeshShowsWhereItWasPlaced)
     EXPECT_TRUE(Near(At(-2.0, -1.0), black));
 }
 
+TEST_F(MeshGL, AnObjectWithoutAListSaysSoOnItsFirstFrameOnly)
+{
+    int const mesh = LoadStaticSquare();
+    ASSERT_NE(mesh, Graphics::NullResourceID);
+    auto* const first = static_cast<Render::OpenGLMeshObject*>(
+        m_graphics->CreateMeshObject(mesh, Plain(red), false, false));
+    first->m_Position = vec3(2.0, 1.0, 0.0);
+    EXPECT_EQ(Frame(), "List was not called\n");
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        EXPECT_EQ(Frame(), "") << frame;
+        EXPECT_TRUE(Near(At(2.0, 1.0), red)) << "still drawn without its list";
+    }
+
+    // Each object has its own word.
+    auto* const second = static_cast<Render::OpenGLMeshObject*>(
+        m_graphics->CreateMeshObject(mesh, Plain(green), false, false));
+    second->m_Position = vec3(-2.0, -1.0, 0.0);
+    EXPECT_EQ(Frame(), "List was not called\n");
+    EXPECT_EQ(Frame(), "");
+    EXPECT_TRUE(Near(At(-2.0, -1.0), green));
+}
+
 TEST_F(MeshGL, MovingAPlacedMeshShowsOnlyOnceTheListsAreRebuilt)
 {
     int const mesh = LoadStaticSquare();
