@@ -1,7 +1,7 @@
 // The animation list of an animated mesh: a file named again and again gives the same
 // animation at every index, and a list longer than a mesh could use is refused with one line
 // instead of being read.
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
 #include "mesh_fixture_support.h"
 
 #include <gtest/gtest.h>
