@@ -1,50 +1,29 @@
-// Program entry of the Linux build. Until the game object takes over, it
-// opens the game window, clears it each frame and ends cleanly when the
-// window is closed (SDL turns SIGTERM and SIGINT into the same quit event).
-#include "graphics/Graphics.h"
+// Program entry of the Linux build: one game object, started once, then one
+// frame after another until the game's clean-up ends it. SDL turns SIGTERM
+// and SIGINT into the same quit event as closing the window.
+#include "game/Game.h"
 #include "platform/GameWindow.h"
-#include "platform/InputMgr.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 
-namespace
+int main(int argc, char** argv)
 {
-bool s_quit = false;
-
-void OnRawInput(Input::cInputEvent const* event)
-{
-    if (dynamic_cast<Input::cQuitEvent const*>(event))
-        s_quit = true;
-}
-} // namespace
-
-int main(int, char**)
-{
-    Window::GameWindow* window = nullptr;
+    Game& game = Game::GameGet();
     try
     {
-        window = Window::SDLGameWindow::Create(800, 600, 16, false);
+        game.GameInitialize(argc, argv);
+        for (;;)
+            game.GameUpdate();
+    }
+    catch (Game::GameOverException const&)
+    {
+        return 0;
     }
     catch (Window::GameWindow::SetUpFailure const&)
     {
         std::fprintf(stderr, "Porchlark: could not open the game window: %s\n", SDL_GetError());
         return 1;
     }
-    window->SetTitle("Porchlark");
-    window->SetIcon("resources/listicon.bmp");
-
-    Input::cInputMgr* const input = Input::cInputMgr::GetInputMgr();
-    input->mInputSignal.hook(&OnRawInput);
-    while (!s_quit)
-    {
-        input->CheckInput();
-        Render::Graphics::Instance()->RenderAll();
-        SDL_Delay(10);
-    }
-    Input::cInputMgr::DeleteInputMgr();
-    delete window;
-    Window::GameWindow::s_window = nullptr;
-    return 0;
 }
