@@ -276,6 +276,8 @@ public:
     std::unique_ptr<SignalControlSource> m_controlSource;
 
 private:
+    // The end of a match from any of its states, the start wait included.
+    void EndMatch();
     void DeleteMatchObjects();
     void DeletePlayers();
     void UpdateMusic();

@@ -136,6 +136,13 @@ void Game::Countdown()
 
 void Game::StartGameMatch()
 {
+    // Waiting for the start must still hear the window close.
+    if (m_state == 6)
+    {
+        Input::cInputMgr::GetInputMgr()->CheckInput();
+        if (m_quitRequested)
+            return;
+    }
     for (auto it = m_networkMessages.begin(); it != m_networkMessages.end();)
     {
         GameNetworkMessage const& message = *it;
@@ -172,11 +179,16 @@ void Game::StartGameMatch()
                 m_links.match->HandleStartMessage(*this, message);
             break;
         case 27:
-            if (message.From == m_localPlayerId)
+            // Our own quit come back ends the countdown; while waiting for
+            // the start, the host's quit ends it too, or the wait never ends.
+            if (message.From == m_localPlayerId || (m_state == 6 && message.From == 0))
             {
                 it = m_networkMessages.erase(it);
-                EndCurrentGame();
-                continue;
+                if (m_state == 6)
+                    EndMatch();
+                else
+                    EndCurrentGame();
+                return;
             }
             break;
         default:
@@ -224,9 +236,14 @@ void Game::DeletePlayers()
 
 void Game::EndCurrentGame()
 {
-    int const state = m_state;
-    if (state != 2 && state != 3 && state != 8)
+    if (m_state != 2 && m_state != 3 && m_state != 8)
         return;
+    EndMatch();
+}
+
+void Game::EndMatch()
+{
+    int const state = m_state;
     if (m_paused)
         TogglePauseOfTheGame();
     if (m_links.hud)
@@ -251,7 +268,7 @@ void Game::EndCurrentGame()
     GUI::ZBMenu::DestroyMenu();
     GUI::ZBImage::DeleteAllTextures();
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
-    if (state == 2 || state == 3)
+    if (state != 8)
     {
         if (m_links.frontEnd)
             m_links.frontEnd->UpdateStatsPage();
