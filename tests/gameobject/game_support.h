@@ -127,9 +127,6 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
-        m_home = TestTempPath("home");
-        mkdir(m_home.c_str(), 0700);
-        setenv("HOME", m_home.c_str(), 1);
         std::remove(SaveFile().c_str());
         Platform::SetFixedTicks(ClockStart);
         cTimer::DestroyTimer();
@@ -171,7 +168,8 @@ protected:
 
     // Game clock at `ms`.
     static void SetTime(int ms) { Platform::SetFixedTicks(ClockStart + ms); }
-    std::string SaveFile() const { return m_home + "/.savegames.plk"; }
+    // Where the profiles write: the suite runs with a HOME of its own.
+    static std::string SaveFile() { return cProfileManager::SaveFile(); }
     static bool Exists(std::string const& path)
     {
         struct stat st;
@@ -206,7 +204,6 @@ protected:
     RecordingFrontEnd m_frontEnd;
     RecordingMatch m_match;
     std::unique_ptr<Game> m_game;
-    std::string m_home;
 };
 
 } // namespace game_test
