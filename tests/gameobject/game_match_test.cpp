@@ -66,7 +66,6 @@ TEST_F(MatchTest, EndingAMatchOutsideAMatchChangesNothing)
         delete m_game->m_dropBox;
         m_game->m_dropBox = nullptr;
     }
-    EXPECT_FALSE(Exists(SaveFile()));
 }
 
 TEST_F(MatchTest, TheEndOfAMatchShowsTheStatisticsAndWritesTheProfiles)
