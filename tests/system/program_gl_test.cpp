@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,11 @@ pid_t Start(char const* videoDriver = nullptr)
             _exit(90);
         if (videoDriver)
             setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        // The game writes its profile file into HOME: keep it in the test's folder.
+        std::string const home = ::testing::TempDir() + "porchlark-program-home";
+        mkdir(home.c_str(), 0700);
+        setenv("HOME", home.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
         std::string const program = std::string(PORCHLARK_BINARY_DIR) + "/porchlark-linux";
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(91);
