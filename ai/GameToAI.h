@@ -1,35 +1,76 @@
-// GameToAI: the game's one door into the computer players: free functions
-// that take the AI module by address. s_AIINPUT is what one computer player
-// presses in one frame.
+// GameToAI: the one door from the game into the computer players. The game
+// holds a c_AIMODULE by value and passes its address to these free
+// functions; it never calls the module or an AI player itself.
+//
+// Per match, as a host or solo game drives it:
+//   role set-up     InitAI_SetGamePointer (and UpdateAI becomes the AI step)
+//   match set-up    ConstructTheNodeHighway, CreateANewAIPlayer per AIPlayer,
+//                   InitAI_SetupForGameStart
+//   every frame     QueryPlayerInput per AI player (input step), UpdateAI
+//   match end/quit  ClearEverything
+// Input left by a tick is handed out at the next input step and cleared, so
+// a second query before the next tick yields an empty record.
+//
+// The game is seen through AIGameView: the game object derives from it (so
+// InitAI_SetGamePointer takes a Game* as it stands) and answers AIModule()
+// with its module member.
 #pragma once
 
-class c_AIMODULE;
+#include "ai/AIModule.h"
+#include "ai/AIPlayerData.h"
+#include "platform/Vector.h"
 
-// Fields in this order: a filled record has at most one non-zero turn
-// amount, and that one is positive.
+#include <vector>
+
+class AIGameView;
+struct s_APPSTUFF
+{
+};
+
+// One AI player's input for one frame. At most one turn is non-zero, and that
+// one is positive.
 struct s_AIINPUT
 {
-    bool boost;
-    double turnLeft;
-    double turnRight;
-    bool search;
-    bool useGag;
-    bool moveForward;
-    bool moveBackward;
-    bool moveLeft;
-    bool moveRight;
+    bool boost = false;
+    double turnLeft = 0.0;
+    double turnRight = 0.0;
+    bool search = false;
+    bool useGag = false;
+    bool moveForward = false;
+    bool moveBackward = false;
+    bool moveLeft = false;
+    bool moveRight = false;
 };
 
 namespace GameToAI
 {
 
-// Adds a computer player with that id to the module. The character and the
-// AI parameter do not change it. Always true.
-bool CreateANewAIPlayer(c_AIMODULE* module, unsigned int id, unsigned short character,
-                        unsigned short parameter);
+// Nothing for a null game or a game without a module.
+void InitAI_SetGamePointer(AIGameView* game);
+// The level's AI nodes, then the waypoint file (AI_NODE_HIGHWAY_FILE): when
+// that cannot be read the highway keeps the nodes, and the match goes on.
+void ConstructTheNodeHighway(c_AIMODULE* module, std::vector<math::vector<double, 2>>* nodes);
+bool CreateANewAIPlayer(c_AIMODULE* module, unsigned id, unsigned short character,
+                        unsigned short aiParameter);
+void InitAI_SetupForGameStart(c_AIMODULE* module);
+// Every field of *out is written.
+void QueryPlayerInput(c_AIMODULE* module, unsigned id, s_AIINPUT* out);
+void UpdateAI(c_AIMODULE* module);
+void ClearEverything(c_AIMODULE* module);
 
-// Takes the player's pending input of this frame into `out`; every field is
-// written, with zeros and false for an id the module has no player for.
-void QueryPlayerInput(c_AIMODULE* module, unsigned int id, s_AIINPUT* out);
+// The creation data every computer player gets.
+s_CREATEAIDATA DefaultCreationData();
+
+// Inspection, by AI index; nothing in the game calls them.
+void GetHighwayNodes(s_APPSTUFF* stuff);
+void GetSelectedPlayerDesireInfo(c_AIMODULE* module, unsigned aiIndex, s_AIPDESIRES* out);
+void GetSelectedPlayerItemInfo(c_AIMODULE* module, unsigned aiIndex,
+                               std::vector<unsigned short>* needed,
+                               std::vector<unsigned short>* collected);
+void GetSelectedPlayerMemoryInfo(c_AIMODULE* module, unsigned aiIndex, int kind, bool* seen,
+                                 double* x, double* y, double* distance);
+void GetSelectedPlayerPersonalityInfo(c_AIMODULE* module, unsigned aiIndex, s_AIPATTRIBUTES* out);
+void GetSelectedPlayerPlanInfo(c_AIMODULE* module, unsigned aiIndex, int* plan, int* desire,
+                               int* step);
 
 } // namespace GameToAI

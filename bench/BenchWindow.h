@@ -4,8 +4,8 @@
 // opens. Whoever opened the window closes it with gl_window::Close.
 #pragma once
 
-#include "../tests/GlWindow.h"
-#include "../tests/graphics/world_scene.h"
+#include "support/GlWindow.h"
+#include "support/WorldScene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,8 @@
 // What the wall test of player movement costs: every moving player is tested
-// against every wall box of the level each frame (no spatial index), so the
-// cost grows with the number of walls.
+// against the wall boxes of the level each frame (no spatial index; each box
+// out of reach is passed over at the cost of a distance), so the cost still
+// grows with the number of walls; and, for comparison, the same frame with
+// every box tested exactly.
 #include "game/Collision.h"
 
 #include <benchmark/benchmark.h>
@@ -94,6 +96,31 @@ void BM_ListTestEightPlayersPerFrame(benchmark::State& state)
     state.SetLabel(std::to_string(walls.size()) + " boxes, 8 players");
 }
 BENCHMARK(BM_ListTestEightPlayersPerFrame)->Arg(50)->Arg(200)->Arg(1000);
+
+// The same frame testing every box exactly, one after the other, with nothing passed over:
+// what the list test cost before it first looked for boxes out of reach.
+void BM_EveryBoxEightPlayersPerFrame(benchmark::State& state)
+{
+    std::vector<collision::Box> const walls = Walls(static_cast<int>(state.range(0)));
+    std::vector<Player> const players = Players();
+    for (auto _ : state)
+    {
+        for (Player const& p : players)
+        {
+            double best = 1.1;
+            for (collision::Box const& wall : walls)
+            {
+                double t;
+                vec2 n;
+                if (collision::intersects(p.body, p.step, wall, &t, &n) && t < best)
+                    best = t;
+            }
+            benchmark::DoNotOptimize(best);
+        }
+    }
+    state.SetLabel(std::to_string(walls.size()) + " boxes, 8 players");
+}
+BENCHMARK(BM_EveryBoxEightPlayersPerFrame)->Arg(50)->Arg(200)->Arg(1000);
 
 } // namespace
 

@@ -1,8 +1,8 @@
 // What the frame's culling and the particle pool cost: frustum tests run for
 // every ground node and object each frame, and effects take and return
 // chains of particle records all the time.
-#include "graphics/opengl/ParticleManager.h"
-#include "graphics/opengl/ViewFrustum.h"
+#include "graphics/particles/ParticleManager.h"
+#include "graphics/scene/ViewFrustum.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,8 @@
 // and a 1024 x 1024 RGB picture, written by libpng (adaptive filters, zlib level 6, dynamic
 // Huffman blocks). Speeds are MB/s of decoded output; after the runs the ratios ours/theirs
 // are printed.
+#include "support/LibpngStreams.h"
+
 #include "graphics/Image.h"
 #include "graphics/Inflate.h"
 
@@ -57,11 +59,6 @@ Bytes Picture(int width, int height, int channels)
     return pixels;
 }
 
-void WriteToString(png_structp png, png_bytep data, png_size_t length)
-{
-    static_cast<Bytes*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
-}
-
 Input MakeInput(int width, int height, int channels)
 {
     Bytes const pixels = Picture(width, height, channels);
@@ -70,7 +67,7 @@ Input MakeInput(int width, int height, int channels)
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png)))
         throw std::runtime_error("libpng write failed");
-    png_set_write_fn(png, &input.png, WriteToString, nullptr);
+    png_set_write_fn(png, &input.png, libpng_streams::AppendToString, nullptr);
     png_set_compression_level(png, 6);
     png_set_IHDR(png, info, width, height, 8,
                  channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -167,27 +164,12 @@ void OurPng(benchmark::State& state)
     state.SetLabel(Names[state.range(0)]);
 }
 
-struct Cursor
-{
-    Bytes const* data;
-    std::size_t at;
-};
-
-void ReadFromString(png_structp png, png_bytep data, png_size_t length)
-{
-    Cursor* cursor = static_cast<Cursor*>(png_get_io_ptr(png));
-    if (cursor->at + length > cursor->data->size())
-        png_error(png, "read past the end");
-    std::memcpy(data, cursor->data->data() + cursor->at, length);
-    cursor->at += length;
-}
-
 void Libpng(benchmark::State& state)
 {
     Input const& input = Get(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
-        Cursor cursor{&input.png, 0};
+        libpng_streams::PngReadCursor cursor{&input.png, 0};
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         if (setjmp(png_jmpbuf(png)))
@@ -195,7 +177,7 @@ void Libpng(benchmark::State& state)
             state.SkipWithError("libpng failed");
             break;
         }
-        png_set_read_fn(png, &cursor, ReadFromString);
+        png_set_read_fn(png, &cursor, libpng_streams::ReadFromString);
         png_read_info(png, info);
         std::size_t const rowBytes = png_get_rowbytes(png, info);
         int const height = static_cast<int>(png_get_image_height(png, info));

@@ -1,23 +1,43 @@
 // Costs of the GUI's page files and frames:
 // - building the test fixture page file (every element) and each shipped
 //   page file on the null renderer, with the real fonts and pictures;
+// - building generated pages of many widgets: labels on one page, labels
+//   in one box, push buttons each connected to one check box (run one alone
+//   under /usr/bin/time -v to read its peak memory);
+// - fitting text: a 200-character line wrapped into a list box's rows, and
+//   the same line typed into a line edit key by key;
+// - advancing every frame animation once, as each GUI frame does;
 // - one GUI frame (menu draw and the renderer's RenderAll) on the busiest
-//   front-end pages, on the OpenGL renderer; needs a display (Xvfb).
+//   front-end pages, on the OpenGL renderer; needs a display (Xvfb);
+// - how steady those frames are over 200 of them (slowest against median),
+//   with the C library's heap settings and with the game's.
 // Runs from the source tree, wherever it was started.
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBGUIFile.h"
 #include "gui/ZBImage.h"
+#include "gui/ZBImageAnimation.h"
+#include "gui/ZBLineEdit.h"
+#include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
+#include "platform/HeapTuning.h"
 #include "platform/InputMgr.h"
+#include "platform/Ticks.h"
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -88,10 +108,263 @@ void BM_BuildPageFileCold(benchmark::State& state)
 }
 BENCHMARK(BM_BuildPageFileCold)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// A generated page file of state.range(0) widgets without texts (so that
+// the figures are the building's own, not the font renderer's), built once
+// per iteration; the widgets counter tells how many the file holds.
+enum class Generated
+{
+    LabelsOnAPage,
+    LabelsInABox,
+    ConnectedButtons
+};
+
+std::string WriteGeneratedPage(Generated kind, long count)
+{
+    std::filesystem::path const path =
+        std::filesystem::temp_directory_path() /
+        ("porchlark-bench-page-" + std::to_string(static_cast<int>(kind)) + "-" +
+         std::to_string(count) + ".xml");
+    std::ofstream out(path, std::ios::binary);
+    out << "<ZBGUI default=\"P\" >\n<ZBPAGE name=\"P\" >\n";
+    // The target comes first: a search from the end meets it last.
+    if (kind == Generated::ConnectedButtons)
+        out << "<ZBCHECKBOX name=\"target\" />\n";
+    if (kind == Generated::LabelsInABox)
+        out << "<ZBVBOX name=\"column\" x=\"0\" y=\"0\" spacing=\"0.001\" >\n";
+    for (long i = 0; i < count; ++i)
+    {
+        std::string const name = "w" + std::to_string(i);
+        if (kind == Generated::ConnectedButtons)
+            out << "<ZBPUSHBUTTON name=\"" << name << "\" clicked=\"target\" />\n";
+        else
+            out << "<ZBLABEL name=\"" << name << "\" x=\"0.1\" y=\"0.1\" />\n";
+    }
+    if (kind == Generated::LabelsInABox)
+        out << "</ZBVBOX>\n";
+    out << "</ZBPAGE>\n</ZBGUI>\n";
+    return path.string();
+}
+
+template <Generated Kind> void BM_BuildGeneratedPage(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    std::string const path = WriteGeneratedPage(Kind, state.range(0));
+    std::size_t widgets = 0;
+    for (auto _ : state)
+    {
+        GUI::ZBGUIFile file(path);
+        file.MakeMenu();
+        widgets = file.widgets().size();
+        benchmark::DoNotOptimize(file.GetDefaultPage());
+    }
+    state.counters["widgets"] = static_cast<double>(widgets);
+    std::filesystem::remove(path);
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK_TEMPLATE(BM_BuildGeneratedPage, Generated::LabelsOnAPage)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildGeneratedPage, Generated::LabelsInABox)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BuildGeneratedPage, Generated::ConnectedButtons)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+// A chat line of 200 characters: words of three to nine letters.
+std::string LongLine()
+{
+    std::string line;
+    for (int word = 0; line.size() < 200; ++word)
+    {
+        if (!line.empty())
+            line += ' ';
+        line.append(static_cast<std::size_t>(3 + word % 7), static_cast<char>('a' + word % 26));
+    }
+    line.resize(200);
+    return line;
+}
+
+// One insertion of the line into a wrapping list box of the default skins
+// (so that it wraps into several rows), on the null renderer.
+void BM_ListBoxWrapLongLine(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    {
+        std::string const line = LongLine();
+        GUI::ZBListBox box(nullptr, "chat", 5, true, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, true);
+        for (auto _ : state)
+        {
+            box.insertChoice(line);
+            state.PauseTiming();
+            box.clearChoices();
+            state.ResumeTiming();
+        }
+        box.insertChoice(line);
+        state.counters["rows"] = static_cast<double>(box.numChoices());
+    }
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK(BM_ListBoxWrapLongLine)->Unit(benchmark::kMillisecond);
+
+// The line typed into a line edit of the default skins, one key at a time:
+// the view follows the end of the text at every key.
+void BM_LineEditTypeLongLine(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    {
+        std::string const line = LongLine();
+        for (auto _ : state)
+        {
+            GUI::ZBLineEdit edit(nullptr, "entry", nullptr, nullptr, -1, nullptr);
+            for (char const c : line)
+                edit.keyPressHandler(GUI::ZBWidget::KeyButtonEvent{c, c, true});
+            benchmark::DoNotOptimize(edit.firstCharIndex());
+        }
+    }
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK(BM_LineEditTypeLongLine)->Unit(benchmark::kMillisecond);
+
+// state.range(0) animations of two frames on the fixed clock, advanced in
+// one call per iteration.
+void BM_UpdateAllAnimations(benchmark::State& state)
+{
+    BenchWindow window;
+    Render::NullGraphics::Create(800, 600);
+    Platform::SetFixedTicks(0);
+    {
+        std::vector<std::unique_ptr<GUI::ZBImageAnimation>> animations;
+        for (int i = 0; i < state.range(0); ++i)
+            animations.push_back(std::make_unique<GUI::ZBImageAnimation>(
+                std::vector<GUI::ZBImage*>{new GUI::ZBImage(0.01f, 0.01f, "", true),
+                                           new GUI::ZBImage(0.02f, 0.01f, "", true)},
+                10, "a"));
+        unsigned int time = 0;
+        for (auto _ : state)
+        {
+            time += 100;
+            Platform::SetFixedTicks(time);
+            GUI::ZBImageAnimation::UpdateAllAnimations();
+        }
+    }
+    Platform::UseRealTicks();
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+}
+BENCHMARK(BM_UpdateAllAnimations)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 char const* const BusyPages[] = {"Options", "Lobby", "Main"};
+
+bool s_heapTuned = false;
+
+// The heap kept as the game keeps it (the first GUI frame benchmark to run sets it for the
+// rest of the run).
+void TuneHeap()
+{
+    Platform::KeepFreedMemoryForReuse();
+    s_heapTuned = true;
+}
+
+// CPU time of the whole process (the driver's threads too), which other programs on a
+// shared machine disturb less than the wall clock.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// How steady GUI frames are: 200 frames of one busy page, each timed on its own; the figures
+// are the median and the slowest frame, and the ratio of the two (also for the CPU time).
+void FrameSteadiness(benchmark::State& state)
+{
+    if (!OpenBenchWindow(state))
+        return;
+    {
+        GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
+        menu->MakeMenu("resources/gui/frontend.xml");
+        menu->setPage(BusyPages[state.range(0)], false);
+        std::vector<double> frames, cpu;
+        for (auto _ : state)
+        {
+            for (int i = 0; i < 5; ++i)
+            {
+                menu->draw();
+                Render::Graphics::Instance()->RenderAll();
+            }
+            frames.clear();
+            cpu.clear();
+            for (int i = 0; i < 200; ++i)
+            {
+                auto const start = std::chrono::steady_clock::now();
+                double const cpuStart = ProcessCpuMs();
+                menu->draw();
+                Render::Graphics::Instance()->RenderAll();
+                std::chrono::duration<double, std::milli> const took =
+                    std::chrono::steady_clock::now() - start;
+                frames.push_back(took.count());
+                cpu.push_back(ProcessCpuMs() - cpuStart);
+            }
+        }
+        std::sort(frames.begin(), frames.end());
+        std::sort(cpu.begin(), cpu.end());
+        double const median = frames[frames.size() / 2];
+        state.counters["median_ms"] = median;
+        state.counters["slowest_ms"] = frames.back();
+        state.counters["slowest_per_median"] = frames.back() / median;
+        state.counters["cpu_slowest_per_median"] = cpu.back() / cpu[cpu.size() / 2];
+        state.SetLabel(menu->current() ? menu->current()->name() : "no page");
+        GUI::ZBMenu::DestroyMenu();
+        GUI::ZBImage::DeleteAllTextures();
+        GUI::ZBImage::DeleteImageCache();
+        Input::cInputMgr::DeleteInputMgr();
+    }
+    gl_window::Close();
+}
+
+// With the C library's own heap settings: only meaningful before any benchmark here tuned
+// the heap, which the order of registration sees to.
+void BM_GuiFrameSteadinessUntuned(benchmark::State& state)
+{
+    if (s_heapTuned)
+    {
+        state.SkipWithError("the heap is already tuned in this run");
+        return;
+    }
+    FrameSteadiness(state);
+}
+BENCHMARK(BM_GuiFrameSteadinessUntuned)
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GuiFrameSteadiness(benchmark::State& state)
+{
+    TuneHeap();
+    FrameSteadiness(state);
+}
+BENCHMARK(BM_GuiFrameSteadiness)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GuiFrame(benchmark::State& state)
 {
+    TuneHeap();
     if (!OpenBenchWindow(state))
         return;
     {

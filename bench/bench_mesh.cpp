@@ -3,15 +3,17 @@
 // with eight animated characters at 800 x 600 (run under Xvfb; on Mesa's
 // software renderer that is the figure that matters).
 #include "BenchWindow.h"
+#include "support/FrameReadBack.h"
 #include "RunInSourceTree.h"
+#include "platform/HeapTuning.h"
 #include "graphics/Graphics.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLMesh.h"
+#include "graphics/mesh/OpenGLStaticMesh.h"
+#include "graphics/mesh/ParseStream.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/ViewFrustum.h"
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
-#include "graphics/opengl/mesh/OpenGLMesh.h"
-#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
-#include "graphics/opengl/mesh/ParseStream.h"
+#include "graphics/scene/ViewFrustum.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -159,12 +161,9 @@ void BM_FrameWithEightCharacters(benchmark::State& state)
         glFinish();
     }
     // How much of the window the characters cover, to show they were drawn.
-    std::vector<unsigned char> pixels(800 * 600 * 3);
-    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    long covered = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 3)
-        covered += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0;
-    state.counters["covered_%"] = 100.0 * covered / (800.0 * 600.0);
+    frame_read_back::Frame frame;
+    frame.Read();
+    state.counters["covered_%"] = frame.Percent(frame.CountCovered());
     gl_window::Close();
 }
 BENCHMARK(BM_FrameWithEightCharacters)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -173,5 +172,6 @@ BENCHMARK(BM_FrameWithEightCharacters)->Unit(benchmark::kMillisecond)->MinTime(3
 
 int main(int argc, char** argv)
 {
+    Platform::KeepFreedMemoryForReuse(); // as the game does at start-up
     return RunBenchmarksInSourceTree(argc, argv);
 }

@@ -1,13 +1,14 @@
 // What particles cost: one update of 15000 live particles, and a whole frame
 // of the world test scene (sky box, two ground meshes) with three explosions
 // of 5000 particles each at 800 x 600 (run under Xvfb; on Mesa's software
-// renderer that is the figure that matters). One quad and one matrix push
-// and pop per particle, in immediate mode.
+// renderer that is the figure that matters). Each effect is one draw of
+// quads whose corners are turned on the CPU.
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
+#include "platform/HeapTuning.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/OpenGLParticleGenerator.h"
-#include "graphics/opengl/ParticleManager.h"
+#include "graphics/particles/OpenGLParticleGenerator.h"
+#include "graphics/particles/ParticleManager.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -73,5 +74,6 @@ BENCHMARK(BM_FrameOfTheWorldSceneWithParticles)
 
 int main(int argc, char** argv)
 {
+    Platform::KeepFreedMemoryForReuse(); // as the game does at start-up
     return RunBenchmarksInSourceTree(argc, argv);
 }

@@ -3,11 +3,13 @@
 // explosions of 5000 particles each, with the animation and particle updates
 // the game makes every frame (run under Xvfb; on Mesa's software renderer
 // that is the figure that matters).
-#include "../tests/graphics/particle_chain.h"
+#include "support/FrameReadBack.h"
+#include "support/ParticleChain.h"
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
+#include "platform/HeapTuning.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/ParticleManager.h"
+#include "graphics/particles/ParticleManager.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -63,13 +65,9 @@ void BM_FrameOfTheWholeWorldScene(benchmark::State& state)
     Render::Particle::ParticleManager const& pool = *graphics->ParticlePool();
     state.counters["particles"] = pool.m_PageCount * pool.m_PageSize - ChainLength(pool.m_FreeList);
     // How much of the window shows the posts' paint, to show they were drawn.
-    std::vector<unsigned char> pixels(800 * 600 * 3);
-    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    long painted = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 3)
-        painted += std::abs(pixels[i] - 40) <= 8 && std::abs(pixels[i + 1] - 220) <= 8 &&
-                   std::abs(pixels[i + 2] - 210) <= 8;
-    state.counters["post_%"] = 100.0 * painted / (800.0 * 600.0);
+    frame_read_back::Frame frame;
+    frame.Read();
+    state.counters["post_%"] = frame.Percent(frame.CountClose({40, 220, 210}));
     gl_window::Close();
 }
 BENCHMARK(BM_FrameOfTheWholeWorldScene)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -78,5 +76,6 @@ BENCHMARK(BM_FrameOfTheWholeWorldScene)->Unit(benchmark::kMillisecond)->MinTime(
 
 int main(int argc, char** argv)
 {
+    Platform::KeepFreedMemoryForReuse(); // as the game does at start-up
     return RunBenchmarksInSourceTree(argc, argv);
 }

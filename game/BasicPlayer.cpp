@@ -2,6 +2,7 @@
 
 #include "graphics/GraphicObject.h"
 #include "graphics/Graphics.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/ZBColor.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBText.h"
@@ -165,7 +166,10 @@ void BasicPlayer::UpdateNameLabel(bool visible, double angle)
         mNameLabel->drawOn();
     else
         mNameLabel->drawOff();
-    (void)angle;
+    // The angle turns the name about the vertical so that it faces the
+    // local camera.
+    if (mNameLabel->mSprite)
+        mNameLabel->mSprite->m_Rotation[1] = angle;
 }
 
 void BasicPlayer::FreeNameLabel()

@@ -3,6 +3,9 @@
 // and the placing of the model.
 #include "game/BasicPlayer.h"
 
+#include "graphics/scene/Sprite.h"
+#include "gui/ZBImage.h"
+
 #include "graphics/GraphicObject.h"
 
 #include <algorithm>
@@ -387,6 +390,8 @@ void BasicPlayer::UpdatePosition(double height)
     if (mModel)
         mModel->m_Position = math::vector<double, 3>(x, height, y);
     mSpot.SetPosition(x, height + 0.5, y);
+    if (mNameLabel && mNameLabel->mSprite)
+        mNameLabel->mSprite->m_Position = math::vector<double, 3>(x, height + 1.5, y);
     mGagArea.center = m_Circle.center;
 }
 

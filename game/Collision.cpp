@@ -22,6 +22,67 @@ double cross(vec2 const& x, vec2 const& y)
 // normals on the border of a face classify by this exact value.
 double const CornerTolerance = static_cast<double>(1e-6f);
 
+// The ground a moving circle sweeps, for a cheap first look at each box of a list. Any contact
+// the exact test finds is a point of the box within the radius of the segment the centre
+// travels (the rim point it moves lies within the radius of the centre, and a corner it meets
+// lies in the disc at some point of the move), and every point of the box lies within
+// max(|U + V|, |U - V|) of its centre. A box whose centre is farther than both together (with
+// a margin for rounding) from that segment cannot touch.
+class Sweep
+{
+public:
+    Sweep(Circle const& c, vec2 const& v)
+        : m_Start(c.center), m_Step(v), m_StepSquared(math::inner(v, v)),
+          m_InverseStepSquared(1.0 / m_StepSquared), m_Radius(std::fabs(c.radius)),
+          m_Scale(1.0 + Largest(c.center) + Largest(v))
+    {
+    }
+
+    bool Misses(Box const& b) const
+    {
+        // A step too short to divide by or too long to square: the exact test answers.
+        if (!(m_StepSquared > 1e-300 && m_StepSquared < 1e300))
+            return false;
+        vec2 const toCentre = b.m_BoundingCircle.center - m_Start;
+        double along = math::inner(toCentre, m_Step) * m_InverseStepSquared;
+        along = along < 0.0 ? 0.0 : (along > 1.0 ? 1.0 : along);
+        vec2 const offset = toCentre - along * m_Step;
+        double const distanceSquared = math::inner(offset, offset);
+        double const axes = math::inner(b.m_U, b.m_U) + math::inner(b.m_V, b.m_V);
+        double const extentSquared = axes + 2.0 * std::fabs(math::inner(b.m_U, b.m_V));
+        // Rounding in the exact test grows with the size of the coordinates.
+        double const margin = 1e-9 * (m_Scale + Largest(b.m_BoundingCircle.center));
+        // (radius + margin + extent) squared is at most twice the sum of the squares, which
+        // spares a square root per box for a reach a little longer than it need be.
+        double const near = m_Radius + margin;
+        double const reachSquared = 2.0 * (near * near + extentSquared) * (1.0 + 4e-9);
+        if (!std::isfinite(distanceSquared) || !std::isfinite(reachSquared))
+            return false;
+        // False for NaN anywhere, which the exact test then answers.
+        if (!(distanceSquared > reachSquared))
+            return false;
+        // A box with an edge of no length makes the exact test throw, near or far.
+        vec2 const corners[4] = {b.GetCorner(0), b.GetCorner(1), b.GetCorner(2), b.GetCorner(3)};
+        for (unsigned i = 0; i < 4; ++i)
+        {
+            vec2 const e = corners[(i + 1) & 3u] - corners[i];
+            if (math::inner(e, e) == 0.0)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static double Largest(vec2 const& x) { return std::fmax(std::fabs(x[0]), std::fabs(x[1])); }
+
+    vec2 m_Start;
+    vec2 m_Step;
+    double m_StepSquared;
+    double m_InverseStepSquared;
+    double m_Radius;
+    double m_Scale;
+};
+
 } // namespace
 
 Box::Box(vec2 const& u, vec2 const& v) : Box(vec2(), u, v) {}
@@ -209,8 +270,11 @@ bool intersects(Circle const& c, vec2 const& v, std::vector<Box> const& boxes, d
     double best = 1.1;
     vec2 bestNormal;
     unsigned bestIndex = 0;
+    Sweep const sweep(c, v);
     for (std::size_t i = 0; i < boxes.size(); ++i)
     {
+        if (sweep.Misses(boxes[i]))
+            continue;
         double s = 0.0;
         vec2 normal;
         if (intersects(c, v, boxes[i], &s, &normal) && s < best)

@@ -3,7 +3,7 @@
 #include "game/SharedTexture.h"
 #include "graphics/GraphicObject.h"
 #include "graphics/Graphics.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 
 int GagStation::GagTextures[5] = {
     Render::Graphics::NullResourceID, Render::Graphics::NullResourceID,

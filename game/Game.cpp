@@ -2,6 +2,8 @@
 // slot and the clean-up that ends the program.
 #include "game/Game.h"
 
+#include "ai/GameToAI.h"
+
 #include "game/ControlSource.h"
 #include "game/GagStation.h"
 #include "game/GameProfileLink.h"
@@ -367,8 +369,7 @@ void Game::GameCleanup()
     m_level.FreeScene();
     DeleteMatchObjects();
     m_gagEffects.Shutdown();
-    if (m_links.match)
-        m_links.match->ClearAI(&m_aiModule);
+    GameToAI::ClearEverything(&m_aiModule);
 
     try
     {

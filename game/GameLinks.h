@@ -96,15 +96,14 @@ public:
     virtual void DestroyLobby() = 0;
 };
 
-// The computer players and the match rules: the AI module's clean-up and
-// the solo role that the attract mode's demo match plays.
+// The match rules: the solo role that the attract mode's demo match plays
+// and the host's messages of the match start.
 class Match
 {
 public:
     virtual ~Match() {}
     // Fills the game's role table for a solo game (the AI update included).
     virtual void SetupSoloGame(Game& game) = 0;
-    virtual void ClearAI(c_AIMODULE* module) = 0;
     // A host's message of the match start (station update 33, item list
     // 34, player input 35); its sender has been checked.
     virtual void HandleStartMessage(Game& game, GameNetworkMessage const& message) = 0;

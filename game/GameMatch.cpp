@@ -2,6 +2,8 @@
 // end of a match that brings the game back to its main menu.
 #include "game/Game.h"
 
+#include "ai/GameToAI.h"
+
 #include "game/LocalPlayer.h"
 #include "game/Station.h"
 #include "graphics/GraphicObject.h"
@@ -251,8 +253,7 @@ void Game::EndMatch()
     DeleteMatchObjects();
     Input::cInputMgr::GetInputMgr()->LockMouse(false);
     Input::cInputMgr::GetInputMgr()->ShowMouse(true);
-    if (m_links.match)
-        m_links.match->ClearAI(&m_aiModule);
+    GameToAI::ClearEverything(&m_aiModule);
     m_effectTimer.ClearAllTimers();
     m_periodicTimer.ClearAllTimers();
     // Stations gone: no search may still point at one.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-enum GameMessagesTypes
+enum GameMessagesTypes : int
 {
     ChatText = 0,
     LastItemCollected = 1,

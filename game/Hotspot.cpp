@@ -2,7 +2,7 @@
 
 #include "game/SharedTexture.h"
 #include "graphics/Graphics.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 
 float const ItemColorValues[9][3] = {
     {0.0f, 0.0f, 0.0f},  // black

@@ -5,7 +5,8 @@
 // the fields directly.
 //
 // Contract:
-// - LoadSceneFile fills the Level from a scene file (and the files it names),
+// - LoadSceneFile fills the Level from a scene file (and the files it names;
+//   SceneReader reads its words over the renderer instance),
 //   replacing a scene loaded before; FreeScene releases everything the scene
 //   placed and empties the lists (the dimensions stay). The Level's own
 //   destructor frees neither the placed-object records nor anything of the

@@ -1,11 +1,12 @@
 #include "game/SceneText.h"
 
+#include "platform/RegularFile.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
-#include <sys/stat.h>
 
 namespace
 {
@@ -80,8 +81,7 @@ bool SceneText::OpenTextFile(std::string const& path, std::ifstream& in)
 {
     // Only regular files: a device or a pipe named by mistake would never
     // end (or never start) a line.
-    struct stat info;
-    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!Platform::IsRegularFile(path))
         return false;
     in.open(path, std::ios::in | std::ios::binary);
     if (!in.is_open())

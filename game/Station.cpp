@@ -2,7 +2,7 @@
 
 #include "game/SharedTexture.h"
 #include "graphics/Graphics.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 
 int Station::ArrowTexture = Render::Graphics::NullResourceID;
 

@@ -1,15 +1,55 @@
 // Program entry of the Linux build: one game object, started once, then one
 // frame after another until the game's clean-up ends it. SDL turns SIGTERM
 // and SIGINT into the same quit event as closing the window.
+//
+// It runs from the game's folder: without resources/ in the working
+// directory it says so in one line and ends with status 1. The window is
+// asked of X11 unless SDL_VIDEODRIVER names a driver: SDL would otherwise
+// fall back to its text-terminal driver, take the terminal over and fail
+// anyway; no X display is one line and status 1 too.
 #include "game/Game.h"
 #include "platform/GameWindow.h"
+#include "platform/HeapTuning.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+bool HasResources()
+{
+    struct stat info;
+    return stat("resources", &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string WorkingFolder()
+{
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof folder) ? folder : "the working directory";
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (!HasResources())
+    {
+        std::fprintf(stderr, "Porchlark: resources/ not found in %s; run it from the game's folder\n",
+                     WorkingFolder().c_str());
+        return 1;
+    }
+    char const* const chosen = std::getenv("SDL_VIDEODRIVER");
+    bool const askedForX11 = !chosen || !*chosen;
+    if (askedForX11)
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    // Before the first frame: the frame frees and allocates again every time.
+    Platform::KeepFreedMemoryForReuse();
     Game& game = Game::GameGet();
     try
     {
@@ -23,7 +63,14 @@ int main(int argc, char** argv)
     }
     catch (Window::GameWindow::SetUpFailure const&)
     {
-        std::fprintf(stderr, "Porchlark: could not open the game window: %s\n", SDL_GetError());
+        std::string const reason = SDL_GetError();
+        // The window failed: X itself, or what came after it?
+        bool const noDisplay = askedForX11 && SDL_Init(SDL_INIT_VIDEO) < 0;
+        SDL_Quit();
+        if (noDisplay)
+            std::fputs("Porchlark: no X display\n", stderr);
+        else
+            std::fprintf(stderr, "Porchlark: could not open the game window: %s\n", reason.c_str());
         return 1;
     }
 }

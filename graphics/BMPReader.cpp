@@ -117,6 +117,8 @@ Image* Image::LoadHeader(std::istream& stream)
         throw ImageLoadException("This bit depth for BMP is not supported");
     if (width <= 0 || height == 0 || width > MaxSide || height > MaxSide)
         throw ImageLoadException("The dementions of the image are not valid");
+    if (width > MaxPictureSide() || height > MaxPictureSide())
+        throw ImageLoadException(PictureTooLarge());
     if (height < 0)
         throw ImageLoadException("Negitive heights are not supported");
     try

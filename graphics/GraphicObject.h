@@ -4,9 +4,9 @@
 // Game code places an object by writing its public fields directly (or
 // SetScale); the renderer owns every object and frees it on DeleteObject,
 // on UnloadResource of what it shows, or when it is destroyed. The concrete
-// OpenGL classes (mesh objects, animated mesh objects, the world object,
-// particle generators) live beside the code that draws them; sprites are in
-// graphics/opengl/Sprite.h.
+// classes live by subsystem (mesh objects and animated mesh objects in
+// graphics/mesh/, the world object and sprites in graphics/scene/, particle
+// generators in graphics/particles/); only graphics/opengl/ draws them.
 #pragma once
 
 #include "platform/Function.h"

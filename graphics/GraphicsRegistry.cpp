@@ -1,9 +1,9 @@
 #include "graphics/GraphicsRegistry.h"
 
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
-#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
-#include "graphics/opengl/mesh/ParseStream.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLStaticMesh.h"
+#include "graphics/mesh/ParseStream.h"
 
 #include <cstdio>
 #include <memory>

@@ -23,8 +23,8 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/ImageHolder.h"
-#include "graphics/opengl/ScreenObjects.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/ScreenObjects.h"
+#include "graphics/scene/Sprite.h"
 
 #include <algorithm>
 #include <istream>

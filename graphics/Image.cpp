@@ -1,6 +1,7 @@
 #include "graphics/Image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,28 @@ Image::~Image()
 {
     std::free(m_Data);
     delete[] m_Palette;
+}
+
+namespace
+{
+constexpr int LargestPictureSide = 4096;
+std::atomic<int> s_MaxPictureSide{LargestPictureSide};
+} // namespace
+
+int Image::MaxPictureSide()
+{
+    return s_MaxPictureSide.load();
+}
+
+void Image::LimitPictureSide(int largestTexture)
+{
+    s_MaxPictureSide.store(largestTexture > 0 ? std::min(largestTexture, LargestPictureSide)
+                                              : LargestPictureSide);
+}
+
+std::string Image::PictureTooLarge()
+{
+    return "The image is larger than " + std::to_string(MaxPictureSide()) + " pixels on a side";
 }
 
 bool Image::IsPowerOfTwo(int value)

@@ -111,6 +111,13 @@ public:
     void FillRect(unsigned char red, unsigned char green, unsigned char blue, int x, int y,
                   int width, int height);
 
+    // The longest side a picture file may have: 4096 pixels, or the renderer's largest texture
+    // where that is smaller (the OpenGL renderer says so when it starts). Both readers refuse
+    // a longer side, with PictureTooLarge() as the message, before allocating anything for it.
+    static int MaxPictureSide();
+    static void LimitPictureSide(int largestTexture);
+    static std::string PictureTooLarge();
+
     // Reads a BMP or PNG file, recognised by its first bytes. The caller owns the result.
     static Image* LoadTheImage(std::string const& path);
     static Image* LoadBMP(std::istream& stream);

@@ -2,6 +2,7 @@
 // PNG loader's rows into an image.
 #include "graphics/Image.h"
 #include "graphics/PNGLoader.h"
+#include "platform/RegularFile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,8 @@ namespace Texture
 
 Image* Image::LoadTheImage(std::string const& path)
 {
+    if (!Platform::IsRegularFile(path))
+        throw ImageLoadException("The file could not be opened");
     std::ifstream file(path, std::ios_base::in | std::ios_base::binary);
     if (!file.is_open())
         throw ImageLoadException("The file could not be opened");

@@ -211,6 +211,13 @@ unsigned char* Inflater::TakeOutput()
 void Inflater::Start(InputSource& source, std::size_t outputLimit, std::size_t windowSize)
 {
     m_Source = &source;
+    // The buffer of an earlier stream is kept for the next one, unless it is larger than this
+    // stream may write: the capacity doubles as the bound the decoding loops check.
+    if (m_OutputCapacity > outputLimit)
+    {
+        m_Output.reset();
+        m_OutputCapacity = 0;
+    }
     m_OutputLimit = outputLimit;
     m_WindowSize = windowSize;
     m_OutputLength = 0;
@@ -337,16 +344,25 @@ void Inflater::ReserveOutput(std::size_t bytes)
         return;
     if (needed > m_OutputLimit)
         throw InflateException("The output buffer is out of room");
-    std::size_t capacity = std::max(m_OutputCapacity * 2, InitialOutput);
-    capacity = std::max(std::min(capacity, m_OutputLimit), needed);
-    std::unique_ptr<unsigned char, Free> grown(
-        static_cast<unsigned char*>(std::malloc(capacity + OutputSlack)));
+    std::size_t const capacity = GrownCapacity(m_OutputCapacity, needed, m_OutputLimit);
+    // realloc moves a large block by remapping its pages rather than copying them, so the old
+    // and the new buffer are never both in memory.
+    void* const grown = std::realloc(m_Output.get(), capacity + OutputSlack);
     if (!grown)
         throw InflateException("The output buffer is out of room");
-    if (m_OutputLength > 0)
-        std::memcpy(grown.get(), m_Output.get(), m_OutputLength);
-    m_Output = std::move(grown);
+    static_cast<void>(m_Output.release());
+    m_Output.reset(static_cast<unsigned char*>(grown));
     m_OutputCapacity = capacity;
+}
+
+std::size_t Inflater::GrownCapacity(std::size_t capacity, std::size_t needed, std::size_t limit)
+{
+    std::size_t grown = std::max(capacity * 2, InitialOutput);
+    // Past half the limit a doubling would land just short of a picture that fills it, and
+    // the last step would then hold nearly twice the picture: go to the limit at once.
+    if (grown > limit / 2)
+        grown = limit;
+    return std::max(std::min(grown, limit), needed);
 }
 
 void Inflater::Decompress()
@@ -534,13 +550,15 @@ void Inflater::ReadDynamicHuffmanCodes()
         codeLengthLengths[CodeLengthOrder[i]] = static_cast<unsigned char>(GetNextData(3));
     BuildTable(*m_CodeLengthTable, codeLengthLengths, 19, tables.codeLengthInfo, 7);
 
-    // The literal and the distance lengths are two separate sequences: a repeat never
-    // carries over from one into the other.
+    // The literal and the distance lengths are one sequence of code lengths: a repeat may run
+    // from the last literal lengths into the first distance lengths.
+    unsigned char lengths[288 + 32] = {};
+    ReadHuffmanCodeLengths(literalCount + distanceCount, lengths);
     unsigned char literalLengths[288] = {};
-    ReadHuffmanCodeLengths(literalCount, literalLengths);
+    std::copy(lengths, lengths + literalCount, literalLengths);
     BuildTable(*m_LiteralTable, literalLengths, 288, tables.literalInfo, 15);
     unsigned char distanceLengths[32] = {};
-    ReadHuffmanCodeLengths(distanceCount, distanceLengths);
+    std::copy(lengths + literalCount, lengths + literalCount + distanceCount, distanceLengths);
     BuildTable(*m_DistanceTable, distanceLengths, 32, tables.distanceInfo, 15);
 }
 

@@ -10,7 +10,7 @@
 //   throws; its exceptions pass through untouched.
 // - The decoded bytes stay in one buffer of at most the output limit. Beyond 64 MiB it grows
 //   only as data arrives, so a small file cannot make a huge allocation by declaring a huge
-//   picture.
+//   picture; growing never holds the old and the new buffer at once.
 // - Bad data throws InflateException with a message; nothing is read or written outside the
 //   tables, the input piece or the output buffer.
 #pragma once
@@ -64,7 +64,9 @@ public:
     Inflater(Inflater const&) = delete;
     Inflater& operator=(Inflater const&) = delete;
 
-    // Forgets any earlier stream. Distances are taken modulo windowSize (a power of two).
+    // Forgets any earlier stream but keeps its output buffer where it fits the new limit, so
+    // an inflater that decodes many streams allocates once. Distances are taken modulo
+    // windowSize (a power of two).
     void Start(InputSource& source, std::size_t outputLimit, std::size_t windowSize);
     void SetInput(unsigned char const* data, std::size_t length);
     void Decompress();
@@ -74,6 +76,11 @@ public:
     std::size_t GetOutputLength() const { return m_OutputLength; }
     // Hands the output buffer (from malloc; free it with std::free) to the caller.
     unsigned char* TakeOutput();
+
+    // The output buffer's next capacity when `needed` bytes no longer fit in `capacity`
+    // (needed <= limit): the whole first 64 MiB (or the limit), then doubling, and the limit
+    // itself once a doubling passes half of it.
+    static std::size_t GrownCapacity(std::size_t capacity, std::size_t needed, std::size_t limit);
 
     // One decoding table: a direct lookup of the next FastBits bits, and the canonical code
     // counts for the rare longer codes. Public only so that the source file's helpers see it.

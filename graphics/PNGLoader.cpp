@@ -1,5 +1,7 @@
 #include "graphics/PNGLoader.h"
 
+#include "graphics/Image.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -209,6 +211,9 @@ void PNGLoader::HandleIHDR(int length)
     if (m_ImageInfo.m_Width < 1 || m_ImageInfo.m_Height < 1 || m_ImageInfo.m_Width > MaxSide ||
         m_ImageInfo.m_Height > MaxSide)
         Fail("The dementions of the image are not valid");
+    if (m_ImageInfo.m_Width > Image::MaxPictureSide() ||
+        m_ImageInfo.m_Height > Image::MaxPictureSide())
+        Fail(Image::PictureTooLarge().c_str());
     if (data[8] != 8)
         Fail("The bit depth is not supported, only 8 is supported");
     int bytesPerPixel = 0;

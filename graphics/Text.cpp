@@ -80,6 +80,26 @@ void Text::SetColor(unsigned char r, unsigned char g, unsigned char b)
     }
 }
 
+namespace
+{
+
+// The pen walk of the measurement: visit(c, glyph, extent, kerning) for each
+// character in order.
+template <typename Visit>
+void WalkLine(FontFace const& face, std::string const& line, Visit visit)
+{
+    char previous = 0;
+    for (char const c : line)
+    {
+        FontGlyph const glyph = face.LoadGlyph(c);
+        int const kerning = previous != 0 ? face.KerningX(previous, c) : 0;
+        visit(glyph, std::max(glyph.m_Width, glyph.m_Advance), kerning);
+        previous = c;
+    }
+}
+
+} // namespace
+
 FontFace& Text::SizedFace() const
 {
     FontFace* const face = (*m_FontFamily)[(m_Bold ? 1 : 0) + (m_Italic ? 2 : 0)];
@@ -99,22 +119,41 @@ void Text::ComputeDimensions()
         long long pen = 0;
         int top = 0;
         int descent = 0;
-        char previous = 0;
-        for (char const c : m_Text)
-        {
-            FontGlyph const glyph = face.LoadGlyph(c);
-            pen += std::max(glyph.m_Width, glyph.m_Advance);
-            if (previous != 0)
-                pen += face.KerningX(previous, c);
+        WalkLine(face, m_Text, [&](FontGlyph const& glyph, int extent, int kerning) {
+            pen += extent;
+            pen += kerning;
             top = std::max(top, glyph.m_TopBearing);
             descent = std::max(descent, glyph.m_Height - glyph.m_TopBearing);
-            previous = c;
-        }
+        });
         if (pen > INT_MAX || static_cast<long long>(top) + descent > INT_MAX)
             throw font_error();
         m_Width = static_cast<int>(std::max(pen, 0LL));
         m_Height = top + descent;
         m_Baseline = top;
+    }
+    catch (FontFace::face_error const&)
+    {
+        throw font_error();
+    }
+    catch (FontGlyph::null_glyph const&)
+    {
+        throw font_error();
+    }
+}
+
+void Text::MeasureCharacters(std::string const& line, std::vector<int>& extent,
+                             std::vector<int>& kerning) const
+{
+    extent.clear();
+    kerning.clear();
+    extent.reserve(line.size());
+    kerning.reserve(line.size());
+    try
+    {
+        WalkLine(SizedFace(), line, [&](FontGlyph const&, int glyphExtent, int pair) {
+            extent.push_back(glyphExtent);
+            kerning.push_back(pair);
+        });
     }
     catch (FontFace::face_error const&)
     {

@@ -19,6 +19,7 @@
 #include "graphics/ImageHolder.h"
 
 #include <string>
+#include <vector>
 
 namespace Render
 {
@@ -53,6 +54,16 @@ public:
 
     // Sets width, height and baseline; throws font_error and then keeps them.
     void ComputeDimensions();
+    // What each character of `line` adds to the pen in this text's font and
+    // style, laid out as ComputeDimensions does: extent[i] is the wider of
+    // the glyph's width and advance, kerning[i] the kerning with the
+    // character before it (0 for the first). The measured width of
+    // line.substr(f, n), n > 0, is then extent[f] plus extent[i] + kerning[i]
+    // for f < i < f + n, and 0 when that is negative. Measures many pieces of
+    // one line with a single pass over its glyphs. Changes nothing; throws
+    // font_error.
+    void MeasureCharacters(std::string const& line, std::vector<int>& extent,
+                           std::vector<int>& kerning) const;
     // Measures and renders into a new image; throws image_error or font_error
     // and then keeps the old image.
     void Render();

@@ -67,8 +67,18 @@ void ZBBox::setMeasure(bool along, float value)
     }
 }
 
+void ZBBox::releaseLayout()
+{
+    if (!mHeld)
+        return;
+    mHeld = false;
+    relayOut();
+}
+
 void ZBBox::fitAlong()
 {
+    if (mHeld)
+        return;
     float total = 0;
     for (ZBWidget const* child : mChildren)
         total += length(child);
@@ -80,6 +90,8 @@ void ZBBox::fitAlong()
 
 void ZBBox::fitAcross()
 {
+    if (mHeld)
+        return;
     float thickest = 0;
     for (ZBWidget const* child : mChildren)
         thickest = std::max(thickest, thickness(child));
@@ -89,6 +101,8 @@ void ZBBox::fitAcross()
 
 void ZBBox::relayOut()
 {
+    if (mHeld)
+        return;
     computeWidth();
     computeHeight();
     computePoints();
@@ -97,6 +111,8 @@ void ZBBox::relayOut()
 
 void ZBBox::computePoints()
 {
+    if (mHeld)
+        return;
     bool const row = mAxis == Horizontal;
     // Top, Middle, Bottom and Left, Center, Right share the values 0, 1, 2.
     int const alignment = row ? static_cast<int>(mVAlignment) : static_cast<int>(mHAlignment);

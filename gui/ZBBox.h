@@ -6,6 +6,10 @@
 // The box's size is the sum of its children's lengths along the axis plus
 // one spacing between each two, by the thickest child across it. When each
 // measure is recomputed and what else follows is the subclasses' to say.
+//
+// While a page file fills a box, holdLayout stops every measuring and
+// placing (the box would otherwise lay all its children out again for each
+// one added); releaseLayout then lays it out once, as an add would.
 #pragma once
 
 #include "gui/ZBFrame.h"
@@ -25,6 +29,8 @@ public:
 
     // Places every child along the axis from 0, by the current sizes.
     void computePoints();
+    void holdLayout() { mHeld = true; }
+    void releaseLayout();
     float spacing() const { return mSpacing; }
 
 protected:
@@ -56,6 +62,7 @@ private:
     void setMeasure(bool along, float value);
 
     Axis mAxis;
+    bool mHeld = false;
 };
 
 } // namespace GUI

@@ -29,14 +29,10 @@ ZBWidget* ZBCanvas::widgetAt(ZBPoint point) const
 
 void ZBCanvas::moveWidget(std::string const& name, ZBPoint point)
 {
-    for (ZBWidget* child : mChildren)
+    if (ZBWidget* const child = firstNamed(name))
     {
-        if (child->name() == name)
-        {
-            child->setX(point.x);
-            child->setY(point.y);
-            return;
-        }
+        child->setX(point.x);
+        child->setY(point.y);
     }
 }
 

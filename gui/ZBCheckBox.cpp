@@ -53,16 +53,12 @@ void ZBCheckBox::setCheckedState(bool state)
 
 void ZBCheckBox::computeWidth()
 {
-    setWidth(composedImage()->width());
-    if (parent)
-        parent->computeWidth();
+    fitWidth(composedImage()->width());
 }
 
 void ZBCheckBox::computeHeight()
 {
-    setHeight(composedImage()->height());
-    if (parent)
-        parent->computeHeight();
+    fitHeight(composedImage()->height());
 }
 
 } // namespace GUI

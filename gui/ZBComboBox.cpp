@@ -22,12 +22,12 @@ float const TEXT_INSET = 0.01f;
 ZBComboBox::ZBComboBox(ZBWidget* parent, std::string const& name, ZBImage* base, ZBImage* choices,
                        ZBText* text)
     : ZBMultiChoice(parent, name), mState(Collapsed), mBase(base), mChoicesBG(choices), mText(text),
-      mComposite(nullptr), mAlive(std::make_shared<bool>(true))
+      mAlive(std::make_shared<bool>(true))
 {
     if (!mBase)
-        mBase = new ZBImage(DEFAULT_IMAGE_BASE_BG, "", false);
+        mBase = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_BASE_BG);
     if (!mChoicesBG)
-        mChoicesBG = new ZBImage(DEFAULT_IMAGE_CHOICES_BG, "", false);
+        mChoicesBG = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_CHOICES_BG);
     if (!mText)
         mText = new ZBText(std::string());
     mousePressed.hook(this, &ZBComboBox::mousePressHandler);
@@ -42,7 +42,6 @@ ZBComboBox::~ZBComboBox()
     delete mBase;
     delete mChoicesBG;
     delete mText;
-    delete mComposite;
 }
 
 void ZBComboBox::composite()
@@ -54,14 +53,14 @@ void ZBComboBox::composite()
         w = mBase->width() >= mChoicesBG->width() ? mBase->width() : mChoicesBG->width();
         h = mChoicesBG->height() * static_cast<float>(numChoices()) + mBase->height();
     }
-    delete mComposite;
-    mComposite = nullptr;
-    mComposite = new ZBImage(w, h, "", true);
-    mComposite->draw(*mBase, 0.0f, 0.0f, false, false);
+    // Made anew at every change, size kept or not: the new sprite stays off
+    // until the next draw.
+    mComposed.renew(w, h);
+    mComposed->draw(*mBase, 0.0f, 0.0f, false, false);
     if (mState == Collapsed)
     {
         mText->setText(mCurrentChoice);
-        mComposite->draw(*mText, TEXT_INSET, (h - mText->height()) * 0.5f, false, true);
+        mComposed->draw(*mText, TEXT_INSET, (h - mText->height()) * 0.5f, false, true);
     }
     else
     {
@@ -69,44 +68,37 @@ void ZBComboBox::composite()
         for (std::string const& choice : mChoices)
         {
             // Rows past the largest image are cut off anyway.
-            if (y >= mComposite->height() && mComposite->height() > 0.0f)
+            if (y >= mComposed->height() && mComposed->height() > 0.0f)
                 break;
-            mComposite->draw(*mChoicesBG, 0.0f, y, false, false);
+            mComposed->draw(*mChoicesBG, 0.0f, y, false, false);
             mText->setText(choice);
-            mComposite->draw(*mText, TEXT_INSET,
-                             y + std::fabs((mChoicesBG->height() - mText->height()) * 0.5f), false,
-                             true);
+            mComposed->draw(*mText, TEXT_INSET,
+                            y + std::fabs((mChoicesBG->height() - mText->height()) * 0.5f), false,
+                            true);
             y += mChoicesBG->height();
         }
     }
-    mComposite->reloadTexture();
+    mComposed->reloadTexture();
 }
 
 void ZBComboBox::draw()
 {
-    ZBPoint const at = absolutePosition();
-    mComposite->setLocation(at.x, at.y);
-    mComposite->drawOn();
+    mComposed.drawAt(absolutePosition());
 }
 
 void ZBComboBox::drawOff()
 {
-    if (mComposite)
-        mComposite->drawOff();
+    mComposed.drawOff();
 }
 
 void ZBComboBox::computeWidth()
 {
-    setWidth(mComposite->width());
-    if (parent)
-        parent->computeWidth();
+    fitWidth(mComposed.width());
 }
 
 void ZBComboBox::computeHeight()
 {
-    setHeight(mComposite->height());
-    if (parent)
-        parent->computeHeight();
+    fitHeight(mComposed.height());
 }
 
 void ZBComboBox::insertChoice(std::string const& text)

@@ -17,6 +17,7 @@
 //   signals may destroy the box.
 #pragma once
 
+#include "gui/ComposedImage.h"
 #include "gui/ZBMultiChoice.h"
 
 #include <memory>
@@ -59,7 +60,7 @@ public:
 
     void mousePressHandler(MouseButtonEvent event);
 
-    ZBImage* composedImage() const { return mComposite; }
+    ZBImage* composedImage() const { return mComposed.get(); }
 
 private:
     void composite();
@@ -69,7 +70,7 @@ private:
     ZBImage* mBase;
     ZBImage* mChoicesBG;
     ZBText* mText;
-    ZBImage* mComposite;
+    ComposedImage mComposed;
     std::shared_ptr<bool> mAlive;
 
 public:

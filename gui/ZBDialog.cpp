@@ -41,7 +41,7 @@ ZBDialog::ZBDialog(ZBWidget* parent, std::string const& name, ZBText* title, ZBT
                    ZBPushButton* button1, ZBPushButton* button2, ZBPushButton* button3,
                    ZBImage* background)
     : ZBFrame(parent, name, Top, Left, ZBColor{0, 0, 255}, 0), mTitle(title), mText(text),
-      mActive(false), mPicture(background), mComposed(nullptr)
+      mActive(false), mPicture(background)
 {
     if (!mTitle)
         mTitle = new ZBText();
@@ -62,7 +62,6 @@ ZBDialog::~ZBDialog()
     delete mPicture;
     delete mTitle;
     delete mText;
-    delete mComposed;
 }
 
 std::string const& ZBDialog::title() const
@@ -173,29 +172,22 @@ void ZBDialog::draw()
 {
     if (!mActive)
         return;
-    ZBPoint const at = absolutePosition();
-    mComposed->setLocation(at.x, at.y);
-    mComposed->drawOn();
+    mComposed.drawAt(absolutePosition());
 }
 
 void ZBDialog::drawOff()
 {
-    if (mComposed)
-        mComposed->drawOff();
+    mComposed.drawOff();
 }
 
 void ZBDialog::computeWidth()
 {
-    setWidth(mActive && mComposed ? mComposed->width() : 0.0f);
-    if (parent)
-        parent->computeWidth();
+    fitWidth(mActive ? mComposed.width() : 0.0f);
 }
 
 void ZBDialog::computeHeight()
 {
-    setHeight(mActive && mComposed ? mComposed->height() : 0.0f);
-    if (parent)
-        parent->computeHeight();
+    fitHeight(mActive ? mComposed.height() : 0.0f);
 }
 
 void ZBDialog::composite()
@@ -210,13 +202,7 @@ void ZBDialog::composite()
     }
     float const w = mPicture && mPicture->width() > sum ? mPicture->width() : sum;
     float const h = mPicture && mPicture->height() > maxH ? mPicture->height() : maxH;
-    if (!mComposed || mComposed->width() != w || mComposed->height() != h)
-    {
-        delete mComposed;
-        mComposed = nullptr;
-        mComposed = new ZBImage(w, h, "", true);
-    }
-    else if (mActive)
+    if (!mComposed.fit(w, h) && mActive)
     {
         // Old text and buttons would show through wherever nothing new
         // covers them.

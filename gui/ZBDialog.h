@@ -21,6 +21,7 @@
 // - Errors of a text without a font pass through.
 #pragma once
 
+#include "gui/ComposedImage.h"
 #include "gui/ZBFrame.h"
 
 #include <string>
@@ -60,7 +61,7 @@ public:
     void Hide();
 
     ZBImage* background() const { return mPicture; }
-    ZBImage* composedImage() const { return mComposed; }
+    ZBImage* composedImage() const { return mComposed.get(); }
 
     void composite();
 
@@ -70,7 +71,7 @@ private:
     bool mActive;
     // Not the frame's own background, which a dialog never shows.
     ZBImage* mPicture;
-    ZBImage* mComposed;
+    ComposedImage mComposed;
 
 public:
     ZBSignalVoid activated;

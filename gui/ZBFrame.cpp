@@ -45,8 +45,93 @@ void ZBFrame::add(ZBWidget* widget)
     if (!widget)
         return;
     mChildren.push_back(widget);
+    joined(widget, false);
     computeWidth();
     computeHeight();
+}
+
+void ZBFrame::insertFirst(ZBWidget* widget)
+{
+    mChildren.push_front(widget);
+    joined(widget, true);
+}
+
+void ZBFrame::joined(ZBWidget* widget, bool atFront)
+{
+    ++mMembers[widget];
+    Namesakes& named = mNames[widget->name()];
+    if (named.count == 0 || atFront)
+    {
+        named.known = true;
+        named.first = atFront ? mChildren.begin() : std::prev(mChildren.end());
+    }
+    ++named.count;
+}
+
+void ZBFrame::left(ZBWidget* widget)
+{
+    auto const member = mMembers.find(widget);
+    if (member != mMembers.end() && --member->second == 0)
+        mMembers.erase(member);
+    auto const named = mNames.find(widget->name());
+    if (named == mNames.end())
+        return;
+    if (--named->second.count == 0)
+        mNames.erase(named);
+    else if (named->second.known && *named->second.first == widget)
+        named->second.known = false;
+}
+
+std::list<ZBWidget*>::iterator ZBFrame::firstPlace(Namesakes& named, std::string const& name)
+{
+    if (!named.known)
+    {
+        named.first = std::find_if(mChildren.begin(), mChildren.end(),
+                                   [&](ZBWidget const* child) { return child->name() == name; });
+        named.known = true;
+    }
+    return named.first;
+}
+
+bool ZBFrame::holds(ZBWidget const* widget) const
+{
+    return mMembers.count(widget) != 0;
+}
+
+std::size_t ZBFrame::countNamed(std::string const& name) const
+{
+    auto const named = mNames.find(name);
+    return named == mNames.end() ? 0 : named->second.count;
+}
+
+ZBWidget* ZBFrame::firstNamed(std::string const& name)
+{
+    auto const named = mNames.find(name);
+    if (named == mNames.end())
+        return nullptr;
+    return *firstPlace(named->second, name);
+}
+
+void ZBFrame::renamed(ZBWidget* child, std::string const& oldName)
+{
+    auto const member = mMembers.find(child);
+    if (member == mMembers.end())
+        return;
+    std::size_t const times = member->second;
+    auto const before = mNames.find(oldName);
+    if (before != mNames.end())
+    {
+        if (before->second.count <= times)
+            mNames.erase(before);
+        else
+        {
+            before->second.count -= times;
+            before->second.known = false;
+        }
+    }
+    Namesakes& after = mNames[child->name()];
+    after.known = false;
+    after.count += times;
 }
 
 void ZBFrame::remove(ZBWidget* widget)
@@ -55,16 +140,25 @@ void ZBFrame::remove(ZBWidget* widget)
         return;
     // A copy: the widget may be one of the children taken out.
     std::string const name = widget->name();
-    for (auto it = mChildren.begin(); it != mChildren.end();)
+    auto const named = mNames.find(name);
+    if (named != mNames.end())
     {
-        if ((*it)->name() == name)
+        // From the first of the name on, until every one of them is out.
+        std::size_t remaining = named->second.count;
+        auto it = firstPlace(named->second, name);
+        while (remaining > 0 && it != mChildren.end())
         {
-            it = mChildren.erase(it);
-            computeWidth();
-            computeHeight();
+            if ((*it)->name() == name)
+            {
+                left(*it);
+                it = mChildren.erase(it);
+                --remaining;
+                computeWidth();
+                computeHeight();
+            }
+            else
+                ++it;
         }
-        else
-            ++it;
     }
     widget->drawOff();
 }
@@ -74,6 +168,7 @@ void ZBFrame::detach(ZBWidget* widget)
     auto const it = std::find(mChildren.begin(), mChildren.end(), widget);
     if (it == mChildren.end())
         return;
+    left(*it);
     mChildren.erase(it);
     computeWidth();
     computeHeight();
@@ -86,6 +181,13 @@ void ZBFrame::swap(ZBWidget* a, ZBWidget* b)
     if (ia == mChildren.end() || ib == mChildren.end())
         return;
     std::iter_swap(ia, ib);
+    // The first of either name may have moved.
+    for (ZBWidget const* const moved : {a, b})
+    {
+        auto const named = mNames.find(moved->name());
+        if (named != mNames.end())
+            named->second.known = false;
+    }
 }
 
 bool ZBFrame::hasWidget(std::string const& name) const

@@ -12,6 +12,11 @@
 //   list recomputes the frame's size through the virtual computeWidth and
 //   computeHeight, which in turn ask the parent, up to the page.
 // - remove, hasWidget and findWidget go by name, swap by pointer.
+// - holds, countNamed and firstNamed answer from an index of the children
+//   by pointer and by name, without walking the list, so that building a
+//   page of many widgets stays linear. The index follows add, remove,
+//   detach, swap and the children's setName; a child renamed while its
+//   parent pointer names another frame is not followed.
 // - The background is a blank screen image filled with the colour and
 //   alpha; draw places and shows it, the children are the subclasses' to
 //   draw. It sits at depth -10, behind the widgets' own pictures.
@@ -21,6 +26,7 @@
 #include "gui/ZBWidget.h"
 
 #include <list>
+#include <unordered_map>
 #include <string>
 
 namespace GUI
@@ -71,6 +77,13 @@ public:
     // Depth first, a frame before its contents, the frame itself first.
     ZBWidget* findWidget(std::string const& name);
     std::list<ZBWidget*> const& widgets() const { return mChildren; }
+    // Whether the widget is in the list (by pointer).
+    bool holds(ZBWidget const* widget) const;
+    std::size_t countNamed(std::string const& name) const;
+    // The first child in list order bearing the name, or null.
+    ZBWidget* firstNamed(std::string const& name);
+    // Called by a child's setName.
+    void renamed(ZBWidget* child, std::string const& oldName);
 
     VAlignment vAlignment() const { return mVAlignment; }
     HAlignment hAlignment() const { return mHAlignment; }
@@ -89,6 +102,8 @@ protected:
     // The first child hit by an absolute point, bounds included, in list
     // order; a frame child answers with its own widgetAt.
     static ZBWidget* hitTest(std::list<ZBWidget*> const& children, ZBPoint point);
+    // Puts the widget first in the list (no layout).
+    void insertFirst(ZBWidget* widget);
 
     std::list<ZBWidget*> mChildren;
     VAlignment mVAlignment;
@@ -96,6 +111,23 @@ protected:
     ZBImage* mBackground;
     ZBColor mBGColor;
     unsigned char mBGAlpha;
+
+private:
+    // The index: how often each pointer and each name is listed, and the
+    // first child of a name when known (null: look it up on demand).
+    struct Namesakes
+    {
+        std::size_t count = 0;
+        bool known = false;
+        std::list<ZBWidget*>::iterator first;
+    };
+    // Where the first child of the name stands; the name must be listed.
+    std::list<ZBWidget*>::iterator firstPlace(Namesakes& named, std::string const& name);
+    void joined(ZBWidget* widget, bool atFront);
+    void left(ZBWidget* widget);
+
+    std::unordered_map<ZBWidget const*, std::size_t> mMembers;
+    std::unordered_map<std::string, Namesakes> mNames;
 };
 
 } // namespace GUI

@@ -2,6 +2,7 @@
 
 #include "gui/FromString.h"
 #include "gui/XML.h"
+#include "gui/ZBBox.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBCheckBox.h"
 #include "gui/ZBComboBox.h"
@@ -18,6 +19,7 @@
 #include "gui/ZBRadioButton.h"
 #include "gui/ZBText.h"
 #include "gui/ZBVBox.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +27,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace GUI
@@ -98,12 +101,6 @@ bool InsideFolder(std::string const& piece)
         start = end + 1;
     }
     return true;
-}
-
-bool Holds(ZBFrame const* frame, ZBWidget const* widget)
-{
-    std::list<ZBWidget*> const& children = frame->widgets();
-    return std::find(children.begin(), children.end(), widget) != children.end();
 }
 
 bool IsFrameElement(std::string const& name)
@@ -243,7 +240,9 @@ void ZBGUIFile::ParseXMLFile()
 {
     if (fileName.empty())
         return;
-    std::ifstream in(fileName.c_str(), std::ios::in | std::ios::binary);
+    std::ifstream in;
+    if (Platform::IsRegularFile(fileName))
+        in.open(fileName.c_str(), std::ios::in | std::ios::binary);
     if (!in.is_open())
     {
         std::cerr << "Couldn't open XML file " << fileName << std::endl;
@@ -325,15 +324,15 @@ void ZBGUIFile::BuildMenu(XML::Element const& element, std::stack<ZBFrame*>* fra
     // A new push button takes every child of its name out of the frame
     // without deleting it; the file keeps those so that they are freed.
     std::vector<ZBWidget*> namesakes;
-    if (kind == "ZBPUSHBUTTON")
+    if (kind == "ZBPUSHBUTTON" && parent->countNamed(name) != 0)
         for (ZBWidget* child : parent->widgets())
             if (child && child->name() == name)
                 namesakes.push_back(child);
     ZBWidget* const widget = BuildWidget(element, parent);
     for (ZBWidget* old : namesakes)
-        if (!Holds(parent, old))
+        if (!parent->holds(old))
             orphans.push_back(old);
-    if (!Holds(parent, widget))
+    if (!parent->holds(widget))
     {
         // The frame refused it (a dialog holds push buttons only), so
         // nothing would ever own it.
@@ -363,9 +362,14 @@ void ZBGUIFile::BuildMenu(XML::Element const& element, std::stack<ZBFrame*>* fra
     }
     if (frame)
     {
+        ZBBox* const box = dynamic_cast<ZBBox*>(widget);
+        if (box)
+            box->holdLayout();
         frames->push(static_cast<ZBFrame*>(widget));
         BuildChildren(element, frames);
         frames->pop();
+        if (box)
+            box->releaseLayout();
     }
 }
 
@@ -501,11 +505,18 @@ ZBCanvas* ZBGUIFile::page(std::string const& name) const
 
 void ZBGUIFile::DoDefaultSignals()
 {
+    // The last widget of each name in creation order, as DefaultConnect
+    // finds it.
+    std::unordered_map<std::string, ZBWidget*> lastOfName;
+    for (ZBWidget* const w : widgetList)
+        lastOfName[w->name()] = w;
     for (DefaultSignal const& record : defaultSignals)
     {
         if (record.targetName.empty())
             continue;
-        if (!DefaultConnect(record.source, record.signalName, record.targetName))
+        auto const target = lastOfName.find(record.targetName);
+        if (!Connect(record.source, record.signalName,
+                     target == lastOfName.end() ? nullptr : target->second))
             std::cerr << "Couldn't connect " << record.source->name() << "'s " << record.signalName
                       << " signal to " << record.targetName << std::endl;
     }
@@ -514,8 +525,6 @@ void ZBGUIFile::DoDefaultSignals()
 bool ZBGUIFile::DefaultConnect(ZBWidget* source, std::string const& signalName,
                                std::string const& targetName)
 {
-    if (signalName.empty() || !source)
-        return false;
     ZBWidget* target = nullptr;
     for (auto it = widgetList.rbegin(); it != widgetList.rend(); ++it)
         if ((*it)->name() == targetName)
@@ -523,7 +532,12 @@ bool ZBGUIFile::DefaultConnect(ZBWidget* source, std::string const& signalName,
             target = *it;
             break;
         }
-    if (!target)
+    return Connect(source, signalName, target);
+}
+
+bool ZBGUIFile::Connect(ZBWidget* source, std::string const& signalName, ZBWidget* target)
+{
+    if (signalName.empty() || !source || !target)
         return false;
     SourceSignal const signal = FindSignal(source, signalName);
     if (!signal.found())

@@ -102,6 +102,8 @@ private:
     // Builds the element's widget, or null for elements that make none.
     ZBWidget* BuildWidget(XML::Element const& element, ZBFrame* parent);
     void BuildChildren(XML::Element const& element, std::stack<ZBFrame*>* frames);
+    // DefaultConnect with the target found; false for a null target.
+    bool Connect(ZBWidget* source, std::string const& signalName, ZBWidget* target);
 
     std::list<DefaultSignal> defaultSignals;
     std::string fileName;

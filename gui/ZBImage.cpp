@@ -2,7 +2,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/ZBColor.h"
 #include "gui/ZBText.h"
 #include "platform/GameWindow.h"
@@ -17,6 +17,7 @@ namespace GUI
 std::list<ZBImage::NodeEntry*> ZBImage::mRoots;
 std::list<ZBImage::ImageCacheEntry*> ZBImage::mImageCache;
 std::list<ZBImage*> ZBImage::sLivePacked;
+std::map<std::string, std::weak_ptr<Render::Texture::Image>> ZBImage::sShared;
 
 namespace
 {
@@ -57,7 +58,9 @@ ZBImage::Node::~Node()
     delete children[1];
 }
 
-ZBImage::NodeEntry::NodeEntry() : root(nullptr), image(nullptr), texture(-1), dirty(true)
+ZBImage::NodeEntry::NodeEntry()
+    : root(nullptr), image(nullptr), texture(-1), dirty(true), failedW(PageSize + 1),
+      failedH(PageSize + 1)
 {
     Graphics* const graphics = Graphics::Instance();
     image = graphics->CreateImage(PageSize, PageSize, 32);
@@ -82,6 +85,42 @@ ZBImage::ZBImage(std::string const& fileName, std::string const& name, bool pack
 {
     setName(name);
     setFileName(fileName, packed);
+    setLocation(0, 0);
+    drawOff();
+}
+
+ZBImage::ZBImage(SharedPicture, std::string const& fileName)
+    : mTexture(-1), mSprite(nullptr), mImage(nullptr), mTextureRect{0, 0, 0, 0}, mScreenX(0),
+      mScreenY(0), mWidth(0), mHeight(0), mPacked(false), mPageDirty(nullptr)
+{
+    std::weak_ptr<Render::Texture::Image>& known = sShared[fileName];
+    mShared = known.lock();
+    if (!mShared)
+    {
+        // Made as a private picture of its own would be, once.
+        ZBImage own(fileName, "", false);
+        if (!own.mImage)
+            return;
+        mShared.reset(own.mImage,
+                      [](Render::Texture::Image* image)
+                      {
+                          try
+                          {
+                              Graphics::Instance()->DeleteImage(image);
+                          }
+                          catch (Graphics::SetUpFailure const&)
+                          {
+                              // The renderer went first, and its images with it.
+                          }
+                      });
+        own.mImage = nullptr;
+        known = mShared;
+    }
+    mImage = mShared.get();
+    mFileName = fileName;
+    mTextureRect = Rectangle{0, 0, mImage->m_Width, mImage->m_Height};
+    setDimensions(static_cast<float>(mImage->m_Width - 2) / static_cast<float>(windowWidth()),
+                  static_cast<float>(mImage->m_Height - 2) / static_cast<float>(windowHeight()));
     setLocation(0, 0);
     drawOff();
 }
@@ -134,7 +173,9 @@ ZBImage::~ZBImage()
         if (mPacked)
         {
             drawOff();
-            sLivePacked.remove(this);
+            if (mLive)
+                sLivePacked.erase(mLiveEntry);
+            mLive = false;
             if (mSprite)
                 Graphics::Instance()->DeleteObject(mSprite);
             if (mImage)
@@ -148,12 +189,14 @@ ZBImage::~ZBImage()
                         Rectangle const& r = mTextureRect;
                         page->image->FillRect(0, 0, 0, r.x, r.y, r.w, r.h);
                         node->used = false;
+                        page->failedW = PageSize + 1;
+                        page->failedH = PageSize + 1;
                     }
                     break;
                 }
             }
         }
-        else if (mImage)
+        else if (mImage && !mShared)
             Graphics::Instance()->DeleteImage(mImage);
     }
     catch (Graphics::SetUpFailure const&)
@@ -430,12 +473,16 @@ bool ZBImage::packImage(Rectangle const* wanted, NodeEntry** page, Rectangle& sl
         return false;
     for (NodeEntry* entry : mRoots)
     {
+        if (wanted->w >= entry->failedW && wanted->h >= entry->failedH)
+            continue;
         if (Node* const node = Insert(wanted, entry->root))
         {
             *page = entry;
             slot = node->rect;
             return true;
         }
+        entry->failedW = wanted->w;
+        entry->failedH = wanted->h;
     }
     NodeEntry* const fresh = new NodeEntry();
     mRoots.push_back(fresh);
@@ -454,8 +501,11 @@ void ZBImage::Using(NodeEntry const* page, Rectangle const& slot, bool screen)
     mSprite = Graphics::Instance()->CreateSpriteObject(page->texture, screen);
     mSprite->m_Blend = true;
     mTextureRect = slot;
-    if (std::find(sLivePacked.begin(), sLivePacked.end(), this) == sLivePacked.end())
-        sLivePacked.push_back(this);
+    if (!mLive)
+    {
+        mLiveEntry = sLivePacked.insert(sLivePacked.end(), this);
+        mLive = true;
+    }
 
     float const pageW = static_cast<float>(mImage->m_Width);
     float const pageH = static_cast<float>(mImage->m_Height);
@@ -559,7 +609,10 @@ void ZBImage::forgetPage()
 void ZBImage::DeleteAllTextures()
 {
     for (ZBImage* image : sLivePacked)
+    {
         image->forgetPage();
+        image->mLive = false;
+    }
     sLivePacked.clear();
     for (NodeEntry* page : mRoots)
         delete page;
@@ -574,6 +627,7 @@ void ZBImage::DeleteImageCache()
         delete entry;
     }
     mImageCache.clear();
+    sShared.clear();
 }
 
 } // namespace GUI

@@ -12,6 +12,10 @@
 // for offsets, rounded up for the size of a blank image).
 //
 // Contract:
+// - A shared picture is a private picture whose pixels every shared picture
+//   of the same file uses (the widgets' default skins): nothing may compose
+//   into it. The pixels go with the last picture using them;
+//   DeleteImageCache makes later ones load afresh.
 // - Picture files are read once: mImageCache keeps every file by name, an
 //   unreadable one as a null picture, until DeleteImageCache. An image made
 //   from an unreadable file, or from one too large for a page, or a blank
@@ -30,6 +34,8 @@
 #pragma once
 
 #include <list>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace Render
@@ -89,6 +95,10 @@ public:
         Render::Texture::Image* image;
         int texture;
         bool dirty;
+        // The last size that did not fit, until a slot is freed: a size at
+        // least as large in both directions need not walk the tree again.
+        int failedW;
+        int failedH;
 
     private:
         NodeEntry(NodeEntry const&) = delete;
@@ -108,6 +118,11 @@ public:
 
     // A picture file: packed into a page slot with a sprite, or private.
     ZBImage(std::string const& fileName, std::string const& name, bool packed);
+    struct SharedPicture
+    {
+    };
+    // A private picture of the file, unnamed, sharing its pixels.
+    ZBImage(SharedPicture, std::string const& fileName);
     // A blank packed image; `screen` false makes a sprite of the 3D scene
     // instead of an overlay sprite. Wider or higher than a page is cut to
     // the page (510 pixels of content).
@@ -185,6 +200,11 @@ protected:
     float mHeight;
     bool mPacked;
     bool* mPageDirty;
+    // The pixels of a shared picture (mImage then points into them).
+    std::shared_ptr<Render::Texture::Image> mShared;
+    // Where the image stands in sLivePacked, when it does.
+    std::list<ZBImage*>::iterator mLiveEntry;
+    bool mLive = false;
 
 private:
     ZBImage(ZBImage const&) = delete;
@@ -206,6 +226,7 @@ private:
     // Packed images that hold a slot, so that DeleteAllTextures can empty
     // them before the pages and sprites go.
     static std::list<ZBImage*> sLivePacked;
+    static std::map<std::string, std::weak_ptr<Render::Texture::Image>> sShared;
 };
 
 } // namespace GUI

@@ -8,6 +8,8 @@ namespace GUI
 {
 
 std::list<ZBImageAnimation*> ZBImageAnimation::mAllAnimations;
+ZBImageAnimation::Walk* ZBImageAnimation::sWalks = nullptr;
+unsigned long long ZBImageAnimation::sMade = 0;
 
 namespace
 {
@@ -32,7 +34,8 @@ int elapsedSteps(int from, int to, int period)
 
 ZBImageAnimation::ZBImageAnimation(std::vector<ZBImage*> const& images, int frameRate,
                                    std::string const& name)
-    : ZBImage(0.0f, 0.0f, "", true), mFrameRate(frameRate), mLastTime(now()), mCurrent(0)
+    : ZBImage(0.0f, 0.0f, "", true), mSerial(sMade++), mFrameRate(frameRate), mLastTime(now()),
+      mCurrent(0)
 {
     setName(name);
     if (mFrameRate < 0)
@@ -42,7 +45,7 @@ ZBImageAnimation::ZBImageAnimation(std::vector<ZBImage*> const& images, int fram
             mImages.push_back(frame);
     for (ZBImage* const frame : mImages)
         frame->drawOff();
-    mAllAnimations.push_back(this);
+    mEntry = mAllAnimations.insert(mAllAnimations.end(), this);
 }
 
 ZBImageAnimation::ZBImageAnimation(std::string const& name, ZBImage* image)
@@ -57,7 +60,10 @@ ZBImageAnimation::~ZBImageAnimation()
         if (std::find(mImages.begin(), it, *it) == it)
             delete *it;
     mImages.clear();
-    mAllAnimations.remove(this);
+    for (Walk* walk = sWalks; walk; walk = walk->outer)
+        if (walk->next == mEntry)
+            ++walk->next;
+    mAllAnimations.erase(mEntry);
 }
 
 int ZBImageAnimation::period() const
@@ -168,13 +174,23 @@ void ZBImageAnimation::Update()
 
 void ZBImageAnimation::UpdateAllAnimations()
 {
-    // A frameChanged receiver may create or destroy animations; walk a copy
-    // and skip the ones gone meanwhile.
-    std::list<ZBImageAnimation*> const all = mAllAnimations;
-    for (ZBImageAnimation* const animation : all)
-        if (std::find(mAllAnimations.begin(), mAllAnimations.end(), animation) !=
-            mAllAnimations.end())
-            animation->Update();
+    // A frameChanged receiver may create or destroy animations: the new ones
+    // come after every animation of this walk in the list, and a destroyed
+    // one moves the walk past itself.
+    struct Guard
+    {
+        Walk walk;
+        Guard() : walk{mAllAnimations.begin(), sWalks} { sWalks = &walk; }
+        ~Guard() { sWalks = walk.outer; }
+    } guard;
+    unsigned long long const madeBefore = sMade;
+    Walk& walk = guard.walk;
+    while (walk.next != mAllAnimations.end() && (*walk.next)->mSerial < madeBefore)
+    {
+        ZBImageAnimation* const animation = *walk.next;
+        ++walk.next;
+        animation->Update();
+    }
 }
 
 void ZBImageAnimation::insertImage(ZBImage* image, int index)

@@ -10,7 +10,10 @@
 // - Every live animation is listed in mAllAnimations (creation order);
 //   UpdateAllAnimations, called once per frame by the menu's draw, advances
 //   each by the number of whole frame periods of game time since its last
-//   change. Time left over beyond the last whole period is dropped.
+//   change. Time left over beyond the last whole period is dropped. The
+//   walk is one pass over the list: animations made by a frameChanged
+//   receiver meanwhile wait for the next call, destroyed ones are passed
+//   over. mAllAnimations is the animations' own to change.
 // - The period is 1000 / frame rate ms, at least 1 ms (rate 0 or above
 //   1000 gives 1 ms).
 // - The base picture has no slot and no sprite, so isOn() is always false.
@@ -73,6 +76,20 @@ private:
     // into the list.
     ZBImage* current() const;
 
+    // An UpdateAllAnimations in progress (a receiver may start another one):
+    // the next animation it visits, moved on when that one is destroyed.
+    struct Walk
+    {
+        std::list<ZBImageAnimation*>::iterator next;
+        Walk* outer;
+    };
+    static Walk* sWalks;
+    // Creation numbers, so that a walk knows where the animations it found
+    // end.
+    static unsigned long long sMade;
+
+    std::list<ZBImageAnimation*>::iterator mEntry;
+    unsigned long long mSerial;
     std::vector<ZBImage*> mImages;
     int mFrameRate;
     int mLastTime;

@@ -44,9 +44,16 @@ ZBLabel::~ZBLabel()
 
 void ZBLabel::clearComposed()
 {
-    for (ZBImage* image : mComposed)
-        delete image;
     mComposed.clear();
+}
+
+std::vector<ZBImage*> ZBLabel::pieces() const
+{
+    std::vector<ZBImage*> shown;
+    shown.reserve(mComposed.size());
+    for (ComposedImage const& piece : mComposed)
+        shown.push_back(piece.get());
+    return shown;
 }
 
 void ZBLabel::fitStart(std::string const& rest, float maxWidth)
@@ -80,13 +87,13 @@ void ZBLabel::composite()
     if (tw > maxWidth)
     {
         int const pieces = std::min(static_cast<int>(std::ceil(tw / maxWidth)), MaxPieces);
-        mComposed.resize(static_cast<std::size_t>(pieces), nullptr);
+        mComposed.resize(static_cast<std::size_t>(pieces));
         std::string const full = mText->text();
         std::size_t consumed = 0;
-        for (ZBImage*& piece : mComposed)
+        for (ComposedImage& piece : mComposed)
         {
             fitStart(full.substr(std::min(consumed, full.size())), maxWidth);
-            piece = new ZBImage(mText->width(), mText->height(), std::string(), true);
+            piece.renew(mText->width(), mText->height());
             if (!mImage)
                 piece->AlphaImage(0, false);
             piece->draw(*mText, 0, 0, false, false);
@@ -101,8 +108,9 @@ void ZBLabel::composite()
 
     float const w = (mImage && mImage->width() >= tw) ? mImage->width() : tw;
     float const h = (mImage && mImage->height() >= th) ? mImage->height() : th;
-    ZBImage* const image = new ZBImage(w, h, std::string(), true);
-    mComposed.push_back(image);
+    mComposed.emplace_back();
+    mComposed.back().renew(w, h);
+    ZBImage* const image = mComposed.back().get();
     float const textX = std::fabs(w - tw) / 2;
     float const textY = std::fabs(h - th) / 2;
     if (mImage)
@@ -151,46 +159,41 @@ void ZBLabel::setImage(ZBImage* image)
 
 void ZBLabel::setZ(float z)
 {
-    for (ZBImage* image : mComposed)
-        image->setZ(z);
+    for (ComposedImage& piece : mComposed)
+        piece->setZ(z);
 }
 
 void ZBLabel::draw()
 {
     ZBPoint const p = absolutePosition();
     float x = p.x;
-    for (ZBImage* image : mComposed)
+    for (ComposedImage& piece : mComposed)
     {
-        image->setLocation(x, p.y);
-        image->drawOn();
-        x += image->width();
+        piece.drawAt(ZBPoint{x, p.y});
+        x += piece.width();
     }
 }
 
 void ZBLabel::drawOff()
 {
-    for (ZBImage* image : mComposed)
-        image->drawOff();
+    for (ComposedImage& piece : mComposed)
+        piece.drawOff();
 }
 
 void ZBLabel::computeWidth()
 {
     float w = 0;
-    for (ZBImage const* image : mComposed)
-        w += image->width();
-    setWidth(w);
-    if (parent)
-        parent->computeWidth();
+    for (ComposedImage const& piece : mComposed)
+        w += piece.width();
+    fitWidth(w);
 }
 
 void ZBLabel::computeHeight()
 {
     float h = 0;
-    for (ZBImage const* image : mComposed)
-        h = std::max(h, image->height());
-    setHeight(h);
-    if (parent)
-        parent->computeHeight();
+    for (ComposedImage const& piece : mComposed)
+        h = std::max(h, piece.height());
+    fitHeight(h);
 }
 
 } // namespace GUI

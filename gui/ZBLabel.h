@@ -21,6 +21,7 @@
 //   unchanged; a label whose construction fails leaves its parent frame.
 #pragma once
 
+#include "gui/ComposedImage.h"
 #include "gui/ZBWidget.h"
 
 #include <vector>
@@ -54,9 +55,11 @@ public:
     // Null, or the picture already held, is ignored.
     void setImage(ZBImage* image);
     void setZ(float z);
+    // The pictures on screen, left to right.
+    std::vector<ZBImage*> pieces() const;
 
 protected:
-    std::vector<ZBImage*> mComposed;
+    std::vector<ComposedImage> mComposed;
 
 private:
     void composite();

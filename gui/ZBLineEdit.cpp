@@ -1,5 +1,6 @@
 #include "gui/ZBLineEdit.h"
 
+#include "gui/TextRuler.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBText.h"
 
@@ -21,12 +22,12 @@ float const TEXT_INSET = 0.01f;
 ZBLineEdit::ZBLineEdit(ZBWidget* parent, std::string const& name, ZBText* text, ZBImage* background,
                        int maxChars, ZBImage* overBackground)
     : ZBWidget(parent, name), mTextStyle(nullptr), mImageBG(background),
-      mImageOverBG(overBackground), mFirstCharIndex(0), mMaxChars(-1), mScreenImage(nullptr)
+      mImageOverBG(overBackground), mFirstCharIndex(0), mMaxChars(-1)
 {
     if (!mImageBG)
-        mImageBG = new ZBImage(DEFAULT_IMAGE_BG, "", false);
+        mImageBG = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_BG);
     if (!mImageOverBG)
-        mImageOverBG = new ZBImage(DEFAULT_IMAGE_OVER_BG, "", false);
+        mImageOverBG = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_OVER_BG);
     setMaxChars(maxChars);
     mTextStyle = text ? text : new ZBText(std::string());
     mText = mTextStyle->text();
@@ -41,33 +42,26 @@ ZBLineEdit::~ZBLineEdit()
     delete mTextStyle;
     delete mImageBG;
     delete mImageOverBG;
-    delete mScreenImage;
 }
 
 void ZBLineEdit::draw()
 {
-    ZBPoint const at = absolutePosition();
-    mScreenImage->setLocation(at.x, at.y);
-    mScreenImage->drawOn();
+    mComposed.drawAt(absolutePosition());
 }
 
 void ZBLineEdit::drawOff()
 {
-    mScreenImage->drawOff();
+    mComposed.drawOff();
 }
 
 void ZBLineEdit::computeWidth()
 {
-    setWidth(mScreenImage->width());
-    if (parent)
-        parent->computeWidth();
+    fitWidth(mComposed.width());
 }
 
 void ZBLineEdit::computeHeight()
 {
-    setHeight(mScreenImage->height());
-    if (parent)
-        parent->computeHeight();
+    fitHeight(mComposed.height());
 }
 
 void ZBLineEdit::setMouseOver()
@@ -142,7 +136,11 @@ void ZBLineEdit::keyPressHandler(KeyButtonEvent event)
         clampFirstChar();
         // Bring the end into view; a character that cannot fit at all
         // leaves the view empty rather than running past the text.
-        while (!AllTextFits() && mFirstCharIndex < static_cast<int>(mText.size()))
+        // The text from the first visible character on is measured once.
+        std::size_t const first = static_cast<std::size_t>(mFirstCharIndex);
+        TextRuler const tail(*mTextStyle, mText.substr(first));
+        while (!AllTextFits(tail, static_cast<std::size_t>(mFirstCharIndex) - first) &&
+               mFirstCharIndex < static_cast<int>(mText.size()))
             ++mFirstCharIndex;
     }
     UpdateZBText();
@@ -171,9 +169,9 @@ float ZBLineEdit::tailWidth()
     return mTextStyle->width(mText.substr(static_cast<std::size_t>(mFirstCharIndex)));
 }
 
-bool ZBLineEdit::AllTextFits()
+bool ZBLineEdit::AllTextFits(TextRuler const& tail, std::size_t skip) const
 {
-    return tailWidth() <= usableWidth();
+    return tail.width(skip, tail.size()) <= usableWidth();
 }
 
 bool ZBLineEdit::TextLessThanHalf()
@@ -186,15 +184,15 @@ void ZBLineEdit::UpdateZBText()
     clampFirstChar();
     std::size_t const first = static_cast<std::size_t>(mFirstCharIndex);
     std::size_t n = mText.size() - first;
-    std::string candidate = mText.substr(first);
     // Stops at the empty part, which an entry narrower than the inset
     // cannot fit either.
-    while (n > 0 && mTextStyle->width(candidate) > usableWidth())
+    if (n > 0)
     {
-        --n;
-        candidate = mText.substr(first, n);
+        TextRuler const tail(*mTextStyle, mText.substr(first));
+        while (n > 0 && tail.width(0, n) > usableWidth())
+            --n;
     }
-    mTextStyle->setText(candidate);
+    mTextStyle->setText(mText.substr(first, n));
     composite();
 }
 
@@ -204,15 +202,10 @@ void ZBLineEdit::composite()
         mImageBG->width() >= mImageOverBG->width() ? mImageBG->width() : mImageOverBG->width();
     float const h =
         mImageBG->height() >= mImageOverBG->height() ? mImageBG->height() : mImageOverBG->height();
-    if (!mScreenImage || mScreenImage->width() != w || mScreenImage->height() != h)
-    {
-        delete mScreenImage;
-        mScreenImage = nullptr;
-        mScreenImage = new ZBImage(w, h, "", true);
-    }
-    mScreenImage->draw(mouseOver ? *mImageOverBG : *mImageBG, 0.0f, 0.0f, false, false);
+    mComposed.fit(w, h);
+    mComposed->draw(mouseOver ? *mImageOverBG : *mImageBG, 0.0f, 0.0f, false, false);
     if (!mText.empty())
-        mScreenImage->draw(*mTextStyle, TEXT_INSET, (h - mTextStyle->height()) * 0.5f, false, true);
+        mComposed->draw(*mTextStyle, TEXT_INSET, (h - mTextStyle->height()) * 0.5f, false, true);
 }
 
 } // namespace GUI

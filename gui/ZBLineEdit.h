@@ -23,13 +23,16 @@
 //   without a font pass through to the caller.
 #pragma once
 
+#include "gui/ComposedImage.h"
 #include "gui/ZBWidget.h"
 
+#include <cstddef>
 #include <string>
 
 namespace GUI
 {
 
+class TextRuler;
 class ZBImage;
 class ZBText;
 
@@ -61,13 +64,15 @@ public:
     ZBText* textStyle() const { return mTextStyle; }
     ZBImage* imageBG() const { return mImageBG; }
     ZBImage* imageOverBG() const { return mImageOverBG; }
-    ZBImage* screenImage() const { return mScreenImage; }
+    ZBImage* screenImage() const { return mComposed.get(); }
 
 private:
     float usableWidth() const;
     // The width of the text from the first visible character to its end.
     float tailWidth();
-    bool AllTextFits();
+    // Whether the text from the first visible character on fits; `tail`
+    // measured the text from `skip` characters before it.
+    bool AllTextFits(TextRuler const& tail, std::size_t skip) const;
     bool TextLessThanHalf();
     void UpdateZBText();
     void composite();
@@ -79,7 +84,7 @@ private:
     ZBImage* mImageOverBG;
     int mFirstCharIndex;
     int mMaxChars;
-    ZBImage* mScreenImage;
+    ComposedImage mComposed;
 
 public:
     ZBSignal<std::string const&> activated;

@@ -1,6 +1,7 @@
 #include "gui/ZBListBox.h"
 
 #include "gui/ZBImage.h"
+#include "gui/TextRuler.h"
 #include "gui/ZBPushButton.h"
 #include "gui/ZBText.h"
 
@@ -55,7 +56,7 @@ ZBListBox::ZBListBox(ZBWidget* parent, std::string const& name, int choicesAtOnc
       mImageChoiceSelectedBG(imageChoiceSelectedBG), mImageScrollMiddle(imageScrollMiddle),
       mImageScrollTab(imageScrollTab), mScrollUpPB(scrollUpPB), mScrollDownPB(scrollDownPB),
       mChoicesAtOnce(0), mSelectedIndex(-1), mHaveScrollbar(haveScrollbar), mWrapText(wrap),
-      mComposed(nullptr), mAlive(std::make_shared<bool>(true))
+      mAlive(std::make_shared<bool>(true))
 {
     if (!mImageChoiceBG)
         mImageChoiceBG = defaultPicture(DEFAULT_IMAGE_CHOICE_BG);
@@ -95,7 +96,6 @@ ZBListBox::~ZBListBox()
     delete mScrollDownPB;
     delete mImageScrollMiddle;
     delete mImageScrollTab;
-    delete mComposed;
 }
 
 // Geometry
@@ -144,29 +144,22 @@ ZBListBox::Region ZBListBox::regionAt(float rx, float ry) const
 
 void ZBListBox::draw()
 {
-    ZBPoint const at = absolutePosition();
-    mComposed->setLocation(at.x, at.y);
-    mComposed->drawOn();
+    mComposed.drawAt(absolutePosition());
 }
 
 void ZBListBox::drawOff()
 {
-    if (mComposed)
-        mComposed->drawOff();
+    mComposed.drawOff();
 }
 
 void ZBListBox::computeWidth()
 {
-    setWidth(mComposed->width());
-    if (parent)
-        parent->computeWidth();
+    fitWidth(mComposed.width());
 }
 
 void ZBListBox::computeHeight()
 {
-    setHeight(mComposed->height());
-    if (parent)
-        parent->computeHeight();
+    fitHeight(mComposed.height());
 }
 
 void ZBListBox::composite()
@@ -174,12 +167,7 @@ void ZBListBox::composite()
     float const rowW = rowWidth();
     float const w = rowW + barWidth();
     float const totalH = totalHeight();
-    if (!mComposed || mComposed->width() != w || mComposed->height() != totalH)
-    {
-        delete mComposed;
-        mComposed = nullptr;
-        mComposed = new ZBImage(w, totalH, "", true);
-    }
+    mComposed.fit(w, totalH);
 
     auto choice = mChoices.begin();
     for (int i = 0; i < mTopIndex && choice != mChoices.end(); ++i)
@@ -193,14 +181,16 @@ void ZBListBox::composite()
         if (choice != mChoices.end())
         {
             text.setText(*choice);
-            std::size_t n = choice->size();
-            while (n > 0 && text.width() > bg.width())
-            {
-                text.setText(choice->substr(0, n));
-                --n;
-            }
             if (text.width() > bg.width())
-                text.setText(std::string());
+            {
+                // The longest start that fits, at least one character, or
+                // nothing when not even that fits.
+                TextRuler const ruler(text, *choice);
+                std::size_t n = choice->size();
+                while (n > 1 && ruler.width(0, n) > bg.width())
+                    --n;
+                text.setText(ruler.width(0, n) > bg.width() ? std::string() : choice->substr(0, n));
+            }
             mComposed->draw(text, TEXT_INSET, y + std::fabs(bg.height() - text.height()) * 0.5f,
                             false, true);
             ++choice;
@@ -257,13 +247,33 @@ void ZBListBox::insertChoice(std::string const& text)
     // character of the text, so wrapping always ends.
     std::string prefix;
     std::string rest = text;
-    while (mWrapText && available > 0.0f && t.width(prefix + rest) > available)
+    if (!mWrapText || !(available > 0.0f))
     {
-        std::string head = prefix + rest;
-        while (head.size() > prefix.size() + 1 && t.width(head) > available)
-            head.pop_back();
-        ZBMultiChoice::insertChoice(head);
-        rest = rest.substr(head.size() - prefix.size());
+        ZBMultiChoice::insertChoice(text);
+        composite();
+        return;
+    }
+    // The text's glyphs are measured once; a row after the first measures
+    // only its indent and its first character.
+    TextRuler const ruler(t, text);
+    std::size_t start = 0;
+    while (true)
+    {
+        std::unique_ptr<TextRuler const> const lead =
+            prefix.empty() ? nullptr : std::make_unique<TextRuler const>(t, prefix + rest[0]);
+        // The row's width with `count` characters of the text.
+        auto const rowWidth = [&](std::size_t count)
+        { return lead ? ruler.widthAfter(*lead, start, count) : ruler.width(start, count); };
+        if (!(rowWidth(rest.size()) > available))
+            break;
+        // The longest start that fits, but never less than one character
+        // of the text.
+        std::size_t n = rest.size();
+        while (n > 1 && rowWidth(n) > available)
+            --n;
+        ZBMultiChoice::insertChoice(prefix + rest.substr(0, n));
+        rest = rest.substr(n);
+        start += n;
         prefix = WRAP_INDENT;
         if (rest.empty())
         {

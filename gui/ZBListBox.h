@@ -23,6 +23,7 @@
 // - Receivers of the two signals may destroy the list box.
 #pragma once
 
+#include "gui/ComposedImage.h"
 #include "gui/ZBMultiChoice.h"
 
 #include <memory>
@@ -75,7 +76,7 @@ public:
     ZBImage* imageScrollTab() const { return mImageScrollTab; }
     ZBPushButton* scrollUpPB() const { return mScrollUpPB; }
     ZBPushButton* scrollDownPB() const { return mScrollDownPB; }
-    ZBImage* composedImage() const { return mComposed; }
+    ZBImage* composedImage() const { return mComposed.get(); }
 
     void composite();
 
@@ -113,7 +114,7 @@ private:
     int mSelectedIndex;
     bool mHaveScrollbar;
     bool mWrapText;
-    ZBImage* mComposed;
+    ComposedImage mComposed;
     // False once the list box is destroyed; copies outlive it.
     std::shared_ptr<bool> mAlive;
 };

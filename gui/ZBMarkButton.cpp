@@ -12,10 +12,10 @@ ZBMarkButton::ZBMarkButton(ZBWidget* parent, std::string const& name, bool check
                            ZBImage* background, std::string const& defaultCheck,
                            std::string const& defaultBG, bool clearReused, bool refitOnSwap)
     : ZBButton(parent, name), mChecked(checked), mChanging(false), mImageCheck(nullptr),
-      mImageBG(nullptr), mComposed(nullptr), mClearReused(clearReused), mRefitOnSwap(refitOnSwap)
+      mImageBG(nullptr), mClearReused(clearReused), mRefitOnSwap(refitOnSwap)
 {
-    mImageCheck = check ? check : new ZBImage(defaultCheck, "", false);
-    mImageBG = background ? background : new ZBImage(defaultBG, "", false);
+    mImageCheck = check ? check : new ZBImage(ZBImage::SharedPicture{}, defaultCheck);
+    mImageBG = background ? background : new ZBImage(ZBImage::SharedPicture{}, defaultBG);
     composite();
 }
 
@@ -23,7 +23,6 @@ ZBMarkButton::~ZBMarkButton()
 {
     delete mImageCheck;
     delete mImageBG;
-    delete mComposed;
 }
 
 void ZBMarkButton::announce()
@@ -65,17 +64,12 @@ void ZBMarkButton::setImageBG(ZBImage* image)
 
 void ZBMarkButton::draw()
 {
-    if (!mComposed)
-        return;
-    ZBPoint const at = absolutePosition();
-    mComposed->setLocation(at.x, at.y);
-    mComposed->drawOn();
+    mComposed.drawAt(absolutePosition());
 }
 
 void ZBMarkButton::drawOff()
 {
-    if (mComposed)
-        mComposed->drawOff();
+    mComposed.drawOff();
 }
 
 void ZBMarkButton::composite()
@@ -84,13 +78,7 @@ void ZBMarkButton::composite()
         mImageBG->width() >= mImageCheck->width() ? mImageBG->width() : mImageCheck->width();
     float const h =
         mImageBG->height() >= mImageCheck->height() ? mImageBG->height() : mImageCheck->height();
-    if (!mComposed || mComposed->width() != w || mComposed->height() != h)
-    {
-        delete mComposed;
-        mComposed = nullptr;
-        mComposed = new ZBImage(w, h, "", true);
-    }
-    else if (mClearReused)
+    if (!mComposed.fit(w, h) && mClearReused)
     {
         // A reused image would still show the mark where the background
         // does not cover it.

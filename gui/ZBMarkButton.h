@@ -12,6 +12,7 @@
 // are the subclasses' to say.
 #pragma once
 
+#include "gui/ComposedImage.h"
 #include "gui/ZBButton.h"
 
 #include <string>
@@ -32,7 +33,7 @@ public:
     bool isChecked() const { return mChecked; }
     ZBImage* imageCheck() const { return mImageCheck; }
     ZBImage* imageBG() const { return mImageBG; }
-    ZBImage* composedImage() const { return mComposed; }
+    ZBImage* composedImage() const { return mComposed.get(); }
     // Null, or the picture already held, is ignored.
     void setImageCheck(ZBImage* image);
     void setImageBG(ZBImage* image);
@@ -58,7 +59,7 @@ private:
 
     ZBImage* mImageCheck;
     ZBImage* mImageBG;
-    ZBImage* mComposed;
+    ComposedImage mComposed;
     bool mClearReused;
     bool mRefitOnSwap;
 

@@ -1,7 +1,7 @@
 #include "gui/ZBMenu.h"
 
 #include "graphics/Graphics.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/FrontEndHooks.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBImageAnimation.h"

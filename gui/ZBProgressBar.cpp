@@ -33,14 +33,14 @@ std::string formatPercent(float fraction)
 ZBProgressBar::ZBProgressBar(ZBWidget* parent, std::string const& name, float percentage,
                              ZBText* text, ZBImage* background, ZBImage* bar)
     : ZBWidget(parent, name), mPercentage(percentage), mImagePB(bar), mImageBG(background),
-      mText(text), mComposed(nullptr), mLastDrawn(percentage), mShowsPercent(false)
+      mText(text), mLastDrawn(percentage), mShowsPercent(false)
 {
     if (!mText)
         mText = new ZBText(std::string());
     if (!mImagePB)
-        mImagePB = new ZBImage(DEFAULT_IMAGE_PB, "", false);
+        mImagePB = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_PB);
     if (!mImageBG)
-        mImageBG = new ZBImage(DEFAULT_IMAGE_BG, "", false);
+        mImageBG = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_BG);
     mShowsPercent = mText->text() == PERCENT;
     composite();
     computeWidth();
@@ -52,33 +52,26 @@ ZBProgressBar::~ZBProgressBar()
     delete mImagePB;
     delete mImageBG;
     delete mText;
-    delete mComposed;
 }
 
 void ZBProgressBar::draw()
 {
-    ZBPoint const at = absolutePosition();
-    mComposed->setLocation(at.x, at.y);
-    mComposed->drawOn();
+    mComposed.drawAt(absolutePosition());
 }
 
 void ZBProgressBar::drawOff()
 {
-    mComposed->drawOff();
+    mComposed.drawOff();
 }
 
 void ZBProgressBar::computeWidth()
 {
-    setWidth(mComposed->width());
-    if (parent)
-        parent->computeWidth();
+    fitWidth(mComposed.width());
 }
 
 void ZBProgressBar::computeHeight()
 {
-    setHeight(mComposed->height());
-    if (parent)
-        parent->computeHeight();
+    fitHeight(mComposed.height());
 }
 
 void ZBProgressBar::setPercentage(float fraction)
@@ -148,12 +141,7 @@ void ZBProgressBar::composite()
 {
     float const w = std::max({mImageBG->width(), mImagePB->width(), mText->width()});
     float const h = std::max({mImageBG->height(), mImagePB->height(), mText->height()});
-    if (!mComposed || mComposed->width() != w || mComposed->height() != h)
-    {
-        delete mComposed;
-        mComposed = nullptr;
-        mComposed = new ZBImage(w, h, "", true);
-    }
+    mComposed.fit(w, h);
     mComposed->draw(*mImageBG, 0.0f, 0.0f, false, false);
     mComposed->draw(*mImagePB, 0.0f, std::fabs(h - mImagePB->height()) * 0.5f, w * mPercentage, h,
                     false, true);

@@ -18,6 +18,7 @@
 // - Errors of the text (no font loaded) pass through from the drawing.
 #pragma once
 
+#include "gui/ComposedImage.h"
 #include "gui/ZBWidget.h"
 
 #include <string>
@@ -53,7 +54,7 @@ public:
     void setOverlayColor(ZBColor const& colour, bool on);
 
     // The picture on screen, for those who place or inspect it.
-    ZBImage* composedImage() const { return mComposed; }
+    ZBImage* composedImage() const { return mComposed.get(); }
 
 private:
     void composite();
@@ -62,7 +63,7 @@ private:
     ZBImage* mImagePB;
     ZBImage* mImageBG;
     ZBText* mText;
-    ZBImage* mComposed;
+    ComposedImage mComposed;
     float mLastDrawn;
     // The text stands for the current percentage ("%").
     bool mShowsPercent;

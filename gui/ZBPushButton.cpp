@@ -21,12 +21,12 @@ std::string const DEFAULT_IMAGE_OVER = "resources/gui/ZBPushButtonOver.png";
 ZBPushButton::ZBPushButton(ZBWidget* parent, std::string const& name, ZBText* caption, ZBImage* up,
                            ZBImage* down, ZBImage* over)
     : ZBButton(parent, name), mCaption(nullptr), mImageUp(nullptr), mImageDown(nullptr),
-      mImageOver(nullptr), mComposed(nullptr)
+      mImageOver(nullptr)
 {
     mArmed = false;
-    mImageUp = up ? up : new ZBImage(DEFAULT_IMAGE_UP, "", false);
-    mImageDown = down ? down : new ZBImage(DEFAULT_IMAGE_DOWN, "", false);
-    mImageOver = over ? over : new ZBImage(DEFAULT_IMAGE_OVER, "", false);
+    mImageUp = up ? up : new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_UP);
+    mImageDown = down ? down : new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_DOWN);
+    mImageOver = over ? over : new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_OVER);
     mCaption = caption ? caption : new ZBText();
     mouseExited.hook(this, &ZBPushButton::MouseOutHandler);
     composite();
@@ -41,7 +41,6 @@ ZBPushButton::~ZBPushButton()
     delete mImageDown;
     delete mImageOver;
     delete mCaption;
-    delete mComposed;
 }
 
 std::string const& ZBPushButton::text() const
@@ -122,29 +121,22 @@ void ZBPushButton::MouseOutHandler()
 
 void ZBPushButton::draw()
 {
-    ZBPoint const at = absolutePosition();
-    mComposed->setLocation(at.x, at.y);
-    mComposed->drawOn();
+    mComposed.drawAt(absolutePosition());
 }
 
 void ZBPushButton::drawOff()
 {
-    if (mComposed)
-        mComposed->drawOff();
+    mComposed.drawOff();
 }
 
 void ZBPushButton::computeWidth()
 {
-    setWidth(mComposed->width());
-    if (parent)
-        parent->computeWidth();
+    fitWidth(mComposed.width());
 }
 
 void ZBPushButton::computeHeight()
 {
-    setHeight(mComposed->height());
-    if (parent)
-        parent->computeHeight();
+    fitHeight(mComposed.height());
 }
 
 void ZBPushButton::composite()
@@ -153,12 +145,7 @@ void ZBPushButton::composite()
         std::max({mImageDown->width(), mImageUp->width(), mImageOver->width(), mCaption->width()});
     float const h = std::max(
         {mImageDown->height(), mImageUp->height(), mImageOver->height(), mCaption->height()});
-    if (!mComposed || mComposed->width() != w || mComposed->height() != h)
-    {
-        delete mComposed;
-        mComposed = nullptr;
-        mComposed = new ZBImage(w, h, "", true);
-    }
+    mComposed.fit(w, h);
     ZBImage const& picture = mArmed ? *mImageDown : mouseOver ? *mImageOver : *mImageUp;
     mComposed->draw(picture, 0.0f, 0.0f, false, false);
     mComposed->draw(*mCaption, std::fabs(w - mCaption->width()) * 0.5f,

@@ -21,6 +21,7 @@
 //   and may destroy it.
 #pragma once
 
+#include "gui/ComposedImage.h"
 #include "gui/ZBButton.h"
 
 #include <string>
@@ -53,7 +54,7 @@ public:
     ZBImage* imageOver() const { return mImageOver; }
     // The picture on screen; the list box and the dialog copy it into their
     // own looks.
-    ZBImage* composedImage() const { return mComposed; }
+    ZBImage* composedImage() const { return mComposed.get(); }
 
     // An empty text is ignored; any other redraws, even when unchanged.
     void setText(std::string const& text);
@@ -71,7 +72,7 @@ private:
     ZBImage* mImageUp;
     ZBImage* mImageDown;
     ZBImage* mImageOver;
-    ZBImage* mComposed;
+    ComposedImage mComposed;
 };
 
 } // namespace GUI

@@ -84,16 +84,12 @@ void ZBRadioButton::UncheckOthers()
 
 void ZBRadioButton::computeWidth()
 {
-    setWidth(imageBG()->width());
-    if (parent)
-        parent->computeWidth();
+    fitWidth(imageBG()->width());
 }
 
 void ZBRadioButton::computeHeight()
 {
-    setHeight(imageBG()->height());
-    if (parent)
-        parent->computeHeight();
+    fitHeight(imageBG()->height());
 }
 
 } // namespace GUI

@@ -114,6 +114,14 @@ float ZBText::height(std::string const& other)
     return result;
 }
 
+void ZBText::measureCharacters(std::string const& line, std::vector<int>& extent,
+                               std::vector<int>& kerning) const
+{
+    if (!mTextObject)
+        throw NO_WIDTH;
+    mTextObject->MeasureCharacters(line, extent, kerning);
+}
+
 Render::Text* ZBText::textobject() const
 {
     if (mTextObject && mDirty)

@@ -18,6 +18,7 @@
 #include "gui/ZBColor.h"
 
 #include <string>
+#include <vector>
 
 namespace Render
 {
@@ -50,6 +51,10 @@ public:
     // The size `other` would have in this style; the text itself is kept.
     float width(std::string const& other);
     float height(std::string const& other);
+    // Each character's part of the width of `line` in this style (see
+    // Render::Text::MeasureCharacters); TextRuler adds them up.
+    void measureCharacters(std::string const& line, std::vector<int>& extent,
+                           std::vector<int>& kerning) const;
     // Rendered first when something changed since the last rendering.
     Render::Text* textobject() const;
     // The rendered picture to compose from; null without a text object or

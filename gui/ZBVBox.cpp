@@ -28,7 +28,7 @@ void ZBVBox::addBeginning(ZBWidget* widget)
 {
     if (!widget)
         return;
-    mChildren.push_front(widget);
+    insertFirst(widget);
     relayOut();
 }
 

@@ -37,6 +37,20 @@ bool ZBWidget::changeMouseOver(bool over)
     return mouseOver != before;
 }
 
+void ZBWidget::fitWidth(float width)
+{
+    setWidth(width);
+    if (parent)
+        parent->computeWidth();
+}
+
+void ZBWidget::fitHeight(float height)
+{
+    setHeight(height);
+    if (parent)
+        parent->computeHeight();
+}
+
 ZBPoint ZBWidget::absolutePosition() const
 {
     ZBPoint p{mX, mY};
@@ -46,6 +60,14 @@ ZBPoint ZBWidget::absolutePosition() const
         p.y += w->mY;
     }
     return p;
+}
+
+void ZBWidget::setName(std::string const& name)
+{
+    std::string const old = mName;
+    mName = name;
+    if (ZBFrame* const frame = dynamic_cast<ZBFrame*>(parent))
+        frame->renamed(this, old);
 }
 
 void ZBWidget::setWidth(float width)

@@ -92,7 +92,8 @@ public:
     void setWidth(float width);
     void setHeight(float height);
     // Indexes built from names when a page file was loaded keep the old one.
-    void setName(std::string const& name) { mName = name; }
+    // A parent frame holding the widget follows the new name.
+    void setName(std::string const& name);
     void setTooltip(std::string const& tooltip) { mTooltip = tooltip; }
 
     // Leaves the current parent frame (its remove), joins the new one (its
@@ -105,6 +106,10 @@ protected:
     // mouse-over flag as ZBWidget's own setters do and tells whether that
     // changed it.
     bool changeMouseOver(bool over);
+    // For widgets as large as their picture: take its width (height) and let
+    // a container parent measure itself again.
+    void fitWidth(float width);
+    void fitHeight(float height);
 
     float mX;
     float mY;

@@ -2,8 +2,11 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/opengl/OpenGLGraphics.h"
+#include "platform/RegularFile.h"
 
 #include <SDL.h>
+
+#include <cstdio>
 
 namespace Window
 {
@@ -132,12 +135,15 @@ void SDLGameWindow::SetTitle(std::string const& title)
 
 void SDLGameWindow::SetIcon(std::string const& fileName)
 {
-    SDL_RWops* const file = SDL_RWFromFile(fileName.c_str(), "rb");
-    if (!file)
-        return;
-    SDL_Surface* const icon = SDL_LoadBMP_RW(file, 1);
+    SDL_RWops* const file =
+        Platform::IsRegularFile(fileName) ? SDL_RWFromFile(fileName.c_str(), "rb") : nullptr;
+    SDL_Surface* const icon = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
     if (!icon)
+    {
+        // The game goes on without it; the player learns why it looks bare.
+        std::fprintf(stderr, "Porchlark: cannot load the window icon \"%s\"\n", fileName.c_str());
         return;
+    }
     SDL_WM_SetIcon(icon, nullptr);
     SDL_FreeSurface(icon);
 }

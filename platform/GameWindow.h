@@ -54,6 +54,8 @@ public:
     bool SetWindowSize(int width, int height) override;
     bool SetFullScreen(bool fullScreen) override;
     void SetTitle(std::string const& title) override;
+    // A file that is not a regular BMP leaves the icon as it was, with one
+    // line on stderr.
     void SetIcon(std::string const& fileName) override;
     char* GetTitle() override;
 

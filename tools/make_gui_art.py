@@ -876,8 +876,7 @@ def square(draw, s, line=0.03):
 
 
 def main():
-    # Items and their gold forms; the gold forms of the junk pictures resolve under
-    # "items/Gold-../", so that folder gets them too.
+    # Items and their gold forms; junk has no gold form and shows its gag picture.
     for name, colour, draw in ITEMS:
         save(make_item(name, colour, draw, False), "gui", "items", name + ".png")
         save(make_item(name, colour, draw, True), "gui", "items", "Gold-" + name + ".png")
@@ -887,9 +886,6 @@ def main():
     for name, draw in gags.items():
         pic = square(draw, 64, 0.035)
         save(pic, "gui", "gag-" + name + ".png")
-        if name in ("bagocoal", "whoopie", "none"):
-            save(pic.tinted(GOLD, 0.6) if name != "none" else pic, "gui", "items", "Gold-..",
-                 "gag-" + name + ".png")
 
     treats = {"bottleo'pop": t_bottleopop, "peppermint": t_peppermint, "s'mores": t_smores,
               "lollipop": t_lollipop, "jellybeans": t_jellybeans, "garbagebag": t_garbagebag}

@@ -1,7 +1,16 @@
 #include "graphics/font/FontFace.h"
 
+#include "platform/RegularFile.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace Render
 {
@@ -57,6 +66,112 @@ FT_UInt char_index(FT_Face face, char c)
     return FT_Get_Char_Index(face, static_cast<FT_ULong>(static_cast<long>(c)));
 }
 
+// The size a face is asked for, as FreeType takes it.
+struct SizeKey
+{
+    FT_F26Dot6 width;
+    FT_F26Dot6 height;
+    FT_UInt horizontal;
+    FT_UInt vertical;
+    bool operator<(SizeKey const& o) const
+    {
+        return std::tie(width, height, horizontal, vertical) <
+               std::tie(o.width, o.height, o.horizontal, o.vertical);
+    }
+    bool operator==(SizeKey const& o) const { return !(*this < o) && !(o < *this); }
+};
+
+// One glyph as FreeType gave it, with its own copy of the bitmap.
+struct CachedGlyph
+{
+    std::optional<FontGlyph> glyph;
+    std::vector<unsigned char> bitmap;
+};
+
+// The glyphs of one size, measured only and rendered, by character byte.
+struct SizeGlyphs
+{
+    CachedGlyph loaded[256];
+    CachedGlyph rendered[256];
+};
+
+// What the program knows about one open FreeType face, hung on the face itself so that every
+// copy of a FontFace sharing the handle sees it, and FreeType frees it when the face closes.
+struct FaceState
+{
+    // The size last set on the face, valid while `sized` holds. Setting a size costs more than
+    // loading most glyphs, and a page full of labels asks for the same size thousands of times.
+    bool sized = false;
+    SizeKey size{};
+    // A page loads the same few hundred glyphs thousands of times; FreeType's hinting of each
+    // is the dearest part of laying out text. The sizes of a game are few; a face asked for
+    // more than MaxSizes of them starts its cache afresh.
+    static constexpr std::size_t MaxSizes = 64;
+    std::map<SizeKey, std::unique_ptr<SizeGlyphs>> glyphs;
+};
+
+void release_state(void* object)
+{
+    FT_Face const face = static_cast<FT_Face>(object);
+    delete static_cast<FaceState*>(face->generic.data);
+    face->generic.data = nullptr;
+}
+
+FaceState& state_of(FT_Face face)
+{
+    if (!face->generic.data)
+    {
+        face->generic.data = new FaceState;
+        face->generic.finalizer = release_state;
+    }
+    return *static_cast<FaceState*>(face->generic.data);
+}
+
+// Sizes the face unless it already has exactly this size.
+bool set_size(FaceState& state, FT_Face face, SizeKey const& size)
+{
+    if (state.sized && state.size == size)
+        return true;
+    // A refused size may leave the face at any size: ask again next time.
+    state.sized = false;
+    if (FT_Set_Char_Size(face, size.width, size.height, size.horizontal, size.vertical) != 0)
+        return false;
+    state.sized = true;
+    state.size = size;
+    return true;
+}
+
+CachedGlyph& cache_slot(FaceState& state, SizeKey const& size, char c, bool render)
+{
+    auto found = state.glyphs.find(size);
+    if (found == state.glyphs.end())
+    {
+        if (state.glyphs.size() >= FaceState::MaxSizes)
+            state.glyphs.clear();
+        found = state.glyphs.emplace(size, std::make_unique<SizeGlyphs>()).first;
+    }
+    SizeGlyphs& glyphs = *found->second;
+    unsigned char const byte = static_cast<unsigned char>(c);
+    return render ? glyphs.rendered[byte] : glyphs.loaded[byte];
+}
+
+// Keeps a glyph fresh from the slot, its bitmap copied out of FreeType's buffer (rows of
+// |pitch| bytes, the top row first in memory only when the pitch is positive).
+FontGlyph const& keep(CachedGlyph& slot, FontGlyph const& glyph)
+{
+    slot.glyph = glyph;
+    if (glyph.m_Bitmap && glyph.m_BitmapRows > 0 && glyph.m_Pitch != 0)
+    {
+        long const pitch = glyph.m_Pitch;
+        long const rows = glyph.m_BitmapRows;
+        unsigned char const* const lowest =
+            pitch > 0 ? glyph.m_Bitmap : glyph.m_Bitmap + pitch * (rows - 1);
+        slot.bitmap.assign(lowest, lowest + std::labs(pitch) * rows);
+        slot.glyph->m_Bitmap = slot.bitmap.data() + (glyph.m_Bitmap - lowest);
+    }
+    return *slot.glyph;
+}
+
 } // namespace
 
 FontFace::FontFace(std::string const& path)
@@ -69,6 +184,9 @@ FontFace::FontFace(std::string const& path)
 void FontFace::Load(std::string const& path)
 {
     if (!freetype_lib)
+        throw bad_face_file();
+    // FreeType would block on a FIFO as any reader would.
+    if (!Platform::IsRegularFile(path))
         throw bad_face_file();
     FT_Face face = nullptr;
     FT_Error const error = FT_New_Face(freetype_lib, path.c_str(), 0, &face);
@@ -88,15 +206,21 @@ FontGlyph FontFace::Glyph(char c, bool render) const
 {
     if (!m_Face)
         throw face_error();
-    FT_UInt const index = char_index(m_Face, c);
-    if (FT_Set_Char_Size(m_Face, m_CharWidth, m_CharHeight, m_HorizontalResolution,
-                         m_VerticalResolution) != 0)
+    FaceState& state = state_of(m_Face);
+    SizeKey const size{m_CharWidth, m_CharHeight, static_cast<FT_UInt>(m_HorizontalResolution),
+                       static_cast<FT_UInt>(m_VerticalResolution)};
+    // Sized even when the glyph is known: kerning is read at the face's current size.
+    if (!set_size(state, m_Face, size))
         throw face_error();
+    CachedGlyph& slot = cache_slot(state, size, c, render);
+    if (slot.glyph)
+        return *slot.glyph;
+    FT_UInt const index = char_index(m_Face, c);
     if (FT_Load_Glyph(m_Face, index, FT_LOAD_DEFAULT) != 0)
         throw face_error();
     if (render && FT_Render_Glyph(m_Face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         throw face_error();
-    return FontGlyph(m_Face->glyph);
+    return keep(slot, FontGlyph(m_Face->glyph));
 }
 
 FontGlyph FontFace::operator[](char c) const

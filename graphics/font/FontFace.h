@@ -5,13 +5,17 @@
 // takes it; the renderer sets them to its width and height in pixels so that
 // text grows with the window) and the character size in 1/64 point (a height
 // of 0 means the same as the width). Every glyph call sizes the face from
-// these fields first, so callers set them just before use.
+// these fields first, so callers set them just before use; FreeType is asked
+// only when they differ from the size the face last had (every copy sharing
+// the handle knows that size).
 //
 // A face is a plain value: copies share the FreeType handle. Faces of a
 // family stay open until the FreeType library is released at exit; only a
 // face that never joined one (its family file failed further down) is
 // closed, so that retrying a broken family file costs nothing lasting.
-// There is no glyph cache. Main thread only.
+// Glyphs are kept per face, size and character byte, loaded and rendered by
+// FreeType the first time only; a glyph's bitmap lives in that cache. Main
+// thread only.
 #pragma once
 
 #include "graphics/font/FontGlyph.h"

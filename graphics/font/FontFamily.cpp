@@ -1,5 +1,7 @@
 #include "graphics/font/FontFamily.h"
 
+#include "platform/RegularFile.h"
+
 #include <fstream>
 #include <istream>
 
@@ -56,6 +58,8 @@ void FontFamily::Load(std::string const& path)
 {
     // A file that cannot be opened leaves the stream failed, so nothing is
     // read and the family ends up empty.
+    if (!Platform::IsRegularFile(path))
+        throw bad_fontfamily_file();
     std::ifstream file(path.c_str());
     read_translating(file, *this);
     if (m_Faces.empty())

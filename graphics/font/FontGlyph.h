@@ -2,9 +2,10 @@
 // glyph, copied out of a FreeType glyph slot.
 //
 // Metrics are whole pixels, truncated toward zero from FreeType's 26.6
-// values. The bitmap is FreeType's own 8-bit buffer of the slot: it belongs
-// to FreeType and is valid only until the next glyph is loaded on the same
-// face, so a glyph is used at once and never kept. Its true extent is
+// values. The bitmap is an 8-bit buffer that belongs to the face (FreeType's
+// slot, or the face's copy of it in its glyph cache) and is valid only until
+// the next glyph call on the same face, so a glyph is used at once and never
+// kept. Its true extent is
 // m_BitmapRows rows of m_RowLength bytes, m_Pitch bytes apart; the truncated
 // width and height may differ from it by a pixel, so copy by the bitmap's
 // own extent. A glyph that was only loaded for measuring (no rendering) has

@@ -1,11 +1,11 @@
 #include "graphics/null/NullGraphics.h"
 
-#include "graphics/opengl/OpenGLWorldObject.h"
-#include "graphics/opengl/WorldSection.h"
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
-#include "graphics/opengl/mesh/OpenGLSortedMeshObject.h"
-#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLSortedMeshObject.h"
+#include "graphics/mesh/OpenGLStaticMesh.h"
+#include "graphics/scene/OpenGLWorldObject.h"
+#include "graphics/scene/WorldSection.h"
 
 #include <sstream>
 #include <string>
@@ -119,6 +119,13 @@ NullGraphics* NullGraphics::Create(int width, int height)
     graphics->m_Calls.clear();
     s_graphics = graphics;
     return graphics;
+}
+
+void NullGraphics::ClearCallLogs()
+{
+    // Swapped with empty ones, so that the memory goes too.
+    std::vector<std::string>().swap(m_Calls);
+    std::vector<std::string>().swap(m_TextureLoads);
 }
 
 NullTexture* NullGraphics::MakeTexture(int id, Texture::Image* image, bool mipmap, bool alpha,

@@ -21,10 +21,10 @@
 // exists.
 #pragma once
 
+#include "graphics/GraphicTexture.h"
 #include "graphics/GraphicsRegistry.h"
 #include "graphics/font/FontFamilyRegistry.h"
-#include "graphics/opengl/Texture.h"
-#include "graphics/opengl/ViewFrustum.h"
+#include "graphics/scene/ViewFrustum.h"
 
 #include <string>
 #include <vector>
@@ -135,6 +135,10 @@ public:
     int m_Width;
     int m_Height;
     camera m_Camera;
+    // Empties m_Calls and m_TextureLoads, for a long run (a fuzzer's) that
+    // reads none of them.
+    void ClearCallLogs();
+
     // One entry per recorded call, oldest first; tests may clear it.
     std::vector<std::string> m_Calls;
     // Every LoadTexture request as "path mipmap alpha reducible compress"

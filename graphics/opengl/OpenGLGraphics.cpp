@@ -1,10 +1,11 @@
 #include "graphics/opengl/OpenGLGraphics.h"
 
-#include "graphics/opengl/OpenGLWorldObject.h"
-#include "graphics/opengl/ParticleManager.h"
-#include "graphics/opengl/WorldSection.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
-#include "graphics/opengl/mesh/OpenGLSortedMeshObject.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLSortedMeshObject.h"
+#include "graphics/opengl/ParticleDrawing.h"
+#include "graphics/particles/ParticleManager.h"
+#include "graphics/scene/OpenGLWorldObject.h"
+#include "graphics/scene/WorldSection.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -52,6 +53,7 @@ OpenGLGraphics* OpenGLGraphics::Create(int width, int height, void (*swap)())
         throw;
     }
     graphics->m_SwapBuffers = swap;
+    Texture::Image::LimitPictureSide(graphics->GetMaxTextureSize());
     s_graphics = graphics;
     return graphics;
 }
@@ -176,7 +178,7 @@ void OpenGLGraphics::RenderScene()
         DrawSprite(sprite);
     if (m_UseParticles)
         for (Particle::OpenGLParticleGenerator* generator : m_ParticleGenerators)
-            generator->DrawParticles(&m_Frustum);
+            Particle::DrawParticles(*generator, &m_Frustum);
     DrawOverlay();
 }
 
@@ -193,12 +195,22 @@ void OpenGLGraphics::DrawOverlay()
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    for (ScreenObjects* wrapper : m_ScreenObjects)
-        wrapper->Draw(this, &m_Frustum);
+    for (ScreenObjects const* wrapper : m_ScreenObjects)
+        DrawScreenObject(*wrapper);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+void OpenGLGraphics::DrawScreenObject(ScreenObjects const& wrapper)
+{
+    if (dynamic_cast<ScreenSpriteObject const*>(&wrapper))
+        DrawSprite(static_cast<Texture::OpenGLSprite*>(wrapper.m_Object));
+    else if (dynamic_cast<ScreenParticleObject const*>(&wrapper))
+        if (auto* const generator =
+                dynamic_cast<Particle::OpenGLParticleGenerator*>(wrapper.m_Object))
+            Particle::DrawParticles(*generator, &m_Frustum);
 }
 
 int OpenGLGraphics::RenderToTexture(int textureID)

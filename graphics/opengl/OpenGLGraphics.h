@@ -17,19 +17,22 @@
 // aspect is the integer quotient of width by height (at least 1), so the
 // game's windows show as many units across, stretched.
 //
-// Meshes and their objects live in graphics/opengl/mesh/, with the mesh
-// slots' bodies (OpenGLGraphicsMeshes.cpp). The world object (sky box and
-// ground, read by Render::WorldSection) and the particle generators are in
-// graphics/opengl/ too, with their slots' bodies in OpenGLGraphicsWorld.cpp.
+// Everything here calls OpenGL; what does not lives beside it: the meshes
+// and their objects in graphics/mesh/ (the mesh slots' bodies and their
+// display lists in OpenGLGraphicsMeshes.cpp), the world object (sky box and
+// ground, read by Render::WorldSection), sprites and the frustum in
+// graphics/scene/, the particle generators and effects in
+// graphics/particles/ (the world slots' bodies and the particles' drawing in
+// OpenGLGraphicsWorld.cpp and ParticleDrawing.cpp).
 // Font families are filled in by the font code: until then their slots hand
 // out nothing.
 #pragma once
 
 #include "graphics/GraphicsRegistry.h"
 #include "graphics/font/FontFamilyRegistry.h"
-#include "graphics/opengl/OpenGLParticleGenerator.h"
 #include "graphics/opengl/Texture.h"
-#include "graphics/opengl/ViewFrustum.h"
+#include "graphics/particles/OpenGLParticleGenerator.h"
+#include "graphics/scene/ViewFrustum.h"
 
 #include <map>
 #include <vector>
@@ -136,6 +139,9 @@ private:
     // True when the node's box lies outside the view.
     bool CullQuadTree(QuadNode* node);
     void DrawOverlay();
+    // One overlay wrapper: its sprite, or its particle generator (never
+    // culled); other generators show nothing.
+    void DrawScreenObject(ScreenObjects const& wrapper);
     // The placement and geometry of a mesh object, recorded into its list
     // or drawn directly.
     void DrawMeshGeometry(OpenGLMeshObject* object);

@@ -3,12 +3,13 @@
 // particle generators' creation, updating and switching.
 #include "graphics/opengl/OpenGLGraphics.h"
 
-#include "graphics/opengl/OpenGLParticleGenerator.h"
-#include "graphics/opengl/OpenGLWorldObject.h"
-#include "graphics/opengl/ParticleManager.h"
-#include "graphics/opengl/QuadNode.h"
-#include "graphics/opengl/WorldSection.h"
-#include "graphics/opengl/mesh/OpenGLMesh.h"
+#include "graphics/mesh/OpenGLMesh.h"
+#include "graphics/opengl/ClipMatrix.h"
+#include "graphics/particles/OpenGLParticleGenerator.h"
+#include "graphics/particles/ParticleManager.h"
+#include "graphics/scene/OpenGLWorldObject.h"
+#include "graphics/scene/QuadNode.h"
+#include "graphics/scene/WorldSection.h"
 
 #include <GL/glew.h>
 
@@ -106,14 +107,16 @@ void OpenGLGraphics::DrawTerrain()
         glScaled(world->m_Scale[0], world->m_Scale[1], world->m_Scale[2]);
         // The planes now lie in the ground meshes' own space, that of the
         // tree's boxes.
-        m_Frustum.CreateFrustum();
+        math::matrix<double, 4> groundClip = ReadClipMatrix();
+        m_Frustum.CreateFrustum(groundClip);
         DrawQuadTree(world->m_QuadTree);
         glPopMatrix();
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
     }
     // The rest of the frame culls in world space.
-    m_Frustum.CreateFrustum();
+    math::matrix<double, 4> worldClip = ReadClipMatrix();
+    m_Frustum.CreateFrustum(worldClip);
 }
 
 void OpenGLGraphics::DrawQuadTree(QuadNode* node)

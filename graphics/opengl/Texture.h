@@ -8,34 +8,12 @@
 // for squares of 64 to 512 pixels. Needs the renderer's OpenGL context.
 #pragma once
 
+#include "graphics/GraphicTexture.h"
+
 namespace Render
 {
 namespace Texture
 {
-
-class Image;
-
-// Mip levels are built only for squares of 64 to 512 pixels.
-inline bool CanMipMap(int width, int height)
-{
-    return width == height && width >= 64 && width <= 512;
-}
-
-class GraphicTexture
-{
-public:
-    virtual ~GraphicTexture() {}
-    // asIs true: the source image untouched. False: the image is first
-    // refreshed from the texture's pixels (after drawing into the texture).
-    virtual Image* GetImageFromTexture(bool asIs) = 0;
-    // Uploads the source image again (after its pixels changed, or after the
-    // window's context was rebuilt).
-    virtual void ReloadTexture() = 0;
-    // The source image's size; 0 without one.
-    virtual int GetWidth() const = 0;
-    virtual int GetHeight() const = 0;
-    virtual bool UsingMipMapping() const = 0;
-};
 
 class OpenGLTexture : public GraphicTexture
 {

@@ -5,8 +5,8 @@
 // seeds name the ones in the animation target's corpus (paths from the
 // repository root, where the fuzz runs start).
 #include "graphics/Graphics.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
 #include "graphics/null/NullGraphics.h"
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the animation file reader: the "MOTIONS" header,
 // bone tracks and key frames. Reading must end with the stream's flags,
 // never a crash, a hang or an allocation the text does not pay for.
-#include "graphics/opengl/mesh/OpenGLAnimation.h"
+#include "graphics/mesh/OpenGLAnimation.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Any deflate data given to the inflater ends in output within the limit or an
 // InflateException. The first byte chooses how the rest is cut into pieces, so that piece
-// boundaries fall everywhere.
+// boundaries fall everywhere. The inflater is kept from input to input, so whatever an earlier
+// stream left behind must not change how the next one decodes.
 #include "graphics/Inflate.h"
 
 #include <algorithm>
@@ -46,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         return 0;
     std::size_t const piece = data[0] < 128 ? std::size_t{1} + data[0] % 16 : size;
     Pieces source(data + 1, size - 1, piece);
-    Render::Texture::PNG::Inflater inflater;
+    // One inflater for every input, as a reader of many pictures would keep one: its output
+    // buffer and tables are made once, not for each input.
+    static Render::Texture::PNG::Inflater inflater;
     // A small window now and then, so that distances wrap round it.
     std::size_t const window = data[0] % 7 == 0 ? 256 : 32768;
     try

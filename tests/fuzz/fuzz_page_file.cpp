@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -41,12 +42,29 @@ std::string const& PagePath()
     return path;
 }
 
+// How many decoded pictures stay between inputs: those of the fixture page
+// file, every default skin among them, loaded once at start.
+std::size_t sKeptPictures = 0;
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static FuzzWindow window;
     Render::NullGraphics::Create(800, 600);
+    {
+        GUI::ZBGUIFile warm("tests/gui/fixtures/pages/every_element.xml");
+        warm.MakeMenu();
+    }
+    GUI::ZBImage::DeleteAllTextures();
+    sKeptPictures = GUI::ZBImage::mImageCache.size();
+    // The kept pictures go before the leak check at exit.
+    std::atexit(
+        []
+        {
+            GUI::ZBImage::DeleteAllTextures();
+            GUI::ZBImage::DeleteImageCache();
+        });
     return 0;
 }
 
@@ -68,9 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     {
         // The menu drops such a file whole; so do we.
     }
-    // Texture pages and the names of missing pictures would otherwise pile
-    // up from one input to the next.
+    // Texture pages, the renderer's call logs and the pictures (or names of
+    // missing ones) an input brought would otherwise pile up from one input
+    // to the next, and libFuzzer would take that for a leak and stop looking
+    // for real ones.
     GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
+    auto& cache = GUI::ZBImage::mImageCache;
+    while (cache.size() > sKeptPictures)
+    {
+        Render::Graphics::Instance()->DeleteImage(cache.back()->image);
+        delete cache.back();
+        cache.pop_back();
+    }
+    static_cast<Render::NullGraphics*>(Render::Graphics::Instance())->ClearCallLogs();
     return 0;
 }

@@ -3,9 +3,9 @@
 // ends with the stream's flags, never a crash or an allocation the text does
 // not pay for; the triangle list built from a geometry block stays inside
 // the block's lists.
-#include "graphics/opengl/mesh/OpenGLMesh.h"
-#include "graphics/opengl/mesh/OpenGLMeshData.h"
-#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
+#include "graphics/mesh/OpenGLMesh.h"
+#include "graphics/mesh/OpenGLMeshData.h"
+#include "graphics/mesh/OpenGLStaticMesh.h"
 
 #include <cstddef>
 #include <cstdint>

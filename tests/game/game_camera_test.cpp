@@ -49,6 +49,12 @@ struct HeadingCase
     double heading;
 };
 
+void PrintTo(HeadingCase const& c, std::ostream* out)
+{
+    *out << "forward (" << c.forward[0] << ", " << c.forward[1] << ", " << c.forward[2]
+         << "), heading " << c.heading;
+}
+
 class CameraHeading : public ::testing::TestWithParam<HeadingCase>
 {
 };

@@ -48,6 +48,11 @@ struct BadScene
     std::size_t starts, doors, gags, boxes;
 };
 
+void PrintTo(BadScene const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class BadSceneText : public LevelRendererTest, public ::testing::WithParamInterface<BadScene>
 {
 };
@@ -160,6 +165,11 @@ struct BadFile
     std::vector<std::string> lines;
     std::size_t count;
 };
+
+void PrintTo(BadFile const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BadPositionFile : public ::testing::TestWithParam<BadFile>
 {

@@ -56,6 +56,11 @@ struct SceneCase
     std::vector<vec2> gags;
 };
 
+void PrintTo(SceneCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SceneWords : public LevelRendererTest, public ::testing::WithParamInterface<SceneCase>
 {
 };
@@ -377,6 +382,11 @@ struct HeightCase
     vec2 point;
     double expected;
 };
+
+void PrintTo(HeightCase const& c, std::ostream* out)
+{
+    *out << "(" << c.point[0] << ", " << c.point[1] << ") -> " << c.expected;
+}
 
 class HeightLookup : public ::testing::TestWithParam<HeightCase>
 {

@@ -1,5 +1,6 @@
 #include "player_support.h"
 
+include "graphics/scene/Sprite.h"
 #include "gui/ZBImage.h"
 #include "platform/GameWindow.h"
 
@@ -196,6 +197,28 @@ public:
     void SetIcon(std::string const&) override {}
     char* GetTitle() override { return nullptr; }
 };
+
+TEST_F(PlayerRecordTest, TheNameFloatsAboveThePlayerAndTurnsToTheCamera)
+{
+    SizedWindow window;
+    {
+        TestPlayer player;
+        player.SetPlayerName("Ann");
+        ASSERT_NE(nullptr, player.mNameLabel);
+        ASSERT_NE(nullptr, player.mNameLabel->mSprite);
+        player.m_Circle.center = math::vector<double, 2>(3.0, -4.0);
+        player.UpdatePosition(0.25);
+        Render::Texture::SpriteObject const& sprite = *player.mNameLabel->mSprite;
+        EXPECT_DOUBLE_EQ(3.0, sprite.m_Position[0]);
+        EXPECT_DOUBLE_EQ(1.75, sprite.m_Position[1]);
+        EXPECT_DOUBLE_EQ(-4.0, sprite.m_Position[2]);
+        player.UpdateNameLabel(true, 200.0);
+        EXPECT_DOUBLE_EQ(200.0, sprite.m_Rotation[1]);
+        player.FreeNameLabel();
+    }
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+}
 
 TEST_F(PlayerRecordTest, NamingAPlayerTwiceLeavesOneLabelOfTheLastName)
 {

@@ -1,6 +1,6 @@
 // Players on the real renderer: the same model, label, animation callbacks
 // and gag effects as on the null renderer, drawn in a window.
-#include "GlWindowTest.h"
+#include "support/GlWindowTest.h"
 
 #include "game/BasicPlayer.h"
 #include "game/GagEffects.h"

@@ -92,6 +92,11 @@ struct PositionCase
     std::vector<vec2> expected;
 };
 
+void PrintTo(PositionCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class PositionFile : public ::testing::TestWithParam<PositionCase>
 {
 };
@@ -133,6 +138,11 @@ struct BoxCase
     char const* text;
     std::size_t count;
 };
+
+void PrintTo(BoxCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<collision::Box> ReadBoxes(char const* text)
 {

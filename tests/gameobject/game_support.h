@@ -112,12 +112,11 @@ struct RecordingMatch : GameLinks::Match
         for (int id = 0; id < 4; ++id)
             game.m_players[id] = new StillPlayer();
     }
-    void ClearAI(c_AIMODULE*) override { ++aiClears; }
     void HandleStartMessage(Game&, GameNetworkMessage const& message) override
     {
         startMessages.push_back(message.Type);
     }
-    int soloSetups = 0, aiClears = 0;
+    int soloSetups = 0;
     std::vector<int> startMessages;
 };
 

@@ -1,6 +1,8 @@
 #include "codec_fixtures.h"
 #include "TestTemp.h"
 
+#include "support/LibpngStreams.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -265,29 +267,6 @@ Picture MakePicture(int width, int height, int colourType, unsigned seed)
     return picture;
 }
 
-namespace
-{
-void WriteToString(png_structp png, png_bytep data, png_size_t length)
-{
-    static_cast<Bytes*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
-}
-
-struct ReadCursor
-{
-    Bytes const* file;
-    std::size_t at;
-};
-
-void ReadFromString(png_structp png, png_bytep data, png_size_t length)
-{
-    ReadCursor* cursor = static_cast<ReadCursor*>(png_get_io_ptr(png));
-    if (cursor->at + length > cursor->file->size())
-        png_error(png, "read past the end");
-    std::memcpy(data, cursor->file->data() + cursor->at, length);
-    cursor->at += length;
-}
-} // namespace
-
 Bytes LibpngWrite(Picture const& picture, int filters, int level)
 {
     Bytes file;
@@ -298,7 +277,7 @@ Bytes LibpngWrite(Picture const& picture, int filters, int level)
         png_destroy_write_struct(&png, &info);
         throw std::runtime_error("libpng write failed");
     }
-    png_set_write_fn(png, &file, WriteToString, nullptr);
+    png_set_write_fn(png, &file, libpng_streams::AppendToString, nullptr);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
     png_set_compression_level(png, level);
     png_set_compression_buffer_size(png, 1 << 24); // one IDAT; the tests split it themselves
@@ -323,7 +302,7 @@ Bytes LibpngWrite(Picture const& picture, int filters, int level)
 Picture LibpngRead(Bytes const& file)
 {
     Picture picture;
-    ReadCursor cursor{&file, 0};
+    libpng_streams::PngReadCursor cursor{&file, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png)))
@@ -331,7 +310,7 @@ Picture LibpngRead(Bytes const& file)
         png_destroy_read_struct(&png, &info, nullptr);
         throw std::runtime_error("libpng read failed");
     }
-    png_set_read_fn(png, &cursor, ReadFromString);
+    png_set_read_fn(png, &cursor, libpng_streams::ReadFromString);
     png_read_info(png, info);
     picture.width = static_cast<int>(png_get_image_width(png, info));
     picture.height = static_cast<int>(png_get_image_height(png, info));

@@ -185,6 +185,48 @@ TEST(FontFace, SizeFreeTypeRefusesIsAFaceError)
     EXPECT_THROW(face.LoadGlyph('A'), FontFace::face_error);
 }
 
+TEST(FontFace, ASizeBackAfterARefusedOneGivesTheSameGlyphs)
+{
+    FontFace face = SizedFace(Regular);
+    Metrics const before = MetricsOf(face.LoadGlyph('W'));
+    std::vector<unsigned char> const bitmap = BitmapOf(face['W']);
+    int const width = face.m_CharWidth;
+    face.m_CharWidth = 1000000;
+    EXPECT_THROW(face.LoadGlyph('W'), FontFace::face_error);
+    face.m_CharWidth = width;
+    EXPECT_EQ(MetricsOf(face.LoadGlyph('W')), before);
+    EXPECT_EQ(BitmapOf(face['W']), bitmap);
+
+    // A copy shares the face and its size: sizing through one is seen by the other.
+    FontFace copy = face;
+    copy.m_CharWidth = 2 * width;
+    int const wide = copy.LoadGlyph('W').m_Advance;
+    EXPECT_EQ(MetricsOf(face.LoadGlyph('W')), before);
+    EXPECT_EQ(copy.LoadGlyph('W').m_Advance, wide);
+}
+
+TEST(FontFace, GlyphsStayRightAcrossManySizesAndStyles)
+{
+    // More sizes than a face keeps glyphs for, then the first size again.
+    FontFace face = SizedFace(Regular);
+    int const width = face.m_CharWidth;
+    Metrics const measured = MetricsOf(face.LoadGlyph('g'));
+    std::vector<unsigned char> const bitmap = BitmapOf(face['g']);
+    int previous = 0;
+    for (int step = 1; step <= 100; ++step)
+    {
+        face.m_CharWidth = width + 16 * step;
+        int const advance = face['g'].m_Advance;
+        EXPECT_GE(advance, previous) << step;
+        previous = advance;
+    }
+    face.m_CharWidth = width;
+    EXPECT_EQ(MetricsOf(face.LoadGlyph('g')), measured);
+    EXPECT_EQ(BitmapOf(face['g']), bitmap);
+    // A glyph only measured has no bitmap, even once its rendering is known.
+    EXPECT_EQ(face.LoadGlyph('g').m_Bitmap, nullptr);
+}
+
 TEST(FontFace, ClosedFaceRefusesGlyphs)
 {
     FontFace face = SizedFace(Regular);

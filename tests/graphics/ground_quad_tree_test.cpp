@@ -1,9 +1,9 @@
 // The ground's culling tree: when a set of triangles becomes a leaf and how
 // it splits into quarters, mesh roots, the guard against endless splits,
 // and the boxes of grouping nodes.
-#include "graphics/opengl/OpenGLWorldObject.h"
-#include "graphics/opengl/QuadNode.h"
-#include "graphics/opengl/mesh/OpenGLMesh.h"
+#include "graphics/scene/OpenGLWorldObject.h"
+#include "graphics/mesh/OpenGLMesh.h"
+#include "graphics/scene/QuadNode.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "mesh_fixture_support.h"
 #include "renderer_support.h"
 
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
-#include "graphics/opengl/mesh/OpenGLMesh.h"
-#include "graphics/opengl/mesh/OpenGLMeshData.h"
-#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
-#include "graphics/opengl/mesh/ParseStream.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLMesh.h"
+#include "graphics/mesh/OpenGLMeshData.h"
+#include "graphics/mesh/OpenGLStaticMesh.h"
+#include "graphics/mesh/ParseStream.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,13 @@ struct TagCase
     bool found;
     char const* after; // the next word once found
 };
+
+// Named by its text: printed as raw bytes, the record's padding would make
+// the test's description differ from run to run.
+void PrintTo(TagCase const& c, std::ostream* out)
+{
+    *out << '"' << c.text << "\" " << (c.found ? "found" : "not found");
+}
 
 class FindTag : public ::testing::TestWithParam<TagCase>
 {
@@ -115,6 +122,11 @@ struct MeshText
     bool loads;
     bool unknownFormat;
 };
+
+void PrintTo(MeshText const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LoadMeshCases : public LoadMesh, public ::testing::WithParamInterface<MeshText>
 {
@@ -371,6 +383,11 @@ struct BrokenAnimMesh
     char const* to;
     char const* message;
 };
+
+void PrintTo(BrokenAnimMesh const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LoadAnimMeshRefuses : public LoadAnimMesh,
                             public ::testing::WithParamInterface<BrokenAnimMesh>

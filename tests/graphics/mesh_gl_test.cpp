@@ -2,13 +2,13 @@
 // placed and keeps showing there until its display list is rebuilt, objects
 // drawn before their list exists say so, unloading takes the objects and
 // their lists along, and an animated mesh follows its animation.
-#include "GlWindowTest.h"
+#include "support/GlWindowTest.h"
 #include "mesh_fixture_support.h"
 #include "renderer_support.h"
 
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLMeshObject.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
-#include "graphics/opengl/mesh/OpenGLMeshObject.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -105,6 +105,29 @@ TEST_F(MeshGL, APlacedStaticMeshShowsWhereItWasPlaced)
     EXPECT_TRUE(Near(At(2.9, 1.9), red));
     EXPECT_TRUE(Near(At(0.0, 0.0), black));
     EXPECT_TRUE(Near(At(-2.0, -1.0), black));
+}
+
+TEST_F(MeshGL, AnObjectWithoutAListSaysSoOnItsFirstFrameOnly)
+{
+    int const mesh = LoadStaticSquare();
+    ASSERT_NE(mesh, Graphics::NullResourceID);
+    auto* const first = static_cast<Render::OpenGLMeshObject*>(
+        m_graphics->CreateMeshObject(mesh, Plain(red), false, false));
+    first->m_Position = vec3(2.0, 1.0, 0.0);
+    EXPECT_EQ(Frame(), "List was not called\n");
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        EXPECT_EQ(Frame(), "") << frame;
+        EXPECT_TRUE(Near(At(2.0, 1.0), red)) << "still drawn without its list";
+    }
+
+    // Each object has its own word.
+    auto* const second = static_cast<Render::OpenGLMeshObject*>(
+        m_graphics->CreateMeshObject(mesh, Plain(green), false, false));
+    second->m_Position = vec3(-2.0, -1.0, 0.0);
+    EXPECT_EQ(Frame(), "List was not called\n");
+    EXPECT_EQ(Frame(), "");
+    EXPECT_TRUE(Near(At(-2.0, -1.0), green));
 }
 
 TEST_F(MeshGL, MovingAPlacedMeshShowsOnlyOnceTheListsAreRebuilt)

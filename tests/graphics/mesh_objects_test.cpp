@@ -4,8 +4,8 @@
 #include "mesh_fixture_support.h"
 #include "renderer_support.h"
 
-#include "graphics/opengl/mesh/OpenGLMesh.h"
-#include "graphics/opengl/mesh/OpenGLSortedMeshObject.h"
+#include "graphics/mesh/OpenGLMesh.h"
+#include "graphics/mesh/OpenGLSortedMeshObject.h"
 
 #include <gtest/gtest.h>
 

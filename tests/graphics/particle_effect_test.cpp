@@ -1,10 +1,10 @@
 // The three particle effects over records of a real pool: how the records
 // are split into live and pending groups with their birth and death times,
 // and how an update moves, kills and gives birth to particles.
-#include "graphics/opengl/ParticleExplosionEffect.h"
-#include "graphics/opengl/ParticleFireworkEffect.h"
-#include "graphics/opengl/ParticleManager.h"
-#include "graphics/opengl/ParticleSprayEffect.h"
+#include "graphics/particles/ParticleExplosionEffect.h"
+#include "graphics/particles/ParticleFireworkEffect.h"
+#include "graphics/particles/ParticleManager.h"
+#include "graphics/particles/ParticleSprayEffect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The particle generator over a real pool, without drawing: the particle
 // limit, ending effects, what happens without a pool, and the records that
 // go back to the pool.
-#include "graphics/opengl/OpenGLParticleGenerator.h"
-#include "graphics/opengl/ParticleEffect.h"
-#include "graphics/opengl/ParticleFireworkEffect.h"
-#include "graphics/opengl/ParticleManager.h"
-#include "particle_chain.h"
+#include "graphics/particles/OpenGLParticleGenerator.h"
+#include "graphics/particles/ParticleEffect.h"
+#include "graphics/particles/ParticleFireworkEffect.h"
+#include "graphics/particles/ParticleManager.h"
+#include "support/ParticleChain.h"
 
 #include <gtest/gtest.h>
 

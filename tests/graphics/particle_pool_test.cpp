@@ -1,5 +1,5 @@
-#include "graphics/opengl/ParticleManager.h"
-#include "particle_chain.h"
+#include "graphics/particles/ParticleManager.h"
+#include "support/ParticleChain.h"
 
 #include <gtest/gtest.h>
 

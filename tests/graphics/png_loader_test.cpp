@@ -426,6 +426,12 @@ TEST(PngLoader, DeflateFailureTexts)
                                           bits.Code(1, 2); // 16 as the first distance length
                                           bits.Bits(0, 2);
                                       });
+    Bytes const repeatAtStart = dynamic(0,
+                                        [&](BitWriter& bits)
+                                        {
+                                            bits.Code(1, 2); // 16 with nothing before it
+                                            bits.Bits(0, 2);
+                                        });
     Bytes const repeatTooLong = dynamic(0,
                                         [&](BitWriter& bits)
                                         {
@@ -451,7 +457,10 @@ TEST(PngLoader, DeflateFailureTexts)
         {"block type 3", type3.Finish(), "The decompression type for the block is not valid"},
         {"stored lengths", badStored.Finish(),
          "The lengths do not match in the uncompressed block"},
-        {"16 first in distances", repeatFirst, "No previus values know for copying"},
+        // The literal and distance lengths are one sequence: 16 as the first distance length
+        // repeats the last literal length, three times where one length is left.
+        {"16 first in distances", repeatFirst, "The code length repeat is too long"},
+        {"16 as the very first length", repeatAtStart, "No previus values know for copying"},
         {"repeat past the count", repeatTooLong, "The code length repeat is too long"},
         {"no literal codes", noCodes, "The huffman code is not valid"},
     };

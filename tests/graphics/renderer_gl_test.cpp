@@ -1,7 +1,7 @@
 // The OpenGL renderer on the real window (under Xvfb): creation, texture
 // names, sizes and matrices, render-to-texture, mip-mapping, and what the
 // overlay puts on screen, read back with glReadPixels.
-#include "GlWindowTest.h"
+#include "support/GlWindowTest.h"
 #include "renderer_support.h"
 
 #include "graphics/Text.h"

@@ -5,9 +5,9 @@
 #include "mesh_fixture_support.h"
 #include "renderer_support.h"
 
-#include "graphics/opengl/ViewFrustum.h"
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/scene/ViewFrustum.h"
 #include "platform/Function.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +163,11 @@ struct Cadence
     std::vector<bool> updated; // per call after the first
 };
 
+void PrintTo(Cadence const& c, std::ostream* out)
+{
+    *out << "every " << c.interval << " ms" << (c.interpolate ? ", interpolated" : "");
+}
+
 class UpdateCadence : public Animation, public ::testing::WithParamInterface<Cadence>
 {
 };
@@ -222,6 +227,11 @@ struct Abuse
     std::vector<int> times;
     int animationAfter;
 };
+
+void PrintTo(Abuse const& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BadAnimationState : public Animation, public ::testing::WithParamInterface<Abuse>
 {

@@ -1,7 +1,7 @@
 // The sky box cylinder of the world object: vertex, triangle and texture
 // coordinate layouts for the continuous and the mirrored form, and the
 // requests that fall back or are refused.
-#include "graphics/opengl/OpenGLWorldObject.h"
+#include "graphics/scene/OpenGLWorldObject.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,11 @@ struct Layout
     std::size_t triangles;
     bool builtMirrored;
 };
+
+void PrintTo(Layout const& c, std::ostream* out)
+{
+    *out << c.segments << " segments, repeat " << c.repeat << (c.mirrored ? ", mirrored" : "");
+}
 
 class SkyBoxLayouts : public ::testing::TestWithParam<Layout>
 {

@@ -1,4 +1,4 @@
-#include "graphics/opengl/ViewFrustum.h"
+#include "graphics/scene/ViewFrustum.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,15 @@
 // particle explosion show where they should, the post swings and the
 // explosion spreads; the terrain pass's culling and frustum; particles
 // switched off and on, and overlay particles.
-#include "GlWindowTest.h"
 #include "TestTemp.h"
+#include "support/FrameReadBack.h"
+#include "support/GlWindowTest.h"
+#include "support/ParticleChain.h"
+#include "support/WorldScene.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/OpenGLParticleGenerator.h"
-#include "graphics/opengl/OpenGLWorldObject.h"
-#include "graphics/opengl/ParticleManager.h"
-#include "particle_chain.h"
-#include "world_scene.h"
+#include "graphics/particles/OpenGLParticleGenerator.h"
+#include "graphics/particles/ParticleManager.h"
+#include "graphics/scene/OpenGLWorldObject.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -28,18 +29,12 @@ using Render::Particle::OpenGLParticleGenerator;
 using vec3 = math::vector<double, 3>;
 using world_scene::Fixtures;
 
-struct Colour
-{
-    int r, g, b;
-};
+using frame_read_back::Close;
+using frame_read_back::Colour;
+using frame_read_back::Frame;
+
 Colour const sky{40, 80, 230}, grass{30, 200, 40}, stone{210, 40, 30}, spark{250, 240, 20},
     crate{200, 50, 210}, post{40, 220, 210}, black{0, 0, 0};
-
-bool Close(Colour got, Colour want)
-{
-    return std::abs(got.r - want.r) <= 8 && std::abs(got.g - want.g) <= 8 &&
-           std::abs(got.b - want.b) <= 8;
-}
 
 ::testing::AssertionResult Near(Colour got, Colour want)
 {
@@ -49,39 +44,6 @@ bool Close(Colour got, Colour want)
            << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
            << want.g << ", " << want.b << ")";
 }
-
-// The frame read back once, for looking at many pixels.
-class Frame
-{
-public:
-    Frame() : m_pixels(800 * 600 * 4) {}
-    void Read() { glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data()); }
-    // At window fraction (x, y) from the top-left.
-    Colour At(double x, double y) const { return Pixel(int(x * 800), 599 - int(y * 600)); }
-    Colour Pixel(int x, int y) const
-    {
-        unsigned char const* p = &m_pixels[(y * 800 + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    // How many pixels show the colour, and the width of the columns they span.
-    void Count(Colour want, int& pixels, int& span) const
-    {
-        pixels = 0;
-        int left = 800, right = -1;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x)
-                if (Close(Pixel(x, y), want))
-                {
-                    ++pixels;
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        span = right - left;
-    }
-
-private:
-    std::vector<unsigned char> m_pixels;
-};
 
 class WorldScene : public GlWindowTest
 {

@@ -4,8 +4,8 @@
 #include "TestTemp.h"
 #include "renderer_support.h"
 
-#include "graphics/opengl/OpenGLWorldObject.h"
-#include "graphics/opengl/QuadNode.h"
+#include "graphics/scene/OpenGLWorldObject.h"
+#include "graphics/scene/QuadNode.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +170,11 @@ struct Grouping
     // Mesh roots under each child of the root.
     int children[4];
 };
+
+void PrintTo(Grouping const& c, std::ostream* out)
+{
+    *out << c.meshes << " meshes, depth " << c.depth;
+}
 
 class WorldGrouping : public WorldSection, public ::testing::WithParamInterface<Grouping>
 {

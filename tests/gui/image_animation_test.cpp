@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -221,6 +222,61 @@ TEST_F(ImageAnimationTest, ComposingFromAnAnimationUsesTheCurrentFrame)
     anim.Update();
     EXPECT_FLOAT_EQ(anim.width(), 8.0f / 800.0f);
     EXPECT_EQ(anim.textureImage(), anim.image(1)->textureImage());
+}
+
+} // namespace
+
+namespace
+{
+
+// A frameChanged receiver that destroys the animation after its own, makes
+// a new one and advances every animation itself, in the middle of a walk.
+class BusyReceiverTest : public ImageAnimationTest
+{
+public:
+    void meddle()
+    {
+        delete victim;
+        victim = nullptr;
+        made.reset(new ZBImageAnimation(frames(2), 10, "made"));
+        GUI::ZBImageAnimation::UpdateAllAnimations();
+    }
+    ZBImageAnimation* victim = nullptr;
+    std::unique_ptr<ZBImageAnimation> made;
+};
+
+TEST_F(BusyReceiverTest, AWalkSurvivesReceiversThatDestroyMakeAndWalkAgain)
+{
+    At(0);
+    ZBImageAnimation a(frames(2), 10, "a");
+    ZBImageAnimation b(frames(2), 10, "b");
+    victim = new ZBImageAnimation(frames(2), 10, "c");
+    ZBImageAnimation d(frames(2), 10, "d");
+    int changesOfD = 0;
+    struct Counter
+    {
+        int* n;
+        void count() { ++*n; }
+    } counter{&changesOfD};
+    d.frameChanged.hook(&counter, &Counter::count);
+    b.frameChanged.hook(this, &BusyReceiverTest::meddle);
+    At(100);
+    ZBImageAnimation::UpdateAllAnimations();
+    EXPECT_EQ(a.currentIndex(), 1);
+    EXPECT_EQ(b.currentIndex(), 1);
+    EXPECT_EQ(d.currentIndex(), 1);
+    // d moved in the inner walk; the outer one found it with no time gone.
+    EXPECT_EQ(changesOfD, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->currentIndex(), 0);
+    EXPECT_EQ(ZBImageAnimation::mAllAnimations,
+              (std::list<ZBImageAnimation*>{&a, &b, &d, made.get()}));
+    made.reset();
+    At(200);
+    ZBImageAnimation::UpdateAllAnimations();
+    EXPECT_EQ(a.currentIndex(), 0);
+    EXPECT_EQ(d.currentIndex(), 0);
+    made.reset();
 }
 
 } // namespace

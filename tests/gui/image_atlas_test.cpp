@@ -4,7 +4,7 @@
 #include "widget_test_support.h"
 
 #include "graphics/Image.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/ZBColor.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBText.h"

@@ -3,7 +3,7 @@
 #include "widget_test_support.h"
 
 #include "graphics/Image.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBColor.h"
 #include "gui/ZBImage.h"
@@ -28,7 +28,6 @@ class Label : public ZBLabel
 {
 public:
     using ZBLabel::ZBLabel;
-    std::vector<ZBImage*> const& pieces() const { return mComposed; }
 };
 
 // A page that counts how often its children ask it to recompute.

@@ -345,6 +345,41 @@ TEST_F(ListBoxTest, WrappingSplitsWideTextsIntoIndentedRows)
     EXPECT_EQ(plain->numChoices(), 1);
 }
 
+TEST_F(ListBoxTest, EachWrappedRowIsTheLongestStartThatFits)
+{
+    // Kerning pairs and spaces at every place a row might break.
+    std::string text;
+    for (int i = 0; text.size() < 200; ++i)
+        text += i % 3 == 0 ? "AVAST ye. " : i % 3 == 1 ? "To Wally, " : "yT.Vo LTA ";
+    text.resize(200);
+    for (int rowWidth : {60, 100, 170})
+    {
+        std::unique_ptr<ZBListBox> lb(make(3, false, true, rowWidth));
+        ZBText measure(std::string{});
+        float const available = lb->width() - px(10) - 0.01f;
+        lb->insertChoice(text);
+        std::list<std::string> const rows = lb->choices();
+        ASSERT_GE(rows.size(), 2u) << rowWidth;
+        std::size_t consumed = 0;
+        std::string prefix;
+        for (std::string const& row : rows)
+        {
+            ASSERT_EQ(row.compare(0, prefix.size(), prefix), 0) << row;
+            std::size_t const taken = row.size() - prefix.size();
+            ASSERT_GE(taken, 1u) << row;
+            if (consumed + taken < text.size())
+            {
+                EXPECT_LE(measure.width(row), available) << rowWidth << " \"" << row << "\"";
+                EXPECT_GT(measure.width(row + text[consumed + taken]), available)
+                    << rowWidth << " \"" << row << "\"";
+            }
+            consumed += taken;
+            prefix = "   ";
+        }
+        EXPECT_EQ(consumed, text.size()) << rowWidth;
+    }
+}
+
 TEST_F(ListBoxTest, WrappingEndsWhenNothingFits)
 {
     // Rows 12 pixels wide: less than the button and the inset, no room.

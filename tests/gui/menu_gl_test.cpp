@@ -2,11 +2,11 @@
 // is loaded, real SDL mouse and key events go through the SDL queue and the
 // input manager to the widgets, a page changes behind its turning capture,
 // and a drawn page is read back pixel by pixel.
-#include "GlWindowTest.h"
+#include "support/GlWindowTest.h"
 #include "page_file_support.h"
 
 #include "graphics/Graphics.h"
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"

@@ -5,7 +5,7 @@
 #include "platform/FakeInput.h"
 #include "widget_test_support.h"
 
-#include "graphics/opengl/Sprite.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/FrontEndHooks.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBLabel.h"

@@ -106,6 +106,11 @@ struct ShapeCase
     const char* rest; // what the read leaves in the stream
 };
 
+void PrintTo(ShapeCase const& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 const ShapeCase kShapes[] = {
     {"quoted value with blanks", "<a title=\"one two three\" />", "a[title=one two three]", ""},
     {"/> on the last attribute", "<a x=\"1\"/> tail", "a[x=1]", " tail"},
@@ -151,6 +156,11 @@ struct ErrorCase
     const char* input;
     const char* message;
 };
+
+void PrintTo(ErrorCase const& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 const ErrorCase kErrors[] = {
     {"empty input", "", "Ivalid element opening"},

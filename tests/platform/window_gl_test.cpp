@@ -65,6 +65,21 @@ TEST_F(GameWindowTest, TitleAndIcon)
     EXPECT_NO_THROW(window->SetIcon("README.md")); // not a BMP
 }
 
+TEST_F(GameWindowTest, AnIconThatCannotBeLoadedIsOneLineOnStderr)
+{
+    SDLGameWindow* const window = SDLGameWindow::Create(800, 600, 16, false);
+    for (char const* icon : {"resources/no-such-icon.bmp", "README.md", "resources", "/dev/zero"})
+    {
+        ::testing::internal::CaptureStderr();
+        window->SetIcon(icon);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  std::string("Porchlark: cannot load the window icon \"") + icon + "\"\n");
+    }
+    ::testing::internal::CaptureStderr();
+    window->SetIcon("resources/listicon.bmp");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(GameWindowTest, ModeChanges)
 {
     SDLGameWindow* const window = SDLGameWindow::Create(800, 600, 16, false);

@@ -5,8 +5,8 @@
 // child's height once the game's scale is applied; the outfits decode.
 #include "content_support.h"
 
+#include "graphics/mesh/OpenGLAnimMesh.h"
 #include "graphics/null/NullGraphics.h"
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // level loads with its world section, textures upload, display lists build,
 // and a frame of the level with every character in it draws, all without a
 // line on stderr or an OpenGL error.
-#include "GlWindowTest.h"
+#include "support/GlWindowTest.h"
 #include "content_support.h"
 
 #include "graphics/GraphicObject.h"

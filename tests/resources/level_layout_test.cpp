@@ -6,8 +6,8 @@
 #include "content_support.h"
 
 #include "game/SceneText.h"
+#include "graphics/mesh/OpenGLStaticMesh.h"
 #include "graphics/null/NullGraphics.h"
-#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
 
 #include <gtest/gtest.h>
 

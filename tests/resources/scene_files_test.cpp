@@ -4,12 +4,12 @@
 // triangle and texture budgets.
 #include "content_support.h"
 
-#include "graphics/null/NullGraphics.h"
-#include "graphics/opengl/OpenGLWorldObject.h"
-#include "graphics/opengl/QuadNode.h"
-#include "graphics/opengl/mesh/OpenGLMesh.h"
 #include "graphics/GraphicObject.h"
-#include "graphics/opengl/mesh/OpenGLStaticMesh.h"
+#include "graphics/mesh/OpenGLMesh.h"
+#include "graphics/mesh/OpenGLStaticMesh.h"
+#include "graphics/null/NullGraphics.h"
+#include "graphics/scene/OpenGLWorldObject.h"
+#include "graphics/scene/QuadNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,24 +1,45 @@
 // The shipped program, started as a player would, under the test's X server.
+#include "TestTemp.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
-pid_t Start(char const* videoDriver = nullptr)
+struct Launch
+{
+    char const* videoDriver = nullptr;
+    char const* folder = PORCHLARK_SOURCE_DIR;
+    bool withoutDisplay = false;
+    // Where the program's stderr goes; empty: the test's own.
+    std::string errors;
+};
+
+pid_t Start(Launch const& launch = Launch())
 {
     pid_t const pid = fork();
     if (pid == 0)
     {
-        if (chdir(PORCHLARK_SOURCE_DIR) != 0)
+        if (chdir(launch.folder) != 0)
             _exit(90);
-        if (videoDriver)
-            setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        if (launch.videoDriver)
+            setenv("SDL_VIDEODRIVER", launch.videoDriver, 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+        if (launch.withoutDisplay)
+            unsetenv("DISPLAY");
+        if (!launch.errors.empty() && !freopen(launch.errors.c_str(), "w", stderr))
+            _exit(92);
         // The game writes its profile file into HOME: keep it in the test's folder.
         std::string const home = ::testing::TempDir() + "porchlark-program-home";
         mkdir(home.c_str(), 0700);
@@ -56,9 +77,52 @@ TEST(Program, RunsUntilTerminatedAndExitsCleanly)
     EXPECT_EQ(status, 0);
 }
 
+std::string ReadAll(std::string const& path)
+{
+    std::ifstream in(path);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Runs the program to its end (at most 20 s); its exit status and stderr.
+std::pair<int, std::string> RunToTheEnd(Launch launch)
+{
+    launch.errors = TestTempPath("program-errors.txt");
+    pid_t const pid = Start(launch);
+    int const status = WaitFor(pid, 20);
+    if (status == -1)
+        kill(pid, SIGKILL);
+    return {status, ReadAll(launch.errors)};
+}
+
+TEST(Program, WithoutResourcesItSaysWhereItRanAndEnds)
+{
+    std::string const folder = TestTempPath("empty-folder");
+    mkdir(folder.c_str(), 0700);
+    Launch launch;
+    launch.folder = folder.c_str();
+    auto const [status, errors] = RunToTheEnd(launch);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors,
+              "Porchlark: resources/ not found in " + folder + "; run it from the game's folder\n");
+    rmdir(folder.c_str());
+}
+
+TEST(Program, WithoutAnXDisplayItSaysSoInsteadOfTakingTheTerminal)
+{
+    Launch launch;
+    launch.withoutDisplay = true;
+    auto const [status, errors] = RunToTheEnd(launch);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, "Porchlark: no X display\n");
+}
+
 TEST(Program, NoVideoGivesAClearErrorInsteadOfACrash)
 {
-    pid_t const pid = Start("no-such-driver");
+    Launch launch;
+    launch.videoDriver = "no-such-driver";
+    pid_t const pid = Start(launch);
     int const status = WaitFor(pid, 20);
     if (status == -1)
         kill(pid, SIGKILL);

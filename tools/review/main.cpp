@@ -15,11 +15,13 @@
 // status 1. It needs a display (scripts/review runs it under Xvfb).
 #include "tools/review/Snapshot.h"
 
+#include "support/GlWindow.h"
+
 #include "game/Level.h"
 #include "graphics/GraphicObject.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "graphics/opengl/mesh/OpenGLAnimMesh.h"
-#include "graphics/opengl/mesh/OpenGLAnimMeshObject.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBImage.h"
@@ -90,21 +92,15 @@ public:
 private:
     void Open()
     {
+        gl_window::Options options;
+        options.width = Width;
+        options.height = Height;
+        options.reportRefusals = false;
         // Xvfb now and then refuses the first connection.
-        for (int attempt = 0; attempt < 5 && !Window::GameWindow::s_window; ++attempt)
-        {
-            try
-            {
-                Window::SDLGameWindow::Create(Width, Height, 16, false);
-            }
-            catch (Window::GameWindow::SetUpFailure const&)
-            {
-                SDL_Delay(200);
-            }
-        }
+        options.retryDelayMs = 200;
+        m_gl = gl_window::Open(options);
         if (!Window::GameWindow::s_window)
             throw Failure{std::string("cannot open the window: ") + SDL_GetError()};
-        m_gl = dynamic_cast<Render::OpenGLGraphics*>(Render::Graphics::Instance());
         if (!m_gl)
             throw Failure{"the window has no OpenGL renderer"};
     }

@@ -1,0 +1,130 @@
+// One frame of the in-game HUD on the null renderer: a follower with a full
+// inventory, ten pictures flying and eight leader-board rows. The pictures
+// are restarted outside the timing so every frame has ten in flight.
+#include "RunInSourceTree.h"
+
+#include "game/BasicPlayer.h"
+#include "game/Hotspot.h"
+#include "game/hud/HUDEffect.h"
+#include "game/hud/HUDGame.h"
+#include "game/hud/cHUD.h"
+#include "graphics/null/NullGraphics.h"
+#include "gui/ZBImage.h"
+#include "gui/ZBMenu.h"
+#include "platform/GameClock.h"
+#include "platform/GameWindow.h"
+#include "platform/Ticks.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+class SizedWindow : public Window::GameWindow
+{
+public:
+    SizedWindow()
+    {
+        m_width = 800;
+        m_height = 600;
+        s_window = this;
+    }
+    ~SizedWindow() override { s_window = nullptr; }
+    bool SetWindowSize(int, int) override { return false; }
+    bool SetFullScreen(bool) override { return false; }
+    void SetTitle(std::string const&) override {}
+    void SetIcon(std::string const&) override {}
+    char* GetTitle() override { return nullptr; }
+};
+
+class BenchPlayer : public BasicPlayer
+{
+public:
+    void GetInputInternal() override {}
+};
+
+class Match : public cHUDGame
+{
+public:
+    std::map<int, BasicPlayer*> const& Players() const override { return players; }
+    std::list<GameMessage> const& GameMessages() const override { return messages; }
+    std::vector<vec2> ItemStationSpots() const override { return {}; }
+    std::vector<vec2> DoorSpots() const override { return {}; }
+    std::vector<vec2> GagStationSpots() const override { return {}; }
+    double CalcHeight(vec2 const&) const override { return 0.0; }
+    int TimeLeft() const override { return 125; }
+    bool IsUnderTotalEclipse(int) const override { return false; }
+    Util::TimerObject* EffectTimers() const override { return nullptr; }
+
+    std::map<int, BasicPlayer*> players;
+    std::list<GameMessage> messages;
+};
+
+void HudUpdate(benchmark::State& state)
+{
+    Platform::SetFixedTicks(1000);
+    SizedWindow window;
+    Render::NullGraphics::Create(800, 600);
+    GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
+    Match match;
+    cHUDGame::Install(&match);
+    std::vector<std::unique_ptr<BenchPlayer>> players;
+    for (int id = 0; id < 8; ++id)
+    {
+        players.push_back(std::make_unique<BenchPlayer>());
+        BenchPlayer& p = *players.back();
+        p.mName = "Player " + std::to_string(id);
+        p.mInventoryCapacity = 15;
+        p.mBoostMeter = 50.0;
+        for (int i = 0; i < 15; ++i)
+        {
+            Item item;
+            item.element.kind = i % 6;
+            item.element.variant = i % 5;
+            item.delivered = i < id;
+            p.mPorchlarkList.push_back(item);
+            p.mInventory.push_back(item);
+        }
+        match.players[id] = &p;
+    }
+    cHUD* const hud = cHUD::GetHUD();
+    hud->SetupLeaderBoard();
+    hud->ShowLeaderBoard(true);
+    hud->SetPlayer(players[0].get(), 0, true);
+    unsigned int now = 1000;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (HUDEffect* effect : hud->mEffects)
+            delete effect;
+        hud->mEffects.clear();
+        for (int i = 0; i < 10; ++i)
+            hud->mEffects.push_back(new HUDEffect(HUDEffect::ItemWithoutSlot,
+                                                  "resources/gui/items/clawhammer.png",
+                                                  static_cast<int>(now - 1000)));
+        now += 16;
+        Platform::SetFixedTicks(now);
+        state.ResumeTiming();
+        hud->Update(static_cast<int>(now), false);
+    }
+    cHUD::DeleteHUD();
+    match.players.clear();
+    players.clear();
+    cHUDGame::Install(nullptr);
+    GUI::ZBMenu::DestroyMenu();
+    Hotspot::UnloadTexture();
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+    cTimer::DestroyTimer();
+    Platform::UseRealTicks();
+}
+BENCHMARK(HudUpdate)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksInSourceTree(argc, argv);
+}

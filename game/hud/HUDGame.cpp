@@ -1,0 +1,37 @@
+#include "game/hud/HUDGame.h"
+
+namespace
+{
+
+class NoGame : public cHUDGame
+{
+public:
+    std::map<int, BasicPlayer*> const& Players() const override { return mPlayers; }
+    std::list<GameMessage> const& GameMessages() const override { return mMessages; }
+    std::vector<vec2> ItemStationSpots() const override { return {}; }
+    std::vector<vec2> DoorSpots() const override { return {}; }
+    std::vector<vec2> GagStationSpots() const override { return {}; }
+    double CalcHeight(vec2 const&) const override { return 0.0; }
+    int TimeLeft() const override { return 0; }
+    bool IsUnderTotalEclipse(int) const override { return false; }
+    Util::TimerObject* EffectTimers() const override { return nullptr; }
+
+private:
+    std::map<int, BasicPlayer*> mPlayers;
+    std::list<GameMessage> mMessages;
+};
+
+NoGame const gNoGame;
+cHUDGame const* gInstalled = nullptr;
+
+} // namespace
+
+cHUDGame const& cHUDGame::Get()
+{
+    return gInstalled ? *gInstalled : gNoGame;
+}
+
+void cHUDGame::Install(cHUDGame const* game)
+{
+    gInstalled = game;
+}

@@ -1,0 +1,39 @@
+// Render::Texture::GraphicTexture: what every renderer's texture offers the
+// rest of the game, whatever draws it (the OpenGL renderer's textures and
+// the headless renderer's records both derive from it).
+//
+// A texture keeps a pointer to its source image but does not own it (the
+// renderer's image list does), so the image must outlive the texture.
+#pragma once
+
+namespace Render
+{
+namespace Texture
+{
+
+class Image;
+
+// Mip levels are built only for squares of 64 to 512 pixels.
+inline bool CanMipMap(int width, int height)
+{
+    return width == height && width >= 64 && width <= 512;
+}
+
+class GraphicTexture
+{
+public:
+    virtual ~GraphicTexture() {}
+    // asIs true: the source image untouched. False: the image is first
+    // refreshed from the texture's pixels (after drawing into the texture).
+    virtual Image* GetImageFromTexture(bool asIs) = 0;
+    // Uploads the source image again (after its pixels changed, or after the
+    // window's context was rebuilt).
+    virtual void ReloadTexture() = 0;
+    // The source image's size; 0 without one.
+    virtual int GetWidth() const = 0;
+    virtual int GetHeight() const = 0;
+    virtual bool UsingMipMapping() const = 0;
+};
+
+} // namespace Texture
+} // namespace Render

@@ -1,0 +1,54 @@
+// Render::OpenGLMeshObject: a static or dynamic mesh placed in the scene,
+// the level's props. Drawn through a display list that holds the mesh
+// already moved, turned and scaled by the object's placement; the list is
+// built by the renderer's OptimizeCulling (and rebuilt on every SetSize),
+// so moving the object afterwards shows only once the lists are rebuilt.
+//
+// Culling uses a sphere of m_Radius: around m_Position, over the scaled
+// mesh box, until OptimizeCulling has run; then around m_Centre, over the
+// world-space box it computed (m_BoxMin and m_BoxMax relative to m_Centre,
+// which SetScale no longer rescales).
+//
+// Exactly one of m_Mesh and m_StaticMesh is set; both point into the
+// renderer's mesh maps and are not owned. The renderer owns the object.
+// Its destructor frees the object's display list through the function the
+// renderer left with the list, so it must run while the OpenGL context that
+// made the list is current (the renderer makes sure). The object itself
+// calls no OpenGL; the name stays because the OpenGL renderer, the headless
+// one and their tests all know the class by it.
+#pragma once
+
+#include "graphics/GraphicObject.h"
+
+namespace Render
+{
+
+class OpenGLMesh;
+class OpenGLStaticMesh;
+
+class OpenGLMeshObject : public MeshObject
+{
+public:
+    // The box starts as the mesh's own; the radius follows from scale 1.
+    OpenGLMeshObject(int meshID, int textureID, OpenGLMesh* mesh, OpenGLStaticMesh* staticMesh);
+    ~OpenGLMeshObject() override;
+
+    void SetScale(math::vector<double, 3> const& scale) override;
+
+    double m_Radius;
+    math::vector<double, 3> m_BoxMin;
+    math::vector<double, 3> m_BoxMax;
+    math::vector<double, 3> m_Centre;
+    bool m_CullingOptimized;
+    int m_DisplayList;
+    // Frees m_DisplayList; set by whoever made the list (null: none made).
+    void (*m_FreeDisplayList)(int list);
+    bool m_IsStatic;
+    OpenGLMesh* m_Mesh;
+    OpenGLStaticMesh* m_StaticMesh;
+    // Set once the missing display list has been reported: an object drawn without its list
+    // says so on its first frame only, not on every frame.
+    bool m_MissingListReported;
+};
+
+} // namespace Render

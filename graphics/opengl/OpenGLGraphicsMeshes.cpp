@@ -1,0 +1,347 @@
+// The renderer's mesh slots: placing meshes, animating the animated ones,
+// drawing them, and their objects' part in unloading (reading and keeping
+// the meshes is the registry's). Part of Render::OpenGLGraphics.
+#include "graphics/opengl/OpenGLGraphics.h"
+
+#include "graphics/mesh/OpenGLAnimMesh.h"
+#include "graphics/mesh/OpenGLAnimMeshObject.h"
+#include "graphics/mesh/OpenGLMesh.h"
+#include "graphics/mesh/OpenGLSortedMeshObject.h"
+#include "graphics/mesh/OpenGLStaticMesh.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Render
+{
+
+namespace
+{
+
+// Handed to every mesh object that gets a list, which frees it through this
+// when it is deleted.
+void FreeDisplayList(int list)
+{
+    glDeleteLists(static_cast<GLuint>(list), 1);
+}
+
+void Place(GraphicObject const& object)
+{
+    glTranslated(object.m_Position[0], object.m_Position[1], object.m_Position[2]);
+    if (object.m_Rotation[0] != 0)
+        glRotated(object.m_Rotation[0], 1, 0, 0);
+    if (object.m_Rotation[1] != 0)
+        glRotated(object.m_Rotation[1], 0, 1, 0);
+    if (object.m_Rotation[2] != 0)
+        glRotated(object.m_Rotation[2], 0, 0, 1);
+    glScaled(object.m_Scale[0], object.m_Scale[1], object.m_Scale[2]);
+}
+
+// Texture, face culling, depth test and the object's placement on the
+// current matrix; true when textured.
+bool BeginObject(GraphicObject const& object, int textureID)
+{
+    bool const textured = textureID != Graphics::NullResourceID;
+    if (textured)
+    {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureID));
+    }
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glCullFace(GL_BACK);
+    glPushMatrix();
+    Place(object);
+    return textured;
+}
+
+void EndObject(bool textured)
+{
+    glPopMatrix();
+    if (textured)
+        glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+// Whole triangles only, and with a texture no more vertices than there are
+// coordinates: GL would read past either array otherwise.
+GLsizei TriangleVertices(std::size_t vertices, std::size_t texCoords, bool textured)
+{
+    std::size_t count = textured ? std::min(vertices, texCoords) : vertices;
+    return static_cast<GLsizei>(count - count % 3);
+}
+
+bool Visible(ViewFrustum const& frustum, math::vector<double, 3> const& centre, double radius)
+{
+    return frustum.CheckSphere(centre[0], centre[1], centre[2], radius);
+}
+
+} // namespace
+
+MeshObject* OpenGLGraphics::CreateMeshObject(int meshID, int textureID, bool blended, bool sorted)
+{
+    OpenGLMesh* const mesh = FindMesh(meshID);
+    OpenGLStaticMesh* const staticMesh = mesh ? nullptr : FindStaticMesh(meshID);
+    if (!mesh && !staticMesh)
+        throw BadResourceID();
+    // Sorting needs a triangle list: a static mesh has only strips.
+    if (sorted && !mesh)
+        throw BadResourceID();
+    int const texture = textureID != NullResourceID
+                            ? textureID
+                            : (mesh ? mesh->m_TextureID : staticMesh->m_TextureID);
+    if (sorted)
+    {
+        OpenGLSortedMeshObject* const object = new OpenGLSortedMeshObject(meshID, texture, mesh);
+        m_SortedMeshObjects.push_back(object);
+        return object;
+    }
+    OpenGLMeshObject* const object = new OpenGLMeshObject(meshID, texture, mesh, staticMesh);
+    (blended ? m_BlendedMeshObjects : m_MeshObjects).push_back(object);
+    return object;
+}
+
+void OpenGLGraphics::UpdateAllAnimation(int time)
+{
+    for (OpenGLAnimMeshObject* object : m_AnimMeshObjects)
+        object->Animate(time, m_UseInterpolation, m_Meshes, m_Frustum);
+}
+
+void OpenGLGraphics::OptimizeCulling(MeshObject* base)
+{
+    OpenGLMeshObject* const object = dynamic_cast<OpenGLMeshObject*>(base);
+    if (!object)
+        return;
+    OpenGLMesh const* const mesh = FindMesh(object->m_ResourceID);
+    OpenGLStaticMesh const* const staticMesh =
+        mesh ? nullptr : FindStaticMesh(object->m_ResourceID);
+    if (!mesh && !staticMesh)
+        return;
+
+    // The object's model matrix, as OpenGL builds it.
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    Place(*object);
+    GLdouble columns[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, columns);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(mode));
+    math::matrix<double, 4> model;
+    for (int i = 0; i < 16; ++i)
+        model[i % 4][i / 4] = columns[i];
+
+    bool first = true;
+    auto const fold = [&](math::vector<float, 3> const& vertex)
+    {
+        math::vector<double, 4> p =
+            model * math::vector<double, 4>(vertex[0], vertex[1], vertex[2], 1.0);
+        if (p[3] != 0)
+            for (std::size_t i = 0; i < 3; ++i)
+                p[i] /= p[3];
+        math::vector<double, 3> const world(p[0], p[1], p[2]);
+        if (first)
+        {
+            object->m_BoxMin = object->m_BoxMax = world;
+            first = false;
+            return;
+        }
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            object->m_BoxMin[i] = std::min(object->m_BoxMin[i], world[i]);
+            object->m_BoxMax[i] = std::max(object->m_BoxMax[i], world[i]);
+        }
+    };
+    if (mesh)
+        std::for_each(mesh->m_Vertices.begin(), mesh->m_Vertices.end(), fold);
+    else
+        for (auto const& strip : staticMesh->m_StripVertices)
+            std::for_each(strip.begin(), strip.end(), fold);
+
+    object->m_Centre = object->m_BoxMin + (object->m_BoxMax - object->m_BoxMin) * 0.5;
+    object->m_BoxMin -= object->m_Centre;
+    object->m_BoxMax -= object->m_Centre;
+    object->m_CullingOptimized = true;
+    object->SetScale(object->m_Scale);
+    CreateMeshList(object);
+}
+
+void OpenGLGraphics::CreateMeshList(OpenGLMeshObject* object)
+{
+    if (!object || dynamic_cast<OpenGLSortedMeshObject*>(object))
+        return;
+    if (object->m_DisplayList != 0)
+        glDeleteLists(static_cast<GLuint>(object->m_DisplayList), 1);
+    object->m_DisplayList = static_cast<int>(glGenLists(1));
+    if (object->m_DisplayList == 0)
+        return;
+    object->m_FreeDisplayList = &FreeDisplayList;
+    bool const present = object->m_IsStatic ? m_StaticMeshes.count(object->m_ResourceID) != 0
+                                            : m_Meshes.count(object->m_ResourceID) != 0;
+    if (!present)
+    {
+        glDeleteLists(static_cast<GLuint>(object->m_DisplayList), 1);
+        object->m_DisplayList = 0;
+        std::fputs("couldn't create list\n", stderr);
+        return;
+    }
+    glNewList(static_cast<GLuint>(object->m_DisplayList), GL_COMPILE);
+    DrawMeshGeometry(object);
+    glEndList();
+}
+
+void OpenGLGraphics::ReloadMeshLists()
+{
+    for (auto* list : {&m_MeshObjects, &m_BlendedMeshObjects})
+    {
+        for (OpenGLMeshObject* object : *list)
+        {
+            if (object->m_DisplayList != 0)
+                glDeleteLists(static_cast<GLuint>(object->m_DisplayList), 1);
+            object->m_DisplayList = 0;
+        }
+    }
+    for (auto* list : {&m_MeshObjects, &m_BlendedMeshObjects})
+        for (OpenGLMeshObject* object : *list)
+            CreateMeshList(object);
+}
+
+void OpenGLGraphics::DrawMeshGeometry(OpenGLMeshObject* object)
+{
+    bool const textured = BeginObject(*object, object->m_TextureID);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (object->m_Mesh)
+    {
+        OpenGLMesh const& mesh = *object->m_Mesh;
+        glVertexPointer(3, GL_FLOAT, 0, mesh.m_Vertices.data());
+        if (textured)
+        {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, 0, mesh.m_TexCoords.data());
+        }
+        else
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        GLsizei const count =
+            TriangleVertices(mesh.m_Vertices.size(), mesh.m_TexCoords.size(), textured);
+        if (count > 0)
+            glDrawArrays(GL_TRIANGLES, 0, count);
+    }
+    else if (object->m_StaticMesh)
+    {
+        OpenGLStaticMesh const& mesh = *object->m_StaticMesh;
+        if (textured)
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        for (std::size_t s = 0; s < mesh.m_StripVertices.size(); ++s)
+        {
+            std::vector<math::vector<float, 3>> const& vertices = mesh.m_StripVertices[s];
+            glVertexPointer(3, GL_FLOAT, 0, vertices.data());
+            if (textured)
+                glTexCoordPointer(2, GL_FLOAT, 0, mesh.m_StripTexCoords[s].data());
+            else
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            if (!vertices.empty())
+                glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertices.size()));
+        }
+    }
+    EndObject(textured);
+}
+
+void OpenGLGraphics::DrawMesh(OpenGLMeshObject* object)
+{
+    if (!object || !object->m_Visible)
+        return;
+    if (!Visible(m_Frustum, object->m_CullingOptimized ? object->m_Centre : object->m_Position,
+                 object->m_Radius))
+        return;
+    if (object->m_DisplayList != 0 && glIsList(static_cast<GLuint>(object->m_DisplayList)))
+    {
+        glCallList(static_cast<GLuint>(object->m_DisplayList));
+        return;
+    }
+    if (!object->m_MissingListReported)
+    {
+        std::fputs("List was not called\n", stderr);
+        object->m_MissingListReported = true;
+    }
+    if (object->m_Mesh || object->m_StaticMesh)
+        DrawMeshGeometry(object);
+}
+
+void OpenGLGraphics::DrawSortedMesh(OpenGLSortedMeshObject* object)
+{
+    if (!object || !object->m_Visible)
+        return;
+    if (!Visible(m_Frustum, object->m_CullingOptimized ? object->m_Centre : object->m_Position,
+                 object->m_Radius))
+        return;
+    bool const textured = BeginObject(*object, object->m_TextureID);
+    // The eye in the mesh's own frame, which the placement turns z-up.
+    math::vector<double, 3> e;
+    for (std::size_t i = 0; i < 3; ++i)
+        e[i] = m_Camera.eye[i] / object->m_Scale[i];
+    object->sort(math::vector<double, 3>(e[0], -e[2], -e[1]));
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, object->m_SortedVertices.data());
+    if (textured)
+    {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, object->m_SortedTexCoords.data());
+    }
+    else
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    GLsizei const count = TriangleVertices(object->m_SortedVertices.size(),
+                                           object->m_SortedTexCoords.size(), textured);
+    if (count > 0)
+        glDrawArrays(GL_TRIANGLES, 0, count);
+    EndObject(textured);
+}
+
+void OpenGLGraphics::DrawAnimMesh(OpenGLAnimMeshObject* object)
+{
+    if (!object || !object->m_Visible)
+        return;
+    if (!Visible(m_Frustum, object->m_Position, object->m_Radius))
+        return;
+    auto const found = m_Meshes.find(object->m_ResourceID);
+    if (found == m_Meshes.end())
+        return;
+    OpenGLAnimMesh const* const mesh = dynamic_cast<OpenGLAnimMesh const*>(found->second);
+    if (!mesh || object->m_Skinned.size() != mesh->m_Positions.size())
+        return;
+    bool const textured = BeginObject(*object, object->m_TextureID);
+    for (std::vector<int> const& strip : mesh->m_Strips)
+    {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int corner : strip)
+        {
+            if (textured)
+                glTexCoord2fv(mesh->m_UVs[mesh->m_UVIndex[corner]].data());
+            glVertex3fv(object->m_Skinned[mesh->m_PositionIndex[corner]].data());
+        }
+        glEnd();
+    }
+    EndObject(textured);
+}
+
+void OpenGLGraphics::RemoveObjectsOfMesh(int id)
+{
+    auto const shows = [id](GraphicObject const* object) { return object->m_ResourceID == id; };
+    RemoveAndDeleteIf(m_BlendedMeshObjects, shows);
+    RemoveAndDeleteIf(m_MeshObjects, shows);
+    RemoveAndDeleteIf(m_SortedMeshObjects, shows);
+}
+
+void OpenGLGraphics::FreeMeshes()
+{
+    DeleteAll(m_MeshObjects);
+    DeleteAll(m_BlendedMeshObjects);
+    DeleteAll(m_SortedMeshObjects);
+    FreeMeshRegistry();
+}
+
+} // namespace Render

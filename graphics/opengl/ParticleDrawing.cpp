@@ -1,0 +1,104 @@
+#include "graphics/opengl/ParticleDrawing.h"
+
+#include "graphics/particles/OpenGLParticleGenerator.h"
+#include "graphics/particles/ParticleEffect.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <vector>
+
+namespace Render
+{
+namespace Particle
+{
+
+namespace
+{
+void DrawQuads(ParticleEffect const& effect, ViewFrustum* frustum, bool screen)
+{
+    if (effect.IsCulled(frustum, screen))
+        return;
+    // The corners are placed and turned here, as a matrix push, translate, the rotations about
+    // x, y and z and a pop would place them, and the whole effect goes to the driver in one
+    // draw: a software driver spends far more on each matrix change and begin/end pair than
+    // the arithmetic costs.
+    static std::vector<float> vertices;
+    static std::vector<float> texCoords;
+    vertices.clear();
+    texCoords.clear();
+    double const h = effect.m_Size * 0.5;
+    double const cornerX[4] = {-h, -h, h, h};
+    double const cornerY[4] = {h, -h, -h, h};
+    float const cornerS[4] = {0, 0, 1, 1};
+    float const cornerT[4] = {1, 0, 0, 1};
+    double const toRadians = 3.14159265358979323846 / 180.0;
+    for (ParticleObject const* p = effect.m_Live; p; p = p->next)
+    {
+        double const cx = std::cos(p->rotation[0] * toRadians);
+        double const sx = std::sin(p->rotation[0] * toRadians);
+        double const cy = std::cos(p->rotation[1] * toRadians);
+        double const sy = std::sin(p->rotation[1] * toRadians);
+        double const cz = std::cos(p->rotation[2] * toRadians);
+        double const sz = std::sin(p->rotation[2] * toRadians);
+        double const z0 = screen ? 0.0 : p->position[2];
+        for (int k = 0; k < 4; ++k)
+        {
+            // About z, then y, then x: the order the matrix applies them to a vertex.
+            double x = cz * cornerX[k] - sz * cornerY[k];
+            double y = sz * cornerX[k] + cz * cornerY[k];
+            double z = 0.0;
+            double const x1 = cy * x + sy * z;
+            z = -sy * x + cy * z;
+            x = x1;
+            double const y1 = cx * y - sx * z;
+            z = sx * y + cx * z;
+            y = y1;
+            vertices.push_back(static_cast<float>(p->position[0] + x));
+            vertices.push_back(static_cast<float>(p->position[1] + y));
+            vertices.push_back(static_cast<float>(z0 + z));
+            texCoords.push_back(cornerS[k]);
+            texCoords.push_back(cornerT[k]);
+        }
+    }
+    if (vertices.empty())
+        return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size() / 3));
+    glPopClientAttrib();
+}
+} // namespace
+
+void DrawParticles(OpenGLParticleGenerator const& generator, ViewFrustum* frustum)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(generator.m_ResourceID));
+    if (!generator.m_Screen)
+        glEnable(GL_DEPTH_TEST);
+    if (generator.m_Blend)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glAlphaFunc(GL_GREATER, 0.01f);
+        glEnable(GL_ALPHA_TEST);
+    }
+    for (ParticleEffect const* effect : generator.m_Effects)
+        DrawQuads(*effect, frustum, generator.m_Screen);
+    glDisable(GL_TEXTURE_2D);
+    if (!generator.m_Screen)
+        glDisable(GL_DEPTH_TEST);
+    if (generator.m_Blend)
+    {
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+    }
+}
+
+} // namespace Particle
+} // namespace Render

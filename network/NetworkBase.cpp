@@ -1,0 +1,819 @@
+#include "network/NetworkBase.h"
+
+#include "platform/Pack.h"
+#include "platform/Ticks.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <SDL.h>
+
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+namespace network
+{
+
+namespace
+{
+
+// Types a client may never send: joining decisions, the lobby's rows and
+// options, the start of the match and the host's world state.
+bool OnlyTheHostSends(int type)
+{
+    switch (type)
+    {
+    case JoinAcceptType:
+    case JoinDenyType:
+    case NewPlayerType:
+    case StartCountdownType:
+    case StartGameType:
+    case OptionUpdateType:
+    case StationPeriodicUpdateType:
+    case PlayerPorchlarkListType:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Types that reach one of the game's lists at all.
+bool Routable(int type)
+{
+    return type >= JoinRequestType && type <= PlayerInputType && type != PlayerInventoryType;
+}
+
+// Reads and forgets n bytes that have arrived.
+void Skip(std::istream* in, std::streamsize n)
+{
+    char scratch[256];
+    for (int i = 0; n > 0 && i < 1000; ++i)
+    {
+        std::streamsize const step = n < 256 ? n : 256;
+        if (!in->read(scratch, step))
+            break;
+        n -= step;
+    }
+}
+
+void SwapMessages(NetworkMessage& a, NetworkMessage& b)
+{
+    std::swap(a.mType, b.mType);
+    std::swap(a.mPlayer, b.mPlayer);
+    std::swap(a.mValue, b.mValue);
+    std::swap(a.mX, b.mX);
+    std::swap(a.mY, b.mY);
+    a.mData.swap(b.mData);
+    std::swap(a.Type, b.Type);
+    std::swap(a.From, b.From);
+    std::swap(a.To, b.To);
+    std::swap(a.Reliable, b.Reliable);
+}
+
+int HeaderLength(char const* header)
+{
+    int length = 0;
+    utility::Unpack(header + 12, &length);
+    return length;
+}
+
+} // namespace
+
+bool WriteMessage(NetworkMessage const& msg, std::ostream* out)
+{
+    // One buffer for every frame this thread writes: steady traffic then
+    // allocates nothing. Frames are written on the main thread only.
+    static thread_local std::vector<char> frame;
+    frame.assign(16 + msg.mData.size(), 0);
+    auto it = frame.begin();
+    it = utility::Pack(it, msg.Type);
+    it = utility::Pack(it, msg.From);
+    it = utility::Pack(it, msg.To);
+    it = utility::Pack(it, static_cast<int>(msg.mData.size()));
+    std::copy(msg.mData.begin(), msg.mData.end(), it);
+    if (!out)
+        return false;
+    out->write(frame.data(), static_cast<std::streamsize>(frame.size()));
+    return !out->bad() && !out->fail();
+}
+
+bool ReadMessage(std::istream* in, NetworkMessage* msg)
+{
+    if (!in || !msg)
+        return false;
+    // Each receive holds one datagram, and its bytes are taken whole before
+    // the next receive: a datagram is one frame of exactly 16 + n bytes.
+    for (int datagrams = 0; datagrams < 64; ++datagrams)
+    {
+        std::streamsize const size = in->rdbuf()->in_avail();
+        if (size < 1)
+            return false;
+        if (size < 16)
+        {
+            Skip(in, size);
+            std::fprintf(stderr,
+                         "network: dropped a datagram of %ld bytes, shorter than a header\n",
+                         static_cast<long>(size));
+            in->clear();
+            continue;
+        }
+        char header[16];
+        if (!in->read(header, 16))
+        {
+            in->clear();
+            return false;
+        }
+        int const length = HeaderLength(header);
+        if (length < 0 || length != size - 16)
+        {
+            Skip(in, size - 16);
+            std::fprintf(stderr,
+                         "network: dropped a datagram of %ld bytes whose header announces %d\n",
+                         static_cast<long>(size), length);
+            in->clear();
+            continue;
+        }
+        msg->UnpackHeader(header);
+        msg->Reliable = false;
+        if (length > 0 && !in->read(msg->mData.data(), length))
+        {
+            in->clear();
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+char const* convert_url_to_ip(char const* name)
+{
+    if (!name)
+        return name;
+    in_addr address;
+    if (::inet_pton(AF_INET, name, &address) == 1)
+        return name;
+    addrinfo hints;
+    std::memset(&hints, 0, sizeof hints);
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || !found)
+        return name;
+    static char text[16];
+    char const* result = name;
+    if (found->ai_family == AF_INET && found->ai_addrlen >= sizeof(sockaddr_in))
+    {
+        sockaddr_in const* first = reinterpret_cast<sockaddr_in const*>(found->ai_addr);
+        if (::inet_ntop(AF_INET, &first->sin_addr, text, sizeof text))
+            result = text;
+    }
+    ::freeaddrinfo(found);
+    return result;
+}
+
+// ---- NMpart ----
+
+bool Networker::connection::NMpart::readheader(std::istream* in)
+{
+    if (!in || m_broken || in->rdstate() != std::ios::goodbit)
+        return false;
+    if (m_headerlen == 16)
+        return true;
+    std::streamsize const got = in->readsome(m_headerbuf + m_headerlen, 16 - m_headerlen);
+    m_headerlen += static_cast<int>(got);
+    if (in->eof())
+        in->clear();
+    if (m_headerlen < 16)
+        return false;
+    int const length = HeaderLength(m_headerbuf);
+    if (length < 0 || length > max_tcp_payload)
+    {
+        m_broken = true;
+        return false;
+    }
+    m_NMbuf.UnpackHeader(m_headerbuf);
+    m_left2read = static_cast<int>(m_NMbuf.mData.size());
+    return true;
+}
+
+bool Networker::connection::NMpart::read(std::istream* in, NetworkMessage* msg)
+{
+    if (!msg || !readheader(in))
+        return false;
+    if (m_left2read > 0)
+    {
+        assert(static_cast<std::size_t>(m_left2read) <= m_NMbuf.mData.size());
+        char* const at = m_NMbuf.mData.data() + (m_NMbuf.mData.size() - m_left2read);
+        std::streamsize const got = in->readsome(at, m_left2read);
+        m_left2read -= static_cast<int>(got);
+        if (in->eof())
+            in->clear();
+        if (m_left2read > 0)
+            return false;
+    }
+    SwapMessages(m_NMbuf, *msg);
+    msg->Reliable = false;
+    m_left2read = 0;
+    m_headerlen = 0;
+    return true;
+}
+
+bool Networker::connection::readTCP(NetworkMessage* msg)
+{
+    return m_Stream && m_Part.read(m_Stream.get(), msg);
+}
+
+bool Networker::connection::writeTCP(NetworkMessage const& msg)
+{
+    return m_Stream && WriteMessage(msg, m_Stream.get());
+}
+
+// ---- Networker ----
+
+Networker* Networker::m_Instance = nullptr;
+
+void Networker::Create(std::list<GameMessage>* gameMessages,
+                       std::list<NetworkMessage>* networkMessages,
+                       void (*callback)(UpdateMessage const&))
+{
+    if (!m_Instance)
+        m_Instance = new Networker(gameMessages, networkMessages, callback);
+}
+
+Networker& Networker::Instance()
+{
+    if (!m_Instance)
+        throw SetUpFailure();
+    return *m_Instance;
+}
+
+Networker::Networker(std::list<GameMessage>* gameMessages,
+                     std::list<NetworkMessage>* networkMessages,
+                     void (*callback)(UpdateMessage const&))
+    : m_GameMessages(gameMessages), m_NetworkMessages(networkMessages), m_Callback(callback),
+      m_ID(0), m_Host(true), m_ServiceInitialized(false), m_HostPort(0), m_ClientPort(0),
+      m_UDPPort(0), m_HostConnection(-1), m_JoinTimeout(4000), m_JoinStart(Platform::GetTicks()),
+      m_AwaitingJoin(false), m_HostUDPPort(0), m_AcceptFailureReported(false),
+      m_DropLinesThisFrame(0)
+{
+}
+
+Networker::~Networker()
+{
+    ShutDown();
+}
+
+void Networker::SendMessage(NetworkMessage const& msg)
+{
+    m_Outgoing.push_back(msg);
+    m_Outgoing.back().From = m_ID;
+}
+
+void Networker::HostIP(char const* name)
+{
+    if (m_ServiceInitialized)
+        throw ServiceAlreadyInitialized();
+    char const* const ip = convert_url_to_ip(name);
+    m_HostIP = ip ? ip : "";
+}
+
+void Networker::HostPort(unsigned short port)
+{
+    if (m_ServiceInitialized)
+        throw ServiceAlreadyInitialized();
+    m_HostPort = port;
+}
+
+void Networker::ClientPort(unsigned short port)
+{
+    if (m_ServiceInitialized)
+        throw ServiceAlreadyInitialized();
+    m_ClientPort = port;
+}
+
+void Networker::UDPPort(unsigned short port)
+{
+    if (m_ServiceInitialized)
+        throw ServiceAlreadyInitialized();
+    m_UDPPort = port;
+}
+
+unsigned short Networker::UDPPort() const
+{
+    if (m_UDPPort == 0)
+        throw SetUpFailure();
+    return m_UDPPort;
+}
+
+void Networker::InitializeService()
+{
+    assert(!m_ServiceInitialized);
+    m_UDP.clear();
+    if (!m_UDP.open(m_UDPPort, SOCK_DGRAM))
+        m_UDP.setstate(std::ios::failbit);
+    unsigned short bound = 0;
+    if (m_UDP.get_name(nullptr, &bound))
+        m_UDPPort = bound;
+    else
+        m_UDP.setstate(std::ios::failbit);
+
+    if (m_Host)
+    {
+        m_TCP.clear();
+        if (!m_TCP.open(m_HostPort, SOCK_STREAM))
+            m_TCP.setstate(std::ios::failbit);
+        if (m_HostPort == 0)
+        {
+            if (m_TCP.get_name(nullptr, &bound))
+                m_HostPort = bound;
+            else
+                m_TCP.setstate(std::ios::failbit);
+        }
+        // Listening before the thread's first accept lets the wake-up at
+        // shut-down queue even when the thread has not reached accept yet.
+        if (m_TCP.is_open() && !m_TCP.rdbuf()->listen())
+            m_TCP.setstate(std::ios::failbit);
+        m_Pending.reset(new stream::netstream);
+        m_AcceptingThread.m_Listening = &m_TCP;
+        m_AcceptingThread.m_Target = m_Pending.get();
+        m_AcceptFailureReported = false;
+        m_AcceptingThread.start();
+    }
+    m_ServiceInitialized = true;
+}
+
+void Networker::AllowConnection(int slot)
+{
+    if (!m_ServiceInitialized)
+    {
+        m_Host = true;
+        InitializeService();
+    }
+    assert(AmHost());
+    if (m_SlotMap.count(slot))
+        throw BadSlotIndex(slot);
+    m_Connections.emplace_back(slot);
+}
+
+void Networker::AttemptConnection()
+{
+    if (!m_ServiceInitialized)
+    {
+        m_Host = false;
+        InitializeService();
+    }
+    if (m_ConnectingThread.m_running)
+        return;
+    m_ConnectingThread.wait();
+    m_HostConnection = connection(-1);
+    m_TCP.clear();
+    if (!m_TCP.open(m_ClientPort, SOCK_STREAM))
+        m_TCP.setstate(std::ios::failbit);
+    if (!m_TCP.set_peer(m_HostIP.c_str(), m_HostPort))
+        m_TCP.setstate(std::ios::failbit);
+    m_ConnectingThread.m_Stream = &m_TCP;
+    m_ConnectingThread.start();
+    m_JoinStart = Platform::GetTicks();
+    m_AwaitingJoin = true;
+}
+
+bool Networker::HaveConnection() const
+{
+    assert(!AmHost());
+    return !m_ConnectingThread.m_running && m_TCP.is_connected();
+}
+
+void Networker::RebuildSlotMap()
+{
+    m_SlotMap.clear();
+    for (std::size_t i = 0; i < m_Connections.size(); ++i)
+        if (m_Connections[i].m_Stream)
+            m_SlotMap[m_Connections[i].m_ID] = static_cast<int>(i);
+}
+
+void Networker::RemoveConnection(int slot)
+{
+    assert(AmHost());
+    int index = -1;
+    auto const mapped = m_SlotMap.find(slot);
+    if (mapped != m_SlotMap.end())
+        index = mapped->second;
+    else
+        for (std::size_t i = 0; i < m_Connections.size() && index < 0; ++i)
+            if (m_Connections[i].m_ID == slot && !m_Connections[i].m_Stream)
+                index = static_cast<int>(i);
+    if (index < 0)
+        throw BadSlotIndex(-1);
+    connection& record = m_Connections[static_cast<std::size_t>(index)];
+    record.m_IP.clear();
+    record.m_Stream.reset();
+    m_Connections.erase(m_Connections.begin() + index);
+    RebuildSlotMap();
+}
+
+void Networker::CheckForNewConnections()
+{
+    if (m_AcceptingThread.m_running)
+        return;
+    if (m_TCP.fail() || !m_Pending)
+    {
+        // Restarting a failed listener every frame would spin; the host can
+        // still play with those who joined.
+        if (!m_AcceptFailureReported)
+            std::fprintf(stderr, "network: the host's listening socket failed; nobody new can "
+                                 "join\n");
+        m_AcceptFailureReported = true;
+        return;
+    }
+    if (m_Pending->is_connected())
+    {
+        connection* offer = nullptr;
+        for (connection& record : m_Connections)
+            if (!record.m_Stream && !m_SlotMap.count(record.m_ID))
+            {
+                offer = &record;
+                break;
+            }
+        if (offer)
+        {
+            offer->m_Stream = std::move(m_Pending);
+            char ip[16] = {0};
+            if (!offer->m_Stream->get_peer(ip, nullptr))
+                offer->m_Stream->setstate(std::ios::failbit);
+            if (ip[0])
+            {
+                offer->m_IP = ip;
+                offer->m_UDPPort = 0;
+            }
+            RebuildSlotMap();
+            m_Pending.reset(new stream::netstream);
+        }
+        else
+        {
+            NetworkMessage deny;
+            PrepareJoinDeny(&deny, DenyNoOpenSlots);
+            deny.From = 0;
+            deny.To = 0;
+            WriteMessage(deny, m_Pending.get());
+            if (!m_Pending->close())
+                m_Pending->setstate(std::ios::failbit);
+        }
+    }
+    m_AcceptingThread.m_Target = m_Pending.get();
+    m_AcceptingThread.start();
+}
+
+void Networker::UpdateNetwork()
+{
+    m_DropLinesThisFrame = 0;
+    if (m_ServiceInitialized)
+    {
+        if (m_Host)
+            CheckForNewConnections();
+        else if (m_AwaitingJoin)
+        {
+            std::uint32_t const now = Platform::GetTicks();
+            if (now - m_JoinStart > static_cast<std::uint32_t>(m_JoinTimeout))
+            {
+                m_JoinStart = now;
+                NetworkMessage deny;
+                PrepareJoinDeny(&deny, DenyTimedOut);
+                deny.From = 0;
+                deny.To = -1;
+                if (m_NetworkMessages)
+                    m_NetworkMessages->push_back(deny);
+                m_AwaitingJoin = false;
+            }
+        }
+
+        if (m_Host)
+        {
+            for (connection& record : m_Connections)
+                if (record.m_Stream)
+                    ReadConnection(record);
+        }
+        else if (HaveConnection())
+            ReadConnection(m_HostConnection);
+        ReadDatagrams();
+    }
+    FlushMessages();
+}
+
+void Networker::ReadConnection(connection& record)
+{
+    stream::netstream* const in = m_Host ? record.m_Stream.get() : &m_TCP;
+    NetworkMessage msg;
+    for (int i = 0; i < max_reads_per_stream; ++i)
+    {
+        if (!record.m_Part.read(in, &msg))
+            break;
+        FilterNetworkMessage(msg, m_Host ? &record : nullptr);
+    }
+    if (record.m_Part.broken())
+        DropConnectionStream(record, "a frame announced a payload outside 0..65536 bytes");
+}
+
+void Networker::DropConnectionStream(connection& record, char const* why)
+{
+    stream::netstream* const stream = m_Host ? record.m_Stream.get() : &m_TCP;
+    if (!stream || !stream->is_open())
+        return;
+    if (m_Host)
+        std::fprintf(stderr, "network: closed the connection of slot %d: %s\n", record.m_ID, why);
+    else
+        std::fprintf(stderr, "network: closed the connection to the host: %s\n", why);
+    stream->close();
+    stream->setstate(std::ios::badbit);
+}
+
+Networker::connection* Networker::JoinedRecordAt(std::string const& ip, unsigned short port)
+{
+    for (connection& record : m_Connections)
+        if (record.m_Stream && record.m_UDPPort != 0 && record.m_UDPPort == port &&
+            record.m_IP == ip)
+            return &record;
+    return nullptr;
+}
+
+void Networker::ReadDatagrams()
+{
+    NetworkMessage msg;
+    for (int i = 0; i < 4 * max_reads_per_stream; ++i)
+    {
+        if (!ReadMessage(&m_UDP, &msg))
+            break;
+        char ip[16] = {0};
+        unsigned short port = 0;
+        m_UDP.get_peer(ip, &port);
+        if (m_Host)
+        {
+            connection* const record = JoinedRecordAt(ip, port);
+            if (record)
+                FilterClientMessage(msg, *record, false);
+            else if (m_DropLinesThisFrame++ < 8)
+                std::fprintf(stderr, "network: dropped a datagram from %s:%u, no joined player\n",
+                             ip, static_cast<unsigned>(port));
+        }
+        else if (m_HostUDPPort != 0 && port == m_HostUDPPort && m_HostIP == ip)
+            Route(msg, nullptr);
+        else if (m_DropLinesThisFrame++ < 8)
+            std::fprintf(stderr, "network: dropped a datagram from %s:%u, not the host\n", ip,
+                         static_cast<unsigned>(port));
+    }
+}
+
+void Networker::FilterNetworkMessage(NetworkMessage const& msg, connection* from)
+{
+    if (from)
+        FilterClientMessage(msg, *from, true);
+    else
+        Route(msg, nullptr);
+}
+
+void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool viaTcp)
+{
+    msg.From = from.m_ID;
+    if (!Routable(msg.Type))
+        return;
+    if (OnlyTheHostSends(msg.Type) || !PayloadIsWellFormed(msg))
+    {
+        if (m_DropLinesThisFrame++ < 8)
+            std::fprintf(stderr, "network: dropped a message of type %d from slot %d: %s\n",
+                         msg.Type, from.m_ID,
+                         OnlyTheHostSends(msg.Type) ? "only the host sends it" : "bad payload");
+        return;
+    }
+    if (msg.Type == GameMessageType)
+    {
+        // A client speaks only for itself, and only chat lines and search
+        // results; every other event is the host's to make.
+        GameMessage event;
+        UnpackGameMessage(msg, &event);
+        if ((event.mType != ChatText && event.mType != SearchResult) || event.mPlayer != from.m_ID)
+        {
+            if (m_DropLinesThisFrame++ < 8)
+                std::fprintf(stderr, "network: dropped a game event of kind %d from slot %d\n",
+                             static_cast<int>(event.mType), from.m_ID);
+            return;
+        }
+    }
+    if (msg.Type == JoinRequestType && viaTcp)
+    {
+        int udpPort = 0;
+        UnpackJoinRequest(msg, nullptr, nullptr, &udpPort);
+        if (udpPort < 1 || udpPort > 65535)
+        {
+            std::fprintf(stderr, "network: dropped a join request from slot %d: UDP port %d\n",
+                         from.m_ID, udpPort);
+            return;
+        }
+        from.m_UDPPort = static_cast<unsigned short>(udpPort);
+    }
+    if (msg.To == -1 || msg.To == -2)
+    {
+        for (auto const& mapped : m_SlotMap)
+        {
+            if (mapped.first == msg.From && msg.To != -2)
+                continue;
+            m_Outgoing.push_back(msg);
+            m_Outgoing.back().To = mapped.first;
+            // What came reliably is passed on reliably.
+            m_Outgoing.back().Reliable = viaTcp;
+        }
+    }
+    Route(msg, &from);
+}
+
+void Networker::Route(NetworkMessage const& msg, connection*)
+{
+    if (!Routable(msg.Type))
+        return;
+    if (!PayloadIsWellFormed(msg))
+    {
+        if (m_DropLinesThisFrame++ < 8)
+            std::fprintf(stderr, "network: dropped a message of type %d: bad payload\n", msg.Type);
+        return;
+    }
+    switch (msg.Type)
+    {
+    case JoinAcceptType:
+    {
+        // Only a joining client takes a slot, and only one a client can have.
+        if (m_Host || msg.To < 1 || msg.To > 7)
+        {
+            std::fprintf(stderr, "network: dropped a join accept for slot %d\n", msg.To);
+            return;
+        }
+        if (m_NetworkMessages)
+            m_NetworkMessages->push_back(msg);
+        m_ID = msg.To;
+        int udpPort = 0;
+        UnpackJoinAccept(msg, &udpPort);
+        m_HostUDPPort =
+            (udpPort >= 1 && udpPort <= 65535) ? static_cast<unsigned short>(udpPort) : 0;
+        m_UDP.clear();
+        if (!m_UDP.set_peer(m_HostIP.c_str(), m_HostUDPPort))
+            m_UDP.setstate(std::ios::failbit);
+        m_AwaitingJoin = false;
+        return;
+    }
+    case GameMessageType:
+    {
+        GameMessage event;
+        UnpackGameMessage(msg, &event);
+        if (m_GameMessages)
+            m_GameMessages->push_back(event);
+        return;
+    }
+    default:
+        if (m_NetworkMessages)
+            m_NetworkMessages->push_back(msg);
+        return;
+    }
+}
+
+bool Networker::SendUdp(NetworkMessage const& msg, std::string const& ip, unsigned short port)
+{
+    // One shared stream serves every peer: an error left by one aim or send
+    // must not keep the next peer's datagram from leaving.
+    m_UDP.clear();
+    if (!m_UDP.set_peer(ip.c_str(), port))
+    {
+        m_UDP.setstate(std::ios::failbit);
+        return false;
+    }
+    if (!WriteMessage(msg, &m_UDP))
+    {
+        m_UDP.rdbuf()->discard_output();
+        return false;
+    }
+    m_UDP.flush();
+    return m_UDP.good();
+}
+
+std::list<NetworkMessage>::iterator
+Networker::SendMessageHost(std::list<NetworkMessage>::iterator it)
+{
+    if (it->To == -1 || it->To == -2)
+    {
+        for (connection& record : m_Connections)
+        {
+            if (!record.m_Stream)
+                continue;
+            if (it->Reliable)
+            {
+                if (WriteMessage(*it, record.m_Stream.get()))
+                    record.m_Stream->flush();
+            }
+            else if (!record.m_IP.empty() && record.m_UDPPort != 0)
+                SendUdp(*it, record.m_IP, record.m_UDPPort);
+        }
+        return m_Outgoing.erase(it);
+    }
+    auto const mapped = m_SlotMap.find(it->To);
+    if (mapped == m_SlotMap.end())
+        return ++it;
+    connection& record = m_Connections[static_cast<std::size_t>(mapped->second)];
+    if (it->Reliable)
+    {
+        // A TCP stream has no output limit, so a refused write means the
+        // connection has failed for good: keeping the message would only let
+        // the queue grow with every relay until the lobby removes the slot.
+        if (WriteMessage(*it, record.m_Stream.get()))
+            record.m_Stream->flush();
+        return m_Outgoing.erase(it);
+    }
+    // A datagram is tried once: a client that has not told its UDP port yet
+    // cannot receive it, and it must not wait in the queue for ever.
+    if (!record.m_IP.empty() && record.m_UDPPort != 0)
+        SendUdp(*it, record.m_IP, record.m_UDPPort);
+    return m_Outgoing.erase(it);
+}
+
+std::list<NetworkMessage>::iterator
+Networker::SendMessageClient(std::list<NetworkMessage>::iterator it)
+{
+    bool sent = false;
+    if (it->Reliable)
+    {
+        if (HaveConnection() && WriteMessage(*it, &m_TCP))
+        {
+            m_TCP.flush();
+            sent = true;
+        }
+    }
+    else
+    {
+        m_UDP.clear();
+        if (m_HostUDPPort != 0 && WriteMessage(*it, &m_UDP))
+        {
+            m_UDP.flush();
+            sent = m_UDP.good();
+        }
+        else
+            m_UDP.rdbuf()->discard_output();
+    }
+    if (sent || it->To < 0)
+        return m_Outgoing.erase(it);
+    return ++it;
+}
+
+void Networker::FlushMessages()
+{
+    for (auto it = m_Outgoing.begin(); it != m_Outgoing.end();)
+    {
+        if (m_Host)
+        {
+            if (it->To == -2)
+                FilterNetworkMessage(*it, nullptr);
+            it = SendMessageHost(it);
+        }
+        else
+            it = SendMessageClient(it);
+    }
+}
+
+void Networker::ShutDown()
+{
+    FlushMessages();
+    m_ID = 0;
+    m_Host = true;
+
+    if (m_AcceptingThread.m_running)
+    {
+        // Wake the blocked accept with a connection of our own; should that
+        // fail, shutting the listening socket down ends the accept too.
+        stream::netstream wake;
+        bool woken =
+            wake.open(0, SOCK_STREAM) && wake.set_peer("127.0.0.1", m_HostPort) && wake.connect();
+        wake.close();
+        for (int i = 0; i < 200 && m_AcceptingThread.m_running; ++i)
+        {
+            if (!woken)
+                m_TCP.rdbuf()->shutdown_both();
+            SDL_Delay(10);
+            woken = false;
+        }
+    }
+    m_AcceptingThread.wait();
+    m_ConnectingThread.wait();
+
+    m_Outgoing.clear();
+    if (m_TCP.is_open() && !m_TCP.close())
+        m_TCP.setstate(std::ios::failbit);
+    m_Connections.clear();
+    m_SlotMap.clear();
+    if (m_UDP.is_open() && !m_UDP.close())
+        m_UDP.setstate(std::ios::failbit);
+    m_Pending.reset();
+    m_HostConnection = connection(-1);
+    m_UDPPort = 0;
+    m_HostUDPPort = 0;
+    m_ServiceInitialized = false;
+    m_AwaitingJoin = false;
+}
+
+} // namespace network

@@ -1,0 +1,205 @@
+// network::Networker: the one object through which the game talks to other
+// copies of itself. One copy hosts (slot 0); clients sit in the slots the
+// host's lobby gives them (1 to 7) and talk only to the host, which relays
+// what they address to everybody. Reliable messages travel over TCP (one
+// stream per client on the host), the others as UDP datagrams.
+//
+// Everything runs on the main thread, once a frame: UpdateNetwork hands new
+// connections to the offered slots, drains every stream without waiting,
+// routes what arrived into the game's two lists (type 30 as a GameMessage,
+// types 20 to 29, 31 and 33 to 35 as they are) and sends the outgoing queue.
+// Only accept and connect wait, on AcceptingThread and ConnectingThread.
+//
+// What a peer sends is checked before it is used: on the host the sender of
+// everything a client sends is the slot of its connection, whatever From
+// says; UDP is taken only from the address and port of a joined client (on a
+// client: only from the host); types only the host may send are dropped when
+// a client sends them and never relayed; a TCP frame announcing a payload
+// outside 0..65536 bytes closes that connection; a datagram must hold exactly
+// one frame; a payload that its type's reader refuses is dropped. Each
+// dropped message or closed connection leaves one line on stderr.
+//
+// Misuse throws BadSlotIndex, SetUpFailure or ServiceAlreadyInitialized;
+// socket failures never throw, they set failbit on the stream concerned.
+#pragma once
+
+#include "network/ConnectionThreads.h"
+#include "network/NetStream.h"
+#include "network/NetworkMessage.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace network
+{
+
+// Declared only: the type of the callback's parameter, which nothing calls.
+struct UpdateMessage;
+
+// The largest payload a TCP frame may announce.
+constexpr int max_tcp_payload = 65536;
+
+class Networker
+{
+public:
+    struct BadSlotIndex
+    {
+        explicit BadSlotIndex(int slot) : m_Slot(slot) {}
+        int m_Slot;
+    };
+    struct SetUpFailure
+    {
+    };
+    struct ServiceAlreadyInitialized
+    {
+    };
+    struct InternetProblem
+    {
+    };
+
+    // One link to a peer: on the host one per offered or joined client slot,
+    // on the client the one to the host.
+    class connection
+    {
+    public:
+        // One TCP frame in the making, assembled over as many reads as it
+        // takes; never waits for bytes that have not arrived.
+        class NMpart
+        {
+        public:
+            NMpart() : m_left2read(0), m_headerlen(0), m_broken(false) {}
+            // True once all 16 header bytes are there.
+            bool readheader(std::istream* in);
+            // True when a whole frame has been assembled and handed over in *msg.
+            bool read(std::istream* in, NetworkMessage* msg);
+            // A header announced a payload outside 0..max_tcp_payload: the
+            // stream can no longer be read in step, and nothing more is read.
+            bool broken() const { return m_broken; }
+            int headerLength() const { return m_headerlen; }
+
+        private:
+            int m_left2read;
+            int m_headerlen;
+            NetworkMessage m_NMbuf;
+            char m_headerbuf[16];
+            bool m_broken;
+        };
+
+        explicit connection(int slot) : m_UDPPort(0), m_ID(slot) {}
+
+        bool readTCP(NetworkMessage* msg);
+        bool writeTCP(NetworkMessage const& msg);
+
+        unsigned short m_UDPPort;
+        std::string m_IP;
+        std::unique_ptr<stream::netstream> m_Stream;
+        int m_ID;
+        NMpart m_Part;
+    };
+
+    static void Create(std::list<GameMessage>* gameMessages,
+                       std::list<NetworkMessage>* networkMessages,
+                       void (*callback)(UpdateMessage const&));
+    static Networker& Instance();
+    // Null until Create. The game's clean-up deletes the instance (after
+    // ShutDown) and sets this back to null.
+    static Networker* m_Instance;
+
+    ~Networker();
+
+    void SendMessage(NetworkMessage const& msg);
+    int ID() const { return m_ID; }
+    bool AmHost() const { return m_Host; }
+
+    void UpdateNetwork();
+    void FlushMessages();
+
+    void HostIP(char const* name);
+    void HostPort(unsigned short port);
+    void ClientPort(unsigned short port);
+    void UDPPort(unsigned short port);
+    unsigned short UDPPort() const;
+    // The TCP port: the one the host listens on, read back once it started
+    // with 0; on a client, the host's port it connects to.
+    unsigned short HostPort() const { return m_HostPort; }
+
+    void AllowConnection(int slot);
+    void AttemptConnection();
+    void RemoveConnection(int slot);
+    bool HaveConnection() const;
+    void ShutDown();
+
+    // At most this many messages are taken from one stream in one frame, so
+    // a flooding peer cannot hold the game loop; the rest waits a frame.
+    static constexpr int max_reads_per_stream = 256;
+
+private:
+    Networker(std::list<GameMessage>* gameMessages, std::list<NetworkMessage>* networkMessages,
+              void (*callback)(UpdateMessage const&));
+
+    void InitializeService();
+    void CheckForNewConnections();
+    void FilterNetworkMessage(NetworkMessage const& msg, connection* from);
+    // Routes a message from a client's record; viaTcp tells which channel
+    // brought it, which its relayed copies keep.
+    void FilterClientMessage(NetworkMessage msg, connection& from, bool viaTcp);
+    void Route(NetworkMessage const& msg, connection* from);
+    void ReadConnection(connection& record);
+    void ReadDatagrams();
+    void DropConnectionStream(connection& record, char const* why);
+    bool SendUdp(NetworkMessage const& msg, std::string const& ip, unsigned short port);
+    std::list<NetworkMessage>::iterator SendMessageHost(std::list<NetworkMessage>::iterator it);
+    std::list<NetworkMessage>::iterator SendMessageClient(std::list<NetworkMessage>::iterator it);
+    connection* JoinedRecordAt(std::string const& ip, unsigned short port);
+    void RebuildSlotMap();
+
+    std::list<GameMessage>* m_GameMessages;
+    std::list<NetworkMessage>* m_NetworkMessages;
+    [[maybe_unused]] void (*m_Callback)(UpdateMessage const&); // kept, never called
+    int m_ID;
+    bool m_Host;
+    bool m_ServiceInitialized;
+    unsigned short m_HostPort;
+    std::string m_HostIP;
+    unsigned short m_ClientPort;
+    unsigned short m_UDPPort;
+    stream::netstream m_TCP;
+    std::unique_ptr<stream::netstream> m_Pending;
+    stream::netstream m_UDP;
+    connection m_HostConnection;
+    int m_JoinTimeout;
+    std::uint32_t m_JoinStart;
+    bool m_AwaitingJoin;
+    std::list<NetworkMessage> m_Outgoing;
+    std::vector<connection> m_Connections;
+    std::map<int, int> m_SlotMap;
+    AcceptingThread m_AcceptingThread;
+    ConnectingThread m_ConnectingThread;
+    // The host's UDP port, from the JoinAccept (client).
+    unsigned short m_HostUDPPort;
+    bool m_AcceptFailureReported;
+    int m_DropLinesThisFrame;
+
+    Networker(Networker const&) = delete;
+    Networker& operator=(Networker const&) = delete;
+};
+
+// One whole frame on a stream, in one write; never flushes. True when the
+// stream took it whole.
+bool WriteMessage(NetworkMessage const& msg, std::ostream* out);
+// One whole datagram's frame from bytes that have arrived. A datagram that
+// does not hold exactly one frame (16 + n bytes) is dropped with one stderr
+// line, and the next one is tried. Never waits.
+bool ReadMessage(std::istream* in, NetworkMessage* msg);
+// A host name or dotted address as dotted IPv4 text: a dotted address is
+// returned as it is; a name is looked up (IPv4 only) and its first address
+// returned from a static buffer, valid until the next call; a name that
+// cannot be resolved is returned as it is.
+char const* convert_url_to_ip(char const* name);
+
+} // namespace network

@@ -1,0 +1,132 @@
+#include "sound/VorbisDecode.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+namespace Sound
+{
+
+namespace
+{
+
+size_t ReadMemory(void* out, size_t size, size_t count, void* self)
+{
+    MemoryOgg& source = *static_cast<MemoryOgg*>(self);
+    if (size == 0)
+        return 0;
+    size_t const left = source.size - source.pos;
+    size_t const items = std::min(count, left / size);
+    std::memcpy(out, source.data + source.pos, items * size);
+    source.pos += items * size;
+    return items;
+}
+
+int SeekMemory(void* self, ogg_int64_t offset, int whence)
+{
+    MemoryOgg& source = *static_cast<MemoryOgg*>(self);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(source.pos);
+    else if (whence == SEEK_END)
+        base = static_cast<ogg_int64_t>(source.size);
+    else if (whence != SEEK_SET)
+        return -1;
+    ogg_int64_t const target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(source.size))
+        return -1;
+    source.pos = static_cast<size_t>(target);
+    return 0;
+}
+
+long TellMemory(void* self)
+{
+    return static_cast<long>(static_cast<MemoryOgg*>(self)->pos);
+}
+
+bool IsBigEndian()
+{
+    unsigned short const probe = 1;
+    unsigned char first;
+    std::memcpy(&first, &probe, 1);
+    return first == 0;
+}
+
+} // namespace
+
+int OpenMemoryOgg(MemoryOgg& source, OggVorbis_File& stream)
+{
+    ov_callbacks const callbacks = {&ReadMemory, &SeekMemory, nullptr, &TellMemory};
+    return ov_open_callbacks(&source, &stream, nullptr, 0, callbacks);
+}
+
+void DecodeWholeStream(OggVorbis_File& stream, std::vector<char>& samples, std::size_t chunk,
+                       std::size_t cap)
+{
+    int const bigEndian = IsBigEndian() ? 1 : 0;
+    std::vector<char> part(chunk);
+    int section = 0;
+    while (samples.size() < cap)
+    {
+        std::fill(part.begin(), part.end(), 0);
+        std::size_t const want = std::min(chunk, cap - samples.size());
+        long const n =
+            ov_read(&stream, part.data(), static_cast<int>(want), bigEndian, 2, 1, &section);
+        if (n <= 0)
+            break;
+        samples.insert(samples.end(), part.data(), part.data() + n);
+    }
+}
+
+bool DecodeOggVorbis(void const* bytes, std::size_t size, std::vector<char>& samples, int& channels,
+                     long& rate)
+{
+    MemoryOgg source = {static_cast<unsigned char const*>(bytes), size, 0};
+    OggVorbis_File stream;
+    if (OpenMemoryOgg(source, stream) < 0)
+        return false;
+    vorbis_info const* const info = ov_info(&stream, -1);
+    channels = info ? info->channels : 0;
+    rate = info ? info->rate : 0;
+    DecodeWholeStream(stream, samples);
+    ov_clear(&stream);
+    return true;
+}
+
+ALboolean WholeFileDecode(ALuint buffer, ALvoid const* bytes, ALint size)
+{
+    if (!bytes || size <= 0)
+        return AL_FALSE;
+    std::vector<char> samples;
+    int channels = 0;
+    long rate = 0;
+    if (!DecodeOggVorbis(bytes, static_cast<std::size_t>(size), samples, channels, rate))
+        return AL_FALSE;
+    if (channels < 1 || rate < 1 || rate > 0x7fffffffL)
+        return AL_FALSE;
+    ALenum format = AL_FORMAT_MONO16;
+    if (channels > 1)
+    {
+        format = AL_FORMAT_STEREO16;
+        if (channels > 2)
+        {
+            // Keep the first two channels of every frame.
+            std::size_t const frame = 2 * static_cast<std::size_t>(channels);
+            std::size_t const frames = samples.size() / frame;
+            for (std::size_t f = 0; f < frames; ++f)
+                std::memmove(&samples[4 * f], &samples[frame * f], 4);
+            samples.resize(4 * frames);
+        }
+    }
+    std::size_t const frameBytes = channels > 1 ? 4 : 2;
+    samples.resize(samples.size() - samples.size() % frameBytes);
+    if (samples.empty())
+        return AL_FALSE;
+    alGetError();
+    alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size()),
+                 static_cast<ALsizei>(rate));
+    return alGetError() == AL_NO_ERROR ? AL_TRUE : AL_FALSE;
+}
+
+} // namespace Sound

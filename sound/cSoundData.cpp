@@ -1,0 +1,129 @@
+#include "sound/cSoundData.h"
+
+#include "sound/SoundLock.h"
+#include "sound/VorbisDecode.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace Sound
+{
+
+namespace
+{
+
+// Files larger than this are refused like memory that cannot be had; no
+// sound of the game comes near it.
+constexpr long kMaxFileBytes = 64L << 20;
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+void cSoundData::setBufferSize(unsigned int n)
+{
+    SoundLock lock;
+    mBufferSize = n < 4096 ? 4096 : n;
+}
+
+void cSoundData::RetireBuffers()
+{
+    for (unsigned int& buffer : mBuffers)
+    {
+        if (buffer != 0)
+            mRetired.push_back(buffer);
+        buffer = 0;
+    }
+}
+
+void cSoundData::ReleaseRetiredBuffers()
+{
+    SoundLock lock;
+    std::vector<unsigned int> kept;
+    for (unsigned int const buffer : mRetired)
+    {
+        if (!alIsBuffer(buffer))
+            continue;
+        // OpenAL refuses to delete a buffer that a source still holds.
+        alGetError();
+        alDeleteBuffers(1, &buffer);
+        if (alGetError() != AL_NO_ERROR)
+            kept.push_back(buffer);
+    }
+    mRetired.swap(kept);
+}
+
+#ifndef PORCHLARK_STREAMED_SOUND
+
+cSoundData::cSoundData() : mFormat(AL_FORMAT_MONO16), mVorbisInfo(nullptr), mBufferSize(0)
+{
+    mBuffers[0] = mBuffers[1] = 0;
+    setBufferSize(16384);
+}
+
+cSoundData::~cSoundData()
+{
+    SoundLock lock;
+    RetireBuffers();
+    ReleaseRetiredBuffers();
+}
+
+void cSoundData::buffers(unsigned int*& list, unsigned int& count)
+{
+    list = &mBuffers[0];
+    count = 1;
+}
+
+bool cSoundData::StreamToBuffer(unsigned int, bool)
+{
+    return false;
+}
+
+void cSoundData::rewind() {}
+
+void cSoundData::UseFile(std::string const& path)
+{
+    SoundLock lock;
+    mName.clear();
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        throw "cSoundData::UseFile: Couldn't open OGG file.";
+
+    typedef ALboolean (*VorbisLoader)(ALuint, ALvoid const*, ALint);
+    VorbisLoader loader = reinterpret_cast<VorbisLoader>(alGetProcAddress("alutLoadVorbis_LOKI"));
+    if (!loader)
+        loader = &WholeFileDecode;
+
+    long length = -1;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0)
+        length = std::ftell(file.get());
+    if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        throw "cSoundData::UseFile: Reading in the whole file failed!";
+    if (length > kMaxFileBytes)
+        throw "cSoundData::UseFile: No more memory!";
+    std::unique_ptr<unsigned char[]> bytes(
+        new (std::nothrow) unsigned char[static_cast<size_t>(length) + 1]);
+    if (!bytes)
+        throw "cSoundData::UseFile: No more memory!";
+    if (length == 0 || std::fread(bytes.get(), 1, static_cast<size_t>(length), file.get()) !=
+                           static_cast<size_t>(length))
+        throw "cSoundData::UseFile: Reading in the whole file failed!";
+    file.reset();
+
+    RetireBuffers();
+    ReleaseRetiredBuffers();
+    alGetError();
+    alGenBuffers(1, &mBuffers[0]);
+    if (alGetError() != AL_NO_ERROR)
+        throw "cSoundData::UseFile: Error making buffers!";
+    if (loader(mBuffers[0], bytes.get(), static_cast<ALint>(length)) != AL_TRUE)
+        throw "cSoundData::UseFile: alutLoadVorbis failed!";
+}
+
+#endif
+
+} // namespace Sound

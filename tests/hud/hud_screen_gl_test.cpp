@@ -1,0 +1,242 @@
+// The HUD drawn for real: an inventory, the current gag, the boost bar, the
+// minimap with its arrows, a chat line and the leader board, each checked at
+// its pixels on the OpenGL renderer.
+#include "support/GlWindowTest.h"
+
+#include "game/BasicPlayer.h"
+#include "game/Hotspot.h"
+#include "game/hud/HUDGame.h"
+#include "game/hud/LeaderBoardEffect.h"
+#include "game/hud/cHUD.h"
+#include "gui/ZBImage.h"
+#include "gui/ZBLabel.h"
+#include "gui/ZBMenu.h"
+#include "gui/ZBProgressBar.h"
+#include "platform/GameClock.h"
+#include "platform/InputMgr.h"
+#include "platform/Ticks.h"
+
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+class ScreenPlayer : public BasicPlayer
+{
+public:
+    void GetInputInternal() override {}
+};
+
+class Match : public cHUDGame
+{
+public:
+    std::map<int, BasicPlayer*> const& Players() const override { return players; }
+    std::list<GameMessage> const& GameMessages() const override { return messages; }
+    std::vector<vec2> ItemStationSpots() const override { return {}; }
+    std::vector<vec2> DoorSpots() const override { return {}; }
+    std::vector<vec2> GagStationSpots() const override { return {}; }
+    double CalcHeight(vec2 const&) const override { return 0.0; }
+    int TimeLeft() const override { return 0; }
+    bool IsUnderTotalEclipse(int) const override { return false; }
+    Util::TimerObject* EffectTimers() const override { return nullptr; }
+
+    std::map<int, BasicPlayer*> players;
+    std::list<GameMessage> messages;
+};
+
+struct Rgb
+{
+    int r;
+    int g;
+    int b;
+};
+
+class HudScreen : public GlWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
+        Platform::SetFixedTicks(1000);
+        cTimer::DestroyTimer();
+        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
+        menu = GUI::ZBMenu::GetMenu();
+        menu->MakeMenu("resources/gui/ingame.xml");
+        menu->setPage("In-Game", false);
+        cHUDGame::Install(&match);
+        for (int id = 0; id < 2; ++id)
+        {
+            players.push_back(std::make_unique<ScreenPlayer>());
+            ScreenPlayer& p = *players.back();
+            p.mName = id == 0 ? "Me" : "You";
+            p.mInventoryCapacity = 4;
+            p.mBoostMeter = 100.0;
+            for (int i = 0; i < 10; ++i)
+            {
+                Item item;
+                item.element.kind = i % 6;
+                p.mPorchlarkList.push_back(item);
+            }
+            p.mCamera.center = math::vector<double, 3>(0.0, 0.0, 0.0);
+            p.mCamera.eye = math::vector<double, 3>(-1.0, 0.0, 0.0);
+            p.mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
+            p.mCamera.ComputeNewVectors();
+            match.players[id] = &p;
+        }
+        me = players[0].get();
+        me->mEffectFlags = 4; // the s'mores: the other player shows on the map
+        me->mCurGag = CreamPie;
+        Item red;
+        red.element.kind = 0;
+        Item blue;
+        blue.element.kind = 4;
+        me->mInventory = {red, blue};
+        players[1]->m_Circle.center = math::vector<double, 2>(-12.0, -12.0);
+        players[1]->mCamera.SetCameraAngle(3.14159);
+
+        hud = cHUD::GetHUD();
+        hud->SetMiniMap("resources/gui/minimap.png", 40.0, 40.0);
+        hud->SetupLeaderBoard();
+        hud->SetPlayer(me, 0, true);
+        hud->ShowExtraHUD(true);
+        hud->ShowLeaderBoard(true);
+        match.messages.emplace_back(GameMessagesTypes::ChatText, 1, -1);
+        match.messages.back().CreateChatText(1, "Hello there");
+    }
+
+    void TearDown() override
+    {
+        cHUD::DeleteHUD();
+        match.players.clear();
+        players.clear();
+        cHUDGame::Install(nullptr);
+        GUI::ZBMenu::DestroyMenu();
+        Hotspot::UnloadTexture();
+        GUI::ZBImage::DeleteAllTextures();
+        GUI::ZBImage::DeleteImageCache();
+        Input::cInputMgr::DeleteInputMgr();
+        GlWindowTest::TearDown();
+        cTimer::DestroyTimer();
+        Platform::UseRealTicks();
+    }
+
+    void Frame()
+    {
+        hud->Update(0, false);
+        match.messages.clear();
+        menu->draw();
+        Render::Graphics::Instance()->RenderAll();
+    }
+
+    // The pixel at window fraction (x, y) from the top left.
+    static Rgb Pixel(float x, float y)
+    {
+        unsigned char rgba[4];
+        glReadPixels(static_cast<int>(x * 800), 599 - static_cast<int>(y * 600), 1, 1, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba);
+        return Rgb{rgba[0], rgba[1], rgba[2]};
+    }
+    // The pixels of a 17 x 17 square around window fraction (x, y).
+    static std::vector<Rgb> Around(float x, float y)
+    {
+        std::vector<Rgb> out;
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -8; dx <= 8; ++dx)
+                out.push_back(Pixel(x + dx / 800.0f, y + dy / 600.0f));
+        return out;
+    }
+    static int Differing(std::vector<Rgb> const& a, std::vector<Rgb> const& b)
+    {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += !(a[i].r == b[i].r && a[i].g == b[i].g && a[i].b == b[i].b);
+        return n;
+    }
+    Rgb CentreOf(GUI::ZBWidget const* w) const
+    {
+        GUI::ZBPoint const p = w->absolutePosition();
+        return Pixel(p.x + w->width() / 2, p.y + w->height() / 2);
+    }
+    GUI::ZBLabel* Label(std::string const& id) { return menu->widget<GUI::ZBLabel>(id); }
+
+    Match match;
+    std::vector<std::unique_ptr<ScreenPlayer>> players;
+    ScreenPlayer* me = nullptr;
+    GUI::ZBMenu* menu = nullptr;
+    cHUD* hud = nullptr;
+};
+
+bool Same(Rgb a, Rgb b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+TEST_F(HudScreen, ShowsTheInventoryGagBarMapChatAndBoard)
+{
+    Frame();
+    Frame();
+
+    // Inventory: a red item, a blue one, then an empty and a blank slot.
+    Rgb const red = CentreOf(Label("ingame - inventory 0"));
+    Rgb const blue = CentreOf(Label("ingame - inventory 1"));
+    Rgb const blank = CentreOf(Label("ingame - inventory 9"));
+    EXPECT_GT(red.r, red.b + 40) << red.r << "," << red.g << "," << red.b;
+    EXPECT_GT(blue.b, blue.r + 40) << blue.r << "," << blue.g << "," << blue.b;
+    EXPECT_FALSE(Same(red, blank));
+
+    // The cream pie in the gag label, not the panel behind it.
+    EXPECT_EQ(Label("ingame - cur gag lbl")->image()->fileName(), "resources/gui/gag-creampie.png");
+    GUI::ZBLabel* const gag = Label("ingame - cur gag lbl");
+    Rgb const pie = CentreOf(gag);
+    EXPECT_FALSE(Same(pie, Rgb{14, 18, 44}));
+
+    // A full meter: the bar is tinted green.
+    GUI::ZBProgressBar* const bar = menu->widget<GUI::ZBProgressBar>("ingame - boost progbar");
+    Rgb const boost = CentreOf(bar);
+    EXPECT_GT(boost.g, boost.r + 40) << boost.r << "," << boost.g << "," << boost.b;
+    EXPECT_GT(boost.g, boost.b + 40);
+
+    // The chat line: light text somewhere along its label.
+    GUI::ZBLabel* const chat = Label("ingame - chat message 0");
+    ASSERT_GT(chat->width(), 0.0f);
+    GUI::ZBPoint const c = chat->absolutePosition();
+    int bright = 0;
+    for (float x = c.x; x < c.x + chat->width(); x += 1.0f / 800)
+        for (float y = c.y; y < c.y + chat->height(); y += 2.0f / 600)
+        {
+            Rgb const p = Pixel(x, y);
+            bright += p.r > 150 && p.g > 150;
+        }
+    EXPECT_GT(bright, 10);
+
+    // The leader board: the followed player's row tinted yellow at the top.
+    LeaderBoardEffect const& mine = *hud->mLeaderBoard[0];
+    LeaderBoardEffect const& theirs = *hud->mLeaderBoard[1];
+    Rgb const top = CentreOf(mine.mProgressBar);
+    Rgb const second = CentreOf(theirs.mProgressBar);
+    EXPECT_LT(mine.mProgressBar->y(), theirs.mProgressBar->y());
+    EXPECT_LE(top.b, 20) << top.r << "," << top.g << "," << top.b;
+    EXPECT_GT(top.r + top.g, 60);
+    EXPECT_FALSE(Same(top, second));
+
+    // The minimap's arrows: the followed player at the map's centre and the
+    // other one in its upper left part; both vanish with the extra HUD.
+    GUI::ZBLabel* const map = Label("ingame - minimap lbl");
+    GUI::ZBPoint const m = map->absolutePosition();
+    float const otherX = m.x + map->width() * 0.2f;
+    float const otherY = m.y + map->height() * 0.2f;
+    float const centreX = m.x + map->width() / 2;
+    float const centreY = m.y + map->height() / 2;
+    std::vector<Rgb> const arrow = Around(centreX, centreY);
+    std::vector<Rgb> const other = Around(otherX, otherY);
+    hud->ShowExtraHUD(false);
+    Frame();
+    EXPECT_GT(Differing(arrow, Around(centreX, centreY)), 20);
+    EXPECT_GT(Differing(other, Around(otherX, otherY)), 20);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// Shared pieces of the HUD tests: the in-game page file loaded into the GUI
+// menu over the null renderer and an 800 x 600 window that only has a size,
+// the game clock held at exact values, a match the test fills in (players,
+// events, stations, timed effects) and the sounds the HUD asked for.
+#pragma once
+
+#include "game/BasicPlayer.h"
+#include "game/hud/HUDGame.h"
+#include "game/hud/cHUD.h"
+#include "graphics/null/NullGraphics.h"
+#include "platform/GameWindow.h"
+#include "platform/TimerManager.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GUI
+{
+class ZBLabel;
+class ZBProgressBar;
+} // namespace GUI
+
+namespace hud_test
+{
+
+class SizedWindow : public Window::GameWindow
+{
+public:
+    SizedWindow(int width, int height);
+    ~SizedWindow() override;
+    bool SetWindowSize(int, int) override { return false; }
+    bool SetFullScreen(bool) override { return false; }
+    void SetTitle(std::string const&) override {}
+    void SetIcon(std::string const&) override {}
+    char* GetTitle() override { return nullptr; }
+};
+
+// A player whose controls nobody reads.
+class HudPlayer : public BasicPlayer
+{
+public:
+    void GetInputInternal() override {}
+};
+
+class FakeGame : public cHUDGame
+{
+public:
+    std::map<int, BasicPlayer*> const& Players() const override { return players; }
+    std::list<GameMessage> const& GameMessages() const override { return messages; }
+    std::vector<vec2> ItemStationSpots() const override { return stations; }
+    std::vector<vec2> DoorSpots() const override { return doors; }
+    std::vector<vec2> GagStationSpots() const override { return gagStations; }
+    double CalcHeight(vec2 const&) const override { return height; }
+    int TimeLeft() const override { return timeLeft; }
+    bool IsUnderTotalEclipse(int id) const override { return eclipsed == id; }
+    Util::TimerObject* EffectTimers() const override { return timers; }
+
+    std::map<int, BasicPlayer*> players;
+    std::list<GameMessage> messages;
+    std::vector<vec2> stations;
+    std::vector<vec2> doors;
+    std::vector<vec2> gagStations;
+    double height = 0.0;
+    int timeLeft = 0;
+    int eclipsed = -100;
+    Util::TimerObject* timers = nullptr;
+};
+
+struct PlayedSound
+{
+    std::string name;
+    double x;
+    double y;
+    double z;
+};
+
+// An item in the one-byte form the events carry.
+inline char ItemByte(int kind, int variant)
+{
+    GameListElement e;
+    e.kind = kind;
+    e.variant = variant;
+    return e.GetNumberOfElement();
+}
+
+// The overlay tint of a bar's screen picture, colour bytes 0..255.
+struct Tint
+{
+    bool on;
+    int r;
+    int g;
+    int b;
+};
+Tint TintOf(GUI::ZBProgressBar const* bar);
+
+class HudTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The game clock reads `ms`.
+    static void SetTime(int ms);
+    static unsigned int Now();
+
+    cHUD& Hud() { return *cHUD::GetHUD(); }
+    // A player of the match under that id (the game's players map).
+    HudPlayer& AddPlayer(int id, std::string const& name = "P");
+    // A list of `count` items of kinds 0..5 in turn, the first `delivered`
+    // of them delivered.
+    static void GiveList(BasicPlayer& player, int count, int delivered = 0);
+    static Item MakeItem(int kind, int variant, bool gold = false);
+    // An event of the frame.
+    GameMessage& Event(GameMessagesTypes type, int player, int value,
+                       std::vector<char> const& data = {});
+
+    static GUI::ZBLabel* Label(std::string const& id);
+    static GUI::ZBProgressBar* Bar();
+    // The file of a label's picture, "" without one.
+    static std::string PictureOf(std::string const& id);
+    // The HUD's effects of a kind, in queue order.
+    std::vector<HUDEffect*> EffectsOfKind(int kind);
+
+    std::unique_ptr<SizedWindow> m_window;
+    Render::NullGraphics* m_graphics = nullptr;
+    FakeGame m_game;
+    std::vector<std::unique_ptr<HudPlayer>> m_players;
+    std::vector<PlayedSound> m_sounds;
+};
+
+} // namespace hud_test

@@ -1,0 +1,208 @@
+#include "NetworkerFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using nettest::Bytes;
+using nettest::Frame;
+using network::Networker;
+using network::NetworkMessage;
+
+// Three clients joined; slot 2 misbehaves, and the test then checks that a
+// message from slot 1 to everyone still reaches slot 3.
+class HostilePeer : public NetworkerTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworkerTest::SetUp();
+        HostWithClients(3);
+    }
+    void ExpectOthersStillServed()
+    {
+        m_net.clear();
+        ASSERT_TRUE(Peer(1).SendFrame(24, 1, -1, TextPayload("still here")));
+        Frame frame;
+        bool got = false;
+        ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return got = Peer(3).ReadFrame(&frame, 5); }));
+        EXPECT_EQ(frame.type, 24);
+        EXPECT_EQ(frame.from, 1);
+        EXPECT_EQ(Count(24, 1), 1);
+    }
+    // A well-formed marker from slot 2 shows its earlier frames were read.
+    void SendMarkerAndWait()
+    {
+        ASSERT_TRUE(Peer(2).SendFrame(25, 2, 0));
+        ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(25, 2) == 1; }));
+    }
+};
+
+TEST_F(HostilePeer, AHeaderAnnouncingAnImpossibleLengthClosesThatConnection)
+{
+    for (int length : {0x7FFFFFFF, -1, 65537})
+    {
+        SCOPED_TRACE(length);
+        m_peers.clear();
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(Peer(2).SendRaw(nettest::HeaderBytes(24, 2, -1, length)));
+        ASSERT_TRUE(Peer(2).SendRaw(Bytes(64, 'x')));
+        bool closed = false;
+        ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return closed = Peer(2).SeesEof(5); }));
+        ExpectOthersStillServed();
+        EXPECT_EQ(Count(24, 2), 0);
+    }
+}
+
+TEST_F(HostilePeer, AMalformedPayloadIsDroppedAndTheConnectionKept)
+{
+    // A JoinRequest whose name length is 1000 in a 5-byte payload, then a
+    // text whose length runs past its end.
+    ASSERT_TRUE(Peer(2).SendFrame(20, 2, 0, {0, 0, 0x03, 0xE8, 'a'}));
+    ASSERT_TRUE(Peer(2).SendFrame(24, 2, -1, {0, 0, 0, 50, 'a'}));
+    SendMarkerAndWait();
+    EXPECT_EQ(Count(20), 0);
+    EXPECT_EQ(Count(24), 0);
+    for (int slot : {1, 3})
+        EXPECT_TRUE(Peer(slot).ReadFramesFor(30).empty());
+    ExpectOthersStillServed();
+}
+
+TEST_F(HostilePeer, TypesOnlyTheHostSendsAreDroppedAndNeverRelayed)
+{
+    NetworkMessage accept, deny, newPlayer, countdown, start, option, stations, list;
+    network::PrepareJoinAccept(&accept, 1234);
+    network::PrepareJoinDeny(&deny, 1);
+    network::PrepareNewPlayer(&newPlayer, "fake", 0, 0, 1, 1);
+    network::PrepareStartCountdown(&countdown);
+    network::PrepareStartGame(&start);
+    network::PrepareOptionUpdate(&option, 30);
+    std::vector<int> one{1};
+    network::PrepareStationPeriodicUpdate(&stations, one, one, one);
+    network::PreparePlayerPorchlarkList(&list, {0x11});
+    for (NetworkMessage* msg :
+         {&accept, &deny, &newPlayer, &countdown, &start, &option, &stations, &list})
+    {
+        msg->To = -2;
+        ASSERT_TRUE(Peer(2).SendMessage(*msg));
+        // Also as a datagram from the client's own, joined UDP port.
+        ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameOf(*msg), Net().UDPPort()));
+    }
+    // A type-33 count of 0x40000000 is no better.
+    ASSERT_TRUE(Peer(2).SendFrame(33, 2, -2, {0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    SendMarkerAndWait();
+    nettest::PumpFor(Net(), 30);
+    EXPECT_EQ(m_net.size(), 1u); // the marker alone
+    EXPECT_EQ(Net().ID(), 0);
+    EXPECT_TRUE(Net().AmHost());
+    for (int slot : {1, 3})
+    {
+        EXPECT_TRUE(Peer(slot).ReadFramesFor(30).empty());
+        EXPECT_TRUE(Peer(slot).ReadDatagramsFor(30).empty());
+    }
+}
+
+TEST_F(HostilePeer, AJoinRequestNamingNoUsableUdpPortIsDropped)
+{
+    Net().AllowConnection(4);
+    nettest::ScriptedPeer late;
+    ASSERT_TRUE(late.ConnectTcp(Net().HostPort()));
+    for (int port : {0, -1, 70000})
+    {
+        NetworkMessage request;
+        network::PrepareJoinRequest(&request, "late", 1, port);
+        ASSERT_TRUE(late.SendMessage(request));
+    }
+    ASSERT_TRUE(late.SendFrame(25, 4, 0));
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(25, 4) == 1; }));
+    EXPECT_EQ(Count(20), 0);
+}
+
+TEST_F(HostilePeer, AClientSpeaksOnlyForItselfInGameEvents)
+{
+    struct Case
+    {
+        GameMessagesTypes kind;
+        int player;
+        bool taken;
+    } const cases[] = {
+        {ChatText, 2, true}, {SearchResult, 2, true}, {ChatText, 1, false},
+        {GagHit, 2, false},  {RoundWon, 2, false},
+    };
+    for (Case const& c : cases)
+    {
+        GameMessage event(c.kind, c.player, 0);
+        NetworkMessage msg;
+        network::PrepareGameMessage(&msg, event);
+        msg.To = 0;
+        ASSERT_TRUE(Peer(2).SendMessage(msg));
+    }
+    SendMarkerAndWait();
+    ASSERT_EQ(m_game.size(), 2u);
+    EXPECT_EQ(m_game.front().mType, ChatText);
+    EXPECT_EQ(m_game.back().mType, SearchResult);
+}
+
+TEST_F(HostilePeer, DatagramsCountOnlyFromAJoinedClientsAddressAndPort)
+{
+    unsigned short const hostUdp = Net().UDPPort();
+    nettest::ScriptedPeer stranger;
+    ASSERT_TRUE(stranger.SendDatagram(nettest::FrameBytes(27, 2, -2, {0, 0, 0, 2}), hostUdp));
+    // From slot 2's own port, claiming to be slot 5.
+    ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameBytes(24, 5, 0, TextPayload("udp")), hostUdp));
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(24) == 1; }));
+    nettest::PumpFor(Net(), 30);
+    EXPECT_EQ(Count(24, 2), 1);
+    EXPECT_EQ(Count(27), 0);
+}
+
+TEST_F(HostilePeer, AFloodIsReadAFewHundredFramesAFrameAndTheOthersStayServed)
+{
+    Bytes flood;
+    Bytes const frame = nettest::FrameBytes(25, 2, 0);
+    for (int i = 0; i < 10000; ++i)
+        flood.insert(flood.end(), frame.begin(), frame.end());
+    std::size_t most = 0, total = 0;
+    auto const countAndClear = [&]
+    {
+        most = std::max(most, m_net.size());
+        total += m_net.size();
+        m_net.clear();
+        return total == 10000;
+    };
+    // Sent in pieces with the host's frames in between, as a peer's bytes
+    // arrive while the game runs.
+    for (std::size_t at = 0; at < flood.size(); at += 8192)
+    {
+        std::size_t const end = std::min(flood.size(), at + 8192);
+        ASSERT_TRUE(Peer(2).SendRaw(Bytes(flood.begin() + at, flood.begin() + end)));
+        Net().UpdateNetwork();
+        countAndClear();
+    }
+    ASSERT_TRUE(nettest::PumpUntil(Net(), countAndClear, 5000)) << total;
+    EXPECT_LE(most, static_cast<std::size_t>(Networker::max_reads_per_stream));
+    ExpectOthersStillServed();
+}
+
+TEST_F(HostilePeer, APeerThatVanishesMidFrameHurtsNobody)
+{
+    Bytes const frame = nettest::FrameBytes(24, 2, -1, TextPayload("cut off"));
+    ASSERT_TRUE(Peer(2).SendRaw(Bytes(frame.begin(), frame.begin() + 20)));
+    Peer(2).CloseTcp();
+    nettest::PumpFor(Net(), 30);
+    EXPECT_EQ(Count(24), 0);
+    ExpectOthersStillServed();
+    // A message for the gone slot is written into a dead connection and no harm comes of it.
+    NetworkMessage msg;
+    network::PrepareOptionUpdate(&msg, 5);
+    msg.To = 2;
+    for (int i = 0; i < 3; ++i)
+    {
+        Net().SendMessage(msg);
+        nettest::PumpFor(Net(), 10);
+    }
+    ExpectOthersStillServed();
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// The game without a sound device, and a device that turns up later. Each
+// runs in a child process, whose OpenAL reads the backend it is given.
+#include "SoundTestSupport.h"
+
+#include "platform/Ticks.h"
+#include "sound/SilentSound.h"
+
+#include <sys/stat.h>
+
+using namespace SoundTest;
+using Sound::cSoundMgr;
+
+namespace
+{
+
+std::string const kDeviceLine = "cSoundMgr::cSoundMgr: Couldn't open default device\n";
+
+int Count(std::string const& text, std::string const& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+bool ThrowsNoSound()
+{
+    try
+    {
+        cSoundMgr::GetSoundMgr();
+    }
+    catch (Sound::NO_SOUND const&)
+    {
+        return true;
+    }
+    return false;
+}
+
+TEST(NoDevice, EveryAttemptReportsTheDeviceAndThrowsNoSound)
+{
+    RunInChild(
+        []
+        {
+            UseDriver("no-such-backend");
+            if (!ThrowsNoSound() || !ThrowsNoSound())
+                return false;
+            try
+            {
+                cSoundMgr::GetSoundMgrPtr();
+            }
+            catch (Sound::NO_SOUND const&)
+            {
+                return true;
+            }
+            return false;
+        },
+        [](std::string const&) {});
+}
+
+TEST(NoDevice, EachAttemptWritesTheDeviceLine)
+{
+    RunInChild(
+        []
+        {
+            UseDriver("no-such-backend");
+            ThrowsNoSound();
+            ThrowsNoSound();
+            return true;
+        },
+        [](std::string const& said) { EXPECT_EQ(kDeviceLine + kDeviceLine, said); });
+}
+
+// The wave backend fails while the folder of its file is missing, and works
+// once the folder is there.
+TEST(NoDevice, ADeviceThatTurnsUpLaterIsUsedByTheNextCall)
+{
+    std::string const root = MakeTempDirectory("late-device");
+    std::string const folder = root + "/later";
+    std::string const config = root + "/alsoft.conf";
+    FILE* const file = std::fopen(config.c_str(), "w");
+    ASSERT_NE(nullptr, file);
+    std::fprintf(file, "[wave]\nfile=%s/out.wav\n", folder.c_str());
+    std::fclose(file);
+    RunInChild(
+        [&]
+        {
+            UseDriver("wave");
+            setenv("ALSOFT_CONF", config.c_str(), 1);
+            if (!ThrowsNoSound())
+                return false;
+            mkdir(folder.c_str(), 0700);
+            bool const works = cSoundMgr::GetSoundMgr().AddSoundData() == 0;
+            DeleteSoundSingletons();
+            return works;
+        },
+        [](std::string const& said) { EXPECT_EQ(1, Count(said, kDeviceLine)); });
+}
+
+// What the game does with its sound, run on a machine without a device: the
+// start-up, many frames with effects, the settings and the clean-up. Nothing
+// may escape, and the device is asked for only once per retry period.
+TEST(NoDevice, TheGameRunsOnSilentAndRetriesTheDeviceNowAndThen)
+{
+    RunInChild(
+        []
+        {
+            UseDriver("no-such-backend");
+            Platform::SetFixedTicks(1000);
+            int music = -1;
+            if (Sound::cSoundMgr* const mgr = Sound::SoundMgrOrNull())
+                music = mgr->AddSoundSource();
+            for (int frame = 0; frame < 300; ++frame)
+            {
+                if (Sound::cSoundMgr* const mgr = Sound::SoundMgrOrNull())
+                    mgr->GetSoundSource(music)->status();
+                Sound::PlayEffect("Collect Item", 1, 0, 1);
+                Platform::AdvanceFixedTicks(20);
+            }
+            try
+            {
+                Sound::cStaticSound::Instance();
+                return false;
+            }
+            catch (char const* text)
+            {
+                if (std::string(text) != "Error making source")
+                    return false;
+            }
+            DeleteSoundSingletons();
+            Platform::UseRealTicks();
+            return music == -1;
+        },
+        // 300 frames of 20 ms are 6000 ms: the first attempt and one retry.
+        [](std::string const& said) { EXPECT_EQ(2, Count(said, kDeviceLine)) << said; });
+}
+
+} // namespace
