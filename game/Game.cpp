@@ -46,11 +46,11 @@ Game::Game()
       m_aiUpdate(nullptr), m_roleMakeCorrections(nullptr), m_roleGetAllInput(nullptr),
       m_roleUpdatePlayerData(nullptr), m_roleHandleGameMessages(nullptr), m_roleSendInfo(nullptr),
       m_rolePause(nullptr), m_stateTable{}, m_showFrameRate(true), m_skipCountdown(false),
-      m_debug(false), m_menuParticles(nullptr), m_boostParticles(nullptr),
-      m_starParticles(nullptr), m_lastTickTime(0), m_lastSendTime(0), m_listSize(12),
-      m_paused(false), m_lastInputTime(0), m_cameraSwitches(0), m_musicSource(0),
-      m_musicToggle(0), m_musicData(0), m_fromDemoPage(false), m_musicTimer(2000),
-      m_quitRequested(false), m_frameRateStarted(false), m_frameRateTime(0), m_frameCount(0)
+      m_debug(false), m_menuParticles(nullptr), m_boostParticles(nullptr), m_starParticles(nullptr),
+      m_lastTickTime(0), m_lastSendTime(0), m_listSize(12), m_paused(false), m_lastInputTime(0),
+      m_cameraSwitches(0), m_musicSource(0), m_musicToggle(0), m_musicData(0),
+      m_fromDemoPage(false), m_musicTimer(2000), m_quitRequested(false), m_frameRateStarted(false),
+      m_frameRateTime(0), m_frameCount(0)
 {
     m_stateTable[0] = &Game::SplashScreens;
     m_stateTable[1] = &Game::MainMenu;
@@ -163,8 +163,8 @@ void Game::GameInitialize(int, char**)
     GUI::ZBVBox* const box = menu->widget<GUI::ZBVBox>("main - main vbox");
     GUI::ZBCanvas* const mainPage = menu->page("Main");
     if (box && mainPage)
-        mainPage->moveWidget("main - main vbox",
-                             GUI::ZBPoint{(1.0f - box->width()) / 2.0f, (1.0f - box->height()) / 2.0f});
+        mainPage->moveWidget("main - main vbox", GUI::ZBPoint{(1.0f - box->width()) / 2.0f,
+                                                              (1.0f - box->height()) / 2.0f});
 
     m_gagEffects.Initialize();
 
@@ -202,7 +202,8 @@ void Game::GameUpdate()
         unsigned int const passed = now - m_frameRateTime;
         if (passed > 1000)
         {
-            if (GUI::ZBLabel* const label = GUI::ZBMenu::GetMenu()->widget<GUI::ZBLabel>("frames per second"))
+            if (GUI::ZBLabel* const label =
+                    GUI::ZBMenu::GetMenu()->widget<GUI::ZBLabel>("frames per second"))
                 label->setText(FrameRateText(m_frameCount, passed));
             m_frameCount = 0;
             m_frameRateTime = now;
@@ -328,8 +329,10 @@ void Game::rawinputhandler(Input::cInputEvent const* event)
         else if (m_state == 7 && dynamic_cast<Input::cMouseMotionEvent const*>(event))
             m_lastInputTime = Now();
     }
-    if (Input::cKeyButtonEvent const* const key = dynamic_cast<Input::cKeyButtonEvent const*>(event))
-        if (key->mPressed && (key->mKey == 27 || key->mKey == 282) && (m_state == 3 || m_state == 2))
+    if (Input::cKeyButtonEvent const* const key =
+            dynamic_cast<Input::cKeyButtonEvent const*>(event))
+        if (key->mPressed && (key->mKey == 27 || key->mKey == 282) &&
+            (m_state == 3 || m_state == 2))
             TogglePauseOfTheGame();
 }
 
@@ -374,7 +377,8 @@ void Game::GameCleanup()
     try
     {
         Render::Graphics* const graphics = Render::Graphics::Instance();
-        for (Render::ParticleGenerator** generator : {&m_menuParticles, &m_boostParticles, &m_starParticles})
+        for (Render::ParticleGenerator** generator :
+             {&m_menuParticles, &m_boostParticles, &m_starParticles})
         {
             if (!*generator)
                 continue;

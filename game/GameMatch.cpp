@@ -83,12 +83,15 @@ void Game::Countdown()
             box->add(new GUI::ZBLabel(nullptr, CountdownLabel, big, nullptr));
         }
         else
-            std::fprintf(stderr, "The countdown page has neither \"%s\" nor its box; the count is not shown\n",
-                         CountdownLabel);
+            std::fprintf(
+                stderr,
+                "The countdown page has neither \"%s\" nor its box; the count is not shown\n",
+                CountdownLabel);
 
         if (m_links.hud)
         {
-            m_links.hud->SetMiniMap("resources/gui/minimap.png", m_level.m_FirstDimension, m_level.m_SecondDimension);
+            m_links.hud->SetMiniMap("resources/gui/minimap.png", m_level.m_FirstDimension,
+                                    m_level.m_SecondDimension);
             m_links.hud->SetupLeaderBoard();
         }
         m_stateTime = Now();
@@ -218,7 +221,8 @@ void Game::DeletePlayers()
         BasicPlayer* const player = entry.second;
         if (!player)
             continue;
-        int const mesh = player->mModel ? player->mModel->m_ResourceID : Render::Graphics::NullResourceID;
+        int const mesh =
+            player->mModel ? player->mModel->m_ResourceID : Render::Graphics::NullResourceID;
         delete player;
         for (auto track = m_resourceTracks.begin(); track != m_resourceTracks.end(); ++track)
         {

@@ -48,7 +48,8 @@ void Game::MainMenu()
     {
         double const ax = (std::rand() % 6280) / 100.0;
         double const az = (std::rand() % 6280) / 100.0;
-        m_menuParticles->m_Position = math::vector<double, 3>(3.0 * std::sin(ax), -5.0, 3.0 * std::sin(az));
+        m_menuParticles->m_Position =
+            math::vector<double, 3>(3.0 * std::sin(ax), -5.0, 3.0 * std::sin(az));
         m_menuParticles->CreateFirework(2500, 1000, 0.25, 4.0, true, 0.25, false, 1000, 400, 400);
         m_stateTime = t;
     }
@@ -74,7 +75,8 @@ void Game::GDCMainMenu()
         m_links.match->SetupSoloGame(*this);
     static char const* const names[4] = {"Raravevo", "Dive", "Vivod", "Diruzi"};
     for (int i = 0; i < 4; ++i)
-        m_playerOptions.push_back(PlayerOption{static_cast<CharacterTypes>(i), 0, 1, names[i], i, 0});
+        m_playerOptions.push_back(
+            PlayerOption{static_cast<CharacterTypes>(i), 0, 1, names[i], i, 0});
     // No player of the demo sits at this machine.
     m_localPlayerId = -1;
     Countdown();
@@ -160,7 +162,8 @@ void Game::LoadLevel()
     Render::WorldObject* const world = m_level.m_WorldObject;
     if (!world)
     {
-        std::fprintf(stderr, "The level \"%s\" has no world part; it is loaded again when a match starts\n",
+        std::fprintf(stderr,
+                     "The level \"%s\" has no world part; it is loaded again when a match starts\n",
                      path.c_str());
         return;
     }

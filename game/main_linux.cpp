@@ -39,7 +39,8 @@ int main(int argc, char** argv)
 {
     if (!HasResources())
     {
-        std::fprintf(stderr, "Porchlark: resources/ not found in %s; run it from the game's folder\n",
+        std::fprintf(stderr,
+                     "Porchlark: resources/ not found in %s; run it from the game's folder\n",
                      WorkingFolder().c_str());
         return 1;
     }

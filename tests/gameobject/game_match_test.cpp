@@ -19,7 +19,7 @@ protected:
         m_game->m_state = state;
         for (int id = 0; id < players; ++id)
             m_game->m_players[id] = id == 0 ? static_cast<BasicPlayer*>(new LocalPlayer())
-                                             : new game_test::StillPlayer();
+                                            : new game_test::StillPlayer();
         m_game->m_localPlayerId = 0;
         m_game->m_stations.push_back(new Station());
         m_game->m_dropBox = new Station();
@@ -158,7 +158,7 @@ TEST_F(MatchTest, EscapeAndF1PressesToggleThePauseInTheCountdownAndMatchOnly)
         SDLKey key;
         bool press;
         bool paused;
-    } const cases[] = {{3, SDLK_ESCAPE, true, true},  {2, SDLK_F1, true, true},
+    } const cases[] = {{3, SDLK_ESCAPE, true, true},   {2, SDLK_F1, true, true},
                        {3, SDLK_ESCAPE, false, false}, {1, SDLK_ESCAPE, true, false},
                        {8, SDLK_ESCAPE, true, false},  {3, SDLK_a, true, false}};
     for (Case const& c : cases)

@@ -25,9 +25,9 @@ TEST_F(GameTest, AFreshGameStartsAtTheSplashWithTheDefaults)
     EXPECT_TRUE(g.m_showSplash);
     EXPECT_TRUE(g.m_showFrameRate);
     EXPECT_FALSE(g.m_paused);
-    for (Game::StateFunction entry : {g.m_roleInitializations, g.m_roleCountDone, g.m_roleMakeCorrections,
-                                      g.m_roleGetAllInput, g.m_roleUpdatePlayerData,
-                                      g.m_roleHandleGameMessages, g.m_roleSendInfo, g.m_rolePause})
+    for (Game::StateFunction entry :
+         {g.m_roleInitializations, g.m_roleCountDone, g.m_roleMakeCorrections, g.m_roleGetAllInput,
+          g.m_roleUpdatePlayerData, g.m_roleHandleGameMessages, g.m_roleSendInfo, g.m_rolePause})
         EXPECT_EQ(nullptr, entry);
     EXPECT_EQ(nullptr, g.m_aiUpdate);
     for (int state = 0; state < Game::StateCount; ++state)
@@ -91,12 +91,9 @@ TEST_F(GameTest, WidthAndHeightResizeOnlyWithAGluedOnNumber)
         std::vector<std::string> words;
         Sizes sizes;
     } const cases[] = {
-        {{"-h480"}, {{800, 480}}},
-        {{"-w1024", "-h768"}, {{1024, 600}, {1024, 768}}},
-        {{"-w", "1024"}, {}},
-        {{"-wabc"}, {}},
-        {{"-w1024x"}, {{1024, 600}}},
-        {{"-w800", "-w640"}, {{800, 600}, {640, 600}}},
+        {{"-h480"}, {{800, 480}}},    {{"-w1024", "-h768"}, {{1024, 600}, {1024, 768}}},
+        {{"-w", "1024"}, {}},         {{"-wabc"}, {}},
+        {{"-w1024x"}, {{1024, 600}}}, {{"-w800", "-w640"}, {{800, 600}, {640, 600}}},
         {{"-w0", "-h-5"}, {}},
     };
     for (Case const& c : cases)
@@ -115,7 +112,10 @@ TEST_F(GameTest, TheNetworkRateTakesAGluedOnPositiveNumber)
     {
         char const* word;
         int rate;
-    } const cases[] = {{"-netspeed30", 30}, {"-netspeed", 60}, {"-netspeedabc", 60}, {"-netspeed0", 60},
+    } const cases[] = {{"-netspeed30", 30},
+                       {"-netspeed", 60},
+                       {"-netspeedabc", 60},
+                       {"-netspeed0", 60},
                        {"-netspeed-4", 60}};
     for (Case const& c : cases)
     {

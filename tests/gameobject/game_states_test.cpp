@@ -68,7 +68,8 @@ TEST_F(StateTest, TheCountdownShowsItsNumbersAndEndsAfterFiveSeconds)
     {
         int d;
         char const* shown;
-    } const steps[] = {{1000, "5"}, {1001, "4"}, {1999, "4"}, {2000, "3"}, {4999, "1"}, {5000, "0"}};
+    } const steps[] = {{1000, "5"}, {1001, "4"}, {1999, "4"},
+                       {2000, "3"}, {4999, "1"}, {5000, "0"}};
     for (Step const& s : steps)
     {
         SetTime(s.d);
@@ -179,7 +180,6 @@ TEST_F(DemoTest, TheDemoSwitchesEveryEightSecondsAndEndsAtTheSixteenthSwitch)
         {
             ASSERT_EQ(i, m_game->m_cameraSwitches);
         }
-
     }
     EXPECT_EQ(7, m_game->m_state);
     EXPECT_TRUE(OnPage("Main"));

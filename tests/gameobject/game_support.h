@@ -74,7 +74,10 @@ struct RecordingSound : GameLinks::Sound
     void PlayMusic(std::string const& file, bool) override { music.push_back(file); }
     void StopMusic() override {}
     bool MusicStopped() override { return false; }
-    void PlayEffect(std::string const& name, float, float, float) override { effects.push_back(name); }
+    void PlayEffect(std::string const& name, float, float, float) override
+    {
+        effects.push_back(name);
+    }
     void PlaceListener(float const*, float const*, float const*) override {}
     void Shutdown() override {}
     bool available = true;

@@ -70,7 +70,8 @@ std::vector<unsigned long> Screen()
     Display* const display = XOpenDisplay(nullptr);
     if (!display)
         return pixels;
-    XImage* const image = XGetImage(display, DefaultRootWindow(display), 0, 0, 800, 600, AllPlanes, ZPixmap);
+    XImage* const image =
+        XGetImage(display, DefaultRootWindow(display), 0, 0, 800, 600, AllPlanes, ZPixmap);
     if (image)
     {
         for (int y = 0; y < 600; y += 2)
