@@ -1,16 +1,15 @@
-// Program entry of the Linux build. Until the game object takes over, it
-// opens the game window, clears it each frame and ends cleanly when the
-// window is closed (SDL turns SIGTERM and SIGINT into the same quit event).
+// Program entry of the Linux build: one game object, started once, then one
+// frame after another until the game's clean-up ends it. SDL turns SIGTERM
+// and SIGINT into the same quit event as closing the window.
 //
 // It runs from the game's folder: without resources/ in the working
 // directory it says so in one line and ends with status 1. The window is
 // asked of X11 unless SDL_VIDEODRIVER names a driver: SDL would otherwise
 // fall back to its text-terminal driver, take the terminal over and fail
 // anyway; no X display is one line and status 1 too.
-#include "graphics/Graphics.h"
+#include "game/Game.h"
 #include "platform/GameWindow.h"
 #include "platform/HeapTuning.h"
-#include "platform/InputMgr.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -23,14 +22,6 @@
 
 namespace
 {
-bool s_quit = false;
-
-void OnRawInput(Input::cInputEvent const* event)
-{
-    if (dynamic_cast<Input::cQuitEvent const*>(event))
-        s_quit = true;
-}
-
 bool HasResources()
 {
     struct stat info;
@@ -44,7 +35,7 @@ std::string WorkingFolder()
 }
 } // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
     if (!HasResources())
     {
@@ -58,12 +49,18 @@ int main(int, char**)
     if (askedForX11)
         setenv("SDL_VIDEODRIVER", "x11", 1);
 
-    // Before the driver's first frame: it frees and allocates again every frame.
+    // Before the first frame: the frame frees and allocates again every time.
     Platform::KeepFreedMemoryForReuse();
-    Window::GameWindow* window = nullptr;
+    Game& game = Game::GameGet();
     try
     {
-        window = Window::SDLGameWindow::Create(800, 600, 16, false);
+        game.GameInitialize(argc, argv);
+        for (;;)
+            game.GameUpdate();
+    }
+    catch (Game::GameOverException const&)
+    {
+        return 0;
     }
     catch (Window::GameWindow::SetUpFailure const&)
     {
@@ -77,19 +74,4 @@ int main(int, char**)
             std::fprintf(stderr, "Porchlark: could not open the game window: %s\n", reason.c_str());
         return 1;
     }
-    window->SetTitle("Porchlark");
-    window->SetIcon("resources/listicon.bmp");
-
-    Input::cInputMgr* const input = Input::cInputMgr::GetInputMgr();
-    input->mInputSignal.hook(&OnRawInput);
-    while (!s_quit)
-    {
-        input->CheckInput();
-        Render::Graphics::Instance()->RenderAll();
-        SDL_Delay(10);
-    }
-    Input::cInputMgr::DeleteInputMgr();
-    delete window;
-    Window::GameWindow::s_window = nullptr;
-    return 0;
 }

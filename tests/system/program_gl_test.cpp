@@ -40,6 +40,11 @@ pid_t Start(Launch const& launch = Launch())
             unsetenv("DISPLAY");
         if (!launch.errors.empty() && !freopen(launch.errors.c_str(), "w", stderr))
             _exit(92);
+        // The game writes its profile file into HOME: keep it in the test's folder.
+        std::string const home = ::testing::TempDir() + "porchlark-program-home";
+        mkdir(home.c_str(), 0700);
+        setenv("HOME", home.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
         std::string const program = std::string(PORCHLARK_BINARY_DIR) + "/porchlark-linux";
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(91);

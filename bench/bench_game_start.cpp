@@ -1,0 +1,54 @@
+// The game's start-up from the program entry to the first drawn main-menu
+// frame (splash page skipped), and one frame of the main menu, on the real
+// window and renderer. Run under an X server with ALSOFT_DRIVERS=null and a
+// HOME that may take a profile file.
+#include "game/Game.h"
+
+#include "RunInSourceTree.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+void EndGame(Game& game)
+{
+    try
+    {
+        game.GameCleanup();
+    }
+    catch (Game::GameOverException const&)
+    {
+    }
+}
+
+void BM_StartToMenuFrame(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Game game;
+        game.m_showSplash = false;
+        game.GameInitialize(0, nullptr);
+        game.GameUpdate();
+        state.PauseTiming();
+        EndGame(game);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToMenuFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_MenuFrame(benchmark::State& state)
+{
+    Game game;
+    game.m_showSplash = false;
+    game.GameInitialize(0, nullptr);
+    for (auto _ : state)
+        game.GameUpdate();
+    EndGame(game);
+}
+BENCHMARK(BM_MenuFrame)->Iterations(200)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksInSourceTree(argc, argv);
+}

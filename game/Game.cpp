@@ -1,0 +1,422 @@
+// The game object's life: construction, start-up, the frame, the raw-input
+// slot and the clean-up that ends the program.
+#include "game/Game.h"
+
+#include "ai/GameToAI.h"
+
+#include "game/ControlSource.h"
+#include "game/GagStation.h"
+#include "game/GameProfileLink.h"
+#include "game/Hotspot.h"
+#include "game/LocalPlayer.h"
+#include "game/Station.h"
+#include "graphics/GraphicObject.h"
+#include "graphics/Graphics.h"
+#include "gui/ZBImage.h"
+#include "gui/ZBLabel.h"
+#include "gui/ZBMenu.h"
+#include "gui/ZBVBox.h"
+#include "platform/GameClock.h"
+#include "platform/GameWindow.h"
+#include "platform/InputMgr.h"
+#include "platform/Ticks.h"
+#include "profiles/ProfileManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+int Now()
+{
+    return static_cast<int>(cTimer::GetTimer()->GetTime());
+}
+
+char const* const MusicRotation[2] = {"resources/audio/music/Rirododo2.0.ogg",
+                                      "resources/audio/music/Vizidazav.ogg"};
+} // namespace
+
+Game::Game()
+    : m_menuPage("Main"), m_mainMenuState(1), m_dropBox(nullptr), m_matchStartTime(0),
+      m_winnerId(-1), m_localPlayerId(0), m_followedPlayerId(0), m_state(0), m_menuCameraTime(0),
+      m_timeLeft(0), m_nextStart(0), m_roundWon(false), m_stateTime(0), m_lastMoveTime(0),
+      m_countdownSetup(true), m_goldCountdown(-1), m_networkUpdateRate(60), m_splashTimer(0),
+      m_showSplash(true), m_roleInitializations(nullptr), m_roleCountDone(nullptr),
+      m_aiUpdate(nullptr), m_roleMakeCorrections(nullptr), m_roleGetAllInput(nullptr),
+      m_roleUpdatePlayerData(nullptr), m_roleHandleGameMessages(nullptr), m_roleSendInfo(nullptr),
+      m_rolePause(nullptr), m_stateTable{}, m_showFrameRate(true), m_skipCountdown(false),
+      m_debug(false), m_menuParticles(nullptr), m_boostParticles(nullptr), m_starParticles(nullptr),
+      m_lastTickTime(0), m_lastSendTime(0), m_listSize(12), m_paused(false), m_lastInputTime(0),
+      m_cameraSwitches(0), m_musicSource(0), m_musicToggle(0), m_musicData(0),
+      m_fromDemoPage(false), m_musicTimer(2000), m_quitRequested(false), m_frameRateStarted(false),
+      m_frameRateTime(0), m_frameCount(0)
+{
+    m_stateTable[0] = &Game::SplashScreens;
+    m_stateTable[1] = &Game::MainMenu;
+    m_stateTable[2] = &Game::Countdown;
+    m_stateTable[3] = &Game::InGameUpdate;
+    m_stateTable[4] = nullptr;
+    m_stateTable[5] = &Game::LoadLevel;
+    m_stateTable[6] = &Game::StartGameMatch;
+    m_stateTable[7] = &Game::GDCMainMenu;
+    m_stateTable[8] = &Game::InGameDemoUpdate;
+    m_effectTimer.m_Callback = &Game::EffectTimerCallback;
+    m_periodicTimer.m_Callback = &Game::PeriodicUpdateTimerCallback;
+    m_menuCameraTime = Now();
+}
+
+Game::~Game()
+{
+    if (Profiles::cProfileGame::Installed() == GameProfileLink::ForGame(this))
+        Profiles::cProfileGame::Install(nullptr);
+}
+
+void Game::EffectTimerCallback(Util::TimerEvent*)
+{
+    // The timed effects of tricks and treats belong to the match rules.
+}
+
+void Game::PeriodicUpdateTimerCallback(Util::TimerEvent*)
+{
+    // The host's periodic station update belongs to the match rules.
+}
+
+std::string Game::FrameRateText(int frames, unsigned int ms)
+{
+    double rate = frames / (ms / 1000.0);
+    char const* prefix = "FPS: ";
+    if (rate < 1)
+    {
+        prefix = "SPF: ";
+        rate = 1 / rate;
+        if (rate > 60)
+        {
+            prefix = "MPF: ";
+            rate = rate / 60;
+        }
+    }
+    std::ostringstream text;
+    text << prefix << rate;
+    return text.str();
+}
+
+void Game::GameInitialize(int, char**)
+{
+    std::srand(0);
+    Window::GameWindow* const window = Window::SDLGameWindow::Create(800, 600, 16, false);
+    window->SetTitle("Porchlark");
+    window->SetIcon("resources/listicon.bmp");
+
+    GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
+
+    // The shipped program takes its options from this fixed list alone.
+    char program[] = "porchlark.exe";
+    char srandOption[] = "-srand";
+    char noFrameRate[] = "-noframerate";
+    char* builtIn[] = {program, srandOption, noFrameRate};
+    HandleArguments(3, builtIn);
+
+    GameLinks::Sound* const sound = m_links.sound;
+    if (sound)
+        sound->Available(); // the first attempt to open the device; a failure is fine
+
+    cProfileManager::GetProfileManager();
+    Profiles::cProfileGame::Install(GameProfileLink::ForGame(this));
+
+    Util::TimerManager::Create();
+    Util::TimerManager::Instance()->RegisterTimerObject(&m_effectTimer);
+    Util::TimerManager::Instance()->RegisterTimerObject(&m_periodicTimer);
+
+    if (m_links.frontEnd)
+        m_links.frontEnd->CreateLobby();
+
+    if (sound && sound->Available())
+    {
+        sound->PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
+        m_musicTimer.stop();
+    }
+
+    Input::cInputMgr::GetInputMgr()->mInputSignal.hook(this, &Game::rawinputhandler);
+
+    if (m_links.network)
+        m_links.network->Create(&m_gameMessages, &m_networkMessages);
+
+    Render::Graphics* const graphics = Render::Graphics::Instance();
+    auto makeGenerator = [graphics](char const* path, int count)
+    {
+        int const texture = graphics->LoadTexture(path, false, true, false, true);
+        return graphics->CreateParticleGenerator(texture, count, false);
+    };
+    m_menuParticles = makeGenerator("resources/Star.png", 10000);
+    InitalizeMenuCamera();
+    m_boostParticles = makeGenerator("resources/particles/boost.png", 8000);
+    m_boostParticles->m_Direction = math::vector<double, 3>(0.0, 0.0, 0.0);
+    m_boostParticles->m_Blend = true;
+    m_starParticles = makeGenerator("resources/particles/star.png", 8000);
+    m_starParticles->m_Direction = math::vector<double, 3>(0.0, 0.0, 0.0);
+    m_starParticles->m_Blend = true;
+
+    LoadLevel();
+
+    GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
+    GUI::ZBVBox* const box = menu->widget<GUI::ZBVBox>("main - main vbox");
+    GUI::ZBCanvas* const mainPage = menu->page("Main");
+    if (box && mainPage)
+        mainPage->moveWidget("main - main vbox", GUI::ZBPoint{(1.0f - box->width()) / 2.0f,
+                                                              (1.0f - box->height()) / 2.0f});
+
+    m_gagEffects.Initialize();
+
+    if (m_showSplash)
+    {
+        menu->setPage("Tollmere", false);
+        m_splashTimer.set_interval(SplashTime);
+        m_splashTimer.m_last = Platform::GetTicks();
+    }
+    else
+    {
+        m_state = m_mainMenuState;
+        menu->setPage(m_menuPage, true);
+    }
+    m_lastInputTime = Now();
+}
+
+void Game::GameUpdate()
+{
+    if (m_quitRequested)
+        GameCleanup();
+
+    unsigned int const now = cTimer::GetTimer()->GetTime();
+    if (!m_frameRateStarted)
+    {
+        m_frameRateStarted = true;
+        m_frameRateTime = now;
+    }
+    if (Util::TimerManager* const timers = Util::TimerManager::s_TimerManager)
+        timers->CheckTimers();
+
+    if (m_showFrameRate)
+    {
+        ++m_frameCount;
+        unsigned int const passed = now - m_frameRateTime;
+        if (passed > 1000)
+        {
+            if (GUI::ZBLabel* const label =
+                    GUI::ZBMenu::GetMenu()->widget<GUI::ZBLabel>("frames per second"))
+                label->setText(FrameRateText(m_frameCount, passed));
+            m_frameCount = 0;
+            m_frameRateTime = now;
+        }
+    }
+
+    if (StateFunction const state = m_stateTable[m_state])
+        (this->*state)();
+    if (m_quitRequested)
+        GameCleanup();
+
+    GUI::ZBMenu::GetMenu()->draw();
+    if (m_state == m_mainMenuState && m_links.frontEnd)
+        m_links.frontEnd->UpdateLobby();
+
+    UpdateMusic();
+    UpdatePlayerModels();
+
+    Render::Graphics* const graphics = Render::Graphics::Instance();
+    graphics->UpdateAllAnimation(static_cast<int>(now));
+    graphics->UpdateParticles(static_cast<int>(now));
+    graphics->SetCamera(m_camera);
+    PlaceListener();
+    graphics->RenderAll();
+
+    m_networkMessages.clear();
+    if (m_links.network)
+        m_links.network->UpdateNetwork();
+}
+
+void Game::UpdateMusic()
+{
+    GameLinks::Sound* const sound = m_links.sound;
+    if (!sound)
+        return;
+    if (!sound->Available())
+    {
+        std::fprintf(stderr, "Error updating sound streams because there is no sound\n");
+        return;
+    }
+    if (!sound->MusicStopped())
+        return;
+    if (!m_musicTimer.m_running)
+        m_musicTimer.start();
+    else if (m_musicTimer.elapsed())
+    {
+        m_musicTimer.stop();
+        sound->PlayMusic(MusicRotation[m_musicToggle == 0 ? 0 : 1], false);
+        m_musicToggle = m_musicToggle == 0 ? 1 : 0;
+    }
+}
+
+void Game::PlaceListener()
+{
+    GameLinks::Sound* const sound = m_links.sound;
+    if (!sound || !sound->Available())
+        return;
+    math::vector<double, 3> const up = cross(m_camera.mSide, m_camera.mForward);
+    float const eye[3] = {float(m_camera.eye[0]), float(m_camera.eye[1]), float(m_camera.eye[2])};
+    float const forward[3] = {float(-m_camera.mForward[0]), float(-m_camera.mForward[1]),
+                              float(-m_camera.mForward[2])};
+    float const upward[3] = {float(up[0]), float(up[1]), float(up[2])};
+    sound->PlaceListener(eye, forward, upward);
+}
+
+void Game::PlayEffectAt(char const* name, int playerId)
+{
+    GameLinks::Sound* const sound = m_links.sound;
+    auto const found = m_players.find(playerId);
+    if (!sound || !sound->Available() || found == m_players.end() || !found->second)
+        return;
+    math::vector<double, 2> const at = found->second->m_Circle.center;
+    sound->PlayEffect(name, float(at[0]), float(m_level.CalcHeight(at)), float(at[1]));
+}
+
+void Game::UpdatePlayerModels()
+{
+    // Placing the models, spots, labels and follow cameras is the players'
+    // frame of a match; between matches there is nothing to place.
+    if (m_players.empty())
+        return;
+    auto const local = m_players.find(m_localPlayerId);
+    if (local != m_players.end() && local->second)
+    {
+        m_camera.eye = local->second->mCamera.eye;
+        m_camera.center = local->second->mCamera.center;
+        m_camera.up = local->second->mCamera.up;
+    }
+}
+
+void Game::rawinputhandler(Input::cInputEvent const* event)
+{
+    if (!event)
+        return;
+    if (dynamic_cast<Input::cQuitEvent const*>(event))
+    {
+        // The clean-up destroys the input manager whose signal is running;
+        // it happens at the top of the frame instead.
+        RequestQuit();
+        return;
+    }
+    if (m_state == 0 || m_state == 7 || m_state == 8)
+    {
+        bool const press = dynamic_cast<Input::cMouseButtonEvent const*>(event) ||
+                           dynamic_cast<Input::cKeyButtonEvent const*>(event) ||
+                           dynamic_cast<Input::cJoyButtonEvent const*>(event) ||
+                           dynamic_cast<Input::cJoyHatEvent const*>(event);
+        if (press)
+        {
+            if (m_state == 0)
+            {
+                m_splashTimer.set_interval(0);
+                m_splashTimer.m_last = Platform::GetTicks();
+            }
+            else if (m_state == 7)
+                m_lastInputTime = Now();
+            else
+            {
+                EndCurrentGame();
+                GUI::ZBMenu::GetMenu()->setPage(m_menuPage, true);
+            }
+        }
+        else if (m_state == 7 && dynamic_cast<Input::cMouseMotionEvent const*>(event))
+            m_lastInputTime = Now();
+    }
+    if (Input::cKeyButtonEvent const* const key =
+            dynamic_cast<Input::cKeyButtonEvent const*>(event))
+        if (key->mPressed && (key->mKey == 27 || key->mKey == 282) &&
+            (m_state == 3 || m_state == 2))
+            TogglePauseOfTheGame();
+}
+
+void Game::DeleteMatchObjects()
+{
+    for (Station* station : m_stations)
+        delete station;
+    m_stations.clear();
+    for (Station* trap : m_whoopieStations)
+        delete trap;
+    m_whoopieStations.clear();
+    for (Station* door : m_doors)
+        delete door;
+    m_doors.clear();
+    for (GagStation* gag : m_gagStations)
+        delete gag;
+    m_gagStations.clear();
+    delete m_dropBox;
+    m_dropBox = nullptr;
+}
+
+void Game::GameCleanup()
+{
+    if (m_links.hud)
+        m_links.hud->Delete();
+    if (m_links.frontEnd)
+        m_links.frontEnd->DestroyLobby();
+    for (auto& entry : m_players)
+        if (entry.second)
+            entry.second->FreeNameLabel();
+    GUI::ZBMenu::DestroyMenu();
+    GUI::ZBImage::DeleteImageCache();
+    GUI::ZBImage::DeleteAllTextures();
+    for (auto& entry : m_players)
+        delete entry.second;
+    m_players.clear();
+    m_level.FreeScene();
+    DeleteMatchObjects();
+    m_gagEffects.Shutdown();
+    GameToAI::ClearEverything(&m_aiModule);
+
+    try
+    {
+        Render::Graphics* const graphics = Render::Graphics::Instance();
+        for (Render::ParticleGenerator** generator :
+             {&m_menuParticles, &m_boostParticles, &m_starParticles})
+        {
+            if (!*generator)
+                continue;
+            int const texture = (*generator)->m_ResourceID;
+            graphics->DeleteObject(*generator);
+            *generator = nullptr;
+            Render::Texture::Image* const image = graphics->GetImageFromTexture(texture);
+            graphics->UnloadResource(texture);
+            graphics->DeleteImage(image);
+        }
+    }
+    catch (Render::Graphics::SetUpFailure const&)
+    {
+    }
+    Hotspot::UnloadTexture();
+    Station::UnloadTexture();
+    GagStation::UnloadTextures();
+
+    delete Window::GameWindow::s_window;
+    Window::GameWindow::s_window = nullptr;
+
+    if (m_links.sound)
+        m_links.sound->Shutdown();
+    m_controlSource.reset();
+    Input::cInputMgr::DeleteInputMgr();
+    cTimer::DestroyTimer();
+    m_effectTimer.ClearAllTimers();
+    m_periodicTimer.ClearAllTimers();
+    if (Util::TimerManager::s_TimerManager)
+    {
+        Util::TimerManager::s_TimerManager->UnregisterTimerObject(&m_effectTimer);
+        Util::TimerManager::s_TimerManager->UnregisterTimerObject(&m_periodicTimer);
+        delete Util::TimerManager::s_TimerManager;
+        Util::TimerManager::s_TimerManager = nullptr;
+    }
+    if (m_links.network)
+        m_links.network->ShutDown();
+    Profiles::cProfileGame::Install(nullptr);
+    cProfileManager::DestroyProfileManager();
+    throw GameOverException();
+}

@@ -1,0 +1,286 @@
+// Game: the one object that runs the program. It starts every subsystem,
+// runs the frame, moves between the splash page, the menus, the countdown,
+// the match, the statistics and the attract-mode demo, starts and ends
+// matches, drives the menu and demo cameras, pauses, reads the built-in
+// options and tears everything down.
+//
+// Contract:
+// - There is one Game, the function-local static of GameGet(). The program
+//   entry calls GameInitialize once, then GameUpdate until GameCleanup
+//   throws GameOverException.
+// - Every member is public: the HUD, the front end, the profiles and the
+//   computer players read and write them directly.
+// - The owned match objects (players, stations, traps, doors, gag stations,
+//   the drop box) live from the start of a match to its end and are deleted
+//   there and in the clean-up, never by the destructor.
+// - A quit (window closed, SIGTERM, SIGINT, the quit button) only asks for
+//   the end; the clean-up runs at the top of the next frame, outside every
+//   signal emission, so quitting from inside a click handler is clean.
+// - The subsystems not built into this library are reached through
+//   m_links (game/GameLinks.h); a null link skips its steps.
+// - Main thread only.
+#pragma once
+
+#include "ai/AIModule.h"
+#include "game/BasicPlayer.h"
+#include "game/GagEffects.h"
+#include "game/GameCamera.h"
+#include "game/GameLinks.h"
+#include "game/Level.h"
+#include "game/LoadingThread.h"
+#include "platform/PollTimer.h"
+#include "platform/TimerManager.h"
+#include "platform/ZBSignal.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ControlSource;
+class GagStation;
+class LocalPlayer;
+class SignalControlSource;
+class Station;
+
+namespace Input
+{
+class cInputEvent;
+}
+namespace Render
+{
+class ParticleGenerator;
+}
+
+typedef int CharacterPalettes;
+
+// One player's statistics of the running match.
+struct InGamePlayerStats
+{
+    int tricks = 0;
+    int treats = 0;
+    int gagsThrown = 0;
+    int gagHits = 0;
+    int timesHit = 0;
+    int searchStart = 0;
+    int searches = 0;
+    int searchTime = 0;
+    int searchesDone = 0;
+    int itemsFound = 0;
+    int itemsDelivered = 0;
+    int goldFound = 0;
+    int goldDelivered = 0;
+    int character = 0;
+};
+
+class Game
+{
+public:
+    class GameOverException
+    {
+    };
+
+    struct PlayerOption
+    {
+        CharacterTypes character;
+        CharacterPalettes palette;
+        int control; // 0 this machine, 1 computer, 2 another machine
+        std::string name;
+        int id;
+        int aiParameter;
+    };
+
+    struct ResourceTrack
+    {
+        int resourceId = -1;
+        int useCount = 0;
+    };
+
+    enum StationType
+    {
+        NormalStation = 0,
+        DoorStation = 2,
+        NoStation = 3,
+        GagStationType = 4
+    };
+
+    struct SearchSequenceData
+    {
+        std::vector<char> keys;
+        Station* station = nullptr;
+        StationType type = NoStation;
+        bool completed = false;
+    };
+
+    typedef void (Game::*StateFunction)();
+    typedef utility::timer<unsigned int, SDL::SDL_timer_func, 1000u> RealTimer;
+
+    static constexpr int StateCount = 9;
+    static constexpr int SplashTime = 4000;
+    static constexpr int CountdownTime = 5000;
+    static constexpr int WinShowTime = 5000;
+    static constexpr int IdleBeforeDemo = 15000;
+    static constexpr int DemoSwitchTime = 8000;
+    static constexpr int DemoSwitches = 15;
+
+    static Game& GameGet()
+    {
+        static Game staticGame;
+        return staticGame;
+    }
+
+    Game();
+    ~Game();
+    Game(Game const&) = delete;
+    Game& operator=(Game const&) = delete;
+
+    // Start-up, frame and clean-up.
+    void GameInitialize(int argc, char** argv);
+    void GameUpdate();
+    [[noreturn]] void GameCleanup();
+    void rawinputhandler(Input::cInputEvent const* event);
+    // Ends the program at the top of the next frame.
+    void RequestQuit() { m_quitRequested = true; }
+
+    // States.
+    void SplashScreens();
+    void MainMenu();
+    void GDCMainMenu();
+    void InGameUpdate();
+    void InGameDemoUpdate();
+    void LoadLevel();
+    void Countdown();
+    void StartGameMatch();
+    void EndCurrentGame();
+
+    // Options, pause, cameras and match services.
+    void HandleArguments(int argc, char** argv);
+    void TogglePauseOfTheGame();
+    void SinglePlayerPause();
+    void MultiplayerPause();
+    void SetPorchlarkListSize(int n);
+    void InitalizeMenuCamera();
+    void SwitchCamera();
+    void UpdateWhoopieColors();
+    bool IsUnderTotalEclipse(int id);
+    void ResetStationColors();
+    LocalPlayer* GetLocalPlayer();
+    // The controls of a local player: the game's action signals.
+    ControlSource* GetControlSource();
+    void UpdatePlayerModels();
+
+    static void EffectTimerCallback(Util::TimerEvent* event);
+    static void PeriodicUpdateTimerCallback(Util::TimerEvent* event);
+
+    // The frame-rate text for `frames` frames in `ms` milliseconds.
+    static std::string FrameRateText(int frames, unsigned int ms);
+
+    std::string m_menuPage;
+    int m_mainMenuState;
+    c_AIMODULE m_aiModule;
+    std::vector<int> m_stationSpots;
+    std::vector<Station*> m_stations;
+    std::vector<Station*> m_whoopieStations;
+    std::vector<double> m_stationSpotHeights;
+    std::vector<int> m_doorSpots;
+    std::vector<Station*> m_doors;
+    std::vector<double> m_doorSpotHeights;
+    std::vector<int> m_gagStationSpots;
+    std::vector<GagStation*> m_gagStations;
+    std::vector<double> m_gagStationSpotHeights;
+    Station* m_dropBox;
+    GUI::ZBSignal<float> m_moveForwardSignal;
+    GUI::ZBSignal<float> m_moveLeftSignal;
+    GUI::ZBSignal<float> m_moveRightSignal;
+    GUI::ZBSignal<float> m_moveBackwardSignal;
+    GUI::ZBSignal<float> m_searchSignal;
+    GUI::ZBSignal<float> m_gagSignal;
+    GUI::ZBSignal<float> m_boostSignal;
+    GUI::ZBSignal<float> m_chatSignal;
+    GUI::ZBSignal<float> m_rotateRightSignal;
+    GUI::ZBSignal<float> m_rotateLeftSignal;
+    int m_matchStartTime;
+    int m_winnerId;
+    std::map<int, InGamePlayerStats> m_playerStats;
+    int m_localPlayerId;
+    unsigned char m_followedPlayerId;
+    int m_state;
+    GameCamera m_camera;
+    int m_menuCameraTime;
+    Level m_level;
+    LoadingThread m_loadingThread;
+    std::map<int, BasicPlayer*> m_players;
+    std::list<GameMessage> m_gameMessages;
+    std::list<GameNetworkMessage> m_networkMessages;
+    int m_timeLeft;
+    std::vector<int> m_startOrder;
+    int m_nextStart;
+    bool m_roundWon;
+    int m_stateTime;
+    int m_lastMoveTime;
+    bool m_countdownSetup;
+    int m_goldCountdown;
+    int m_networkUpdateRate;
+    RealTimer m_splashTimer;
+    bool m_showSplash;
+    std::map<std::string, ResourceTrack> m_resourceTracks;
+    std::map<int, SearchSequenceData> m_searchSequences;
+    StateFunction m_roleInitializations;
+    StateFunction m_roleCountDone;
+    void (*m_aiUpdate)(c_AIMODULE*);
+    StateFunction m_roleMakeCorrections;
+    StateFunction m_roleGetAllInput;
+    StateFunction m_roleUpdatePlayerData;
+    StateFunction m_roleHandleGameMessages;
+    StateFunction m_roleSendInfo;
+    StateFunction m_rolePause;
+    StateFunction m_stateTable[StateCount];
+    bool m_showFrameRate;
+    bool m_skipCountdown;
+    bool m_debug;
+    Util::TimerObject m_effectTimer;
+    Render::ParticleGenerator* m_menuParticles;
+    Render::ParticleGenerator* m_boostParticles;
+    Render::ParticleGenerator* m_starParticles;
+    int m_lastTickTime;
+    Util::TimerObject m_periodicTimer;
+    GagEffects m_gagEffects;
+    int m_lastSendTime;
+    int m_listSize;
+    bool m_paused;
+    int m_lastInputTime;
+    int m_cameraSwitches;
+    std::list<PlayerOption> m_playerOptions;
+    int m_musicSource;
+    int m_musicToggle;
+    int m_musicData;
+    bool m_fromDemoPage;
+    RealTimer m_musicTimer;
+
+    // Doors to the subsystems this library does not hold (not owned).
+    struct Links
+    {
+        GameLinks::Sound* sound = nullptr;
+        GameLinks::Network* network = nullptr;
+        GameLinks::Hud* hud = nullptr;
+        GameLinks::FrontEnd* frontEnd = nullptr;
+        GameLinks::Match* match = nullptr;
+    } m_links;
+
+    bool m_quitRequested;
+    // The frame-rate count: start of the current second and frames in it.
+    bool m_frameRateStarted;
+    unsigned int m_frameRateTime;
+    int m_frameCount;
+    std::unique_ptr<SignalControlSource> m_controlSource;
+
+private:
+    // The end of a match from any of its states, the start wait included.
+    void EndMatch();
+    void DeleteMatchObjects();
+    void DeletePlayers();
+    void UpdateMusic();
+    void PlaceListener();
+    void PlayEffectAt(char const* name, int playerId);
+};

@@ -1,0 +1,312 @@
+// The countdown before a match, the wait for its start message, and the
+// end of a match that brings the game back to its main menu.
+#include "game/Game.h"
+
+#include "ai/GameToAI.h"
+
+#include "game/LocalPlayer.h"
+#include "game/Station.h"
+#include "graphics/GraphicObject.h"
+#include "graphics/Graphics.h"
+#include "gui/ZBImage.h"
+#include "gui/ZBLabel.h"
+#include "gui/ZBMenu.h"
+#include "gui/ZBText.h"
+#include "gui/ZBVBox.h"
+#include "platform/GameClock.h"
+#include "platform/GameWindow.h"
+#include "platform/InputMgr.h"
+#include "profiles/Profile.h"
+#include "profiles/ProfileManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+int Now()
+{
+    return static_cast<int>(cTimer::GetTimer()->GetTime());
+}
+
+char const* const CountdownLabel = "countdown - number text";
+} // namespace
+
+void Game::Countdown()
+{
+    int t = Now();
+    GUI::ZBMenu* menu = GUI::ZBMenu::GetMenu();
+    if (m_countdownSetup)
+    {
+        if (m_links.hud)
+            m_links.hud->Delete();
+        if (m_links.frontEnd)
+            m_links.frontEnd->FreeLobbyPage();
+        GUI::ZBMenu::DestroyMenu();
+        GUI::ZBImage::DeleteAllTextures();
+        menu = GUI::ZBMenu::GetMenu();
+        menu->MakeMenu("resources/gui/ingame.xml");
+        int const number = 5;
+        if (!m_level.m_WorldObject)
+        {
+            LoadLevel();
+            Render::Graphics::Instance()->RenderAll();
+        }
+        m_countdownSetup = false;
+        m_roundWon = false;
+        if (m_roleInitializations)
+            (this->*m_roleInitializations)();
+
+        m_dropBox = new Station();
+        m_dropBox->SetColor(static_cast<ItemColor>(0));
+        if (!m_level.m_LevelObjects.empty())
+        {
+            m_dropBox->m_Circle.center = math::vector<double, 2>(0.0, 0.0);
+            m_dropBox->m_BaseHeight = m_level.CalcHeight(math::vector<double, 2>(0.0, 0.0)) + 0.2;
+            m_dropBox->m_Circle.radius = 3.0;
+            m_dropBox->m_Hotspot.SetSize(3.0);
+        }
+        m_dropBox->SetHeightPosition(0.0, 0.0);
+
+        Input::cInputMgr::GetInputMgr()->LockMouse(true);
+        Input::cInputMgr::GetInputMgr()->ShowMouse(false);
+
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", number);
+        if (GUI::ZBLabel* const label = menu->widget<GUI::ZBLabel>(CountdownLabel))
+            label->setText(text);
+        else if (GUI::ZBVBox* const box = menu->widget<GUI::ZBVBox>("countdown - countdown vbox"))
+        {
+            GUI::ZBText* const big = new GUI::ZBText(text);
+            big->setSize(2000, 2000);
+            big->setColor(GUI::ZBColor{255, 0, 0});
+            box->add(new GUI::ZBLabel(nullptr, CountdownLabel, big, nullptr));
+        }
+        else
+            std::fprintf(
+                stderr,
+                "The countdown page has neither \"%s\" nor its box; the count is not shown\n",
+                CountdownLabel);
+
+        if (m_links.hud)
+        {
+            m_links.hud->SetMiniMap("resources/gui/minimap.png", m_level.m_FirstDimension,
+                                    m_level.m_SecondDimension);
+            m_links.hud->SetupLeaderBoard();
+        }
+        m_stateTime = Now();
+        if (m_skipCountdown)
+            m_stateTime -= CountdownTime + 1;
+        t = m_stateTime + (m_skipCountdown ? CountdownTime + 1 : 0);
+        if (m_links.sound && m_links.sound->Available())
+            m_links.sound->StopMusic();
+    }
+
+    Input::cInputMgr::GetInputMgr()->CheckInput();
+    if (m_quitRequested || m_state != 2)
+        return;
+    if (LocalPlayer* const local = GetLocalPlayer())
+    {
+        for (int i = 0; i < BasicPlayer::ControlCount; ++i)
+            local->mPrevControls[i] = local->mControls[i];
+        local->GetInputInternal();
+        local->MessControls();
+        local->HandleLookingInput();
+    }
+
+    unsigned int const d = static_cast<unsigned int>(t) - static_cast<unsigned int>(m_stateTime);
+    if (d > static_cast<unsigned int>(CountdownTime))
+    {
+        m_state = 6;
+        m_countdownSetup = true;
+        if (m_roleCountDone)
+            (this->*m_roleCountDone)();
+    }
+    else if (d > 1000)
+    {
+        GUI::ZBLabel* const label = menu->widget<GUI::ZBLabel>(CountdownLabel);
+        if (label && label->text())
+        {
+            int const shown = std::atoi(label->text()->text().c_str());
+            int const number = 5 - static_cast<int>(d / 1000);
+            if (shown != number)
+                PlayEffectAt("Countdown Number Change", m_localPlayerId);
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", number);
+            label->setText(text);
+        }
+    }
+    StartGameMatch();
+}
+
+void Game::StartGameMatch()
+{
+    // Waiting for the start must still hear the window close.
+    if (m_state == 6)
+    {
+        Input::cInputMgr::GetInputMgr()->CheckInput();
+        if (m_quitRequested)
+            return;
+    }
+    for (auto it = m_networkMessages.begin(); it != m_networkMessages.end();)
+    {
+        GameNetworkMessage const& message = *it;
+        bool handled = true;
+        switch (message.Type)
+        {
+        case 29:
+        case 33:
+        case 34:
+        case 35:
+            // Only the host starts a match, places stations, hands out lists
+            // and places players; the same types from a client are dropped.
+            if (message.From != 0)
+                break;
+            if (message.Type == 29)
+            {
+                m_state = 3;
+                PlayEffectAt("Game Start", m_followedPlayerId);
+                GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
+                if (m_links.hud)
+                    m_links.hud->ShowPlarkListPage(false);
+                for (auto& entry : m_players)
+                    if (entry.second)
+                        entry.second->ResetPlayer();
+                m_lastMoveTime = Now();
+                if (m_links.hud)
+                    m_links.hud->ShowExtraHUD(true);
+                m_lastTickTime = Now();
+                m_matchStartTime = m_lastTickTime;
+                if (m_links.hud)
+                    m_links.hud->ShowLeaderBoard(true);
+            }
+            else if (m_links.match)
+                m_links.match->HandleStartMessage(*this, message);
+            break;
+        case 27:
+            // Our own quit come back ends the countdown; while waiting for
+            // the start, the host's quit ends it too, or the wait never ends.
+            if (message.From == m_localPlayerId || (m_state == 6 && message.From == 0))
+            {
+                it = m_networkMessages.erase(it);
+                if (m_state == 6)
+                    EndMatch();
+                else
+                    EndCurrentGame();
+                return;
+            }
+            break;
+        default:
+            handled = false;
+        }
+        if (handled)
+            it = m_networkMessages.erase(it);
+        else
+            ++it;
+    }
+}
+
+void Game::DeletePlayers()
+{
+    Render::Graphics* graphics = nullptr;
+    try
+    {
+        graphics = Render::Graphics::Instance();
+    }
+    catch (Render::Graphics::SetUpFailure const&)
+    {
+    }
+    for (auto& entry : m_players)
+    {
+        BasicPlayer* const player = entry.second;
+        if (!player)
+            continue;
+        int const mesh =
+            player->mModel ? player->mModel->m_ResourceID : Render::Graphics::NullResourceID;
+        delete player;
+        for (auto track = m_resourceTracks.begin(); track != m_resourceTracks.end(); ++track)
+        {
+            if (track->second.resourceId != mesh)
+                continue;
+            if (--track->second.useCount <= 0)
+            {
+                if (graphics && mesh != Render::Graphics::NullResourceID)
+                    graphics->UnloadResource(mesh);
+                m_resourceTracks.erase(track);
+            }
+            break;
+        }
+    }
+    m_players.clear();
+}
+
+void Game::EndCurrentGame()
+{
+    if (m_state != 2 && m_state != 3 && m_state != 8)
+        return;
+    EndMatch();
+}
+
+void Game::EndMatch()
+{
+    int const state = m_state;
+    if (m_paused)
+        TogglePauseOfTheGame();
+    if (m_links.hud)
+        m_links.hud->ShowExtraHUD(false);
+    DeleteMatchObjects();
+    Input::cInputMgr::GetInputMgr()->LockMouse(false);
+    Input::cInputMgr::GetInputMgr()->ShowMouse(true);
+    GameToAI::ClearEverything(&m_aiModule);
+    m_effectTimer.ClearAllTimers();
+    m_periodicTimer.ClearAllTimers();
+    // Stations gone: no search may still point at one.
+    m_searchSequences.clear();
+    m_countdownSetup = true;
+    if (Window::GameWindow::s_window)
+        Window::GameWindow::s_window->SetWindowSize(800, 600);
+    for (auto& entry : m_players)
+        if (entry.second)
+            entry.second->FreeNameLabel();
+    if (m_links.hud)
+        m_links.hud->Delete();
+    GUI::ZBMenu::DestroyMenu();
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
+    if (state != 8)
+    {
+        if (m_links.frontEnd)
+            m_links.frontEnd->UpdateStatsPage();
+        GUI::ZBMenu::GetMenu()->setPage("Stats", true);
+        if (m_players.size() > 3)
+        {
+            try
+            {
+                cProfileManager::GetProfileManager()->GetSelectedProfile()->UpdateStats();
+                cProfileManager::GetProfileManager()->UpdateGame();
+            }
+            catch (NO_PROFILE const&)
+            {
+                // Without a profile there is nobody to credit the match to.
+            }
+        }
+    }
+    DeletePlayers();
+    m_state = m_mainMenuState;
+    InitalizeMenuCamera();
+    m_roleInitializations = nullptr;
+    m_roleCountDone = nullptr;
+    m_aiUpdate = nullptr;
+    m_roleMakeCorrections = nullptr;
+    m_roleGetAllInput = nullptr;
+    m_roleUpdatePlayerData = nullptr;
+    m_roleHandleGameMessages = nullptr;
+    m_roleSendInfo = nullptr;
+    m_rolePause = nullptr;
+    m_lastInputTime = Now();
+    if (m_links.frontEnd)
+        m_links.frontEnd->RestoreLastState();
+    cProfileManager::GetProfileManager()->SaveProfiles();
+    if (m_links.sound && m_links.sound->Available())
+        m_links.sound->PlayMusic("resources/audio/music/UnderTheSea.ogg", true);
+}

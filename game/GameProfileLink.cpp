@@ -1,0 +1,93 @@
+#include "game/GameProfileLink.h"
+
+#include "game/Game.h"
+#include "platform/GameClock.h"
+
+#include <map>
+#include <memory>
+
+GameProfileLink* GameProfileLink::ForGame(Game* game)
+{
+    static std::map<Game*, std::unique_ptr<GameProfileLink>> links;
+    std::unique_ptr<GameProfileLink>& link = links[game];
+    if (!link)
+        link.reset(new GameProfileLink(*game));
+    return link.get();
+}
+
+GUI::ZBSignal<float>& GameProfileLink::ActionSignal(Action action)
+{
+    switch (action)
+    {
+    case MoveForward:
+        return mGame.m_moveForwardSignal;
+    case MoveLeft:
+        return mGame.m_moveLeftSignal;
+    case MoveRight:
+        return mGame.m_moveRightSignal;
+    case MoveBackward:
+        return mGame.m_moveBackwardSignal;
+    case Search:
+        return mGame.m_searchSignal;
+    case UseGag:
+        return mGame.m_gagSignal;
+    case Boost:
+        return mGame.m_boostSignal;
+    case Chat:
+        return mGame.m_chatSignal;
+    case TurnRight:
+        return mGame.m_rotateRightSignal;
+    case TurnLeft:
+    default:
+        return mGame.m_rotateLeftSignal;
+    }
+}
+
+void GameProfileLink::SetNetworkUpdateRate(int perSecond)
+{
+    if (perSecond >= 1)
+        mGame.m_networkUpdateRate = perSecond;
+}
+
+unsigned int GameProfileLink::GameTime() const
+{
+    return cTimer::GetTimer()->GetTime();
+}
+
+unsigned int GameProfileLink::MatchStartTime() const
+{
+    return static_cast<unsigned int>(mGame.m_matchStartTime);
+}
+
+int GameProfileLink::WinnerId() const
+{
+    return mGame.m_winnerId;
+}
+
+int GameProfileLink::LocalPlayerId() const
+{
+    return mGame.m_localPlayerId;
+}
+
+bool GameProfileLink::FindMatchFigures(int playerId, MatchFigures& out) const
+{
+    auto const found = mGame.m_playerStats.find(playerId);
+    if (found == mGame.m_playerStats.end())
+        return false;
+    InGamePlayerStats const& s = found->second;
+    out.tricks = s.tricks;
+    out.treats = s.treats;
+    out.gagsPulled = s.gagsThrown;
+    out.gagHits = s.gagHits;
+    out.timesGagged = s.timesHit;
+    out.searchStartTime = s.searchStart;
+    out.searches = s.searches;
+    out.searchTime = s.searchTime;
+    out.successfulSearches = s.searchesDone;
+    out.itemsObtained = s.itemsFound;
+    out.itemsDelivered = s.itemsDelivered;
+    out.goldItemsObtained = s.goldFound;
+    out.goldItemsDelivered = s.goldDelivered;
+    out.characterType = s.character;
+    return true;
+}

@@ -1,0 +1,30 @@
+// GameProfileLink: the profiles' view of the running game. It hands the
+// profiles the game's action signals to bind, takes the network rate the
+// settings choose, and answers the clock, the match start, the winner, the
+// local player and a player's match figures from the game object. Not
+// owned by the profiles; one per game object.
+#pragma once
+
+#include "profiles/ProfileGame.h"
+
+class Game;
+
+class GameProfileLink : public Profiles::cProfileGame
+{
+public:
+    explicit GameProfileLink(Game& game) : mGame(game) {}
+
+    // The link of that game object, made on first use.
+    static GameProfileLink* ForGame(Game* game);
+
+    GUI::ZBSignal<float>& ActionSignal(Action action) override;
+    void SetNetworkUpdateRate(int perSecond) override;
+    unsigned int GameTime() const override;
+    unsigned int MatchStartTime() const override;
+    int WinnerId() const override;
+    int LocalPlayerId() const override;
+    bool FindMatchFigures(int playerId, MatchFigures& out) const override;
+
+private:
+    Game& mGame;
+};

@@ -1,0 +1,205 @@
+// The game object's defaults, its frame-rate text, list size, options and
+// cameras.
+#include "game_support.h"
+
+#include "game/GameProfileLink.h"
+
+#include <cstring>
+
+namespace
+{
+using game_test::GameTest;
+
+TEST_F(GameTest, AFreshGameStartsAtTheSplashWithTheDefaults)
+{
+    Game const& g = *m_game;
+    EXPECT_EQ(0, g.m_state);
+    EXPECT_EQ(1, g.m_mainMenuState);
+    EXPECT_EQ("Main", g.m_menuPage);
+    EXPECT_EQ(12, g.m_listSize);
+    EXPECT_EQ(60, g.m_networkUpdateRate);
+    EXPECT_EQ(-1, g.m_winnerId);
+    EXPECT_EQ(-1, g.m_goldCountdown);
+    EXPECT_EQ(0, g.m_followedPlayerId);
+    EXPECT_TRUE(g.m_countdownSetup);
+    EXPECT_TRUE(g.m_showSplash);
+    EXPECT_TRUE(g.m_showFrameRate);
+    EXPECT_FALSE(g.m_paused);
+    for (Game::StateFunction entry :
+         {g.m_roleInitializations, g.m_roleCountDone, g.m_roleMakeCorrections, g.m_roleGetAllInput,
+          g.m_roleUpdatePlayerData, g.m_roleHandleGameMessages, g.m_roleSendInfo, g.m_rolePause})
+        EXPECT_EQ(nullptr, entry);
+    EXPECT_EQ(nullptr, g.m_aiUpdate);
+    for (int state = 0; state < Game::StateCount; ++state)
+        EXPECT_EQ(state == 4, g.m_stateTable[state] == nullptr) << "state " << state;
+}
+
+TEST(GameFrameRate, TheTextNamesFramesSecondsOrMinutesPerUnit)
+{
+    struct Case
+    {
+        int frames;
+        unsigned int ms;
+        char const* text;
+    } const cases[] = {{31, 1033, "FPS: 30.0097"}, {1, 2000, "SPF: 2"}, {1, 90000, "MPF: 1.5"}};
+    for (Case const& c : cases)
+        EXPECT_EQ(c.text, Game::FrameRateText(c.frames, c.ms)) << c.frames << " in " << c.ms;
+}
+
+TEST_F(GameTest, TheListSizeTakesFiveToThirtyOnly)
+{
+    struct Case
+    {
+        int asked;
+        int kept;
+    } const cases[] = {{4, 12}, {31, 12}, {5, 5}, {30, 30}};
+    for (Case const& c : cases)
+    {
+        m_game->m_listSize = 12;
+        m_game->SetPorchlarkListSize(c.asked);
+        EXPECT_EQ(c.kept, m_game->m_listSize) << c.asked;
+    }
+}
+
+// Runs HandleArguments on the words after a program name.
+void Apply(Game& game, std::vector<std::string> words)
+{
+    words.insert(words.begin(), "porchlark.exe");
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(&w[0]);
+    game.HandleArguments(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST_F(GameTest, TheBuiltInListOnlyTurnsTheFrameRateTextOff)
+{
+    Apply(*m_game, {"-srand", "-noframerate"});
+    EXPECT_FALSE(m_game->m_showFrameRate);
+    EXPECT_TRUE(m_game->m_showSplash);
+    EXPECT_FALSE(m_game->m_skipCountdown);
+    EXPECT_FALSE(m_game->m_debug);
+    EXPECT_EQ(1, m_game->m_mainMenuState);
+    EXPECT_EQ(60, m_game->m_networkUpdateRate);
+    EXPECT_TRUE(m_window.sizes.empty());
+}
+
+TEST_F(GameTest, WidthAndHeightResizeOnlyWithAGluedOnNumber)
+{
+    using Sizes = std::vector<std::pair<int, int>>;
+    struct Case
+    {
+        std::vector<std::string> words;
+        Sizes sizes;
+    } const cases[] = {
+        {{"-h480"}, {{800, 480}}},    {{"-w1024", "-h768"}, {{1024, 600}, {1024, 768}}},
+        {{"-w", "1024"}, {}},         {{"-wabc"}, {}},
+        {{"-w1024x"}, {{1024, 600}}}, {{"-w800", "-w640"}, {{800, 600}, {640, 600}}},
+        {{"-w0", "-h-5"}, {}},
+    };
+    for (Case const& c : cases)
+    {
+        m_window.sizes.clear();
+        m_window.m_width = 800;
+        m_window.m_height = 600;
+        Apply(*m_game, c.words);
+        EXPECT_EQ(c.sizes, m_window.sizes) << c.words[0];
+    }
+}
+
+TEST_F(GameTest, TheNetworkRateTakesAGluedOnPositiveNumber)
+{
+    struct Case
+    {
+        char const* word;
+        int rate;
+    } const cases[] = {{"-netspeed30", 30},
+                       {"-netspeed", 60},
+                       {"-netspeedabc", 60},
+                       {"-netspeed0", 60},
+                       {"-netspeed-4", 60}};
+    for (Case const& c : cases)
+    {
+        m_game->m_networkUpdateRate = 60;
+        Apply(*m_game, {c.word});
+        EXPECT_EQ(c.rate, m_game->m_networkUpdateRate) << c.word;
+    }
+}
+
+TEST_F(GameTest, PrefixOptionsTakeAnyEndingAndExactOnesNone)
+{
+    Apply(*m_game, {"-nosplashX", "-gdcdemoplease", "-noplayerlimits", "-debugX", "-nocountdown2"});
+    EXPECT_FALSE(m_game->m_showSplash);
+    EXPECT_EQ(7, m_game->m_mainMenuState);
+    EXPECT_EQ("Main", m_game->m_menuPage);
+    EXPECT_EQ(0, m_frontEnd.playerLimit);
+    EXPECT_FALSE(m_game->m_debug);
+    EXPECT_FALSE(m_game->m_skipCountdown);
+
+    Game other;
+    char name[] = "-nosplash";
+    char* only[] = {name};
+    other.HandleArguments(1, only);
+    EXPECT_TRUE(other.m_showSplash) << "the program's own name is never an option";
+}
+
+TEST_F(GameTest, TheMenuCameraStartsAtItsFixedView)
+{
+    SetTime(3000);
+    m_game->InitalizeMenuCamera();
+    EXPECT_EQ((math::vector<double, 3>(9.5, 3.0, -4.2)), m_game->m_camera.eye);
+    EXPECT_EQ((math::vector<double, 3>(0.0, 3.0, 0.0)), m_game->m_camera.center);
+    EXPECT_EQ((math::vector<double, 3>(0.0, 1.0, 0.0)), m_game->m_camera.up);
+    EXPECT_EQ(1500, m_game->m_stateTime) << "the first star burst comes 500 ms later";
+}
+
+TEST_F(GameTest, SwitchingTheCameraFollowsTheNextPlayerInIdOrder)
+{
+    for (int id : {0, 2, 5})
+        m_game->m_players[id] = new game_test::StillPlayer();
+    m_game->m_state = 3;
+    m_game->m_localPlayerId = 2;
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i)
+    {
+        m_game->SwitchCamera();
+        seen.push_back(m_game->m_localPlayerId);
+    }
+    EXPECT_EQ((std::vector<int>{5, 0, 2}), seen);
+    EXPECT_EQ(seen, m_hud.followed);
+
+    m_game->m_localPlayerId = 3;
+    m_game->SwitchCamera();
+    EXPECT_EQ(0, m_game->m_localPlayerId) << "an id without a player goes to the first";
+
+    for (int state : {0, 1, 2, 6, 7})
+    {
+        m_game->m_state = state;
+        m_game->m_localPlayerId = 2;
+        m_game->SwitchCamera();
+        EXPECT_EQ(2, m_game->m_localPlayerId) << "state " << state;
+    }
+}
+
+TEST_F(GameTest, SwitchingTheCameraWithoutPlayersChangesNothing)
+{
+    m_game->m_state = 8;
+    m_game->m_localPlayerId = 1;
+    m_game->SwitchCamera();
+    EXPECT_EQ(1, m_game->m_localPlayerId);
+    EXPECT_TRUE(m_game->m_players.empty());
+}
+
+TEST_F(GameTest, TheProfilesReachTheGameThroughItsLink)
+{
+    m_game->m_playerStats[3].gagHits = 7;
+    Profiles::cProfileGame* const link = GameProfileLink::ForGame(m_game.get());
+    Profiles::cProfileGame::MatchFigures figures;
+    EXPECT_TRUE(link->FindMatchFigures(3, figures));
+    EXPECT_EQ(7, figures.gagHits);
+    EXPECT_FALSE(link->FindMatchFigures(4, figures));
+    EXPECT_EQ(1u, m_game->m_playerStats.size()) << "a look-up adds no record";
+    EXPECT_EQ(&m_game->m_boostSignal, &link->ActionSignal(Profiles::cProfileGame::Boost));
+    link->SetNetworkUpdateRate(25);
+    EXPECT_EQ(25, m_game->m_networkUpdateRate);
+}
+} // namespace

@@ -1,0 +1,211 @@
+// What the game object's tests share: a game on the null renderer run from
+// the source tree, a game clock held at exact values, scripted SDL input
+// with the game's raw-input slot hooked, a window that records its resizes,
+// a profile file in the test's own folder, and recorders standing in for
+// the HUD, the sound, the front end and the match rules.
+#pragma once
+
+#include "TestTemp.h"
+#include "platform/FakeInput.h"
+
+#include "game/Game.h"
+#include "game/GagStation.h"
+#include "game/Hotspot.h"
+#include "game/LocalPlayer.h"
+#include "game/Station.h"
+#include "graphics/null/NullGraphics.h"
+#include "gui/ZBImage.h"
+#include "gui/ZBLabel.h"
+#include "gui/ZBMenu.h"
+#include "gui/ZBText.h"
+#include "platform/GameClock.h"
+#include "platform/InputMgr.h"
+#include "platform/Ticks.h"
+#include "profiles/ProfileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace game_test
+{
+
+unsigned int const ClockStart = 5000;
+
+class ResizeWindow : public FakeWindow
+{
+public:
+    ResizeWindow() : FakeWindow(800, 600) {}
+    bool SetWindowSize(int width, int height) override
+    {
+        sizes.emplace_back(width, height);
+        m_width = width;
+        m_height = height;
+        return true;
+    }
+    std::vector<std::pair<int, int>> sizes;
+};
+
+struct RecordingHud : GameLinks::Hud
+{
+    void Update(int, bool) override { ++updates; }
+    void ShowExtraHUD(bool show) override { extra = show; }
+    void ShowLeaderBoard(bool show) override { leaderBoard = show; }
+    void ShowPlarkListPage(bool show) override { listPage = show; }
+    void SetPlayer(BasicPlayer*, int id, bool) override { followed.push_back(id); }
+    void AddPressAnyKey() override { ++prompts; }
+    void SetMiniMap(std::string const&, double, double) override {}
+    void SetupLeaderBoard() override {}
+    void Delete() override { ++deletes; }
+    int updates = 0, prompts = 0, deletes = 0;
+    bool extra = false, leaderBoard = false, listPage = false;
+    std::vector<int> followed;
+};
+
+struct RecordingSound : GameLinks::Sound
+{
+    bool Available() override { return available; }
+    void PlayMusic(std::string const& file, bool) override { music.push_back(file); }
+    void StopMusic() override {}
+    bool MusicStopped() override { return false; }
+    void PlayEffect(std::string const& name, float, float, float) override
+    {
+        effects.push_back(name);
+    }
+    void PlaceListener(float const*, float const*, float const*) override {}
+    void Shutdown() override {}
+    bool available = true;
+    std::vector<std::string> music, effects;
+};
+
+struct RecordingFrontEnd : GameLinks::FrontEnd
+{
+    void CreateLobby() override {}
+    void UpdateLobby() override {}
+    void FreeLobbyPage() override {}
+    void RestoreLastState() override { ++restores; }
+    void SetPlayerLimit(int limit) override { playerLimit = limit; }
+    void UpdateStatsPage() override { ++statsPages; }
+    void UpdatePausePage() override {}
+    void DestroyLobby() override {}
+    int restores = 0, statsPages = 0, playerLimit = 4;
+};
+
+// A player whose input is whatever the test wrote into mControls.
+class StillPlayer : public BasicPlayer
+{
+public:
+    void GetInputInternal() override {}
+};
+
+// Stands in for the match rules: the solo set-up makes the demo's players
+// from the options the attract mode filled in.
+struct RecordingMatch : GameLinks::Match
+{
+    void SetupSoloGame(Game& game) override
+    {
+        ++soloSetups;
+        game.m_rolePause = &Game::SinglePlayerPause;
+        for (int id = 0; id < 4; ++id)
+            game.m_players[id] = new StillPlayer();
+    }
+    void HandleStartMessage(Game&, GameNetworkMessage const& message) override
+    {
+        startMessages.push_back(message.Type);
+    }
+    int soloSetups = 0;
+    std::vector<int> startMessages;
+};
+
+class GameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
+        std::remove(SaveFile().c_str());
+        Platform::SetFixedTicks(ClockStart);
+        cTimer::DestroyTimer();
+        cTimer::GetTimer();
+        m_graphics = Render::NullGraphics::Create();
+        m_game.reset(new Game());
+        m_game->m_links.hud = &m_hud;
+        m_game->m_links.sound = &m_sound;
+        m_game->m_links.frontEnd = &m_frontEnd;
+        m_game->m_links.match = &m_match;
+        Input::cInputMgr::GetInputMgr()->mInputSignal.hook(m_game.get(), &Game::rawinputhandler);
+        cProfileManager::GetProfileManager();
+    }
+
+    void TearDown() override
+    {
+        for (auto& entry : m_game->m_players)
+            delete entry.second;
+        m_game->m_players.clear();
+        for (Station* s : m_game->m_stations)
+            delete s;
+        m_game->m_stations.clear();
+        delete m_game->m_dropBox;
+        m_game->m_dropBox = nullptr;
+        m_game->m_level.FreeScene();
+        m_game.reset();
+        GUI::ZBMenu::DestroyMenu();
+        GUI::ZBImage::DeleteAllTextures();
+        GUI::ZBImage::DeleteImageCache();
+        Input::cInputMgr::DeleteInputMgr();
+        cProfileManager::DestroyProfileManager();
+        Station::UnloadTexture();
+        GagStation::UnloadTextures();
+        Hotspot::UnloadTexture();
+        Render::Graphics::Destroy();
+        cTimer::DestroyTimer();
+        Platform::UseRealTicks();
+    }
+
+    // Game clock at `ms`.
+    static void SetTime(int ms) { Platform::SetFixedTicks(ClockStart + ms); }
+    // Where the profiles write: the suite runs with a HOME of its own.
+    static std::string SaveFile() { return cProfileManager::SaveFile(); }
+    static bool Exists(std::string const& path)
+    {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0;
+    }
+
+    static GUI::ZBMenu* Menu() { return GUI::ZBMenu::GetMenu(); }
+    static bool OnPage(char const* name)
+    {
+        return Menu()->current() != nullptr && Menu()->current() == Menu()->page(name);
+    }
+    static std::string LabelText(char const* name)
+    {
+        GUI::ZBLabel* const label = Menu()->widget<GUI::ZBLabel>(name);
+        return label && label->text() ? label->text()->text() : std::string("<none>");
+    }
+
+    void PushKey(SDLKey key, bool press)
+    {
+        SDL_Event e{};
+        e.type = press ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = press ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        m_input.Push(e);
+    }
+
+    FakeInput m_input;
+    ResizeWindow m_window;
+    Render::NullGraphics* m_graphics = nullptr;
+    RecordingHud m_hud;
+    RecordingSound m_sound;
+    RecordingFrontEnd m_frontEnd;
+    RecordingMatch m_match;
+    std::unique_ptr<Game> m_game;
+};
+
+} // namespace game_test

@@ -1,0 +1,171 @@
+// The shipped program's front door under the test's X server, with the
+// null audio driver and a HOME of the test's own: the splash page, then the
+// main menu with the level behind it; a key cuts the splash short; SIGTERM
+// during the splash still ends cleanly and writes the profile file.
+#include "TestTemp.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+std::string Home()
+{
+    std::string const home = TestTempPath("front-door-home");
+    mkdir(home.c_str(), 0700);
+    return home;
+}
+
+pid_t Start(std::string const& home)
+{
+    pid_t const pid = fork();
+    if (pid == 0)
+    {
+        if (chdir(PORCHLARK_SOURCE_DIR) != 0)
+            _exit(90);
+        setenv("HOME", home.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        std::string const program = std::string(PORCHLARK_BINARY_DIR) + "/porchlark-linux";
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(91);
+    }
+    return pid;
+}
+
+int WaitFor(pid_t pid, int seconds)
+{
+    for (int i = 0; i < seconds * 20; ++i)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        usleep(50 * 1000);
+    }
+    return -1;
+}
+
+int Stop(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    int const status = WaitFor(pid, 20);
+    if (status == -1)
+        kill(pid, SIGKILL);
+    return status;
+}
+
+// The screen's top-left 800 x 600 pixels as 0xRRGGBB.
+std::vector<unsigned long> Screen()
+{
+    std::vector<unsigned long> pixels;
+    Display* const display = XOpenDisplay(nullptr);
+    if (!display)
+        return pixels;
+    XImage* const image =
+        XGetImage(display, DefaultRootWindow(display), 0, 0, 800, 600, AllPlanes, ZPixmap);
+    if (image)
+    {
+        for (int y = 0; y < 600; y += 2)
+            for (int x = 0; x < 800; x += 2)
+                pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return pixels;
+}
+
+double ChangedShare(std::vector<unsigned long> const& a, std::vector<unsigned long> const& b)
+{
+    if (a.empty() || a.size() != b.size())
+        return 0.0;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        changed += a[i] != b[i];
+    return double(changed) / a.size();
+}
+
+// Sends a key press and release to every window of the screen.
+void PressKey()
+{
+    Display* const display = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, display);
+    std::vector<Window> windows{DefaultRootWindow(display)};
+    for (std::size_t i = 0; i < windows.size(); ++i)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, windows[i], &root, &parent, &children, &count))
+        {
+            windows.insert(windows.end(), children, children + count);
+            XFree(children);
+        }
+    }
+    for (Window w : windows)
+        for (int type : {KeyPress, KeyRelease})
+        {
+            XEvent e{};
+            e.xkey.type = type;
+            e.xkey.display = display;
+            e.xkey.window = w;
+            e.xkey.root = DefaultRootWindow(display);
+            e.xkey.keycode = XKeysymToKeycode(display, XK_space);
+            e.xkey.same_screen = True;
+            XSendEvent(display, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+        }
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+TEST(FrontDoor, TheSplashGivesWayToTheMenuWithTheLevelBehindIt)
+{
+    std::string const home = Home();
+    pid_t const pid = Start(home);
+    ASSERT_GT(pid, 0);
+    sleep(2);
+    std::vector<unsigned long> const splash = Screen();
+    sleep(5);
+    std::vector<unsigned long> const menu = Screen();
+    EXPECT_EQ(Stop(pid), 0);
+    ASSERT_FALSE(splash.empty());
+    EXPECT_GT(ChangedShare(splash, menu), 0.1) << "the menu looks like the splash";
+    std::set<unsigned long> const colours(menu.begin(), menu.end());
+    EXPECT_GT(colours.size(), 50u) << "the menu has no level behind it";
+}
+
+TEST(FrontDoor, AKeyEndsTheSplash)
+{
+    std::string const home = Home();
+    pid_t const pid = Start(home);
+    ASSERT_GT(pid, 0);
+    sleep(2);
+    std::vector<unsigned long> const splash = Screen();
+    PressKey();
+    sleep(1);
+    std::vector<unsigned long> const after = Screen();
+    EXPECT_EQ(Stop(pid), 0);
+    EXPECT_GT(ChangedShare(splash, after), 0.1) << "the splash is still up a second after the key";
+}
+
+TEST(FrontDoor, SigtermDuringTheSplashEndsCleanlyWithTheProfilesWritten)
+{
+    std::string const home = Home();
+    std::string const file = home + "/.savegames.plk";
+    std::remove(file.c_str());
+    pid_t const pid = Start(home);
+    ASSERT_GT(pid, 0);
+    sleep(2);
+    EXPECT_EQ(Stop(pid), 0);
+    struct stat st;
+    EXPECT_EQ(0, stat(file.c_str(), &st)) << file;
+}
+} // namespace
