@@ -1,0 +1,108 @@
+// The lobby on the null renderer with the shipped front-end page file, an
+// in-memory profile, a game stand-in that records what the lobby hands it
+// and a network link that records what the lobby queues.
+#pragma once
+
+#include "gui/frontend/GameLink.h"
+#include "gui/frontend/Lobby.h"
+#include "gui/frontend/NetLink.h"
+#include "graphics/null/NullGraphics.h"
+#include "network/NetworkMessage.h"
+#include "platform/GameWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "profiles/ProfileManager.h"
+
+namespace lobby_test
+{
+
+class RecordingNet : public FrontEnd::NetLink
+{
+public:
+    void SendMessage(network::NetworkMessage const& msg) override
+    {
+        sent.push_back(msg);
+        sent.back().From = id;
+    }
+    void FlushMessages() override { ++flushes; }
+    int ID() const override { return id; }
+    unsigned short UDPPort() const override { return udpPort; }
+    void AllowConnection(int slot) override { calls.push_back("allow " + std::to_string(slot)); }
+    void RemoveConnection(int slot) override { calls.push_back("remove " + std::to_string(slot)); }
+    void ShutDown() override { ++shutdowns; }
+
+    std::vector<network::NetworkMessage> sent;
+    std::vector<std::string> calls;
+    int id = 0;
+    unsigned short udpPort = 4000;
+    int flushes = 0;
+    int shutdowns = 0;
+};
+
+class StandInGame : public FrontEnd::GameLink
+{
+public:
+    void SetupServerGame() override { roles.push_back("server"); }
+    void SetupClientGame() override { roles.push_back("client"); }
+    void SetupSoloGame() override { roles.push_back("solo"); }
+    void SetPorchlarkListSize(int size) override { listSizes.push_back(size); }
+    void AddPlayerOption(FrontEnd::PlayerOption const& option) override
+    {
+        options.push_back(option);
+    }
+    void EnterCountdownState() override { ++countdowns; }
+    std::list<network::NetworkMessage>& NetworkMessages() override { return messages; }
+
+    std::vector<std::string> roles;
+    std::vector<int> listSizes;
+    std::vector<FrontEnd::PlayerOption> options;
+    int countdowns = 0;
+    std::list<network::NetworkMessage> messages;
+};
+
+class SizingWindow : public Window::GameWindow
+{
+public:
+    SizingWindow();
+    ~SizingWindow() override;
+    bool SetWindowSize(int width, int height) override
+    {
+        sizes.emplace_back(width, height);
+        return true;
+    }
+    bool SetFullScreen(bool) override { return false; }
+    void SetTitle(std::string const&) override {}
+    void SetIcon(std::string const&) override {}
+    char* GetTitle() override { return nullptr; }
+
+    std::vector<std::pair<int, int>> sizes;
+};
+
+class LobbyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Offers one message to the lobby as a frame's list would.
+    void Deliver(network::NetworkMessage msg, int from);
+    // The payload of a queued message as hex, fields not separated.
+    static std::string Hex(network::NetworkMessage const& msg);
+    std::string LabelText(std::string const& id) const;
+
+    cLobby& Lobby() { return *cLobby::GetLobby(); }
+
+    std::unique_ptr<SizingWindow> m_window;
+    std::unique_ptr<cProfileManager> m_profiles;
+    RecordingNet m_net;
+    StandInGame m_game;
+};
+
+} // namespace lobby_test
