@@ -196,6 +196,26 @@ void cLobby::Connect()
     mBootedOKButton->clicked.hook(this, &cLobby::HandleBootedOKClicked);
     mServerQuitOKButton->clicked.hook(this, &cLobby::HandleServerQuitOKClicked);
     mChatInput->activated.hook(this, &cLobby::HandleChatActivated);
+    using Handler = void (cLobby::*)();
+    Handler const boots[NumSlots] = {&cLobby::HandleSlotBoot<0>, &cLobby::HandleSlotBoot<1>,
+                                     &cLobby::HandleSlotBoot<2>, &cLobby::HandleSlotBoot<3>,
+                                     &cLobby::HandleSlotBoot<4>, &cLobby::HandleSlotBoot<5>,
+                                     &cLobby::HandleSlotBoot<6>, &cLobby::HandleSlotBoot<7>};
+    Handler const characters[NumSlots] = {
+        &cLobby::HandleSlotCharacter<0>, &cLobby::HandleSlotCharacter<1>,
+        &cLobby::HandleSlotCharacter<2>, &cLobby::HandleSlotCharacter<3>,
+        &cLobby::HandleSlotCharacter<4>, &cLobby::HandleSlotCharacter<5>,
+        &cLobby::HandleSlotCharacter<6>, &cLobby::HandleSlotCharacter<7>};
+    Handler const ranks[NumSlots] = {&cLobby::HandleSlotRank<0>, &cLobby::HandleSlotRank<1>,
+                                     &cLobby::HandleSlotRank<2>, &cLobby::HandleSlotRank<3>,
+                                     &cLobby::HandleSlotRank<4>, &cLobby::HandleSlotRank<5>,
+                                     &cLobby::HandleSlotRank<6>, &cLobby::HandleSlotRank<7>};
+    for (int i = 0; i < NumSlots; ++i)
+    {
+        mSlots[i].mBootButton->clicked.hook(this, boots[i]);
+        mSlots[i].mCharacterButton->clicked.hook(this, characters[i]);
+        mSlots[i].mRankButton->clicked.hook(this, ranks[i]);
+    }
 }
 
 void cLobby::Clear()

@@ -120,6 +120,16 @@ public:
     void HandleBootedOKClicked();
     void HandleServerQuitOKClicked();
 
+    // The per-row buttons of row N. Row 0's character button does nothing:
+    // whenever a person hosts, row 0 is the host's own.
+    template <int N> void HandleSlotBoot() { Boot(N); }
+    template <int N> void HandleSlotCharacter()
+    {
+        if (N != 0)
+            Character(N);
+    }
+    template <int N> void HandleSlotRank() { Rank(N); }
+
     // Local player pickers.
     void HandleRaravevoClicked() { PickCharacter(0); }
     void HandleDiveClicked() { PickCharacter(1); }

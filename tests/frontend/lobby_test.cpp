@@ -272,3 +272,39 @@ TEST_F(LobbyTest, AClientNotYetAcceptedSendsNothingFromItsPickers)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(LobbyTest, TheRowButtonsStepAComputerPlayerAndBootIt)
+{
+    Lobby().EnterAsHost();
+    cLobby::Slot const& row = Lobby().slot(2);
+    int const before = row.mCharacter;
+    m_net.sent.clear();
+    ::testing::internal::CaptureStdout();
+    W<GUI::ZBButton>("lobby - slot 2 character pb")->clicked.emit();
+    std::string const trace = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(row.mCharacter, (before + 1) % 4);
+    ASSERT_EQ(m_net.sent.size(), 1u);
+    EXPECT_EQ(m_net.sent[0].Type, 26);
+    EXPECT_EQ(trace.rfind("sending slot id 2, character type ", 0), 0u) << trace;
+
+    for (int i = 0; i < 5; ++i)
+        W<GUI::ZBButton>("lobby - slot 2 rank pb")->clicked.emit();
+    EXPECT_EQ(row.mRank, 1); // 1 → 2 → 3 → 4 → 5 → 1
+
+    int const character0 = Lobby().slot(0).mCharacter;
+    W<GUI::ZBButton>("lobby - slot 0 character pb")->clicked.emit();
+    EXPECT_EQ(Lobby().slot(0).mCharacter, character0);
+
+    m_net.sent.clear();
+    W<GUI::ZBButton>("lobby - slot 2 boot pb")->clicked.emit();
+    EXPECT_EQ(row.mNetworkId, -1);
+    EXPECT_EQ(Lobby().NumUsedSlots(), 3);
+    ASSERT_EQ(m_net.sent.size(), 1u);
+    EXPECT_EQ(Hex(m_net.sent[0]), "00000002");
+    EXPECT_TRUE(m_net.calls.empty()); // a computer player has no connection
+}
+
+} // namespace
