@@ -10,6 +10,13 @@
 // - AddPlayerOption appends one player of the next match.
 // - EnterCountdownState makes the countdown (entry 2 of the state table)
 //   the current state.
+// - The match figures: LocalPlayerId; NumPlayerStats (entries of the
+//   statistics map); PlayerStats(id), which adds an all-zero entry for an
+//   id without one; Players, the players' ids and names in ascending id
+//   order; LocalPlayerName, empty when there is no local player.
+// - TogglePauseOfTheGame, CurrentState (7 is the attract-mode menu),
+//   DemoFlag / SetDemoFlag, MenuPageName and RestartThemeMusic serve the
+//   pause and statistics pages.
 // - NetworkMessages is the game's list of received network messages, which
 //   the lobby reads without removing anything.
 // Main thread only.
@@ -19,6 +26,8 @@
 
 #include <list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace FrontEnd
 {
@@ -40,6 +49,18 @@ struct PlayerOption
     int aiParameter = 0;
 };
 
+// The figures of one player in the running or ended match.
+struct MatchStats
+{
+    int gagsPulled = 0;
+    int gagHits = 0;
+    int searchesFinished = 0;
+    int searchTime = 0; // ms, summed over the successful searches
+    int successfulSearches = 0;
+    int itemsObtained = 0;
+    int itemsDelivered = 0;
+};
+
 class GameLink
 {
 public:
@@ -51,6 +72,18 @@ public:
     virtual void AddPlayerOption(PlayerOption const& option) = 0;
     virtual void EnterCountdownState() = 0;
     virtual std::list<network::NetworkMessage>& NetworkMessages() = 0;
+
+    virtual int LocalPlayerId() const = 0;
+    virtual int NumPlayerStats() const = 0;
+    virtual MatchStats PlayerStats(int id) = 0;
+    virtual std::vector<std::pair<int, std::string>> Players() const = 0;
+    virtual std::string LocalPlayerName() const = 0;
+    virtual void TogglePauseOfTheGame() = 0;
+    virtual int CurrentState() const = 0;
+    virtual bool DemoFlag() const = 0;
+    virtual void SetDemoFlag(bool demo) = 0;
+    virtual std::string MenuPageName() const = 0;
+    virtual void RestartThemeMusic() = 0;
 };
 
 // The installed game; null until the game installs itself. Callers that

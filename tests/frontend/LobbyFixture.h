@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,12 +60,32 @@ public:
     }
     void EnterCountdownState() override { ++countdowns; }
     std::list<network::NetworkMessage>& NetworkMessages() override { return messages; }
+    int LocalPlayerId() const override { return localId; }
+    int NumPlayerStats() const override { return static_cast<int>(stats.size()); }
+    FrontEnd::MatchStats PlayerStats(int id) override { return stats[id]; }
+    std::vector<std::pair<int, std::string>> Players() const override { return players; }
+    std::string LocalPlayerName() const override { return localName; }
+    void TogglePauseOfTheGame() override { ++toggles; }
+    int CurrentState() const override { return state; }
+    bool DemoFlag() const override { return demo; }
+    void SetDemoFlag(bool d) override { demo = d; }
+    std::string MenuPageName() const override { return menuPage; }
+    void RestartThemeMusic() override { ++musicRestarts; }
 
     std::vector<std::string> roles;
     std::vector<int> listSizes;
     std::vector<FrontEnd::PlayerOption> options;
     int countdowns = 0;
     std::list<network::NetworkMessage> messages;
+    int localId = 0;
+    std::map<int, FrontEnd::MatchStats> stats;
+    std::vector<std::pair<int, std::string>> players;
+    std::string localName;
+    int toggles = 0;
+    int state = 0;
+    bool demo = false;
+    std::string menuPage = "Main";
+    int musicRestarts = 0;
 };
 
 class SizingWindow : public Window::GameWindow
