@@ -31,6 +31,14 @@ public:
         network::Networker::Instance().RemoveConnection(slot);
     }
     void ShutDown() override { network::Networker::Instance().ShutDown(); }
+    void HostPort(unsigned short port) override { network::Networker::Instance().HostPort(port); }
+    void ClientPort(unsigned short port) override
+    {
+        network::Networker::Instance().ClientPort(port);
+    }
+    void UDPPort(unsigned short port) override { network::Networker::Instance().UDPPort(port); }
+    void HostIP(char const* name) override { network::Networker::Instance().HostIP(name); }
+    void AttemptConnection() override { network::Networker::Instance().AttemptConnection(); }
 };
 
 NetworkerLink s_networker;

@@ -1,6 +1,7 @@
 #include "gui/frontend/FrontEndWiring.h"
 #include "gui/frontend/KeybindingName.h"
 #include "gui/frontend/MatchPages.h"
+#include "gui/frontend/MenuHandlers.h"
 #include "gui/frontend/OptionsFields.h"
 #include "gui/frontend/ProfileLink.h"
 
@@ -64,6 +65,26 @@ void InstallHooks()
 void StartupHook()
 {
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
+    Click("main - demo pb", &GUI::HandleMainDemoClicked);
+    Click("main - single pb", &GUI::HandleMainSingleClicked);
+    Click("main - auto_play pb", &GUI::HandleMainAutoPlayClicked);
+    Click("main - credits pb", &GUI::HandleMainCreditsClicked);
+    Click("main - quit pb", &GUI::SetGameStateToQuit);
+    Click("main - options pb", &GUI::HandleOptionsClicked);
+    Click("demo - back pb", &GUI::HandleDemoBackClicked);
+    Click("demo - tomboy pb", &GUI::HandleDemoTomboyClicked);
+    Click("demo - greaser pb", &GUI::HandleDemoGreaserClicked);
+    Click("demo - cowboy pb", &GUI::HandleDemoCowboyClicked);
+    Click("demo - schoolgirl pb", &GUI::HandleDemoSchoolgirlClicked);
+    Click("credits - back pb", &GUI::HandleCreditsBackClicked);
+    Click("profsel - back pb", &GUI::HandleProfselBackClicked);
+    Click("profsel - host pb", &GUI::HandleProfselHostClicked);
+    Click("profsel - join pb", &GUI::HandleProfselJoinClicked);
+    Click("profsel - create pb", &GUI::HandleProfselCreateClicked);
+    Click("profsel - delete pb", &GUI::HandleProfselDeleteClicked);
+    Click("profsetup - back pb", &GUI::HandleProfsetupBackClicked);
+    Click("profsetup - ok pb", &GUI::HandleProfsetupOKClicked);
+    Click("options - back pb", &GUI::HandleOptionsBackClicked);
     TextChanged("options - music volume le", &GUI::HandleOptionsMusicChanged);
     TextChanged("options - effects volume le", &GUI::HandleOptionsEffectsChanged);
     TextChanged("options - host port le", &GUI::HandleOptionsHostPortChanged);
@@ -75,6 +96,10 @@ void StartupHook()
           "options - rotright pb", "options - rotleft pb", "options - gag pb"})
         if (auto* const button = menu->widget<GUI::ZBPushButton>(id))
             button->clicked.hook(menu, &GUI::ZBMenu::SetKeybindingsMode);
+    Click("join - back pb", &GUI::HandleJoinBackClicked);
+    if (auto* const host = menu->widget<GUI::ZBLineEdit>("join - host le"))
+        host->activated.hook(&GUI::HandleJoinIPActivated);
+    Click("join - join pb", &GUI::HandleJoinJoinClicked);
     if (auto* const list = menu->widget<GUI::ZBListBox>("profsel - profiles lb"))
         list->itemChanged.hook(&HandleProfileChosen);
     Click("pause- resume pb", &GUI::HandlePauseResumeClicked);

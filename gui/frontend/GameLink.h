@@ -84,6 +84,9 @@ public:
     virtual void SetDemoFlag(bool demo) = 0;
     virtual std::string MenuPageName() const = 0;
     virtual void RestartThemeMusic() = 0;
+    // Releases the game and throws the game-over exception that ends the
+    // program; nothing on the way to the main loop catches it.
+    virtual void GameCleanup() = 0;
 };
 
 // The installed game; null until the game installs itself. Callers that

@@ -24,6 +24,11 @@ public:
     virtual void AllowConnection(int slot) = 0;
     virtual void RemoveConnection(int slot) = 0;
     virtual void ShutDown() = 0;
+    virtual void HostPort(unsigned short port) = 0;
+    virtual void ClientPort(unsigned short port) = 0;
+    virtual void UDPPort(unsigned short port) = 0;
+    virtual void HostIP(char const* name) = 0;
+    virtual void AttemptConnection() = 0;
 };
 
 // The link in use: the installed one, else the one that forwards to the

@@ -38,6 +38,20 @@ public:
     void AllowConnection(int slot) override { calls.push_back("allow " + std::to_string(slot)); }
     void RemoveConnection(int slot) override { calls.push_back("remove " + std::to_string(slot)); }
     void ShutDown() override { ++shutdowns; }
+    void HostPort(unsigned short port) override
+    {
+        calls.push_back("host port " + std::to_string(port));
+    }
+    void ClientPort(unsigned short port) override
+    {
+        calls.push_back("client port " + std::to_string(port));
+    }
+    void UDPPort(unsigned short port) override
+    {
+        calls.push_back("udp port " + std::to_string(port));
+    }
+    void HostIP(char const* name) override { calls.push_back(std::string("host ip ") + name); }
+    void AttemptConnection() override { calls.push_back("attempt"); }
 
     std::vector<network::NetworkMessage> sent;
     std::vector<std::string> calls;
@@ -71,6 +85,7 @@ public:
     void SetDemoFlag(bool d) override { demo = d; }
     std::string MenuPageName() const override { return menuPage; }
     void RestartThemeMusic() override { ++musicRestarts; }
+    void GameCleanup() override { ++cleanups; }
 
     std::vector<std::string> roles;
     std::vector<int> listSizes;
@@ -86,6 +101,7 @@ public:
     bool demo = false;
     std::string menuPage = "Main";
     int musicRestarts = 0;
+    int cleanups = 0;
 };
 
 class SizingWindow : public Window::GameWindow
