@@ -166,7 +166,26 @@ void cLobby::InitalizePage()
 
 void cLobby::FreePage()
 {
-    // The widgets belong to the page file; the lobby only lets go of them.
+    // The page file deletes the widgets that hang in its tree; every widget
+    // the lobby took out of a box goes back in first, so none is lost.
+    if (mPageBuilt)
+    {
+        for (Slot& s : mSlots)
+        {
+            s.mHBox->remove(s.mNameLabel);
+            s.mHBox->remove(s.mRankButton);
+            s.mHBox->remove(s.mCharacterButton);
+            s.mHBox->remove(s.mBootButton);
+            s.mHBox->add(s.mCharacterButton);
+            s.mHBox->add(s.mRankButton);
+            s.mHBox->add(s.mBootButton);
+            s.mHBox->add(s.mNameLabel);
+            mPlayersVBox->remove(s.mHBox);
+            mPlayersVBox->add(s.mHBox);
+        }
+        SetAddButtons(true);
+        SetItemsButtons(true);
+    }
     mPageBuilt = false;
     for (Slot& s : mSlots)
     {
