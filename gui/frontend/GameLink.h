@@ -69,6 +69,7 @@ public:
     virtual void SetupClientGame() = 0;
     virtual void SetupSoloGame() = 0;
     virtual void SetPorchlarkListSize(int size) = 0;
+    virtual int PorchlarkListSize() const = 0;
     virtual void AddPlayerOption(PlayerOption const& option) = 0;
     virtual void EnterCountdownState() = 0;
     virtual std::list<network::NetworkMessage>& NetworkMessages() = 0;

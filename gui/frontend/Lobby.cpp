@@ -197,6 +197,87 @@ void cLobby::FreePage()
     }
 }
 
+void cLobby::RestoreLastState()
+{
+    if (!mPageBuilt)
+        InitalizePage();
+    if (!mPageBuilt)
+        return;
+    FrontEnd::GameLink* const game = FrontEnd::GetGameLink();
+    std::string const listSize = std::to_string(game ? game->PorchlarkListSize() : 10);
+    if (mIsHost)
+    {
+        for (Slot& s : mSlots)
+        {
+            if (s.mKind == OpenSlot)
+            {
+                mPlayersVBox->remove(s.mHBox);
+                continue;
+            }
+            network::NetworkMessage news;
+            network::PrepareNewPlayer(&news, s.mName, s.mCharacter, s.mColor, s.mRank,
+                                      s.mNetworkId);
+            news.To = -1;
+            FrontEnd::Net().SendMessage(news);
+            s.SetUsedState(true);
+            s.mNameLabel->setText(s.mName);
+            s.SetCharacter();
+            s.SetRank(s.mRank);
+            s.mReady = s.mKind == ComputerSlot;
+            mPlayersVBox->remove(s.mHBox);
+            mPlayersVBox->add(s.mHBox);
+        }
+        mGreaserButton->setImageBG(Picture(DEFAULT_GREASER_BG_FILE));
+        mGreaserButton->setImageCheck(Picture(DEFAULT_GREASER_ON_FILE));
+        mTomboyButton->setImageBG(Picture(DEFAULT_TOMBOY_BG_FILE));
+        mTomboyButton->setImageCheck(Picture(DEFAULT_TOMBOY_ON_FILE));
+        mCowboyButton->setImageBG(Picture(DEFAULT_COWBOY_BG_FILE));
+        mCowboyButton->setImageCheck(Picture(DEFAULT_COWBOY_ON_FILE));
+        mSchoolgirlButton->setImageBG(Picture(DEFAULT_SCHOOLGIRL_BG_FILE));
+        mSchoolgirlButton->setImageCheck(Picture(DEFAULT_SCHOOLGIRL_ON_FILE));
+        mChatList->clearChoices();
+        mChatList->setTopIndex(0);
+        mChatInput->setText("");
+        mNotReadyDialog->deActivate();
+        mNotEnoughPlayersDialog->deActivate();
+        mJoinDenyDialog->deActivate();
+        mNoMoreSlotsDialog->deActivate();
+        mBootedDialog->deActivate();
+        mServerQuitDialog->deActivate();
+        cProfile* const profile = SelectedProfile();
+        mLocalNameLabel->setText(profile ? profile->GetName() : std::string());
+        mItemCountLabel->setText(listSize);
+        if (game)
+            game->SetupServerGame();
+        mLocalPlayerId = 0;
+        Slot& own = mSlots[0];
+        own.mReady = true;
+        own.mKind = NetworkSlot;
+        own.mHBox->remove(own.mBootButton);
+        own.mNetworkId = 0;
+        mLocalRankLabel->setText(std::to_string(own.mRank));
+        mLocalRankLabel->setImage(Picture(BLANK_RANK_FILE));
+        if (GUI::ZBRadioButton* const button = CharacterButton(own.mCharacter))
+            button->clicked.emit();
+        if (ValidChoice(own.mColor))
+            mColorLabel->setText(ColorText(own.mColor));
+        mGoButton->setText("Go");
+    }
+    else
+    {
+        int const own = mLocalPlayerId;
+        Clear();
+        mLocalPlayerId = own;
+        mReadySent = false;
+        if (game)
+            game->SetupClientGame();
+        mItemCountLabel->setText(listSize);
+        mGoButton->setText("Ready");
+    }
+    SetAddButtons(mIsHost);
+    SetItemsButtons(mIsHost);
+}
+
 void cLobby::Connect()
 {
     mTomboyButton->clicked.hook(this, &cLobby::HandleRaravevoClicked);

@@ -91,6 +91,9 @@ public:
 
     void InitalizePage();
     void FreePage();
+    // After a match, on the freshly loaded page: the host keeps its rows and
+    // announces them again; a client starts from an empty lobby.
+    void RestoreLastState();
     bool PageBuilt() const { return mPageBuilt; }
 
     // Received lobby messages.

@@ -68,6 +68,7 @@ public:
     void SetupClientGame() override { roles.push_back("client"); }
     void SetupSoloGame() override { roles.push_back("solo"); }
     void SetPorchlarkListSize(int size) override { listSizes.push_back(size); }
+    int PorchlarkListSize() const override { return listSizes.empty() ? 10 : listSizes.back(); }
     void AddPlayerOption(FrontEnd::PlayerOption const& option) override
     {
         options.push_back(option);

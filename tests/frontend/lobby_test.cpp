@@ -308,3 +308,40 @@ TEST_F(LobbyTest, TheRowButtonsStepAComputerPlayerAndBootIt)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(LobbyTest, AfterAMatchTheHostKeepsItsRowsAndAnnouncesThemAgain)
+{
+    Lobby().EnterAsHost();
+    Lobby().Boot(3);
+    Lobby().Boot(2);
+    Lobby().HandleOpenSlot();
+    Lobby().FreePage();
+    GUI::ZBMenu::DestroyMenu();
+    m_net.sent.clear();
+    GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
+    Lobby().RestoreLastState();
+
+    ASSERT_TRUE(Lobby().PageBuilt());
+    ASSERT_EQ(m_net.sent.size(), 3u); // two rows, then the own character
+    int slot = -1;
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(m_net.sent[i].Type, 23);
+        EXPECT_EQ(m_net.sent[i].To, -1);
+        ASSERT_TRUE(
+            network::UnpackNewPlayer(m_net.sent[i], nullptr, nullptr, nullptr, nullptr, &slot));
+        EXPECT_EQ(slot, i);
+    }
+    auto const& rows = W<GUI::ZBVBox>("lobby - players vbox")->widgets();
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(Lobby().slot(0).mReady);
+    EXPECT_TRUE(Lobby().slot(1).mReady);
+    EXPECT_FALSE(Holds(Lobby().slot(0).mHBox, Lobby().slot(0).mBootButton));
+    EXPECT_EQ(W<GUI::ZBPushButton>("lobby - go pb")->text(), "Go");
+    EXPECT_TRUE(Holds(W<GUI::ZBHBox>("lobby - slots hbox"), W<GUI::ZBWidget>("lobby - add ai pb")));
+}
+
+} // namespace
