@@ -219,3 +219,32 @@ TEST_F(JoinTest, AnnouncementsOutOfRangeOrFromAClientAreDropped)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(JoinTest, AHugeNameOrAShortPayloadIsDroppedWhole)
+{
+    HostWithOpenSlot2();
+    std::vector<std::vector<char>> const payloads = {
+        []
+        {
+            std::vector<char> p = {0x00, 0x10, 0x00, 0x00}; // a 1 MB name
+            p.resize(4 + (1u << 20) + 8, 'x');
+            return p;
+        }(),
+        {0x00, 0x00, 0x00, 0x03, 'B', 'o'},
+        {},
+    };
+    for (auto const& payload : payloads)
+    {
+        network::NetworkMessage msg;
+        msg.Type = network::JoinRequestType;
+        msg.mData = payload;
+        Deliver(msg, 2);
+        EXPECT_TRUE(m_net.sent.empty()) << payload.size();
+        EXPECT_EQ(Lobby().slot(2).mKind, cLobby::OpenSlot);
+    }
+}
+
+} // namespace
