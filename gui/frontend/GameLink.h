@@ -1,0 +1,98 @@
+// FrontEnd::GameLink: what the lobby and the front-end pages ask of the game
+// object, and nothing more. The game object implements it and installs
+// itself with FrontEnd::SetGameLink at start-up; tests install a stand-in.
+//
+// Contract:
+// - SetupServerGame / SetupClientGame / SetupSoloGame pick the role of the
+//   next match (host, client, single player with computer players).
+// - SetPorchlarkListSize sets the item count of every list; the game
+//   ignores values outside 5 to 30.
+// - AddPlayerOption appends one player of the next match.
+// - EnterCountdownState makes the countdown (entry 2 of the state table)
+//   the current state.
+// - The match figures: LocalPlayerId; NumPlayerStats (entries of the
+//   statistics map); PlayerStats(id), which adds an all-zero entry for an
+//   id without one; Players, the players' ids and names in ascending id
+//   order; LocalPlayerName, empty when there is no local player.
+// - TogglePauseOfTheGame, CurrentState (7 is the attract-mode menu),
+//   DemoFlag / SetDemoFlag, MenuPageName and RestartThemeMusic serve the
+//   pause and statistics pages.
+// - NetworkMessages is the game's list of received network messages, which
+//   the lobby reads without removing anything.
+// Main thread only.
+#pragma once
+
+#include "network/NetworkMessage.h"
+
+#include <list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace FrontEnd
+{
+
+// One player of the next match, as the lobby hands it to the game.
+struct PlayerOption
+{
+    enum Control
+    {
+        Local = 0,
+        Computer = 1,
+        Network = 2
+    };
+    int character = 0;
+    int palette = 0;
+    int control = Local;
+    std::string name;
+    int playerId = 0;
+    int aiParameter = 0;
+};
+
+// The figures of one player in the running or ended match.
+struct MatchStats
+{
+    int gagsPulled = 0;
+    int gagHits = 0;
+    int searchesFinished = 0;
+    int searchTime = 0; // ms, summed over the successful searches
+    int successfulSearches = 0;
+    int itemsObtained = 0;
+    int itemsDelivered = 0;
+};
+
+class GameLink
+{
+public:
+    virtual ~GameLink() = default;
+    virtual void SetupServerGame() = 0;
+    virtual void SetupClientGame() = 0;
+    virtual void SetupSoloGame() = 0;
+    virtual void SetPorchlarkListSize(int size) = 0;
+    virtual int PorchlarkListSize() const = 0;
+    virtual void AddPlayerOption(PlayerOption const& option) = 0;
+    virtual void EnterCountdownState() = 0;
+    virtual std::list<network::NetworkMessage>& NetworkMessages() = 0;
+
+    virtual int LocalPlayerId() const = 0;
+    virtual int NumPlayerStats() const = 0;
+    virtual MatchStats PlayerStats(int id) = 0;
+    virtual std::vector<std::pair<int, std::string>> Players() const = 0;
+    virtual std::string LocalPlayerName() const = 0;
+    virtual void TogglePauseOfTheGame() = 0;
+    virtual int CurrentState() const = 0;
+    virtual bool DemoFlag() const = 0;
+    virtual void SetDemoFlag(bool demo) = 0;
+    virtual std::string MenuPageName() const = 0;
+    virtual void RestartThemeMusic() = 0;
+    // Releases the game and throws the game-over exception that ends the
+    // program; nothing on the way to the main loop catches it.
+    virtual void GameCleanup() = 0;
+};
+
+// The installed game; null until the game installs itself. Callers that
+// find none skip the game's part of their work.
+GameLink* GetGameLink();
+void SetGameLink(GameLink* game);
+
+} // namespace FrontEnd

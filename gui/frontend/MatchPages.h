@@ -1,0 +1,20 @@
+// The pause page (the local player's figures of the running match and the
+// selected profile's bindings, resume and quit) and the statistics page
+// after a match (one row per player, OK back to the menus). Both read the
+// game through FrontEnd::GetGameLink() and skip every label the loaded
+// page files lack. Main thread only.
+#pragma once
+
+namespace GUI
+{
+
+// Never throws; without a selected profile the page stays as it was.
+void UpdatePausePage();
+void UpdateStatsPage();
+void HandlePauseResumeClicked();
+// Queues one PlayerQuit of the local player to everyone, this copy
+// included; the match ends when it comes back.
+void HandlePauseQuitClicked();
+void HandleStatsOKClicked();
+
+} // namespace GUI

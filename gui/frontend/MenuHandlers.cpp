@@ -1,0 +1,235 @@
+#include "gui/frontend/MenuHandlers.h"
+#include "gui/frontend/FrontEndWiring.h"
+#include "gui/frontend/GameLink.h"
+#include "gui/frontend/Lobby.h"
+#include "gui/frontend/NetLink.h"
+#include "gui/frontend/ProfileLink.h"
+
+#include "gui/FrontEndHooks.h"
+#include "gui/ZBDialog.h"
+#include "gui/ZBLineEdit.h"
+#include "gui/ZBListBox.h"
+#include "gui/ZBMenu.h"
+#include "gui/ZBPushButton.h"
+#include "gui/ZBRadioButton.h"
+#include "profiles/Profile.h"
+#include "profiles/ProfileManager.h"
+
+#include <iostream>
+
+namespace GUI
+{
+
+namespace
+{
+
+void Page(std::string const& name)
+{
+    ZBMenu::GetMenu()->setPage(name, true);
+}
+
+void MenuPage()
+{
+    FrontEnd::GameLink* const game = FrontEnd::GetGameLink();
+    Page(game ? game->MenuPageName() : "Main");
+}
+
+unsigned short Low16(unsigned int value)
+{
+    return static_cast<unsigned short>(value & 0xffff);
+}
+
+void Demo(std::string const& characterButton)
+{
+    ZBMenu* const menu = ZBMenu::GetMenu();
+    auto* const name = menu->widget<ZBLineEdit>("profsetup - name le");
+    auto* const go = menu->widget<ZBPushButton>("lobby - go pb");
+    auto* const character = menu->widget<ZBRadioButton>(characterButton);
+    if (!name || !go || !character)
+        return;
+    HandleProfselHostClicked();
+    menu->setPage("Loading Game", false);
+    character->clicked.emit();
+    go->clicked.emit();
+    if (FrontEnd::GameLink* const game = FrontEnd::GetGameLink())
+        game->SetDemoFlag(true);
+}
+
+void RefillProfiles()
+{
+    FrontEnd::ClearProfilesListBox();
+    FrontEnd::PopulateProfilesListBox();
+    FrontEnd::SelectSelectedProfile();
+}
+
+} // namespace
+
+void HandleMainDemoClicked()
+{
+    Page("Demo");
+}
+void HandleMainSingleClicked()
+{
+    Page("Profsel");
+}
+void HandleMainCreditsClicked()
+{
+    Page("Credits");
+}
+void HandleOptionsClicked()
+{
+    Page("Options");
+}
+void HandleDemoBackClicked()
+{
+    Page("Main");
+}
+void HandleCreditsBackClicked()
+{
+    MenuPage();
+}
+void HandleProfselBackClicked()
+{
+    MenuPage();
+}
+void HandleOptionsBackClicked()
+{
+    MenuPage();
+}
+void HandleProfselJoinClicked()
+{
+    Page("Join");
+}
+void HandleProfselCreateClicked()
+{
+    Page("Profsetup");
+}
+void HandleProfsetupBackClicked()
+{
+    Page("Profsel");
+}
+void HandleJoinBackClicked()
+{
+    Page("Profsel");
+}
+
+void HandleMainAutoPlayClicked()
+{
+    cLobby::GetLobby()->EnterAsAuto();
+    Page("Lobby");
+}
+
+void HandleProfselHostClicked()
+{
+    cProfileManager* const settings = FrontEnd::Profiles();
+    FrontEnd::Net().HostPort(Low16(settings->GetNetworkHostPort()));
+    FrontEnd::Net().UDPPort(Low16(settings->GetNetworkUDPPort()));
+    cLobby::GetLobby()->EnterAsHost();
+    Page("Lobby");
+}
+
+void HandleDemoTomboyClicked()
+{
+    Demo("lobby - local player tomboy pb");
+}
+void HandleDemoGreaserClicked()
+{
+    Demo("lobby - local player greaser pb");
+}
+void HandleDemoCowboyClicked()
+{
+    Demo("lobby - local player cowboy pb");
+}
+void HandleDemoSchoolgirlClicked()
+{
+    Demo("lobby - local player schoolgirl pb");
+}
+
+void HandleProfsetupOKClicked()
+{
+    ZBMenu* const menu = ZBMenu::GetMenu();
+    auto* const field = menu->widget<ZBLineEdit>("profsetup - name le");
+    if (!field)
+    {
+        std::cerr << "The profile page lacks \"profsetup - name le\"\n";
+        return;
+    }
+    std::string const name = field->text();
+    if (name.empty())
+    {
+        if (auto* const dialog = menu->widget<ZBDialog>("profsetup - invalid name dlg"))
+            dialog->activate();
+        return;
+    }
+    cProfileManager* const manager = FrontEnd::Profiles();
+    manager->AddProfile()->SetName(name);
+    manager->SetSelectedProfile(name);
+    RefillProfiles();
+    field->setText("");
+    UpdateOptionsPage();
+    Page("Profsel");
+}
+
+void HandleProfselDeleteClicked()
+{
+    auto* const list = ZBMenu::GetMenu()->widget<ZBListBox>("profsel - profiles lb");
+    if (!list)
+        return;
+    std::string const name = list->selectedChoice();
+    if (name.empty())
+        return;
+    try
+    {
+        FrontEnd::Profiles()->DeleteProfile(name);
+    }
+    catch (NO_PROFILE const&)
+    {
+    }
+    RefillProfiles();
+}
+
+void HandleJoinIPActivated(std::string const&)
+{
+    HandleJoinJoinClicked();
+}
+
+void HandleJoinJoinClicked()
+{
+    auto* const host = ZBMenu::GetMenu()->widget<ZBLineEdit>("join - host le");
+    if (!host)
+    {
+        std::cerr << "The join page lacks \"join - host le\"\n";
+        return;
+    }
+    cProfileManager* const settings = FrontEnd::Profiles();
+    FrontEnd::NetLink& net = FrontEnd::Net();
+    net.ClientPort(Low16(settings->GetNetworkClientPort()));
+    net.HostPort(Low16(settings->GetNetworkHostPort()));
+    net.HostIP(host->text().c_str());
+    net.UDPPort(Low16(settings->GetNetworkUDPPort()));
+    net.AttemptConnection();
+    std::string name;
+    int rank = 1;
+    try
+    {
+        cProfile* const profile = settings->GetSelectedProfile();
+        name = profile->GetName();
+        rank = static_cast<int>(profile->GetRank());
+    }
+    catch (NO_PROFILE const&)
+    {
+    }
+    network::NetworkMessage request;
+    network::PrepareJoinRequest(&request, name, rank, net.UDPPort());
+    net.SendMessage(request);
+    cLobby::GetLobby()->EnterAsClient();
+    Page("Lobby");
+}
+
+void SetGameStateToQuit()
+{
+    if (FrontEnd::GameLink* const game = FrontEnd::GetGameLink())
+        game->GameCleanup();
+}
+
+} // namespace GUI

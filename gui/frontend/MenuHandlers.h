@@ -1,0 +1,37 @@
+// The handlers of the front-end menu pages: page changes, hosting and
+// joining, the demo and automatic matches, creating and deleting profiles,
+// and quitting. They find their widgets by id when they run and skip the
+// ones the loaded pages lack. Main thread only.
+#pragma once
+
+#include <string>
+
+namespace GUI
+{
+
+void HandleMainDemoClicked();
+void HandleMainSingleClicked();
+void HandleMainAutoPlayClicked();
+void HandleMainCreditsClicked();
+void HandleOptionsClicked();
+void HandleDemoBackClicked();
+void HandleDemoTomboyClicked();
+void HandleDemoGreaserClicked();
+void HandleDemoCowboyClicked();
+void HandleDemoSchoolgirlClicked();
+void HandleCreditsBackClicked();
+void HandleProfselBackClicked();
+void HandleProfselHostClicked();
+void HandleProfselJoinClicked();
+void HandleProfselCreateClicked();
+void HandleProfselDeleteClicked();
+void HandleProfsetupBackClicked();
+void HandleProfsetupOKClicked();
+void HandleOptionsBackClicked();
+void HandleJoinBackClicked();
+void HandleJoinIPActivated(std::string const& text);
+void HandleJoinJoinClicked();
+// Ends the program through the game's clean-up.
+void SetGameStateToQuit();
+
+} // namespace GUI

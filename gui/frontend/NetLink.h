@@ -1,0 +1,40 @@
+// FrontEnd::NetLink: the networker as the lobby uses it. The default link
+// forwards every call to network::Networker::Instance(); tests install a
+// link that records what the lobby queues, so the lobby's protocol can be
+// checked message by message without sockets.
+//
+// Contract: SendMessage queues a copy whose From is the own id (ID); the
+// other calls behave as the networker's calls of the same names. Main
+// thread only.
+#pragma once
+
+#include "network/NetworkMessage.h"
+
+namespace FrontEnd
+{
+
+class NetLink
+{
+public:
+    virtual ~NetLink() = default;
+    virtual void SendMessage(network::NetworkMessage const& msg) = 0;
+    virtual void FlushMessages() = 0;
+    virtual int ID() const = 0;
+    virtual unsigned short UDPPort() const = 0;
+    virtual void AllowConnection(int slot) = 0;
+    virtual void RemoveConnection(int slot) = 0;
+    virtual void ShutDown() = 0;
+    virtual void HostPort(unsigned short port) = 0;
+    virtual void ClientPort(unsigned short port) = 0;
+    virtual void UDPPort(unsigned short port) = 0;
+    virtual void HostIP(char const* name) = 0;
+    virtual void AttemptConnection() = 0;
+};
+
+// The link in use: the installed one, else the one that forwards to the
+// networker.
+NetLink& Net();
+// Null restores the networker's link.
+void SetNetLink(NetLink* link);
+
+} // namespace FrontEnd

@@ -1,0 +1,87 @@
+#include "LobbyFixture.h"
+
+#include "gui/ZBImage.h"
+#include "gui/ZBLabel.h"
+#include "gui/ZBMenu.h"
+#include "gui/ZBText.h"
+#include "gui/frontend/ProfileLink.h"
+#include "platform/GameClock.h"
+#include "platform/Ticks.h"
+#include "profiles/Profile.h"
+#include "profiles/ProfileManager.h"
+
+#include <cstdio>
+
+namespace lobby_test
+{
+
+SizingWindow::SizingWindow()
+{
+    m_width = 800;
+    m_height = 600;
+    s_window = this;
+}
+
+SizingWindow::~SizingWindow()
+{
+    s_window = nullptr;
+}
+
+void LobbyTest::SetUp()
+{
+    Platform::SetFixedTicks(0);
+    cTimer::DestroyTimer();
+    m_window = std::make_unique<SizingWindow>();
+    Render::NullGraphics::Create(800, 600);
+    m_profiles = std::make_unique<cProfileManager>("");
+    cProfile* const profile = m_profiles->GetSelectedProfile();
+    profile->SetName("Hostess");
+    profile->SetStat(cProfile::RankPoints, 60); // rank 3
+    FrontEnd::SetProfiles(m_profiles.get());
+    FrontEnd::SetNetLink(&m_net);
+    FrontEnd::SetGameLink(&m_game);
+    GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
+    ASSERT_TRUE(Lobby().PageBuilt());
+}
+
+void LobbyTest::TearDown()
+{
+    cLobby::DestroyLobby();
+    GUI::ZBMenu::DestroyMenu();
+    FrontEnd::SetGameLink(nullptr);
+    FrontEnd::SetNetLink(nullptr);
+    FrontEnd::SetProfiles(nullptr);
+    m_profiles.reset();
+    GUI::ZBImage::DeleteAllTextures();
+    GUI::ZBImage::DeleteImageCache();
+    Render::Graphics::Destroy();
+    m_window.reset();
+}
+
+void LobbyTest::Deliver(network::NetworkMessage msg, int from)
+{
+    msg.From = from;
+    m_game.messages.push_back(msg);
+    Lobby().Update();
+    m_game.messages.clear();
+}
+
+std::string LobbyTest::Hex(network::NetworkMessage const& msg)
+{
+    std::string out;
+    char buf[3];
+    for (char c : msg.mData)
+    {
+        std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(c));
+        out += buf;
+    }
+    return out;
+}
+
+std::string LobbyTest::LabelText(std::string const& id) const
+{
+    GUI::ZBLabel* const label = GUI::ZBMenu::GetMenu()->widget<GUI::ZBLabel>(id);
+    return label && label->text() ? label->text()->text() : "<missing>";
+}
+
+} // namespace lobby_test

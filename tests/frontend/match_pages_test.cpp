@@ -1,0 +1,129 @@
+// The pause page and the statistics page after a match.
+#include "LobbyFixture.h"
+
+#include "gui/ZBMenu.h"
+#include "gui/frontend/MatchPages.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using lobby_test::LobbyTest;
+
+class MatchPagesTest : public LobbyTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
+    }
+    void Figures(int id, int pulled, int hits, int finished, int successes, int timeMs)
+    {
+        FrontEnd::MatchStats& s = m_game.stats[id];
+        s.gagsPulled = pulled;
+        s.gagHits = hits;
+        s.searchesFinished = finished;
+        s.successfulSearches = successes;
+        s.searchTime = timeMs;
+    }
+};
+
+TEST_F(MatchPagesTest, BothPagesShowTheSameFiguresInTheirOwnFormats)
+{
+    struct Case
+    {
+        int pulled, hits, finished, successes, timeMs;
+        char const *pauseGag, *pauseSearch, *pauseTime, *statsGag, *statsSearch, *statsTime;
+    } const cases[] = {
+        {3, 2, 0, 0, 0, "66%", "NA", "NA", "66.7%", "0%", "0 seconds"},
+        {0, 0, 4, 3, 4500, "NA", "75%", "1.5 sec", "0%", "75%", "1.5 seconds"},
+        {0, 0, 0, 0, 0, "NA", "NA", "NA", "0%", "0%", "0 seconds"},
+        {-2, 1, -1, 0, 0, "NA", "NA", "NA", "-50%", "-0%", "0 seconds"},
+    };
+    m_game.players = {{0, "Me"}};
+    m_game.localName = "Me";
+    for (Case const& c : cases)
+    {
+        Figures(0, c.pulled, c.hits, c.finished, c.successes, c.timeMs);
+        GUI::UpdatePausePage();
+        GUI::UpdateStatsPage();
+        EXPECT_EQ(LabelText("pause - stats name lbl"), "Me");
+        EXPECT_EQ(LabelText("pause - stats gag lbl"), c.pauseGag);
+        EXPECT_EQ(LabelText("pause - stats search per value lbl"), c.pauseSearch);
+        EXPECT_EQ(LabelText("pause - stats search time value lbl"), c.pauseTime);
+        if (c.pulled < 0)
+            continue; // the statistics page divides what it is given
+        EXPECT_EQ(LabelText("stats - player 0 gag success lbl"), c.statsGag);
+        EXPECT_EQ(LabelText("stats - player 0 search percentage lbl"), c.statsSearch);
+        EXPECT_EQ(LabelText("stats - player 0 search time lbl"), c.statsTime);
+    }
+}
+
+TEST_F(MatchPagesTest, PlayersFillTheRowsInIdOrderAndTheRestAreEmptied)
+{
+    m_game.players = {{0, "Zero"}, {3, "Three"}, {5, "Five"}};
+    for (int id : {0, 3, 5})
+        Figures(id, 0, 0, 0, 0, 0);
+    m_game.stats[3].itemsObtained = 7;
+    m_game.stats[3].itemsDelivered = 4;
+    GUI::UpdateStatsPage();
+    EXPECT_EQ(LabelText("stats - player 0 name lbl"), "Zero");
+    EXPECT_EQ(LabelText("stats - player 1 name lbl"), "Three");
+    EXPECT_EQ(LabelText("stats - player 1 items obtained lbl"), "7");
+    EXPECT_EQ(LabelText("stats - player 1 items collected lbl"), "4");
+    EXPECT_EQ(LabelText("stats - player 2 name lbl"), "Five");
+    for (int row = 3; row <= 7; ++row)
+        EXPECT_EQ(LabelText("stats - player " + std::to_string(row) + " name lbl"), "") << row;
+}
+
+TEST_F(MatchPagesTest, APlayerWithoutFiguresStillSeesTheBindings)
+{
+    // Three entries (ids 0, 3 and 5): id 5 is not less than their count.
+    for (int id : {0, 3, 5})
+        Figures(id, 3, 2, 0, 0, 0);
+    m_game.localId = 5;
+    m_game.localName = "Five";
+    GUI::UpdatePausePage();
+    std::string const before = LabelText("pause - stats gag lbl");
+    EXPECT_NE(before, "66%");
+    EXPECT_NE(LabelText("pause - stats name lbl"), "Five");
+    EXPECT_NE(LabelText("pause - forward value lbl"), "");
+}
+
+TEST_F(MatchPagesTest, QuitQueuesOnePlayerQuitToEveryone)
+{
+    m_game.localId = 3;
+    GUI::HandlePauseQuitClicked();
+    ASSERT_EQ(m_net.sent.size(), 1u);
+    EXPECT_EQ(m_net.sent[0].Type, 27);
+    EXPECT_EQ(m_net.sent[0].To, -2);
+    EXPECT_EQ(Hex(m_net.sent[0]), "00000003");
+    GUI::HandlePauseResumeClicked();
+    EXPECT_EQ(m_game.toggles, 1);
+    EXPECT_EQ(m_net.sent.size(), 1u);
+}
+
+TEST_F(MatchPagesTest, OkLeadsBackToWhereTheMatchCameFrom)
+{
+    struct Case
+    {
+        int state;
+        bool demo;
+        char const* page;
+        int music;
+    } const cases[] = {{3, true, "Main", 1}, {3, false, "Lobby", 1}, {7, true, "Credits", 0}};
+    for (Case const& c : cases)
+    {
+        m_game.state = c.state;
+        m_game.demo = c.demo;
+        m_game.menuPage = "Credits";
+        m_game.musicRestarts = 0;
+        GUI::HandleStatsOKClicked();
+        EXPECT_EQ(GUI::ZBMenu::GetMenu()->current()->name(), c.page);
+        EXPECT_EQ(m_game.musicRestarts, c.music);
+        EXPECT_EQ(m_game.demo, c.state == 7 && c.demo);
+    }
+}
+
+} // namespace
