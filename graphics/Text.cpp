@@ -85,8 +85,7 @@ namespace
 
 // The pen walk of the measurement: visit(c, glyph, extent, kerning) for each
 // character in order.
-template <typename Visit>
-void WalkLine(FontFace const& face, std::string const& line, Visit visit)
+template <typename Visit> void WalkLine(FontFace const& face, std::string const& line, Visit visit)
 {
     char previous = 0;
     for (char const c : line)
@@ -119,12 +118,14 @@ void Text::ComputeDimensions()
         long long pen = 0;
         int top = 0;
         int descent = 0;
-        WalkLine(face, m_Text, [&](FontGlyph const& glyph, int extent, int kerning) {
-            pen += extent;
-            pen += kerning;
-            top = std::max(top, glyph.m_TopBearing);
-            descent = std::max(descent, glyph.m_Height - glyph.m_TopBearing);
-        });
+        WalkLine(face, m_Text,
+                 [&](FontGlyph const& glyph, int extent, int kerning)
+                 {
+                     pen += extent;
+                     pen += kerning;
+                     top = std::max(top, glyph.m_TopBearing);
+                     descent = std::max(descent, glyph.m_Height - glyph.m_TopBearing);
+                 });
         if (pen > INT_MAX || static_cast<long long>(top) + descent > INT_MAX)
             throw font_error();
         m_Width = static_cast<int>(std::max(pen, 0LL));
@@ -150,10 +151,12 @@ void Text::MeasureCharacters(std::string const& line, std::vector<int>& extent,
     kerning.reserve(line.size());
     try
     {
-        WalkLine(SizedFace(), line, [&](FontGlyph const&, int glyphExtent, int pair) {
-            extent.push_back(glyphExtent);
-            kerning.push_back(pair);
-        });
+        WalkLine(SizedFace(), line,
+                 [&](FontGlyph const&, int glyphExtent, int pair)
+                 {
+                     extent.push_back(glyphExtent);
+                     kerning.push_back(pair);
+                 });
     }
     catch (FontFace::face_error const&)
     {

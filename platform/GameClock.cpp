@@ -20,8 +20,7 @@ void cTimer::DestroyTimer()
 cTimer::cTimer() : cTimer(Platform::GetTicks()) {}
 
 cTimer::cTimer(unsigned int startTick)
-    : mPauseTick(0), mStartTick(startTick), mBTStart(0), mBTTotal(0), mPaused(false),
-      mBTMode(false)
+    : mPauseTick(0), mStartTick(startTick), mBTStart(0), mBTTotal(0), mPaused(false), mBTMode(false)
 {
 }
 

@@ -116,8 +116,8 @@ bool SDLGameWindow::SetFullScreen(bool fullScreen)
 {
     if (fullScreen == m_fullScreen)
         return true;
-    std::uint32_t const flags =
-        fullScreen ? (m_videoFlags | SDL_FULLSCREEN) : (m_videoFlags & ~std::uint32_t(SDL_FULLSCREEN));
+    std::uint32_t const flags = fullScreen ? (m_videoFlags | SDL_FULLSCREEN)
+                                           : (m_videoFlags & ~std::uint32_t(SDL_FULLSCREEN));
     if (SDL_VideoModeOK(m_width, m_height, m_bpp, flags) != m_bpp)
         return false;
     if (!SDL_SetVideoMode(m_width, m_height, m_bpp, flags))

@@ -36,7 +36,10 @@ public:
         Right = 3
     };
 
-    cMouseMotionEvent(direction dir, bool buttonHeld) : mDirection(dir), mX(0), mY(0), mButtonHeld(buttonHeld) {}
+    cMouseMotionEvent(direction dir, bool buttonHeld)
+        : mDirection(dir), mX(0), mY(0), mButtonHeld(buttonHeld)
+    {
+    }
     bool operator==(SDL_Event const& event) override;
     bool operator==(cInputEvent const& other) override;
     float amount(SDL_Event const& event) override;
@@ -66,7 +69,10 @@ public:
 class cMouseButtonEvent : public cInputEvent
 {
 public:
-    cMouseButtonEvent(unsigned char button, bool pressed) : mButton(button), mX(0), mY(0), mPressed(pressed) {}
+    cMouseButtonEvent(unsigned char button, bool pressed)
+        : mButton(button), mX(0), mY(0), mPressed(pressed)
+    {
+    }
     bool operator==(SDL_Event const& event) override;
     bool operator==(cInputEvent const& other) override;
     float amount(SDL_Event const& event) override;
@@ -137,7 +143,10 @@ public:
 class cJoyButtonEvent : public cInputEvent
 {
 public:
-    cJoyButtonEvent(unsigned char joystick, unsigned char button) : mJoystick(joystick), mButton(button) {}
+    cJoyButtonEvent(unsigned char joystick, unsigned char button)
+        : mJoystick(joystick), mButton(button)
+    {
+    }
     bool operator==(SDL_Event const& event) override;
     bool operator==(cInputEvent const& other) override;
     float amount(SDL_Event const& event) override;

@@ -346,7 +346,8 @@ float cInputMgr::GetJoyAxisMotionAmount(cInputEvent* event)
     JoystickEntry const* const joy = Joystick(axis->mJoystick);
     if (!joy || axis->mAxis >= Platform::Sdl().JoystickNumAxes(joy->mHandle))
         return 0;
-    float x = static_cast<float>(Platform::Sdl().JoystickGetAxis(joy->mHandle, axis->mAxis)) / 32767.0f;
+    float x =
+        static_cast<float>(Platform::Sdl().JoystickGetAxis(joy->mHandle, axis->mAxis)) / 32767.0f;
     if (!axis->mPositive)
         x = -x;
     return x > 0.6 ? static_cast<float>(x - 0.6) : 0.0f;

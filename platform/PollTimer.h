@@ -13,7 +13,8 @@ namespace utility
 template <typename Tick, typename Clock, Tick TicksPerSecond> class timer
 {
 public:
-    explicit timer(Tick interval) : m_clock(), m_interval(interval), m_last(m_clock()), m_running(true)
+    explicit timer(Tick interval)
+        : m_clock(), m_interval(interval), m_last(m_clock()), m_running(true)
     {
     }
 

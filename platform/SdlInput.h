@@ -36,7 +36,10 @@ public:
     virtual int JoystickNumButtons(SDL_Joystick* j) { return SDL_JoystickNumButtons(j); }
     virtual int JoystickNumHats(SDL_Joystick* j) { return SDL_JoystickNumHats(j); }
     virtual int JoystickNumBalls(SDL_Joystick* j) { return SDL_JoystickNumBalls(j); }
-    virtual Sint16 JoystickGetAxis(SDL_Joystick* j, int axis) { return SDL_JoystickGetAxis(j, axis); }
+    virtual Sint16 JoystickGetAxis(SDL_Joystick* j, int axis)
+    {
+        return SDL_JoystickGetAxis(j, axis);
+    }
     virtual Uint8 JoystickGetButton(SDL_Joystick* j, int button)
     {
         return SDL_JoystickGetButton(j, button);

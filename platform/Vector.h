@@ -31,9 +31,8 @@ public:
     vector() : m_c{} {}
 
     // vector(first, the other N-1 components), each converted to T.
-    template <typename... U,
-              typename = std::enable_if_t<sizeof...(U) + 1 == N && N != 1 &&
-                                          (std::is_arithmetic<U>::value && ...)>>
+    template <typename... U, typename = std::enable_if_t<sizeof...(U) + 1 == N && N != 1 &&
+                                                         (std::is_arithmetic<U>::value && ...)>>
     vector(T first, U... rest) : m_c{first, static_cast<T>(rest)...}
     {
     }
@@ -103,13 +102,11 @@ template <typename T, std::size_t N> T inner(vector<T, N> const& a, vector<T, N>
     return sum;
 }
 
-template <typename T, std::size_t N>
-vector<T, N> operator+(vector<T, N> a, vector<T, N> const& b)
+template <typename T, std::size_t N> vector<T, N> operator+(vector<T, N> a, vector<T, N> const& b)
 {
     return a += b;
 }
-template <typename T, std::size_t N>
-vector<T, N> operator-(vector<T, N> a, vector<T, N> const& b)
+template <typename T, std::size_t N> vector<T, N> operator-(vector<T, N> a, vector<T, N> const& b)
 {
     return a -= b;
 }
@@ -146,16 +143,14 @@ template <typename T, std::size_t N> vector<T, N> operator/(vector<T, N> const& 
         r[i] = v[i] / s;
     return r;
 }
-template <typename T, std::size_t N>
-bool operator==(vector<T, N> const& a, vector<T, N> const& b)
+template <typename T, std::size_t N> bool operator==(vector<T, N> const& a, vector<T, N> const& b)
 {
     for (std::size_t i = 0; i < N; ++i)
         if (!(a[i] == b[i]))
             return false;
     return true;
 }
-template <typename T, std::size_t N>
-bool operator!=(vector<T, N> const& a, vector<T, N> const& b)
+template <typename T, std::size_t N> bool operator!=(vector<T, N> const& a, vector<T, N> const& b)
 {
     return !(a == b);
 }
@@ -290,8 +285,7 @@ vector<T, N> operator*(matrix<T, N> const& m, vector<T, N> const& v)
     return r;
 }
 
-template <typename T, std::size_t N>
-bool operator==(matrix<T, N> const& a, matrix<T, N> const& b)
+template <typename T, std::size_t N> bool operator==(matrix<T, N> const& a, matrix<T, N> const& b)
 {
     for (std::size_t i = 0; i < N; ++i)
         if (a[i] != b[i])

@@ -283,7 +283,8 @@ public:
     {
         if (!object || !method)
             return;
-        auto matches = [&](ZBSlot<T>* slot) {
+        auto matches = [&](ZBSlot<T>* slot)
+        {
             auto const* m = dynamic_cast<ZBMethodSlot<C, T> const*>(slot);
             return m && m->object == object && m->method == method;
         };
@@ -375,8 +376,7 @@ public:
     {
         detail::EmitGuard<char> guard(m_own);
         detail::walk(guard.lists().voidSlots, guard, [](ZBSlot<char>* s) { s->call(0); });
-        detail::walk(guard.lists().forwardedVoidSignals, guard,
-                     [](ZBSignalVoid* s) { s->emit(); });
+        detail::walk(guard.lists().forwardedVoidSignals, guard, [](ZBSignalVoid* s) { s->emit(); });
     }
 
     void unhookAll() { m_own->clearAll(); }

@@ -12,9 +12,8 @@ namespace Render
 OpenGLMeshObject::OpenGLMeshObject(int meshID, int textureID, OpenGLMesh* mesh,
                                    OpenGLStaticMesh* staticMesh)
     : MeshObject(meshID), m_Radius(1.0), m_CullingOptimized(false), m_DisplayList(0),
-      m_FreeDisplayList(nullptr),
-      m_IsStatic(mesh == nullptr && staticMesh != nullptr), m_Mesh(mesh),
-      m_StaticMesh(mesh ? nullptr : staticMesh), m_MissingListReported(false)
+      m_FreeDisplayList(nullptr), m_IsStatic(mesh == nullptr && staticMesh != nullptr),
+      m_Mesh(mesh), m_StaticMesh(mesh ? nullptr : staticMesh), m_MissingListReported(false)
 {
     m_TextureID = textureID;
     m_Scale = math::vector<double, 3>(1.0, 1.0, 1.0);

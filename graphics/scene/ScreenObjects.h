@@ -1,7 +1,7 @@
 // The screen overlay's wrappers: each holds one overlay sprite or overlay
 // particle generator (m_Object, owned: deleting the wrapper deletes it),
-// which the renderer draws in its overlay pass by the wrapper's kind. Callers never see the wrappers; the create
-// operations with the screen flag return the wrapped object itself.
+// which the renderer draws in its overlay pass by the wrapper's kind. Callers never see the
+// wrappers; the create operations with the screen flag return the wrapped object itself.
 //
 // SortScreenObjects orders wrappers by the z of their object's position,
 // then by its resource id; the overlay is drawn in that order, so later

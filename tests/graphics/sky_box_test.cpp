@@ -73,15 +73,16 @@ TEST_P(SkyBoxLayouts, CountsAndLayout)
             ASSERT_LT(static_cast<std::size_t>(t[k]), c.vertices);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, SkyBoxLayouts,
-    ::testing::Values(Layout{4, 4.0, false, 10, 8, false}, Layout{6, 3.0, true, 24, 12, true},
-                      // 3 mod 2 is 1: continuous, 7 columns.
-                      Layout{6, 2.0, true, 14, 12, false},
-                      // Odd segment counts cannot mirror.
-                      Layout{5, 1.0, true, 12, 10, false},
-                      // A repeat below 1 cannot mirror either.
-                      Layout{6, 0.5, true, 14, 12, false}, Layout{6, 1.0, true, 24, 12, true}));
+INSTANTIATE_TEST_SUITE_P(Requests, SkyBoxLayouts,
+                         ::testing::Values(Layout{4, 4.0, false, 10, 8, false},
+                                           Layout{6, 3.0, true, 24, 12, true},
+                                           // 3 mod 2 is 1: continuous, 7 columns.
+                                           Layout{6, 2.0, true, 14, 12, false},
+                                           // Odd segment counts cannot mirror.
+                                           Layout{5, 1.0, true, 12, 10, false},
+                                           // A repeat below 1 cannot mirror either.
+                                           Layout{6, 0.5, true, 14, 12, false},
+                                           Layout{6, 1.0, true, 24, 12, true}));
 
 TEST(SkyBox, ContinuousCoordinatesRunUpToTheRepeat)
 {

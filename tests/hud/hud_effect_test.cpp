@@ -131,7 +131,8 @@ struct TimerCase
 
 void PrintTo(TimerCase const& c, std::ostream* os)
 {
-    *os << c.left << " ms left, phase " << c.phase << ", started " << c.phaseStartOffset << " ms from now";
+    *os << c.left << " ms left, phase " << c.phase << ", started " << c.phaseStartOffset
+        << " ms from now";
 }
 
 class HudEffectTimerIcon : public HudTest, public ::testing::WithParamInterface<TimerCase>

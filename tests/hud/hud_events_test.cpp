@@ -132,7 +132,8 @@ struct TrickCase
 
 void PrintTo(TrickCase const& c, std::ostream* os)
 {
-    *os << "trick " << c.trick << " with " << c.data.size() << " data bytes, " << c.effects << " effects";
+    *os << "trick " << c.trick << " with " << c.data.size() << " data bytes, " << c.effects
+        << " effects";
 }
 
 class TrickEvents : public Events, public ::testing::WithParamInterface<TrickCase>

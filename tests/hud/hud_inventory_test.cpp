@@ -189,7 +189,8 @@ struct TintCase
 
 void PrintTo(TintCase const& c, std::ostream* os)
 {
-    *os << "meter " << c.meter << (c.on ? ", tinted (" : ", plain (") << c.r << ", " << c.g << ", " << c.b << ")";
+    *os << "meter " << c.meter << (c.on ? ", tinted (" : ", plain (") << c.r << ", " << c.g << ", "
+        << c.b << ")";
 }
 
 class HudBoostTint : public HudTest, public ::testing::WithParamInterface<TintCase>

@@ -20,7 +20,8 @@ TEST_F(InputEvents, MouseMotionDirectionNeedsAStrictlyDominantAxis)
     {
         int xrel, yrel;
         int matches; // direction that matches, or -1
-    } const cases[] = {{5, 0, 3}, {0, -2, 1}, {0, 4, 0}, {-40, 3, 2}, {7, 7, -1}, {-3, 3, -1}, {0, 0, -1}};
+    } const cases[] = {{5, 0, 3},  {0, -2, 1},  {0, 4, 0}, {-40, 3, 2},
+                       {7, 7, -1}, {-3, 3, -1}, {0, 0, -1}};
     for (Case const& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.xrel << "," << c.yrel);

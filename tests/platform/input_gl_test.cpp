@@ -33,7 +33,7 @@ TEST_F(RealInput, PushedEventsReachTheRawSignalInOrder)
 {
     cInputMgr* const input = cInputMgr::GetInputMgr();
     EXPECT_EQ(input->GetEventCount(), 667u); // no joystick under Xvfb
-    input->CheckInput(); // drain what the window brought with it
+    input->CheckInput();                     // drain what the window brought with it
     Seen seen;
     input->mInputSignal.hook(&seen, &Seen::On);
 

@@ -301,7 +301,8 @@ TEST_F(InputManager, ModifiersAndCursor)
 TEST_F(InputManager, KeyCodesBeyondTheTablePollNothing)
 {
     sdl.keys.assign(SDLK_LAST, 1);
-    cKeyButtonEvent beyond(static_cast<SDLKey>(SDLK_LAST), true), far(static_cast<SDLKey>(511), true);
+    cKeyButtonEvent beyond(static_cast<SDLKey>(SDLK_LAST), true),
+        far(static_cast<SDLKey>(511), true);
     EXPECT_EQ(Manager()->GetKeyAmount(&beyond), 0.0f);
     EXPECT_EQ(Manager()->GetKeyAmount(&far), 0.0f);
     EXPECT_EQ(Manager()->GetKeyAmount(nullptr), 0.0f);

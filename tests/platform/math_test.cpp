@@ -22,7 +22,8 @@ std::string rest_of(std::istream& is)
 
 TEST(VectorReader, BracketsAndSeparatorsAreOptional)
 {
-    for (char const* text : {"(1, 2, 3) x", "<1 2 3> x", "1,2,3 x", "1 2 3 x", "[1,2,3] x", "{1 2,3} x"})
+    for (char const* text :
+         {"(1, 2, 3) x", "<1 2 3> x", "1,2,3 x", "1 2 3 x", "[1,2,3] x", "{1 2,3} x"})
     {
         SCOPED_TRACE(text);
         std::istringstream in(text);

@@ -130,8 +130,8 @@ TEST(BoundedUnpack, StringLongerThanTheBytesLeftFails)
 {
     // Length says 5, only 3 bytes follow; and a length near 4 GiB.
     for (std::vector<char> const& data :
-         {std::vector<char>{0, 0, 0, 5, 'a', 'b', 'c'},
-          std::vector<char>{-1, -1, -1, -1, 'a'}, std::vector<char>{0, 0, 1}})
+         {std::vector<char>{0, 0, 0, 5, 'a', 'b', 'c'}, std::vector<char>{-1, -1, -1, -1, 'a'},
+          std::vector<char>{0, 0, 1}})
     {
         std::string s = "kept";
         EXPECT_THROW(utility::Unpack(data.begin(), data.end(), &s), utility::UnpackError);
@@ -143,7 +143,9 @@ TEST(BoundedUnpack, StringLongerThanTheBytesLeftFails)
 
 TEST(BoundedUnpack, StringLengthTooLargeOnAStreamFailsWithoutAllocatingIt)
 {
-    std::string const data("\xFF\xFF\xFF\xF0" "abc", 7);
+    std::string const data("\xFF\xFF\xFF\xF0"
+                           "abc",
+                           7);
     std::istringstream is(data);
     is >> std::noskipws;
     std::istream_iterator<char> in(is), end;
