@@ -3,6 +3,7 @@
 // skins (run from the repository root). The loader must report bad files on
 // stderr or let a widget's own exception out, never crash, hang or leak.
 
+#include "KeptPages.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBGUIFile.h"
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     // missing ones) an input brought would otherwise pile up from one input
     // to the next, and libFuzzer would take that for a leak and stop looking
     // for real ones.
-    GUI::ZBImage::DeleteAllTextures();
+    FuzzSupport::ReadyPagesForNextInput();
     auto& cache = GUI::ZBImage::mImageCache;
     while (cache.size() > sKeptPictures)
     {
