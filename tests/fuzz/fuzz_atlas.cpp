@@ -3,16 +3,15 @@
 // the images stay empty; composing, freeing a slot and packing again stay
 // inside the pages, and every page and picture goes away afterwards.
 
+#include "InputFile.h"
+#include "KeptPages.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBImage.h"
 #include "platform/GameWindow.h"
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -35,11 +34,10 @@ public:
     char* GetTitle() override { return nullptr; }
 };
 
-std::string const& PicturePath()
+FuzzSupport::InputFile const& Picture()
 {
-    static std::string const path =
-        "/tmp/porchlark-fuzz-atlas-" + std::to_string(getpid()) + ".img";
-    return path;
+    static FuzzSupport::InputFile const file("porchlark-fuzz-atlas", ".img");
+    return file;
 }
 
 } // namespace
@@ -48,23 +46,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static FuzzWindow window;
     Render::NullGraphics::Create(800, 600);
+    // The page kept between inputs goes before the leak check at exit.
+    std::atexit(
+        []
+        {
+            GUI::ZBImage::DeleteAllTextures();
+            GUI::ZBImage::DeleteImageCache();
+        });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    {
-        std::ofstream out(PicturePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));
-    }
+    Picture().Write(data, size);
     using GUI::ZBImage;
     {
         // Three packings of one picture fill a page or spill onto a second
         // one; the later two come from the picture cache.
-        auto first = std::make_unique<ZBImage>(PicturePath(), "first", true);
-        ZBImage second(PicturePath(), "second", true);
-        ZBImage own(PicturePath(), "own", false);
-        ZBImage shared(ZBImage::SharedPicture{}, PicturePath());
+        auto first = std::make_unique<ZBImage>(Picture().path(), "first", true);
+        ZBImage second(Picture().path(), "second", true);
+        ZBImage own(Picture().path(), "own", false);
+        ZBImage shared(ZBImage::SharedPicture{}, Picture().path());
         ZBImage blank(0.3f, 0.2f, "blank", true);
 
         // Composing cuts a larger source to the target's own picture.
@@ -75,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
 
         // A freed slot takes the next packing of the same size.
         first.reset();
-        ZBImage third(PicturePath(), "third", true);
+        ZBImage third(Picture().path(), "third", true);
         third.draw(blank, 0.0f, 0.0f, false, true);
         third.drawOn();
         blank.drawOn();
@@ -86,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     // Pages, pictures and the renderer's call logs would otherwise pile up
     // from one input to the next and hide real leaks.
-    ZBImage::DeleteAllTextures();
+    FuzzSupport::ReadyPagesForNextInput();
     ZBImage::DeleteImageCache();
     static_cast<Render::NullGraphics*>(Render::Graphics::Instance())->ClearCallLogs();
     return 0;

@@ -3,6 +3,7 @@
 // skins (run from the repository root). The loader must report bad files on
 // stderr or let a widget's own exception out, never crash, hang or leak.
 
+#include "InputFile.h"
 #include "KeptPages.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBCanvas.h"
@@ -10,12 +11,9 @@
 #include "gui/ZBImage.h"
 #include "platform/GameWindow.h"
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace
@@ -37,10 +35,10 @@ public:
     char* GetTitle() override { return nullptr; }
 };
 
-std::string const& PagePath()
+FuzzSupport::InputFile const& Page()
 {
-    static std::string const path = "/tmp/fuzz_page_file_" + std::to_string(getpid()) + ".xml";
-    return path;
+    static FuzzSupport::InputFile const file("porchlark-fuzz-page-file", ".xml");
+    return file;
 }
 
 // How many decoded pictures stay between inputs: those of the fixture page
@@ -71,13 +69,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    {
-        std::ofstream out(PagePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));
-    }
+    Page().Write(data, size);
     try
     {
-        GUI::ZBGUIFile file(PagePath());
+        GUI::ZBGUIFile file(Page().path());
         file.MakeMenu();
         for (GUI::ZBCanvas* page : file.pages())
             if (page)

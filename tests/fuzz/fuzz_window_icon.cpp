@@ -2,14 +2,12 @@
 // picture reader, as a path the way the window is handed it: the file
 // becomes an image or an ImageLoadException, and an image converts to the
 // top-down RGBA pixels an icon is made of, every pixel read once.
+#include "InputFile.h"
 #include "graphics/Image.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,11 +20,10 @@ constexpr std::size_t kLargestIcon = 64 * 1024;
 // The most pixels converted in full: far more than any icon.
 constexpr std::size_t kLargestConverted = 256 * 256;
 
-std::string const& IconPath()
+FuzzSupport::InputFile const& Icon()
 {
-    static std::string const path =
-        "/tmp/porchlark-fuzz-window-icon-" + std::to_string(getpid()) + ".bmp";
-    return path;
+    static FuzzSupport::InputFile const file("porchlark-fuzz-window-icon", ".bmp");
+    return file;
 }
 
 } // namespace
@@ -35,14 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
 {
     if (size > kLargestIcon)
         return 0;
-    {
-        std::ofstream out(IconPath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));
-    }
+    Icon().Write(data, size);
     try
     {
         std::unique_ptr<Render::Texture::Image> icon(
-            Render::Texture::Image::LoadTheImage(IconPath()));
+            Render::Texture::Image::LoadTheImage(Icon().path()));
         if (!icon || icon->m_Width <= 0 || icon->m_Height <= 0 ||
             icon->m_Width > Render::Texture::Image::MaxPictureSide() ||
             icon->m_Height > Render::Texture::Image::MaxPictureSide())
