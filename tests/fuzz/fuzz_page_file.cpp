@@ -14,7 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -44,6 +46,7 @@ FuzzSupport::InputFile const& Page()
 // How many decoded pictures stay between inputs: those of the fixture page
 // file, every default skin among them, loaded once at start.
 std::size_t sKeptPictures = 0;
+std::vector<std::unique_ptr<GUI::ZBImage>> sSkinHolders;
 
 } // namespace
 
@@ -57,10 +60,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     GUI::ZBImage::DeleteAllTextures();
     sKeptPictures = GUI::ZBImage::mImageCache.size();
+    // One holder per picture keeps the widgets' shared default skins alive
+    // between inputs; otherwise every input would copy each skin afresh,
+    // pixel by pixel, when its first button is made.
+    for (GUI::ZBImage::ImageCacheEntry const* entry : GUI::ZBImage::mImageCache)
+        if (entry->image)
+            sSkinHolders.push_back(
+                std::make_unique<GUI::ZBImage>(GUI::ZBImage::SharedPicture{}, entry->name));
     // The kept pictures go before the leak check at exit.
     std::atexit(
         []
         {
+            sSkinHolders.clear();
             GUI::ZBImage::DeleteAllTextures();
             GUI::ZBImage::DeleteImageCache();
         });
