@@ -3,19 +3,20 @@
 // skins (run from the repository root). The loader must report bad files on
 // stderr or let a widget's own exception out, never crash, hang or leak.
 
+#include "InputFile.h"
+#include "KeptPages.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBGUIFile.h"
 #include "gui/ZBImage.h"
 #include "platform/GameWindow.h"
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -36,15 +37,16 @@ public:
     char* GetTitle() override { return nullptr; }
 };
 
-std::string const& PagePath()
+FuzzSupport::InputFile const& Page()
 {
-    static std::string const path = "/tmp/fuzz_page_file_" + std::to_string(getpid()) + ".xml";
-    return path;
+    static FuzzSupport::InputFile const file("porchlark-fuzz-page-file", ".xml");
+    return file;
 }
 
 // How many decoded pictures stay between inputs: those of the fixture page
 // file, every default skin among them, loaded once at start.
 std::size_t sKeptPictures = 0;
+std::vector<std::unique_ptr<GUI::ZBImage>> sSkinHolders;
 
 } // namespace
 
@@ -58,10 +60,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     }
     GUI::ZBImage::DeleteAllTextures();
     sKeptPictures = GUI::ZBImage::mImageCache.size();
+    // One holder per picture keeps the widgets' shared default skins alive
+    // between inputs; otherwise every input would copy each skin afresh,
+    // pixel by pixel, when its first button is made.
+    for (GUI::ZBImage::ImageCacheEntry const* entry : GUI::ZBImage::mImageCache)
+        if (entry->image)
+            sSkinHolders.push_back(
+                std::make_unique<GUI::ZBImage>(GUI::ZBImage::SharedPicture{}, entry->name));
     // The kept pictures go before the leak check at exit.
     std::atexit(
         []
         {
+            sSkinHolders.clear();
             GUI::ZBImage::DeleteAllTextures();
             GUI::ZBImage::DeleteImageCache();
         });
@@ -70,13 +80,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    {
-        std::ofstream out(PagePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(size));
-    }
+    Page().Write(data, size);
     try
     {
-        GUI::ZBGUIFile file(PagePath());
+        GUI::ZBGUIFile file(Page().path());
         file.MakeMenu();
         for (GUI::ZBCanvas* page : file.pages())
             if (page)
@@ -90,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     // missing ones) an input brought would otherwise pile up from one input
     // to the next, and libFuzzer would take that for a leak and stop looking
     // for real ones.
-    GUI::ZBImage::DeleteAllTextures();
+    FuzzSupport::ReadyPagesForNextInput();
     auto& cache = GUI::ZBImage::mImageCache;
     while (cache.size() > sKeptPictures)
     {
