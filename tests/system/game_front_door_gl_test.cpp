@@ -3,6 +3,7 @@
 // main menu with the level behind it; a key cuts the splash short; SIGTERM
 // during the splash still ends cleanly and writes the profile file.
 #include "TestTemp.h"
+#include "program_support.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -40,18 +41,6 @@ pid_t Start(std::string const& home)
         _exit(91);
     }
     return pid;
-}
-
-int WaitFor(pid_t pid, int seconds)
-{
-    for (int i = 0; i < seconds * 20; ++i)
-    {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        usleep(50 * 1000);
-    }
-    return -1;
 }
 
 int Stop(pid_t pid)

@@ -1,5 +1,6 @@
 // The shipped program, started as a player would, under the test's X server.
 #include "TestTemp.h"
+#include "program_support.h"
 
 #include <gtest/gtest.h>
 
@@ -50,19 +51,6 @@ pid_t Start(Launch const& launch = Launch())
         _exit(91);
     }
     return pid;
-}
-
-// Waits up to `seconds` for the child; -1 when it is still running.
-int WaitFor(pid_t pid, int seconds)
-{
-    for (int i = 0; i < seconds * 20; ++i)
-    {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        usleep(50 * 1000);
-    }
-    return -1;
 }
 
 TEST(Program, RunsUntilTerminatedAndExitsCleanly)
