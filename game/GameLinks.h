@@ -11,6 +11,7 @@
 #pragma once
 
 #include "game/GameMessage.h"
+#include "network/NetworkMessage.h"
 
 #include <list>
 #include <string>
@@ -22,13 +23,7 @@ class c_AIMODULE;
 // A message between the copies of a match as the game reads it from its
 // inbound queue: type, sender slot (the host is 0), receiver slot and the
 // payload in mData.
-struct GameNetworkMessage : public GameMessage
-{
-    int Type = 16;
-    int From = 0;
-    int To = -1;
-    bool Reliable = false;
-};
+using GameNetworkMessage = network::NetworkMessage;
 
 namespace GameLinks
 {
