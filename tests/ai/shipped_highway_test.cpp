@@ -7,6 +7,7 @@
 #include "ai/RouteBuilder.h"
 #include "game/Level.h"
 #include "game/WallMovement.h"
+#include "support/ai/Suburb.h"
 
 #include <gtest/gtest.h>
 
@@ -137,25 +138,12 @@ TEST_F(ShippedHighway, EveryHotSpotLiesWithinSightOfAConnection)
     spots.push_back({"drop box", math::vector<double, 2>(0.0, 0.0)});
     for (math::vector<double, 2> const& p : level.m_NormalHotspots)
         spots.push_back({"station spot", p});
-    std::ifstream scene(Dir + "suburbs.scn");
-    std::string line;
-    std::string section;
-    while (std::getline(scene, line))
+    for (SceneSpot const& spot : ReadSceneSpots(Dir + "suburbs.scn"))
     {
-        if (!line.empty() && line[0] == '<')
-        {
-            section = line;
-            continue;
-        }
-        std::istringstream in(line);
-        double x = 0.0;
-        double y = 0.0;
-        if (!(in >> x >> y))
-            continue;
-        if (section == "<Tot_Hotspots>")
-            spots.push_back({"door", math::vector<double, 2>(x, y)});
-        else if (section == "<Gag_Hotspots>")
-            spots.push_back({"gag spot", math::vector<double, 2>(x, y)});
+        if (spot.section == "<Tot_Hotspots>")
+            spots.push_back({"door", spot.at});
+        else if (spot.section == "<Gag_Hotspots>")
+            spots.push_back({"gag spot", spot.at});
     }
     ASSERT_GT(spots.size(), 30u);
     for (auto const& s : spots)

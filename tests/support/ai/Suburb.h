@@ -12,10 +12,41 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline std::string SuburbDir(std::string const& root)
 {
     return root + "/resources/levels/suburbs/";
+}
+
+// A point of a scene file's spot lists, with the "<Section>" line it
+// stands under; lines that do not start with two numbers are skipped.
+struct SceneSpot
+{
+    std::string section;
+    math::vector<double, 2> at;
+};
+
+inline std::vector<SceneSpot> ReadSceneSpots(std::string const& path)
+{
+    std::vector<SceneSpot> spots;
+    std::ifstream scene(path);
+    std::string line;
+    std::string section;
+    while (std::getline(scene, line))
+    {
+        if (!line.empty() && line[0] == '<')
+        {
+            section = line;
+            continue;
+        }
+        std::istringstream in(line);
+        double x = 0.0;
+        double y = 0.0;
+        if (in >> x >> y)
+            spots.push_back({section, math::vector<double, 2>(x, y)});
+    }
+    return spots;
 }
 
 // False when a file of the level cannot be read.
@@ -31,28 +62,14 @@ inline bool LoadSuburb(std::string const& root, FakeGame& game, Level& level)
     game.walls = level.m_BoundingBoxes;
     for (std::size_t i = 0; i < level.m_NormalHotspots.size(); ++i)
         game.stations.push_back({level.m_NormalHotspots[i], static_cast<int>(i % 6) + 1});
-    std::ifstream scene(dir + "suburbs.scn");
-    std::string line;
-    std::string section;
-    while (std::getline(scene, line))
+    for (SceneSpot const& spot : ReadSceneSpots(dir + "suburbs.scn"))
     {
-        if (!line.empty() && line[0] == '<')
-        {
-            section = line;
-            continue;
-        }
-        std::istringstream in(line);
-        double x = 0.0;
-        double y = 0.0;
-        if (!(in >> x >> y))
-            continue;
-        math::vector<double, 2> const p(x, y);
-        if (section == "<Tot_Hotspots>")
-            game.doors.push_back(p);
-        else if (section == "<Gag_Hotspots>")
-            game.gagStations.push_back(p);
-        else if (section == "<Start_Locations>")
-            level.m_StartLocations.push_back(p);
+        if (spot.section == "<Tot_Hotspots>")
+            game.doors.push_back(spot.at);
+        else if (spot.section == "<Gag_Hotspots>")
+            game.gagStations.push_back(spot.at);
+        else if (spot.section == "<Start_Locations>")
+            level.m_StartLocations.push_back(spot.at);
     }
     game.start = level.m_StartLocations.empty() ? math::vector<double, 2>(0.0, 0.0)
                                                 : level.m_StartLocations.front();
