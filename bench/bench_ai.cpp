@@ -51,15 +51,7 @@ struct BenchMatch
 
     void Frame()
     {
-        for (int id : ids)
-        {
-            s_AIINPUT in;
-            GameToAI::QueryPlayerInput(&game.module, static_cast<unsigned>(id), &in);
-            rules.Frame(id, in);
-        }
-        GameToAI::UpdateAI(&game.module);
-        game.messages.clear();
-        Platform::AdvanceFixedTicks(16);
+        rules.FrameAll(&game.module, ids);
     }
 };
 

@@ -57,15 +57,7 @@ struct SuburbMatch
     {
         for (unsigned t = 0; t < limitMs; t += 16)
         {
-            for (int id : ids)
-            {
-                s_AIINPUT in;
-                GameToAI::QueryPlayerInput(&game.module, static_cast<unsigned>(id), &in);
-                rules.Frame(id, in);
-            }
-            GameToAI::UpdateAI(&game.module);
-            game.messages.clear();
-            Platform::AdvanceFixedTicks(16);
+            rules.FrameAll(&game.module, ids);
             for (int id : ids)
                 if (SuburbRules::AllDelivered(game.Player(id)))
                     return static_cast<int>(t);

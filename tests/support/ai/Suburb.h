@@ -7,7 +7,9 @@
 
 #include "support/ai/FakeGame.h"
 
+#include "ai/GameToAI.h"
 #include "game/Level.h"
+#include "platform/Ticks.h"
 
 #include <fstream>
 #include <sstream>
@@ -141,6 +143,21 @@ struct SuburbRules
                 game.messages.push_back(ItemMessage(id, kind, s.pos));
                 return;
             }
+    }
+
+    // One 16 ms frame of a match between computer players only: each asks
+    // the module for its controls and meets the rules, then the AI ticks.
+    void FrameAll(c_AIMODULE* module, std::vector<int> const& ids)
+    {
+        for (int id : ids)
+        {
+            s_AIINPUT in;
+            GameToAI::QueryPlayerInput(module, static_cast<unsigned>(id), &in);
+            Frame(id, in);
+        }
+        GameToAI::UpdateAI(module);
+        game.messages.clear();
+        Platform::AdvanceFixedTicks(16);
     }
 
     static GameMessage ItemMessage(int id, int kind, math::vector<double, 2> const& at)
