@@ -68,6 +68,8 @@ Game::Game()
 
 Game::~Game()
 {
+    if (FrontEnd::GetGameLink() == this)
+        FrontEnd::SetGameLink(nullptr);
     if (Profiles::cProfileGame::Installed() == GameProfileLink::ForGame(this))
         Profiles::cProfileGame::Install(nullptr);
 }
@@ -77,9 +79,10 @@ void Game::EffectTimerCallback(Util::TimerEvent*)
     // The timed effects of tricks and treats belong to the match rules.
 }
 
-void Game::PeriodicUpdateTimerCallback(Util::TimerEvent*)
+void Game::PeriodicUpdateTimerCallback(Util::TimerEvent* event)
 {
-    // The host's periodic station update belongs to the match rules.
+    if (event && event->m_Type == 0)
+        GameGet().SendStationUpdate();
 }
 
 std::string Game::FrameRateText(int frames, unsigned int ms)
@@ -104,6 +107,7 @@ std::string Game::FrameRateText(int frames, unsigned int ms)
 void Game::GameInitialize(int, char**)
 {
     std::srand(0);
+    FrontEnd::SetGameLink(this);
     Window::GameWindow* const window = Window::SDLGameWindow::Create(800, 600, 16, false);
     window->SetTitle("Porchlark");
     window->SetIcon("resources/listicon.bmp");
@@ -279,21 +283,6 @@ void Game::PlayEffectAt(char const* name, int playerId)
     sound->PlayEffect(name, float(at[0]), float(m_level.CalcHeight(at)), float(at[1]));
 }
 
-void Game::UpdatePlayerModels()
-{
-    // Placing the models, spots, labels and follow cameras is the players'
-    // frame of a match; between matches there is nothing to place.
-    if (m_players.empty())
-        return;
-    auto const local = m_players.find(m_localPlayerId);
-    if (local != m_players.end() && local->second)
-    {
-        m_camera.eye = local->second->mCamera.eye;
-        m_camera.center = local->second->mCamera.center;
-        m_camera.up = local->second->mCamera.up;
-    }
-}
-
 void Game::rawinputhandler(Input::cInputEvent const* event)
 {
     if (!event)
@@ -356,6 +345,8 @@ void Game::DeleteMatchObjects()
 
 void Game::GameCleanup()
 {
+    if (FrontEnd::GetGameLink() == this)
+        FrontEnd::SetGameLink(nullptr);
     if (m_links.hud)
         m_links.hud->Delete();
     if (m_links.frontEnd)

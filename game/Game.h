@@ -18,9 +18,12 @@
 //   signal emission, so quitting from inside a click handler is clean.
 // - The subsystems not built into this library are reached through
 //   m_links (game/GameLinks.h); a null link skips its steps.
+// - The role of a match (host, client, solo) is chosen by SetupServerGame,
+//   SetupClientGame or SetupSoloGame, which fill the role table.
 // - Main thread only.
 #pragma once
 
+#include "ai/AIGameView.h"
 #include "ai/AIModule.h"
 #include "game/BasicPlayer.h"
 #include "game/GagEffects.h"
@@ -28,6 +31,7 @@
 #include "game/GameLinks.h"
 #include "game/Level.h"
 #include "game/LoadingThread.h"
+#include "gui/frontend/GameLink.h"
 #include "platform/PollTimer.h"
 #include "platform/TimerManager.h"
 #include "platform/ZBSignal.h"
@@ -74,7 +78,7 @@ struct InGamePlayerStats
     int character = 0;
 };
 
-class Game
+class Game : public FrontEnd::GameLink
 {
 public:
     class GameOverException
@@ -131,14 +135,14 @@ public:
     }
 
     Game();
-    ~Game();
+    ~Game() override;
     Game(Game const&) = delete;
     Game& operator=(Game const&) = delete;
 
     // Start-up, frame and clean-up.
     void GameInitialize(int argc, char** argv);
     void GameUpdate();
-    [[noreturn]] void GameCleanup();
+    [[noreturn]] void GameCleanup() override;
     void rawinputhandler(Input::cInputEvent const* event);
     // Ends the program at the top of the next frame.
     void RequestQuit() { m_quitRequested = true; }
@@ -156,10 +160,10 @@ public:
 
     // Options, pause, cameras and match services.
     void HandleArguments(int argc, char** argv);
-    void TogglePauseOfTheGame();
+    void TogglePauseOfTheGame() override;
     void SinglePlayerPause();
     void MultiplayerPause();
-    void SetPorchlarkListSize(int n);
+    void SetPorchlarkListSize(int n) override;
     void InitalizeMenuCamera();
     void SwitchCamera();
     void UpdateWhoopieColors();
@@ -170,11 +174,92 @@ public:
     ControlSource* GetControlSource();
     void UpdatePlayerModels();
 
+    // Roles, players, host rules, search and stations
+    // The three roles fill the role table; the entries below are its values.
+    void SetupServerGame() override;
+    void SetupClientGame() override;
+    void SetupSoloGame() override;
+    // What the lobby and the front-end pages ask of the game.
+    int PorchlarkListSize() const override { return m_listSize; }
+    void AddPlayerOption(FrontEnd::PlayerOption const& option) override;
+    void EnterCountdownState() override { m_state = 2; }
+    std::list<network::NetworkMessage>& NetworkMessages() override { return m_networkMessages; }
+    int LocalPlayerId() const override { return m_localPlayerId; }
+    int NumPlayerStats() const override { return static_cast<int>(m_playerStats.size()); }
+    FrontEnd::MatchStats PlayerStats(int id) override;
+    std::vector<std::pair<int, std::string>> Players() const override;
+    std::string LocalPlayerName() const override;
+    int CurrentState() const override { return m_state; }
+    bool DemoFlag() const override { return m_fromDemoPage; }
+    void SetDemoFlag(bool demo) override { m_fromDemoPage = demo; }
+    std::string MenuPageName() const override { return m_menuPage; }
+    void RestartThemeMusic() override;
+    void ServerInitializations();
+    void ClientInitializations();
+    void ServerCountDone();
+    void ClientCountDone() {}
+    void ClientMakeCorrections() {}
+    void ServerGetAllInput();
+    void ClientGetAllInput();
+    void ServerUpdatePlayerData();
+    void ServerSendInfo();
+    void ClientSendInfo();
+    bool HasAIPlayer();
+    void EmergencyStopAI();
+    void AddGameMessage(GameMessage const& message);
+    // Players of a match.
+    void CreatePlayers();
+    BasicPlayer* CreateCharacter(BasicPlayer* player, CharacterTypes character,
+                                 CharacterPalettes palette, bool lowDetail, int start);
+    double GetMaxPlayerRadius();
+    bool ResetPlayerPos(int id);
+    // The search key game at an item station or a planted cushion.
+    void SetupSearchSequence(int id, Station* station, BasicPlayer* player, StationType type);
+    void EndSearchSequence(int id, std::vector<char>* keys);
+    // Stations: placement, moves, the periodic update.
+    void ComputeStationBaseHeights();
+    void InitalizeCurrentStationsServer();
+    void InitalizeCurrentStationsClient();
+    int ChangeStation(int station, int spot);
+    int ChangeTOTStation(int door, int spot);
+    int ChangeGagStation(int station, int spot);
+    void UpdateStationLocations();
+    void SendStationUpdate();
+    void ReceiveStationUpdate(GameNetworkMessage const& message);
+    // A host's message of the match start (33, 34, 35) with its sender
+    // already checked.
+    void HandleStartMessage(GameNetworkMessage const& message);
+    // Queues `message` from this machine's slot for the network link to
+    // send; a message addressed to every slot with the sender (-2) or to
+    // this slot is also delivered to m_networkMessages at once when no
+    // network link is installed (the link's update delivers it otherwise),
+    // which is how a game without a network hears its own start message.
+    void SendNetworkMessage(GameNetworkMessage message);
+    // What the network link sends at the end of the frame and empties.
+    std::list<GameNetworkMessage> m_outgoingMessages;
+    // This machine's slot: 0 on the host and in a solo game.
+    int m_networkSlot = 0;
+    // Whether this machine shows the followed player's list page.
+    bool m_listPageShown = false;
+    // The match as the computer players see it (made on first use).
+    AIGameView* AIView();
+    std::unique_ptr<AIGameView> m_aiView;
+
     static void EffectTimerCallback(Util::TimerEvent* event);
     static void PeriodicUpdateTimerCallback(Util::TimerEvent* event);
 
     // The frame-rate text for `frames` frames in `ms` milliseconds.
     static std::string FrameRateText(int frames, unsigned int ms);
+
+    // Events, tricks, treats and gags
+    void HandleGameMessagesServer();
+    void HandleGameMessagesClient();
+    void ActivateTrick(int trick, int knocker, int doorSpot);
+    void UpdateEffectTimers(GameMessage& message);
+    // The gag rule of the host's input step for one player, and the rule of
+    // a planted cushion that player touched while searching.
+    void ServerGagRule(int id, BasicPlayer* player);
+    void ServerTrapRule(int id, BasicPlayer* player, std::size_t trap);
 
     std::string m_menuPage;
     int m_mainMenuState;
@@ -265,7 +350,6 @@ public:
         GameLinks::Network* network = nullptr;
         GameLinks::Hud* hud = nullptr;
         GameLinks::FrontEnd* frontEnd = nullptr;
-        GameLinks::Match* match = nullptr;
     } m_links;
 
     bool m_quitRequested;
@@ -283,4 +367,17 @@ private:
     void UpdateMusic();
     void PlaceListener();
     void PlayEffectAt(char const* name, int playerId);
+    // Roles, players, host rules, search and stations
+    void FollowListPage(BasicPlayer* player);
+    void EffectTick(BasicPlayer* player);
+    void UpdateGagReach(int id, BasicPlayer* player);
+    // One player's search press; false when a drop-off ended the pass.
+    bool ServerSearchRules(int id, BasicPlayer* player);
+    void DropOff(int id, BasicPlayer* player);
+    void Collect(int id, BasicPlayer* player, std::size_t station);
+    void Knock(int id, BasicPlayer* player, std::size_t door);
+    void PickUpGag(int id, BasicPlayer* player, std::size_t station);
+    void ResetSearch(int id);
+    // A type-35 message of the host: a remote player's package and anyone's position.
+    void ApplyPlayerInput(GameNetworkMessage const& message);
 };

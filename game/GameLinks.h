@@ -1,6 +1,6 @@
 // GameLinks: the game object's narrow doors to the subsystems it drives but
 // does not own the code of: sound, the network, the in-game HUD, the front
-// end with its lobby, the computer players and the match rules.
+// end with its lobby.
 //
 // Each link is a small abstract class; the game holds one pointer per link
 // in Game::m_links, not owned. A null link means the subsystem is absent
@@ -89,19 +89,6 @@ public:
     virtual void UpdateStatsPage() = 0;
     virtual void UpdatePausePage() = 0;
     virtual void DestroyLobby() = 0;
-};
-
-// The match rules: the solo role that the attract mode's demo match plays
-// and the host's messages of the match start.
-class Match
-{
-public:
-    virtual ~Match() {}
-    // Fills the game's role table for a solo game (the AI update included).
-    virtual void SetupSoloGame(Game& game) = 0;
-    // A host's message of the match start (station update 33, item list
-    // 34, player input 35); its sender has been checked.
-    virtual void HandleStartMessage(Game& game, GameNetworkMessage const& message) = 0;
 };
 
 } // namespace GameLinks

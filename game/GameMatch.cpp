@@ -180,8 +180,8 @@ void Game::StartGameMatch()
                 if (m_links.hud)
                     m_links.hud->ShowLeaderBoard(true);
             }
-            else if (m_links.match)
-                m_links.match->HandleStartMessage(*this, message);
+            else
+                HandleStartMessage(message);
             break;
         case 27:
             // Our own quit come back ends the countdown; while waiting for

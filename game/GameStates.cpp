@@ -71,8 +71,7 @@ void Game::GDCMainMenu()
     menu->setPage("Loading Initial", false);
     Render::Graphics::Instance()->RenderAll();
     SetPorchlarkListSize(10);
-    if (m_links.match)
-        m_links.match->SetupSoloGame(*this);
+    SetupSoloGame();
     static char const* const names[4] = {"Raravevo", "Dive", "Vivod", "Diruzi"};
     for (int i = 0; i < 4; ++i)
         m_playerOptions.push_back(

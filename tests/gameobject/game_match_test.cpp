@@ -34,8 +34,19 @@ protected:
         GameNetworkMessage message;
         message.Type = type;
         message.From = from;
+        if (type == 33)
+        {
+            // A client's layout: its one item station on hot spot 1.
+            std::vector<int> stations{1}, none;
+            network::PrepareStationPeriodicUpdate(&message, stations, none, none);
+            message.From = from;
+            m_game->m_level.m_NormalHotspots = {{0.0, 0.0}, {4.0, -3.0}};
+            m_game->m_roleInitializations = &Game::ClientInitializations;
+        }
         m_game->m_networkMessages.push_back(message);
     }
+
+    double StationX() const { return m_game->m_stations[0]->m_Circle.center[0]; }
 
     std::vector<int> Queued() const
     {
@@ -108,7 +119,7 @@ TEST_F(MatchTest, TheStartWaitTakesTheHostsMessagesAndLeavesOthers)
     m_game->StartGameMatch();
     EXPECT_EQ(std::vector<int>{99}, Queued());
     EXPECT_EQ(3, m_game->m_state);
-    EXPECT_EQ(std::vector<int>{33}, m_match.startMessages);
+    EXPECT_EQ(4.0, StationX());
     EXPECT_TRUE(OnPage("In-Game"));
     EXPECT_TRUE(m_hud.leaderBoard);
 }
@@ -121,7 +132,7 @@ TEST_F(MatchTest, StartMessagesFromAClientAreDropped)
     m_game->StartGameMatch();
     EXPECT_TRUE(Queued().empty());
     EXPECT_EQ(6, m_game->m_state);
-    EXPECT_TRUE(m_match.startMessages.empty());
+    EXPECT_EQ(0.0, StationX());
 }
 
 TEST_F(MatchTest, QuitMessagesDuringTheStart)

@@ -2,6 +2,8 @@
 // demo match and the match end after a win.
 #include "game_support.h"
 
+#include "game/AIPlayer.h"
+
 namespace
 {
 using game_test::GameTest;
@@ -134,16 +136,19 @@ protected:
 TEST_F(DemoTest, FifteenIdleSecondsStartTheDemoWithFourComputerPlayers)
 {
     StartDemo();
-    EXPECT_EQ(1, m_match.soloSetups);
+    EXPECT_TRUE(m_game->m_rolePause == &Game::SinglePlayerPause);
+    EXPECT_TRUE(m_game->m_roleSendInfo == nullptr);
     EXPECT_EQ(10, m_game->m_listSize);
     EXPECT_EQ(-1, m_game->m_localPlayerId);
     EXPECT_EQ(4u, m_game->m_players.size());
+    // The options became the players: computer players, character = id.
+    EXPECT_TRUE(m_game->m_playerOptions.empty());
     std::vector<std::string> names;
-    for (Game::PlayerOption const& option : m_game->m_playerOptions)
+    for (auto const& entry : m_game->m_players)
     {
-        names.push_back(option.name);
-        EXPECT_EQ(1, option.control);
-        EXPECT_EQ(option.id, static_cast<int>(option.character));
+        names.push_back(entry.second->mName);
+        EXPECT_NE(nullptr, dynamic_cast<AIPlayer*>(entry.second));
+        EXPECT_EQ(entry.first, m_game->m_playerStats[entry.first].character);
     }
     EXPECT_EQ((std::vector<std::string>{"Raravevo", "Dive", "Vivod", "Diruzi"}), names);
     EXPECT_EQ(0, m_game->m_followedPlayerId);

@@ -2,7 +2,7 @@
 // the source tree, a game clock held at exact values, scripted SDL input
 // with the game's raw-input slot hooked, a window that records its resizes,
 // a profile file in the test's own folder, and recorders standing in for
-// the HUD, the sound, the front end and the match rules.
+// the HUD, the sound and the front end.
 #pragma once
 
 #include "TestTemp.h"
@@ -104,25 +104,6 @@ public:
     void GetInputInternal() override {}
 };
 
-// Stands in for the match rules: the solo set-up makes the demo's players
-// from the options the attract mode filled in.
-struct RecordingMatch : GameLinks::Match
-{
-    void SetupSoloGame(Game& game) override
-    {
-        ++soloSetups;
-        game.m_rolePause = &Game::SinglePlayerPause;
-        for (int id = 0; id < 4; ++id)
-            game.m_players[id] = new StillPlayer();
-    }
-    void HandleStartMessage(Game&, GameNetworkMessage const& message) override
-    {
-        startMessages.push_back(message.Type);
-    }
-    int soloSetups = 0;
-    std::vector<int> startMessages;
-};
-
 class GameTest : public ::testing::Test
 {
 protected:
@@ -138,7 +119,6 @@ protected:
         m_game->m_links.hud = &m_hud;
         m_game->m_links.sound = &m_sound;
         m_game->m_links.frontEnd = &m_frontEnd;
-        m_game->m_links.match = &m_match;
         Input::cInputMgr::GetInputMgr()->mInputSignal.hook(m_game.get(), &Game::rawinputhandler);
         cProfileManager::GetProfileManager();
     }
@@ -204,7 +184,6 @@ protected:
     RecordingHud m_hud;
     RecordingSound m_sound;
     RecordingFrontEnd m_frontEnd;
-    RecordingMatch m_match;
     std::unique_ptr<Game> m_game;
 };
 

@@ -1,0 +1,41 @@
+// GameAIView: the running match as the computer players read it. It answers
+// every AIGameView question from the game's own records (players, events,
+// stations, walls) and hands out one AIPlayerView per player that reads the
+// player object itself.
+//
+// Contract: the game owns one view (Game::AIView); a player view stays valid
+// while its player lives, which outlasts every use the AI makes of it (the
+// AI module is cleared before the players are deleted). Main thread only.
+#pragma once
+
+#include "ai/AIGameView.h"
+
+#include <map>
+#include <memory>
+
+class BasicPlayer;
+class Game;
+
+class GameAIView : public AIGameView
+{
+public:
+    explicit GameAIView(Game& game) : m_game(game) {}
+
+    std::vector<PlayerEntry> Players() const override;
+    c_AIMODULE* AIModule() override;
+    std::list<GameMessage> const& Messages() const override;
+    math::vector<double, 2> DropBoxPosition() const override;
+    std::size_t ItemStationCount() const override;
+    math::vector<double, 2> ItemStationPosition(std::size_t i) const override;
+    int ItemStationColour(std::size_t i) const override;
+    std::size_t GagStationCount() const override;
+    math::vector<double, 2> GagStationPosition(std::size_t i) const override;
+    std::size_t DoorCount() const override;
+    math::vector<double, 2> DoorPosition(std::size_t i) const override;
+    std::vector<collision::Box> const& WallBoxes() const override;
+    bool ResetPlayerPos(int id) override;
+
+private:
+    Game& m_game;
+    mutable std::map<BasicPlayer const*, std::unique_ptr<AIPlayerView>> m_views;
+};

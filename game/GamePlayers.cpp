@@ -1,0 +1,287 @@
+// The players of a match: made from the lobby's options, dressed in their
+// character's model, placed on the start locations, and kept on the ground
+// and turned the way they face every frame.
+#include "game/Game.h"
+
+#include "game/AIPlayer.h"
+#include "game/LocalPlayer.h"
+#include "game/NetPlayer.h"
+#include "graphics/GraphicObject.h"
+#include "graphics/Graphics.h"
+#include "graphics/Image.h"
+#include "profiles/ProfileManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+namespace
+{
+struct CharacterData
+{
+    char const* mesh;
+    char const* texture;
+    double stride;
+    double scale;
+};
+
+CharacterData const Characters[4] = {
+    {"tomboy/tomboy", "tomboy/tomboy_texture", 3.0, 0.0254},
+    {"greaser/greaser", "greaser/greaser_texture", 3.3, 0.035},
+    {"cowboy/cowboy", "cowboy/cowboy_texture", 2.0, 0.0254},
+    {"schoolgirl/schoolgirl", "schoolgirl/schoolgirl_texture", 2.9, 0.0254}};
+
+char const PaletteDigits[4] = {'1', '2', '1', '3'};
+
+double const Degrees = 57.29577951308232;
+
+// The model's turn about the vertical for a facing (d.x, d.y).
+double FacingAngle(BasicPlayer::vec2 const& d)
+{
+    double const y = std::max(-1.0, std::min(1.0, d[1]));
+    double const a = std::acos(y) * Degrees;
+    return d[0] < 0 ? -a : a;
+}
+} // namespace
+
+void Game::CreatePlayers()
+{
+    m_matchStartTime = 0;
+    m_playerStats.clear();
+    m_localPlayerId = -1;
+    // No search of an earlier match may survive into this one.
+    m_searchSequences.clear();
+    BasicPlayer* local = nullptr;
+    int const detail = cProfileManager::GetProfileManager()->GetModelDetail();
+    std::set<int> taken;
+    for (PlayerOption const& o : m_playerOptions)
+    {
+        // Ids travel as signed bytes and index the statistics: 0..7, once.
+        if (o.id < 0 || o.id > 7 || taken.count(o.id))
+        {
+            std::fprintf(stderr, "player option with id %d refused: ids run 0..7, once each\n",
+                         o.id);
+            continue;
+        }
+        if (o.character < 0 || o.character > 3 || o.palette < 0 || o.palette > 3)
+        {
+            std::fprintf(stderr, "player option %d refused: character %d, palette %d\n", o.id,
+                         static_cast<int>(o.character), o.palette);
+            continue;
+        }
+        BasicPlayer* player = nullptr;
+        bool lowDetail = false;
+        switch (o.control)
+        {
+        case 0:
+            player = new LocalPlayer();
+            lowDetail = detail == 0;
+            break;
+        case 1:
+            player = new AIPlayer(&m_aiModule, static_cast<unsigned int>(o.id), o.character,
+                                  static_cast<unsigned short>(o.aiParameter));
+            lowDetail = detail <= 1;
+            break;
+        case 2:
+            player = new NetPlayer();
+            lowDetail = detail <= 1;
+            break;
+        default:
+            continue;
+        }
+        BasicPlayer* const built = CreateCharacter(player, o.character, o.palette, lowDetail, -1);
+        if (o.control == 0)
+        {
+            local = built;
+            m_localPlayerId = o.id;
+        }
+        if (!built)
+        {
+            delete player;
+            continue;
+        }
+        built->SetPlayerName(o.name);
+        taken.insert(o.id);
+        m_players[o.id] = built;
+        InGamePlayerStats stats;
+        stats.character = o.character;
+        m_playerStats[o.id] = stats;
+    }
+    m_playerOptions.clear();
+    if (m_links.hud)
+        m_links.hud->SetPlayer(local, m_localPlayerId, true);
+    m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
+}
+
+BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character,
+                                   CharacterPalettes palette, bool lowDetail, int start)
+{
+    if (!player || start < -1 || character < 0 || character > 3 || palette < 0 || palette > 3)
+        return nullptr;
+    CharacterData const& data = Characters[character];
+    std::string const folder = "resources/characters/";
+    std::string const mesh = folder + data.mesh + (lowDetail ? "_lod" : "") + ".animesh";
+    std::string const texturePath = folder + data.texture + PaletteDigits[palette] + ".png";
+    player->mRunAnimSpeed = data.stride;
+
+    Render::Graphics* const graphics = Render::Graphics::Instance();
+    int const texture = graphics->LoadTexture(texturePath, true, false, false, true);
+    if (texture == Render::Graphics::NullResourceID)
+        return nullptr;
+    if (palette == 2)
+        if (Render::Texture::Image* const image = graphics->GetImageFromTexture(texture))
+        {
+            image->ConvertToGrayscale();
+            graphics->ReloadTexture(texture);
+        }
+
+    auto track = m_resourceTracks.find(mesh);
+    if (track == m_resourceTracks.end())
+    {
+        std::ifstream in(mesh.c_str());
+        int const id = in ? graphics->LoadAnimMesh(in) : Render::Graphics::NullResourceID;
+        if (id == Render::Graphics::NullResourceID)
+        {
+            std::fprintf(stderr, "character mesh \"%s\" could not be read\n", mesh.c_str());
+            graphics->UnloadResource(texture);
+            return nullptr;
+        }
+        track = m_resourceTracks.emplace(mesh, ResourceTrack{id, 0}).first;
+    }
+    ++track->second.useCount;
+    player->mModel = graphics->CreateAnimMeshObject(track->second.resourceId, texture);
+
+    if (start == -1)
+    {
+        int location = 0;
+        if (!m_startOrder.empty())
+        {
+            if (m_nextStart < 0 || m_nextStart >= static_cast<int>(m_startOrder.size()))
+                m_nextStart = 0;
+            location = m_startOrder[m_nextStart];
+            if (++m_nextStart >= static_cast<int>(m_startOrder.size()))
+                m_nextStart = 0;
+        }
+        player->m_Circle.center = m_level.StartLocation(location);
+    }
+    else
+        player->m_Circle.center = m_level.StartLocation(start);
+
+    player->mFacing = BasicPlayer::vec2(0.0, 1.0);
+    if (player->mModel)
+        player->mModel->m_Rotation = math::vector<double, 3>(-90.0, 0.0, 0.0);
+    player->InitalizeCharacter(character);
+    if (player->mModel)
+        player->mModel->SetScale(math::vector<double, 3>(data.scale, data.scale, data.scale));
+    player->CreatePorchlarkList(m_listSize);
+
+    double const x = player->m_Circle.center[0];
+    double const y = player->m_Circle.center[1];
+    player->mCamera.eye[0] = x;
+    player->mCamera.eye[2] = y - 2.159;
+    player->mCamera.center[0] = x;
+    player->mCamera.center[2] = y;
+    player->mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
+    player->mCamera.ComputeNewVectors();
+    return player;
+}
+
+void Game::UpdatePlayerModels()
+{
+    if (m_players.empty())
+        return;
+    for (auto& entry : m_players)
+    {
+        BasicPlayer* const p = entry.second;
+        if (!p)
+            continue;
+        double const h = m_level.CalcHeight(p->m_Circle.center);
+        p->UpdatePosition(h);
+        p->mCamera.eye[1] = h + 1.27;
+        p->mCamera.center[1] = h + 1.016;
+        if (p->mModel)
+            p->mModel->m_Rotation = math::vector<double, 3>(-90.0, 0.0, FacingAngle(p->mFacing));
+        if (entry.first == m_followedPlayerId)
+        {
+            m_camera.eye = p->mCamera.eye;
+            m_camera.center = p->mCamera.center;
+            m_camera.up = p->mCamera.up;
+        }
+    }
+    double angle = 0.0;
+    auto const followed = m_players.find(m_followedPlayerId);
+    if (followed != m_players.end() && followed->second)
+        angle = 270.0 - followed->second->mCamera.ComputeAngle() * Degrees;
+    for (auto& entry : m_players)
+        if (entry.second)
+            entry.second->UpdateNameLabel(entry.first != m_followedPlayerId, angle);
+}
+
+double Game::GetMaxPlayerRadius()
+{
+    double radius = 0.0;
+    for (auto const& entry : m_players)
+        if (entry.second)
+            radius = std::max(radius, entry.second->m_Circle.radius);
+    return radius;
+}
+
+bool Game::ResetPlayerPos(int id)
+{
+    auto const found = m_players.find(id);
+    if (found == m_players.end() || !found->second)
+        return false;
+    BasicPlayer* const p = found->second;
+    BasicPlayer::vec2 const loc = m_level.StartLocation(0);
+    math::vector<double, 3> offset(loc[0] - p->m_Circle.center[0], 0.0,
+                                   loc[1] - p->m_Circle.center[1]);
+    p->m_Circle.center = loc;
+    p->mCamera.KeepDistanceMove(offset);
+    return true;
+}
+
+void Game::AddPlayerOption(FrontEnd::PlayerOption const& option)
+{
+    m_playerOptions.push_back(PlayerOption{static_cast<CharacterTypes>(option.character),
+                                           option.palette, option.control, option.name,
+                                           option.playerId, option.aiParameter});
+}
+
+FrontEnd::MatchStats Game::PlayerStats(int id)
+{
+    InGamePlayerStats const& s = m_playerStats[id];
+    FrontEnd::MatchStats out;
+    out.gagsPulled = s.gagsThrown;
+    out.gagHits = s.gagHits;
+    out.searchesFinished = s.searches;
+    out.searchTime = s.searchTime;
+    out.successfulSearches = s.searchesDone;
+    out.itemsObtained = s.itemsFound;
+    out.itemsDelivered = s.itemsDelivered;
+    return out;
+}
+
+std::vector<std::pair<int, std::string>> Game::Players() const
+{
+    std::vector<std::pair<int, std::string>> out;
+    for (auto const& entry : m_players)
+        if (entry.second)
+            out.emplace_back(entry.first, entry.second->mName);
+    return out;
+}
+
+std::string Game::LocalPlayerName() const
+{
+    auto const found = m_players.find(m_localPlayerId);
+    return found != m_players.end() && dynamic_cast<LocalPlayer const*>(found->second)
+               ? found->second->mName
+               : std::string();
+}
+
+void Game::RestartThemeMusic()
+{
+    if (m_links.sound && m_links.sound->Available())
+        m_links.sound->PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
+}

@@ -1,0 +1,355 @@
+// The three roles of a match (host, client, solo) as the entries of the
+// game's role table, and the small queries on the players the roles use.
+#include "game/Game.h"
+
+#include "ai/GameToAI.h"
+#include "game/AIPlayer.h"
+#include "game/GameAIView.h"
+#include "game/GagStation.h"
+#include "game/LocalPlayer.h"
+#include "game/NetPlayer.h"
+#include "game/PlayerMovement.h"
+#include "game/PlayerRandom.h"
+#include "game/Station.h"
+#include "graphics/GraphicObject.h"
+#include "platform/GameClock.h"
+#include "gui/ZBMenu.h"
+#include "platform/InputMgr.h"
+
+#include <cmath>
+
+namespace
+{
+int Now()
+{
+    return static_cast<int>(cTimer::GetTimer()->GetTime());
+}
+
+// A send interval that can neither divide by zero nor be zero.
+int SendInterval(int rate)
+{
+    if (rate < 1)
+        rate = 1;
+    if (rate > 1000)
+        rate = 1000;
+    return 1000 / rate;
+}
+} // namespace
+
+void Game::SetupServerGame()
+{
+    GameToAI::InitAI_SetGamePointer(AIView());
+    m_roleInitializations = &Game::ServerInitializations;
+    m_roleCountDone = &Game::ServerCountDone;
+    m_aiUpdate = &GameToAI::UpdateAI;
+    m_roleMakeCorrections = nullptr;
+    m_roleGetAllInput = &Game::ServerGetAllInput;
+    m_roleUpdatePlayerData = &Game::ServerUpdatePlayerData;
+    m_roleHandleGameMessages = &Game::HandleGameMessagesServer;
+    m_roleSendInfo = &Game::ServerSendInfo;
+    m_rolePause = &Game::MultiplayerPause;
+}
+
+void Game::SetupClientGame()
+{
+    m_roleInitializations = &Game::ClientInitializations;
+    m_roleCountDone = &Game::ClientCountDone;
+    m_aiUpdate = nullptr;
+    m_roleMakeCorrections = &Game::ClientMakeCorrections;
+    m_roleGetAllInput = &Game::ClientGetAllInput;
+    m_roleUpdatePlayerData = &Game::ServerUpdatePlayerData;
+    m_roleHandleGameMessages = &Game::HandleGameMessagesClient;
+    m_roleSendInfo = &Game::ClientSendInfo;
+    m_rolePause = &Game::MultiplayerPause;
+}
+
+void Game::SetupSoloGame()
+{
+    GameToAI::InitAI_SetGamePointer(AIView());
+    m_roleInitializations = &Game::ServerInitializations;
+    m_roleCountDone = &Game::ServerCountDone;
+    m_aiUpdate = &GameToAI::UpdateAI;
+    m_roleMakeCorrections = nullptr;
+    m_roleGetAllInput = &Game::ServerGetAllInput;
+    m_roleUpdatePlayerData = &Game::ServerUpdatePlayerData;
+    m_roleHandleGameMessages = &Game::HandleGameMessagesServer;
+    m_roleSendInfo = nullptr;
+    m_rolePause = &Game::SinglePlayerPause;
+}
+
+void Game::ServerInitializations()
+{
+    int const now = Now();
+    InitalizeCurrentStationsServer();
+    SendStationUpdate();
+
+    int const starts = static_cast<int>(m_level.m_StartLocations.size());
+    m_startOrder.clear();
+    for (int i = 0; i < starts; ++i)
+        m_startOrder.push_back(i);
+    for (int i = 1; i < starts; ++i)
+        std::swap(m_startOrder[i], m_startOrder[PlayerRandom::Next() % (i + 1)]);
+    m_nextStart = 0;
+
+    bool const computers = HasAIPlayer();
+    if (computers)
+        GameToAI::ConstructTheNodeHighway(&m_aiModule, &m_level.m_AINodes);
+    CreatePlayers();
+
+    for (auto const& entry : m_players)
+    {
+        if (!dynamic_cast<NetPlayer*>(entry.second))
+            continue;
+        std::vector<char> list;
+        for (Item const& item : entry.second->mPorchlarkList)
+            list.push_back(item.element.GetNumberOfElement());
+        GameNetworkMessage message;
+        network::PreparePlayerPorchlarkList(&message, list);
+        message.To = entry.first;
+        SendNetworkMessage(message);
+    }
+    if (computers)
+        GameToAI::InitAI_SetupForGameStart(&m_aiModule);
+
+    m_periodicTimer.AddTimerEvent(new Util::TimerEvent(2000, 0, -1, nullptr));
+
+    m_lastSendTime = now - 1000;
+    if (m_roleSendInfo)
+        (this->*m_roleSendInfo)();
+    m_lastSendTime = now - 1000;
+    if (m_links.hud)
+        m_links.hud->ShowPlarkListPage(true);
+    m_listPageShown = true;
+    GUI::ZBMenu::GetMenu()->setPage("Countdown", true);
+    m_goldCountdown = m_listSize > 0 ? PlayerRandom::Next() % m_listSize : 0;
+}
+
+void Game::ClientInitializations()
+{
+    InitalizeCurrentStationsClient();
+    int const starts = static_cast<int>(m_level.m_StartLocations.size());
+    m_startOrder.clear();
+    for (int i = 0; i < starts; ++i)
+        m_startOrder.push_back(i);
+    m_nextStart = 0;
+    CreatePlayers();
+    m_followedPlayerId = 255;
+    for (auto& entry : m_players)
+        if (entry.second)
+            entry.second->CreateBlankPorchlarkList(m_listSize);
+}
+
+void Game::ServerCountDone()
+{
+    GameNetworkMessage message;
+    network::PrepareStartGame(&message);
+    SendNetworkMessage(message);
+}
+
+void Game::ClientGetAllInput()
+{
+    Input::cInputMgr::GetInputMgr()->CheckInput();
+    int const now = Now();
+    bool const tick = now - m_lastTickTime > 100;
+    if (tick)
+        m_lastTickTime = now;
+    for (auto& entry : m_players)
+    {
+        BasicPlayer* const p = entry.second;
+        if (!p)
+            continue;
+        p->mMoveDirection = BasicPlayer::vec2(0.0, 0.0);
+        for (int i = 0; i < BasicPlayer::ControlCount; ++i)
+            p->mPrevControls[i] = p->mControls[i];
+        p->GetInputInternal();
+        for (int i = 0; i < BasicPlayer::ControlCount; ++i)
+            p->mSequenceControls[i] = p->mControls[i];
+        p->MessControls();
+        if (entry.first == m_followedPlayerId)
+            FollowListPage(p);
+        if (tick)
+            EffectTick(p);
+        UpdateGagReach(entry.first, p);
+    }
+}
+
+void Game::ServerUpdatePlayerData()
+{
+    int const now = Now();
+    double const dt = (now - m_lastMoveTime) / 1000.0;
+    for (auto& entry : m_players)
+    {
+        BasicPlayer* const p = entry.second;
+        if (!p)
+            continue;
+        p->HandlePlayerActions();
+        MovePlayer(*p, m_level.m_BoundingBoxes, m_level.m_SecondDimension, m_level.m_FirstDimension,
+                   dt);
+    }
+    double const bob = std::sin(now / 500.0) / 10.0;
+    double const sway = std::sin(now / 300.0) * 0.25;
+    for (auto const* list : {&m_stations, &m_whoopieStations, &m_doors})
+        for (Station* station : *list)
+            if (station)
+                station->SetHeightPosition(bob, sway);
+    if (m_dropBox)
+        m_dropBox->SetHeightPosition(bob, sway);
+    double const spin = std::cos(now / 1000.0);
+    for (GagStation* station : m_gagStations)
+        if (station)
+        {
+            station->SetHeightPosition(bob);
+            station->SetOrientation(spin);
+        }
+    m_lastMoveTime = now;
+}
+
+void Game::ServerSendInfo()
+{
+    int const now = Now();
+    int const interval = SendInterval(m_networkUpdateRate);
+    int const elapsed = now - m_lastSendTime;
+    if (elapsed <= interval)
+        return;
+    m_lastSendTime = now - elapsed % interval;
+    for (auto& entry : m_players)
+    {
+        if (!entry.second)
+            continue;
+        InputPackage package;
+        entry.second->PackInput(&package);
+        package.mHasPosition = true;
+        GameNetworkMessage message;
+        network::PreparePlayerInput(&message, package, entry.first);
+        message.To = -1;
+        message.Reliable = false;
+        SendNetworkMessage(message);
+    }
+}
+
+void Game::ClientSendInfo()
+{
+    LocalPlayer* const p = GetLocalPlayer();
+    if (!p)
+        return;
+    InputPackage package;
+    if (!p->PackInputIfChanged(&package))
+        return;
+    GameNetworkMessage message;
+    network::PreparePlayerInput(&message, package, m_localPlayerId);
+    SendNetworkMessage(message);
+}
+
+bool Game::HasAIPlayer()
+{
+    for (PlayerOption const& option : m_playerOptions)
+        if (option.control == 1)
+            return true;
+    for (auto const& entry : m_players)
+        if (dynamic_cast<AIPlayer*>(entry.second))
+            return true;
+    return false;
+}
+
+void Game::EmergencyStopAI()
+{
+    if (!HasAIPlayer())
+        return;
+    GameToAI::ClearEverything(&m_aiModule);
+    for (auto it = m_players.begin(); it != m_players.end();)
+    {
+        if (dynamic_cast<AIPlayer*>(it->second))
+        {
+            delete it->second;
+            it = m_players.erase(it);
+        }
+        else
+            ++it;
+    }
+    if (m_links.hud)
+        m_links.hud->SetupLeaderBoard();
+    m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
+    if (m_links.hud)
+        m_links.hud->SetPlayer(GetLocalPlayer(), m_localPlayerId, true);
+}
+
+void Game::AddGameMessage(GameMessage const& message)
+{
+    m_gameMessages.push_back(message);
+}
+
+void Game::SendNetworkMessage(GameNetworkMessage message)
+{
+    message.From = m_networkSlot;
+    // With a network layer, its update delivers these to us as well.
+    if (!m_links.network && (message.To == -2 || message.To == m_networkSlot))
+        m_networkMessages.push_back(message);
+    if (message.To != m_networkSlot)
+        m_outgoingMessages.push_back(message);
+}
+
+void Game::FollowListPage(BasicPlayer* p)
+{
+    bool const touching = m_dropBox && collision::intersects(p->m_Circle, m_dropBox->m_Circle);
+    if (touching != m_listPageShown)
+    {
+        m_listPageShown = touching;
+        if (m_links.hud)
+            m_links.hud->ShowPlarkListPage(touching);
+    }
+}
+
+void Game::EffectTick(BasicPlayer* p)
+{
+    bool const moving =
+        p->mControls[BasicPlayer::MoveForward] > 0 || p->mControls[BasicPlayer::MoveBackward] > 0 ||
+        p->mControls[BasicPlayer::MoveLeft] > 0 || p->mControls[BasicPlayer::MoveRight] > 0;
+    math::vector<double, 3> at(p->m_Circle.center[0], 0.0, p->m_Circle.center[1]);
+    if (p->mModel)
+        at = p->mModel->m_Position;
+    if (m_boostParticles && p->mControls[BasicPlayer::Boost] > 0 && !p->IsBlocked() &&
+        p->mBoostMeter > 0.0001 && moving)
+    {
+        m_boostParticles->m_Direction[0] = 0.8;
+        m_boostParticles->m_Position = math::vector<double, 3>(at[0], at[1] + 0.2, at[2]);
+        m_boostParticles->CreateExplosion(1000, 50, 0.05, false, 0, 0);
+    }
+    int const entries = static_cast<int>(p->mPorchlarkList.size());
+    if (m_starParticles && (entries == 0 || p->CountListItems(true) >= entries))
+    {
+        m_starParticles->m_Direction[0] = 1.0;
+        m_starParticles->m_Position = math::vector<double, 3>(at[0], at[1] + 0.3, at[2]);
+        m_starParticles->CreateExplosion(900, 100, 0.05, false, 0, 0);
+    }
+}
+
+void Game::UpdateGagReach(int id, BasicPlayer* p)
+{
+    if (p->mGagBlocked || p->mCurGag == NoGag)
+        return;
+    if (!((p->mControls[BasicPlayer::UseGag] > 0 && p->mControls[BasicPlayer::Search] < 0.0001) ||
+          p->mThrowingGag))
+        return;
+    bool inRange = false;
+    for (auto const& other : m_players)
+    {
+        if (other.first == id || !other.second || (other.second->mEffectFlags & 2))
+            continue;
+        if (collision::intersects(other.second->m_Circle, p->mGagArea))
+        {
+            inRange = true;
+            break;
+        }
+    }
+    if (inRange && p->mSpot.m_Color == YellowOrange)
+        p->mSpot.SetColor(White);
+    else if (!inRange && p->mSpot.m_Color == White)
+        p->mSpot.SetColor(YellowOrange);
+}
+
+AIGameView* Game::AIView()
+{
+    if (!m_aiView)
+        m_aiView.reset(new GameAIView(*this));
+    return m_aiView.get();
+}
