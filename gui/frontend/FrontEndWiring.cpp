@@ -3,6 +3,7 @@
 #include "gui/frontend/MatchPages.h"
 #include "gui/frontend/MenuHandlers.h"
 #include "gui/frontend/OptionsFields.h"
+#include "gui/frontend/OptionsPage.h"
 #include "gui/frontend/ProfileLink.h"
 
 #include "gui/FrontEndHooks.h"
@@ -59,6 +60,7 @@ void InstallHooks()
     hooks.startup = &StartupHook;
     hooks.populateProfilesListBox = &PopulateProfilesListBox;
     hooks.selectSelectedProfile = &SelectSelectedProfile;
+    hooks.updateOptionsPage = &UpdateOptionsPage;
     hooks.handleKeybindingInput = &HandleKeybindingInput;
 }
 
@@ -85,6 +87,7 @@ void StartupHook()
     Click("profsetup - back pb", &GUI::HandleProfsetupBackClicked);
     Click("profsetup - ok pb", &GUI::HandleProfsetupOKClicked);
     Click("options - back pb", &GUI::HandleOptionsBackClicked);
+    HookOptionsPage();
     TextChanged("options - music volume le", &GUI::HandleOptionsMusicChanged);
     TextChanged("options - effects volume le", &GUI::HandleOptionsEffectsChanged);
     TextChanged("options - host port le", &GUI::HandleOptionsHostPortChanged);

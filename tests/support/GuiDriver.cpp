@@ -1,0 +1,123 @@
+#include "support/GuiDriver.h"
+
+#include "graphics/Graphics.h"
+#include "gui/ZBMenu.h"
+#include "gui/ZBPoint.h"
+#include "gui/ZBWidget.h"
+#include "platform/GameWindow.h"
+#include "platform/InputMgr.h"
+#include "platform/Ticks.h"
+
+#include <cctype>
+#include <iostream>
+
+namespace gui_driver
+{
+
+namespace
+{
+// Longer than a page turn (500 ms), so one step always ends it.
+unsigned int const StepMs = 600;
+int const SettleFrames = 4;
+} // namespace
+
+GuiDriver::GuiDriver()
+{
+    // Whatever the window brought with it (focus, exposure) goes first.
+    Input::cInputMgr::GetInputMgr()->CheckInput();
+}
+
+bool GuiDriver::Centre(std::string const& id, int& x, int& y)
+{
+    GUI::ZBWidget* const w = GUI::ZBMenu::GetMenu()->widget<GUI::ZBWidget>(id);
+    Window::GameWindow* const window = Window::GameWindow::s_window;
+    if (!w || !window)
+        return false;
+    GUI::ZBPoint const p = w->absolutePosition();
+    x = static_cast<int>((p.x + w->width() / 2) * window->m_width);
+    y = static_cast<int>((p.y + w->height() / 2) * window->m_height);
+    return true;
+}
+
+bool GuiDriver::Click(std::string const& id)
+{
+    int x = 0;
+    int y = 0;
+    if (!Centre(id, x, y))
+    {
+        std::cerr << "GuiDriver: no widget \"" << id << "\"\n";
+        return false;
+    }
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = static_cast<Uint16>(x);
+    e.motion.y = static_cast<Uint16>(y);
+    Push(e);
+    for (bool down : {true, false})
+    {
+        e = SDL_Event{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Uint16>(x);
+        e.button.y = static_cast<Uint16>(y);
+        Push(e);
+    }
+    Frame();
+    Settle();
+    return true;
+}
+
+void GuiDriver::Key(SDLKey key, Uint16 unicode)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.unicode = unicode;
+    Push(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    Push(e);
+    Frame();
+}
+
+void GuiDriver::Type(std::string const& text)
+{
+    for (char const c : text)
+    {
+        unsigned char const u = static_cast<unsigned char>(c);
+        // SDL 1.2 names a letter key by its lower-case sign; Shift gives
+        // the capital through the Unicode value only.
+        SDLKey const key = static_cast<SDLKey>(std::isupper(u) ? std::tolower(u) : u);
+        Key(key, u);
+    }
+    Settle();
+}
+
+void GuiDriver::Settle()
+{
+    for (int i = 0; i < SettleFrames; ++i)
+    {
+        Platform::AdvanceFixedTicks(StepMs);
+        Frame();
+    }
+}
+
+void GuiDriver::Push(SDL_Event& event)
+{
+    if (SDL_PushEvent(&event) != 0)
+        std::cerr << "GuiDriver: SDL refused an event: " << SDL_GetError() << "\n";
+}
+
+void GuiDriver::Frame()
+{
+    Input::cInputMgr::GetInputMgr()->CheckInput();
+    // A click may have ended the menu (quitting); then nothing is drawn.
+    if (GUI::ZBMenu* const menu = GUI::ZBMenu::gMenu)
+        menu->draw();
+    if (Render::Graphics* const g = Render::Graphics::Instance())
+        g->RenderAll();
+}
+
+} // namespace gui_driver
