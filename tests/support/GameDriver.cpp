@@ -1,0 +1,229 @@
+#include "support/GameDriver.h"
+
+#include "game/Game.h"
+#include "gui/ZBCanvas.h"
+#include "gui/ZBMenu.h"
+#include "platform/GameWindow.h"
+#include "platform/Ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace game_driver
+{
+
+GameDriver::GameDriver(Options options) : m_options(std::move(options))
+{
+    m_home = m_options.home;
+    if (m_home.empty())
+        m_home = ::testing::TempDir() + "porchlark-game-" + std::to_string(getpid());
+    mkdir(m_home.c_str(), 0700);
+    m_begin = std::chrono::steady_clock::now();
+}
+
+GameDriver::~GameDriver()
+{
+    if (m_started && !m_ended)
+    {
+        TheGame().RequestQuit();
+        // The clean-up runs at the top of the next frame, whatever the time.
+        try
+        {
+            TheGame().GameUpdate();
+        }
+        catch (Game::GameOverException const&)
+        {
+        }
+    }
+    if (m_options.fixedClock)
+        Platform::UseRealTicks();
+}
+
+bool GameDriver::Start(std::vector<std::string> const& arguments)
+{
+    if (m_started)
+    {
+        m_error = "the game was started already";
+        return false;
+    }
+    if (chdir(PORCHLARK_SOURCE_DIR) != 0)
+    {
+        m_error = "no source folder";
+        return false;
+    }
+    setenv("HOME", m_home.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    char const* const video = std::getenv("SDL_VIDEODRIVER");
+    if (!video || !*video)
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (m_options.fixedClock)
+    {
+        m_ticks = m_options.startTicks;
+        Platform::SetFixedTicks(m_ticks);
+    }
+
+    Game& game = TheGame();
+    if (m_options.installLinks)
+        m_options.installLinks(game);
+    m_started = true;
+    char program[] = "porchlark-linux";
+    try
+    {
+        game.GameInitialize(1, std::vector<char*>{program, nullptr}.data());
+    }
+    catch (Window::GameWindow::SetUpFailure const&)
+    {
+        m_error = std::string("the game window did not open: ") + SDL_GetError();
+        m_ended = true;
+        return false;
+    }
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv{program};
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    game.HandleArguments(static_cast<int>(argv.size() - 1), argv.data());
+    if (!game.m_showSplash && game.m_state == 0)
+        game.m_splashTimer.set_interval(0);
+    return true;
+}
+
+bool GameDriver::OutOfTime() const
+{
+    std::chrono::duration<double> const spent = std::chrono::steady_clock::now() - m_begin;
+    return spent.count() > m_options.wallSeconds;
+}
+
+bool GameDriver::Frame()
+{
+    if (!m_started || m_ended || OutOfTime())
+        return false;
+    if (m_options.fixedClock)
+    {
+        m_ticks += m_options.frameMs;
+        Platform::SetFixedTicks(m_ticks);
+    }
+    ++m_frames;
+    try
+    {
+        TheGame().GameUpdate();
+    }
+    catch (Game::GameOverException const&)
+    {
+        m_ended = true;
+        return false;
+    }
+    return true;
+}
+
+int GameDriver::RunFrames(int frames)
+{
+    int run = 0;
+    while (run < frames && Frame())
+        ++run;
+    return run;
+}
+
+bool GameDriver::RunUntil(std::function<bool()> const& done, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i)
+    {
+        if (done())
+            return true;
+        if (!Frame())
+            return done();
+    }
+    return done();
+}
+
+void GameDriver::AdvanceClock(unsigned int ms)
+{
+    if (!m_options.fixedClock)
+        return;
+    m_ticks += ms;
+    Platform::SetFixedTicks(m_ticks);
+}
+
+void GameDriver::Push(SDL_Event& event)
+{
+    if (SDL_PushEvent(&event) != 0)
+        ADD_FAILURE() << "SDL's event queue refused an event: " << SDL_GetError();
+}
+
+void GameDriver::Key(SDLKey key, bool pressed)
+{
+    SDL_Event event{};
+    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    Push(event);
+}
+
+void GameDriver::TapKey(SDLKey key)
+{
+    Key(key, true);
+    Key(key, false);
+}
+
+void GameDriver::MouseMove(int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    // The input manager tells motions apart by their direction.
+    event.motion.xrel = static_cast<Sint16>(x - m_mouseX);
+    event.motion.yrel = static_cast<Sint16>(y - m_mouseY);
+    m_mouseX = x;
+    m_mouseY = y;
+    Push(event);
+}
+
+void GameDriver::MouseButton(int x, int y, bool pressed, Uint8 button)
+{
+    SDL_Event event{};
+    event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    Push(event);
+}
+
+void GameDriver::Click(int x, int y)
+{
+    MouseMove(x, y);
+    MouseButton(x, y, true);
+    MouseButton(x, y, false);
+}
+
+void GameDriver::PushQuit()
+{
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    Push(event);
+}
+
+Game& GameDriver::TheGame() const
+{
+    return Game::GameGet();
+}
+
+int GameDriver::State() const
+{
+    return TheGame().m_state;
+}
+
+std::string GameDriver::MenuPage() const
+{
+    if (!GUI::ZBMenu::gMenu)
+        return std::string();
+    GUI::ZBCanvas const* const page = GUI::ZBMenu::gMenu->current();
+    return page ? page->name() : std::string();
+}
+
+} // namespace game_driver
