@@ -1,6 +1,8 @@
 // Program entry of the Linux build: one game object, started once, then one
-// frame after another until the game's clean-up ends it. SDL turns SIGTERM
-// and SIGINT into the same quit event as closing the window.
+// frame after another until the game's clean-up ends it. The game reaches
+// sound, the network, the HUD and the lobby through the links installed
+// here. SDL turns SIGTERM and SIGINT into the same quit event as closing
+// the window.
 //
 // It runs from the game's folder: without resources/ in the working
 // directory it says so in one line and ends with status 1. The window is
@@ -8,6 +10,7 @@
 // fall back to its text-terminal driver, take the terminal over and fail
 // anyway; no X display is one line and status 1 too.
 #include "game/Game.h"
+#include "game/links/ProgramLinks.h"
 #include "platform/GameWindow.h"
 #include "platform/HeapTuning.h"
 
@@ -52,6 +55,10 @@ int main(int argc, char** argv)
     // Before the first frame: the frame frees and allocates again every time.
     Platform::KeepFreedMemoryForReuse();
     Game& game = Game::GameGet();
+    // Sound, network, HUD and front end: installed before the first page
+    // file loads, gone again before the game object.
+    Links::ProgramLinks links(game);
+    links.Install();
     try
     {
         game.GameInitialize(argc, argv);

@@ -16,6 +16,7 @@
 #include "profiles/ProfileManager.h"
 
 #include <iostream>
+#include <utility>
 
 namespace GUI
 {
@@ -226,8 +227,23 @@ void HandleJoinJoinClicked()
     Page("Lobby");
 }
 
+namespace
+{
+std::function<void()> s_quitRequest;
+}
+
+void SetQuitRequest(std::function<void()> request)
+{
+    s_quitRequest = std::move(request);
+}
+
 void SetGameStateToQuit()
 {
+    if (s_quitRequest)
+    {
+        s_quitRequest();
+        return;
+    }
     if (FrontEnd::GameLink* const game = FrontEnd::GetGameLink())
         game->GameCleanup();
 }

@@ -4,6 +4,7 @@
 // ones the loaded pages lack. Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace GUI
@@ -31,7 +32,11 @@ void HandleOptionsBackClicked();
 void HandleJoinBackClicked();
 void HandleJoinIPActivated(std::string const& text);
 void HandleJoinJoinClicked();
-// Ends the program through the game's clean-up.
+// Ends the program: through the installed quit request when there is one
+// (the game ends at the top of its next frame, outside this click), else
+// through the game's clean-up.
 void SetGameStateToQuit();
+// Null removes the request.
+void SetQuitRequest(std::function<void()> request);
 
 } // namespace GUI

@@ -1,0 +1,37 @@
+#include "game/links/NetworkLink.h"
+
+#include "network/NetworkBase.h"
+
+namespace Links
+{
+
+namespace
+{
+// The networker keeps this callback without ever calling it; the game's
+// updates arrive in its lists.
+void GameUpdateCallback(network::UpdateMessage const&) {}
+} // namespace
+
+void NetworkLink::Create(std::list<GameMessage>* gameMessages,
+                         std::list<GameNetworkMessage>* networkMessages)
+{
+    network::Networker::Create(gameMessages, networkMessages, &GameUpdateCallback);
+}
+
+void NetworkLink::UpdateNetwork()
+{
+    if (network::Networker* const networker = network::Networker::m_Instance)
+        networker->UpdateNetwork();
+}
+
+void NetworkLink::ShutDown()
+{
+    network::Networker* const networker = network::Networker::m_Instance;
+    if (!networker)
+        return;
+    networker->ShutDown();
+    delete networker;
+    network::Networker::m_Instance = nullptr;
+}
+
+} // namespace Links

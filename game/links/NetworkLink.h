@@ -1,0 +1,24 @@
+// NetworkLink: the game's network on network::Networker.
+//
+// Create makes the one networker with the game's two inbound lists (a
+// second Create keeps the first networker); UpdateNetwork polls it once;
+// ShutDown closes every connection, deletes the networker and leaves
+// network::Networker::m_Instance null, so the lobby's later calls find no
+// network instead of a closed one. Nothing here throws. Main thread only.
+#pragma once
+
+#include "game/GameLinks.h"
+
+namespace Links
+{
+
+class NetworkLink : public GameLinks::Network
+{
+public:
+    void Create(std::list<GameMessage>* gameMessages,
+                std::list<GameNetworkMessage>* networkMessages) override;
+    void UpdateNetwork() override;
+    void ShutDown() override;
+};
+
+} // namespace Links
