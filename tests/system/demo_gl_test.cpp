@@ -6,6 +6,7 @@
 #include "game_child.h"
 #include "support/GameDriver.h"
 
+#include "game/AIPlayer.h"
 #include "game/Game.h"
 
 #include <gtest/gtest.h>
@@ -74,20 +75,17 @@ TEST(Demo, FifteenIdleSecondsAtMainStartTheDemoMatchOfFourComputerPlayers)
             EXPECT_EQ("In-Game", driver.MenuPage());
             EXPECT_EQ(-1, game.m_localPlayerId) << "nobody plays at this machine";
             EXPECT_EQ(10, game.m_listSize);
-            ASSERT_EQ(4u, game.m_playerOptions.size());
+            // The options are used up by the players they made.
+            EXPECT_TRUE(game.m_playerOptions.empty());
+            ASSERT_EQ(4u, game.m_players.size());
             char const* const names[4] = {"Raravevo", "Dive", "Vivod", "Diruzi"};
-            int i = 0;
-            for (Game::PlayerOption const& option : game.m_playerOptions)
+            for (int i = 0; i < 4; ++i)
             {
-                EXPECT_EQ(1, option.control) << option.name << " is a computer";
-                EXPECT_EQ(names[i], option.name);
-                EXPECT_EQ(i, option.id);
-                ++i;
-            }
-            // The players themselves come from the match rules' solo set-up.
-            if (game.m_links.match)
-            {
-                EXPECT_EQ(4u, game.m_players.size());
+                auto const found = game.m_players.find(i);
+                ASSERT_NE(game.m_players.end(), found) << "no player " << i;
+                EXPECT_NE(nullptr, dynamic_cast<AIPlayer*>(found->second))
+                    << names[i] << " is a computer";
+                EXPECT_EQ(names[i], found->second->mName);
             }
             EXPECT_EQ(0, game.m_cameraSwitches);
         },
