@@ -52,8 +52,16 @@ SDLGameWindow* SDLGameWindow::Create(int width, int height, char bits, bool full
 
 bool SDLGameWindow::init(int width, int height, char bits, bool fullScreen)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) < 0)
-        return false;
+    // An X server now and then drops a new connection while setting it up
+    // (Xvfb does so for a few in a hundred quick connects): a failed video
+    // start gets a few more tries before the window counts as impossible.
+    int tries = 0;
+    while (SDL_Init(SDL_INIT_VIDEO) < 0)
+    {
+        if (++tries == VideoStartTries)
+            return false;
+        SDL_Delay(VideoRetryDelayMs);
+    }
     SDL_VideoInfo const* const info = SDL_GetVideoInfo();
     if (!info)
         return false;

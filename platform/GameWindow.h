@@ -65,6 +65,9 @@ public:
     std::uint32_t m_videoFlags;
 
 private:
+    static constexpr int VideoStartTries = 5;
+    static constexpr unsigned VideoRetryDelayMs = 50;
+
     SDLGameWindow();
     bool init(int width, int height, char bits, bool fullScreen);
 
