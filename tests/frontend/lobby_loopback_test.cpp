@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,7 +81,10 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
     }
     else if (command == "host")
     {
-        settings->SetNetworkHostPort(0);
+        // The port setting, 0 (any free port) unless given.
+        unsigned int port = 0;
+        in >> port;
+        settings->SetNetworkHostPort(port);
         settings->SetNetworkUDPPort(0);
         GUI::HandleProfselHostClicked();
         // Rows 1 to 3 start as computer players: make room for two people.
@@ -363,6 +369,22 @@ TEST(LobbyLoopback, AHostAndTwoClientsJoinChatPickLeaveRejoinAndStart)
     host.Ask("go");
     std::string const started = SameRows(all, "countdowns 1");
     EXPECT_NE(started.find("countdowns 1"), std::string::npos) << started;
+}
+
+// The port setting is unbounded; the networker listens on its low 16 bits.
+TEST(LobbyLoopback, AHostPortOf70000ListensOn4464)
+{
+    Copy host("Hostess");
+    ASSERT_TRUE(host.Started());
+    ASSERT_EQ(host.Ask("host 70000"), "4464");
+    int const probe = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(probe, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(4464);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(probe, reinterpret_cast<sockaddr const*>(&to), sizeof to), 0);
+    close(probe);
 }
 
 } // namespace
