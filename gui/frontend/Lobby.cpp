@@ -466,6 +466,28 @@ void cLobby::SetItemsButtons(bool show)
     }
 }
 
+namespace
+{
+// The lobby's messages and who reads each; other types are passed over.
+struct Receiver
+{
+    int type;
+    void (cLobby::*handler)(network::NetworkMessage const&);
+};
+Receiver const Receivers[] = {
+    {network::JoinRequestType, &cLobby::JoinRequest},
+    {network::JoinAcceptType, &cLobby::JoinAccept},
+    {network::JoinDenyType, &cLobby::JoinDeny},
+    {network::NewPlayerType, &cLobby::NewPlayer},
+    {network::TextMessageType, &cLobby::TextMessage},
+    {network::PlayerReadyType, &cLobby::PlayerReady},
+    {network::CharacterChangeType, &cLobby::CharacterChange},
+    {network::PlayerQuitType, &cLobby::PlayerQuit},
+    {network::StartCountdownType, &cLobby::StartCountdown},
+    {network::OptionUpdateType, &cLobby::OptionUpdate},
+};
+} // namespace
+
 void cLobby::Update()
 {
     if (!mPageBuilt)
@@ -477,41 +499,12 @@ void cLobby::Update()
     for (auto it = list.begin(); it != list.end() && mPageBuilt; ++it)
     {
         network::NetworkMessage const& msg = *it;
-        switch (msg.Type)
-        {
-        case network::JoinRequestType:
-            JoinRequest(msg);
-            break;
-        case network::JoinAcceptType:
-            JoinAccept(msg);
-            break;
-        case network::JoinDenyType:
-            JoinDeny(msg);
-            break;
-        case network::NewPlayerType:
-            NewPlayer(msg);
-            break;
-        case network::TextMessageType:
-            TextMessage(msg);
-            break;
-        case network::PlayerReadyType:
-            PlayerReady(msg);
-            break;
-        case network::CharacterChangeType:
-            CharacterChange(msg);
-            break;
-        case network::PlayerQuitType:
-            PlayerQuit(msg);
-            break;
-        case network::StartCountdownType:
-            StartCountdown(msg);
-            break;
-        case network::OptionUpdateType:
-            OptionUpdate(msg);
-            break;
-        default:
-            break;
-        }
+        for (Receiver const& r : Receivers)
+            if (r.type == msg.Type)
+            {
+                (this->*r.handler)(msg);
+                break;
+            }
     }
 }
 

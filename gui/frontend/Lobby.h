@@ -158,6 +158,9 @@ private:
 
     int TakeFreeId();
     int FreeRow() const;
+    // The host's free row for one more player; with none, shows the
+    // no-more-slots dialog and gives -1 (as it does on a client).
+    int RowForNewPlayer();
     int ColorFor(int character) const;
     int ItemCount() const;
     void PickCharacter(int character);

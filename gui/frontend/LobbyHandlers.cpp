@@ -69,16 +69,24 @@ int cLobby::ColorFor(int character) const
     return std::rand() % 4;
 }
 
-void cLobby::HandleOpenSlot()
+int cLobby::RowForNewPlayer()
 {
     if (!mIsHost || !mPageBuilt)
-        return;
+        return -1;
     int const row = FreeRow();
     if (mNumUsedSlots >= NumSlots || row < 0)
     {
         mNoMoreSlotsDialog->activate();
-        return;
+        return -1;
     }
+    return row;
+}
+
+void cLobby::HandleOpenSlot()
+{
+    int const row = RowForNewPlayer();
+    if (row < 0)
+        return;
     int const id = TakeFreeId();
     Slot& s = mSlots[row];
     s.mNetworkId = id;
@@ -96,14 +104,9 @@ void cLobby::HandleOpenSlot()
 
 void cLobby::HandleAddAI()
 {
-    if (!mIsHost || !mPageBuilt)
+    int const row = RowForNewPlayer();
+    if (row < 0)
         return;
-    int const row = FreeRow();
-    if (mNumUsedSlots >= NumSlots || row < 0)
-    {
-        mNoMoreSlotsDialog->activate();
-        return;
-    }
     Slot& s = mSlots[row];
     s.Default();
     s.SetName("AI Player");

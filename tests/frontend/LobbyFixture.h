@@ -143,4 +143,13 @@ protected:
     StandInGame m_game;
 };
 
+// The same with the front end's start-up tasks hooked into the menu and run
+// once on the page file already loaded, as the game does after each load.
+class HookedLobbyTest : public LobbyTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 } // namespace lobby_test

@@ -1,9 +1,11 @@
 #include "LobbyFixture.h"
 
+#include "gui/FrontEndHooks.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
+#include "gui/frontend/FrontEndWiring.h"
 #include "gui/frontend/ProfileLink.h"
 #include "platform/GameClock.h"
 #include "platform/Ticks.h"
@@ -82,6 +84,19 @@ std::string LobbyTest::LabelText(std::string const& id) const
 {
     GUI::ZBLabel* const label = GUI::ZBMenu::GetMenu()->widget<GUI::ZBLabel>(id);
     return label && label->text() ? label->text()->text() : "<missing>";
+}
+
+void HookedLobbyTest::SetUp()
+{
+    LobbyTest::SetUp();
+    FrontEnd::InstallHooks();
+    GUI::ZBMenu::GetMenu()->DoMenuStartupTasks();
+}
+
+void HookedLobbyTest::TearDown()
+{
+    GUI::FrontEndHooks::Get() = GUI::FrontEndHooks();
+    LobbyTest::TearDown();
 }
 
 } // namespace lobby_test

@@ -20,22 +20,10 @@
 
 namespace
 {
-using lobby_test::LobbyTest;
 
-class OptionsPageTest : public LobbyTest
+class OptionsPageTest : public lobby_test::HookedLobbyTest
 {
 protected:
-    void SetUp() override
-    {
-        LobbyTest::SetUp();
-        FrontEnd::InstallHooks();
-        GUI::ZBMenu::GetMenu()->DoMenuStartupTasks();
-    }
-    void TearDown() override
-    {
-        GUI::FrontEndHooks::Get() = GUI::FrontEndHooks();
-        LobbyTest::TearDown();
-    }
     static GUI::ZBRadioButton* Radio(char const* id)
     {
         return GUI::ZBMenu::GetMenu()->widget<GUI::ZBRadioButton>(id);

@@ -14,24 +14,10 @@
 
 namespace
 {
-using lobby_test::LobbyTest;
 
-class WiringTest : public LobbyTest
+class WiringTest : public lobby_test::HookedLobbyTest
 {
 protected:
-    void SetUp() override
-    {
-        LobbyTest::SetUp();
-        FrontEnd::InstallHooks();
-        // The menu runs the tasks after each file it loads; this file was
-        // loaded before the hooks were in.
-        GUI::ZBMenu::GetMenu()->DoMenuStartupTasks();
-    }
-    void TearDown() override
-    {
-        GUI::FrontEndHooks::Get() = GUI::FrontEndHooks();
-        LobbyTest::TearDown();
-    }
     static void ClickAt(GUI::ZBWidget* w)
     {
         GUI::ZBPoint const p = w->absolutePosition();
