@@ -16,6 +16,11 @@
 namespace game_driver
 {
 
+namespace
+{
+int const StartAttempts = 5;
+}
+
 GameDriver::GameDriver(Options options) : m_options(std::move(options))
 {
     m_home = m_options.home;
@@ -71,15 +76,27 @@ bool GameDriver::Start(std::vector<std::string> const& arguments)
         m_options.installLinks(game);
     m_started = true;
     char program[] = "porchlark-linux";
-    try
+    // A loaded Xvfb now and then refuses the display connection. The window
+    // is the start-up's first step, so a start whose window failed has done
+    // nothing else and may be tried again.
+    for (int attempt = 1;; ++attempt)
     {
-        game.GameInitialize(1, std::vector<char*>{program, nullptr}.data());
-    }
-    catch (Window::GameWindow::SetUpFailure const&)
-    {
-        m_error = std::string("the game window did not open: ") + SDL_GetError();
-        m_ended = true;
-        return false;
+        try
+        {
+            game.GameInitialize(1, std::vector<char*>{program, nullptr}.data());
+            break;
+        }
+        catch (Window::GameWindow::SetUpFailure const&)
+        {
+            if (attempt < StartAttempts && !Window::GameWindow::s_window)
+            {
+                SDL_Delay(200);
+                continue;
+            }
+            m_error = std::string("the game window did not open: ") + SDL_GetError();
+            m_ended = true;
+            return false;
+        }
     }
     std::vector<std::string> words = arguments;
     std::vector<char*> argv{program};
