@@ -113,7 +113,7 @@ TEST(Demo, MouseMotionAtTheIdleMenuRestartsTheFifteenSeconds)
         ChildSeconds));
 }
 
-TEST(Demo, TheCameraTurnsEveryEightSecondsAndAKeyReturnsToMain)
+TEST(Demo, TheCameraTurnsToTheNextPlayerEveryEightSeconds)
 {
     RunAndExpectPass(RunGameInChild(
         []
@@ -136,7 +136,23 @@ TEST(Demo, TheCameraTurnsEveryEightSecondsAndAKeyReturnsToMain)
             {
                 EXPECT_NE(followed, game.m_localPlayerId) << "the camera stayed";
             }
+        },
+        ChildSeconds));
+}
 
+TEST(Demo, AKeyReturnsToMainWhereTheFullWaitStartsAgain)
+{
+    RunAndExpectPass(RunGameInChild(
+        []
+        {
+            GameDriver driver;
+            if (!AtTheIdleMenu(driver))
+                return;
+            Game& game = driver.TheGame();
+            driver.AdvanceClock(Game::IdleBeforeDemo);
+            ASSERT_TRUE(DemoStarts(driver, 10));
+            driver.AdvanceClock(3000);
+            driver.RunFrames(2);
             NeedTheSoloRolesInput(game);
             driver.TapKey(SDLK_SPACE);
             EXPECT_TRUE(driver.RunUntil([&] { return driver.State() == IdleMenuState; }, 5));
