@@ -6,8 +6,7 @@
 #include "platform/GameWindow.h"
 #include "platform/Ticks.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
@@ -25,7 +24,11 @@ GameDriver::GameDriver(Options options) : m_options(std::move(options))
 {
     m_home = m_options.home;
     if (m_home.empty())
-        m_home = ::testing::TempDir() + "porchlark-game-" + std::to_string(getpid());
+    {
+        char const* const temp = std::getenv("TMPDIR");
+        m_home = std::string(temp && *temp ? temp : "/tmp") + "/porchlark-game-" +
+                 std::to_string(getpid());
+    }
     mkdir(m_home.c_str(), 0700);
     m_begin = std::chrono::steady_clock::now();
 }
@@ -167,8 +170,10 @@ void GameDriver::AdvanceClock(unsigned int ms)
 
 void GameDriver::Push(SDL_Event& event)
 {
-    if (SDL_PushEvent(&event) != 0)
-        ADD_FAILURE() << "SDL's event queue refused an event: " << SDL_GetError();
+    if (SDL_PushEvent(&event) == 0)
+        return;
+    ++m_refusedEvents;
+    std::fprintf(stderr, "SDL's event queue refused an event: %s\n", SDL_GetError());
 }
 
 void GameDriver::Key(SDLKey key, bool pressed)

@@ -109,6 +109,7 @@ TEST(Demo, MouseMotionAtTheIdleMenuRestartsTheFifteenSeconds)
             EXPECT_FALSE(DemoStarts(driver, 3)) << "the motion did not count";
             driver.AdvanceClock(5000);
             EXPECT_TRUE(DemoStarts(driver, 10));
+            EXPECT_EQ(0, driver.RefusedEvents());
         },
         ChildSeconds));
 }
