@@ -6,8 +6,7 @@
 #include "platform/GameWindow.h"
 #include "platform/Ticks.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
@@ -16,11 +15,20 @@
 namespace game_driver
 {
 
+namespace
+{
+int const StartAttempts = 5;
+}
+
 GameDriver::GameDriver(Options options) : m_options(std::move(options))
 {
     m_home = m_options.home;
     if (m_home.empty())
-        m_home = ::testing::TempDir() + "porchlark-game-" + std::to_string(getpid());
+    {
+        char const* const temp = std::getenv("TMPDIR");
+        m_home = std::string(temp && *temp ? temp : "/tmp") + "/porchlark-game-" +
+                 std::to_string(getpid());
+    }
     mkdir(m_home.c_str(), 0700);
     m_begin = std::chrono::steady_clock::now();
 }
@@ -71,15 +79,27 @@ bool GameDriver::Start(std::vector<std::string> const& arguments)
         m_options.installLinks(game);
     m_started = true;
     char program[] = "porchlark-linux";
-    try
+    // A loaded Xvfb now and then refuses the display connection. The window
+    // is the start-up's first step, so a start whose window failed has done
+    // nothing else and may be tried again.
+    for (int attempt = 1;; ++attempt)
     {
-        game.GameInitialize(1, std::vector<char*>{program, nullptr}.data());
-    }
-    catch (Window::GameWindow::SetUpFailure const&)
-    {
-        m_error = std::string("the game window did not open: ") + SDL_GetError();
-        m_ended = true;
-        return false;
+        try
+        {
+            game.GameInitialize(1, std::vector<char*>{program, nullptr}.data());
+            break;
+        }
+        catch (Window::GameWindow::SetUpFailure const&)
+        {
+            if (attempt < StartAttempts && !Window::GameWindow::s_window)
+            {
+                SDL_Delay(200);
+                continue;
+            }
+            m_error = std::string("the game window did not open: ") + SDL_GetError();
+            m_ended = true;
+            return false;
+        }
     }
     std::vector<std::string> words = arguments;
     std::vector<char*> argv{program};
@@ -150,8 +170,10 @@ void GameDriver::AdvanceClock(unsigned int ms)
 
 void GameDriver::Push(SDL_Event& event)
 {
-    if (SDL_PushEvent(&event) != 0)
-        ADD_FAILURE() << "SDL's event queue refused an event: " << SDL_GetError();
+    if (SDL_PushEvent(&event) == 0)
+        return;
+    ++m_refusedEvents;
+    std::fprintf(stderr, "SDL's event queue refused an event: %s\n", SDL_GetError());
 }
 
 void GameDriver::Key(SDLKey key, bool pressed)

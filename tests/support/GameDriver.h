@@ -18,6 +18,7 @@
 // - Every loop is bounded: in frames by the caller and in wall time by
 //   Options::wallSeconds over the driver's whole life. Once the game has
 //   ended (GameOverException) or the wall time is up, frames do nothing.
+// - It needs no test framework: benchmarks and tools may drive the game too.
 // - The destructor asks the game to quit and runs its clean-up when the
 //   game is still running.
 #pragma once
@@ -36,8 +37,8 @@ namespace game_driver
 
 struct Options
 {
-    // The folder that becomes HOME; empty: a fresh folder under the test's
-    // temporary directory.
+    // The folder that becomes HOME; empty: a folder of this process under
+    // TMPDIR (or /tmp).
     std::string home;
     // Hold the game's clock and move it on by frameMs a frame.
     bool fixedClock = true;
@@ -93,6 +94,8 @@ public:
     std::string const& Home() const { return m_home; }
     unsigned int Ticks() const { return m_ticks; }
     int FramesRun() const { return m_frames; }
+    // Scripted events SDL's queue would not take (each said on stderr).
+    int RefusedEvents() const { return m_refusedEvents; }
 
 private:
     void Push(SDL_Event& event);
@@ -103,6 +106,7 @@ private:
     bool m_started = false;
     bool m_ended = false;
     int m_frames = 0;
+    int m_refusedEvents = 0;
     unsigned int m_ticks = 0;
     // Where the last scripted motion left the pointer.
     int m_mouseX = 0;

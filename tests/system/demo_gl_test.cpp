@@ -107,11 +107,12 @@ TEST(Demo, MouseMotionAtTheIdleMenuRestartsTheFifteenSeconds)
             EXPECT_FALSE(DemoStarts(driver, 3)) << "the motion did not count";
             driver.AdvanceClock(5000);
             EXPECT_TRUE(DemoStarts(driver, 10));
+            EXPECT_EQ(0, driver.RefusedEvents());
         },
         ChildSeconds));
 }
 
-TEST(Demo, TheCameraTurnsEveryEightSecondsAndAKeyReturnsToMain)
+TEST(Demo, TheCameraTurnsToTheNextPlayerEveryEightSeconds)
 {
     RunAndExpectPass(RunGameInChild(
         []
@@ -134,7 +135,23 @@ TEST(Demo, TheCameraTurnsEveryEightSecondsAndAKeyReturnsToMain)
             {
                 EXPECT_NE(followed, game.m_localPlayerId) << "the camera stayed";
             }
+        },
+        ChildSeconds));
+}
 
+TEST(Demo, AKeyReturnsToMainWhereTheFullWaitStartsAgain)
+{
+    RunAndExpectPass(RunGameInChild(
+        []
+        {
+            GameDriver driver;
+            if (!AtTheIdleMenu(driver))
+                return;
+            Game& game = driver.TheGame();
+            driver.AdvanceClock(Game::IdleBeforeDemo);
+            ASSERT_TRUE(DemoStarts(driver, 10));
+            driver.AdvanceClock(3000);
+            driver.RunFrames(2);
             NeedTheSoloRolesInput(game);
             driver.TapKey(SDLK_SPACE);
             EXPECT_TRUE(driver.RunUntil([&] { return driver.State() == IdleMenuState; }, 5));
