@@ -2,8 +2,8 @@
 // - building the test fixture page file (every element) and each shipped
 //   page file on the null renderer, with the real fonts and pictures;
 // - building generated pages of many widgets: labels on one page, labels
-//   in one box, push buttons each connected to one check box (run one alone
-//   under /usr/bin/time -v to read its peak memory);
+//   in one box, push buttons each connected to one check box, with the heap
+//   the built page holds and the process's peak (run one alone for its own);
 // - fitting text: a 200-character line wrapped into a list box's rows, and
 //   the same line typed into a line edit key by key;
 // - advancing every frame animation once, as each GUI frame does;
@@ -29,6 +29,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -151,14 +153,28 @@ template <Generated Kind> void BM_BuildGeneratedPage(benchmark::State& state)
     Render::NullGraphics::Create(800, 600);
     std::string const path = WriteGeneratedPage(Kind, state.range(0));
     std::size_t widgets = 0;
+    double heapMb = 0;
+    auto const heapInUse = []
+    {
+        struct mallinfo2 const info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    };
     for (auto _ : state)
     {
+        double const before = heapInUse();
         GUI::ZBGUIFile file(path);
         file.MakeMenu();
         widgets = file.widgets().size();
+        heapMb = heapInUse() - before;
         benchmark::DoNotOptimize(file.GetDefaultPage());
     }
     state.counters["widgets"] = static_cast<double>(widgets);
+    // The heap the built page holds, and the process's peak so far (run one benchmark alone
+    // for its own peak).
+    state.counters["heap_mb"] = heapMb;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     std::filesystem::remove(path);
     GUI::ZBImage::DeleteAllTextures();
     GUI::ZBImage::DeleteImageCache();

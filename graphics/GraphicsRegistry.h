@@ -30,6 +30,7 @@
 #include <istream>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Render
@@ -132,7 +133,7 @@ public:
     {
         Texture::Image* const image = LoadImageInternal(path);
         if (image)
-            m_Images.push_back(image);
+            ListImage(image);
         return image;
     }
 
@@ -140,7 +141,7 @@ public:
     {
         Texture::Image* const image = CreateImageInternal(width, height, bpp);
         if (image)
-            m_Images.push_back(image);
+            ListImage(image);
         return image;
     }
 
@@ -153,10 +154,20 @@ public:
                 return false;
         // Only images of this renderer are deleted: anything else (a second
         // release of the same image included) would be freed twice.
-        auto const found = std::find(m_Images.begin(), m_Images.end(), image);
-        if (found == m_Images.end())
+        auto const found = m_ImageSlots.find(image);
+        if (found == m_ImageSlots.end())
             return false;
-        m_Images.erase(found);
+        // The last image takes the freed place: a page of many widgets lets
+        // go of its pictures in one sweep, which must not move the list each
+        // time.
+        std::size_t const slot = found->second;
+        m_ImageSlots.erase(found);
+        if (slot + 1 != m_Images.size())
+        {
+            m_Images[slot] = m_Images.back();
+            m_ImageSlots[m_Images[slot]] = slot;
+        }
+        m_Images.pop_back();
         DeleteImageInternal(image);
         return true;
     }
@@ -305,6 +316,12 @@ public:
     }
 
 protected:
+    void ListImage(Texture::Image* image)
+    {
+        m_ImageSlots[image] = m_Images.size();
+        m_Images.push_back(image);
+    }
+
     GraphicsRegistry()
         : m_UseMipMapping(true), m_UseFullSizeImages(true), m_UseTextureCompression(false),
           m_UseParticles(true)
@@ -380,6 +397,7 @@ protected:
         for (Texture::Image* image : m_Images)
             DeleteImageInternal(image);
         m_Images.clear();
+        m_ImageSlots.clear();
         DeleteAll(m_Textures);
         DeleteAll(m_Sprites);
         DeleteAll(m_ScreenObjects);
@@ -388,7 +406,10 @@ protected:
         DeleteAll(m_ParticleGenerators);
     }
 
+    // Every image of this renderer, in no particular order, and where each
+    // one stands in that list.
     std::vector<Texture::Image*> m_Images;
+    std::unordered_map<Texture::Image const*, std::size_t> m_ImageSlots;
     bool m_UseMipMapping;
     bool m_UseFullSizeImages;
     bool m_UseTextureCompression;

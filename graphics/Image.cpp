@@ -240,13 +240,18 @@ template <typename Skip>
 void Image::CopyColours(int x, int y, Image const& source, int sourceX, int sourceY, int width,
                         int height, Skip skip)
 {
+    // Walks each row with two pointers, in the same order as pixel by pixel, so that a picture
+    // blitted onto itself comes out the same.
     int const bytes = BytesPerPixel();
+    int const sourceBytes = source.BytesPerPixel();
+    PaletteEntry const* const palette = source.m_Bpp == 8 ? source.m_Palette : nullptr;
     for (int row = 0; row < height; ++row)
     {
         unsigned char* out = Pixel(x, y + row);
-        for (int i = 0; i < width; ++i, out += bytes)
+        unsigned char const* from = source.Pixel(sourceX, sourceY + row);
+        for (int i = 0; i < width; ++i, out += bytes, from += sourceBytes)
         {
-            unsigned char const* in = source.ColourAt(sourceX + i, sourceY + row);
+            unsigned char const* in = palette ? &palette[*from].red : from;
             if (skip(in))
                 continue;
             out[0] = in[0];
@@ -269,8 +274,35 @@ void Image::Blit(int x, int y, Image const& source, int sourceX, int sourceY, in
             std::memmove(Pixel(x, y + row), source.Pixel(sourceX, sourceY + row), width);
         return;
     }
+    if (m_Bpp == 24 && source.m_Bpp == 24 && &source != this)
+    {
+        for (int row = 0; row < height; ++row)
+            std::memcpy(Pixel(x, y + row), source.Pixel(sourceX, sourceY + row),
+                        static_cast<std::size_t>(width) * 3);
+        return;
+    }
     CopyColours(x, y, source, sourceX, sourceY, width, height,
                 [](unsigned char const*) { return false; });
+}
+
+void Image::CopyRect(int x, int y, Image const& source, int sourceX, int sourceY, int width,
+                     int height)
+{
+    if (m_Bpp == 8 && source.m_Bpp != 8)
+        throw ImageFormatException();
+    if (!ClipRectangle(x, y, source, sourceX, sourceY, width, height))
+        return;
+    // Between two pictures of one depth the two steps copy every byte of each pixel.
+    if (m_Bpp == source.m_Bpp && &source != this)
+    {
+        std::size_t const rowBytes = static_cast<std::size_t>(width) * BytesPerPixel();
+        for (int row = 0; row < height; ++row)
+            std::memcpy(Pixel(x, y + row), source.Pixel(sourceX, sourceY + row), rowBytes);
+        return;
+    }
+    Blit(x, y, source, sourceX, sourceY, width, height);
+    if (m_Bpp == 32)
+        CopyAlpha(x, y, source, sourceX, sourceY, width, height);
 }
 
 void Image::BlitAlpha(int x, int y, Image const& source, int sourceX, int sourceY, int width,
@@ -411,19 +443,20 @@ void Image::CopyAlpha(int x, int y, Image const& source, int sourceX, int source
         throw ImageFormatException();
     if (!ClipRectangle(x, y, source, sourceX, sourceY, width, height))
         return;
+    int const sourceBytes = source.BytesPerPixel();
     for (int row = 0; row < height; ++row)
     {
-        unsigned char* out = Pixel(x, y + row);
-        for (int i = 0; i < width; ++i, out += 4)
-        {
-            unsigned char const* in = source.Pixel(sourceX + i, sourceY + row);
-            if (source.m_Bpp == 32)
-                out[3] = in[3];
-            else if (source.m_Bpp == 24)
-                out[3] = 255;
-            else
-                out[3] = source.m_Palette[*in].alpha;
-        }
+        unsigned char* out = Pixel(x, y + row) + 3;
+        unsigned char const* in = source.Pixel(sourceX, sourceY + row);
+        if (source.m_Bpp == 32)
+            for (int i = 0; i < width; ++i, out += 4, in += 4)
+                *out = in[3];
+        else if (source.m_Bpp == 24)
+            for (int i = 0; i < width; ++i, out += 4)
+                *out = 255;
+        else
+            for (int i = 0; i < width; ++i, out += 4, in += sourceBytes)
+                *out = source.m_Palette[*in].alpha;
     }
 }
 
@@ -453,6 +486,12 @@ void Image::FillRect(unsigned char red, unsigned char green, unsigned char blue,
         if (m_Bpp == 8)
         {
             std::memset(out, red, width);
+            continue;
+        }
+        // Without alpha every row of the rectangle is the same bytes: copy the first one.
+        if (row > 0 && m_Bpp == 24)
+        {
+            std::memcpy(out, Pixel(x, y), static_cast<std::size_t>(width) * 3);
             continue;
         }
         for (int i = 0; i < width; ++i, out += bytes)

@@ -92,6 +92,10 @@ public:
     // Blit copies colour only (never alpha). An 8-bit destination takes palette indices and
     // needs an 8-bit source.
     void Blit(int x, int y, Image const& source, int sourceX, int sourceY, int width, int height);
+    // Blit followed, on a 32-bit image, by CopyAlpha, with the same result: between pictures of
+    // one depth each row is copied whole.
+    void CopyRect(int x, int y, Image const& source, int sourceX, int sourceY, int width,
+                  int height);
     // Blends the source over this image by its alpha scaled by alpha; alpha 0 returns at once.
     void BlitAlpha(int x, int y, Image const& source, int sourceX, int sourceY, int width,
                    int height, unsigned char alpha);

@@ -31,12 +31,9 @@ Texture::Image* copy_image(Texture::Image const* image)
     Texture::Image* const copy = create_image(image->m_Width, image->m_Height, image->GetBpp());
     if (!copy)
         return nullptr;
-    copy->Blit(0, 0, *image, 0, 0, image->m_Width, image->m_Height);
+    copy->CopyRect(0, 0, *image, 0, 0, image->m_Width, image->m_Height);
     if (copy->m_Palette)
         copy->CopyPalette(*image, 0, 256);
-    // Blit carries colour only; a copy of an RGBA picture needs its alpha too.
-    if (copy->GetBpp() == 32)
-        copy->CopyAlpha(0, 0, *image, 0, 0, image->m_Width, image->m_Height);
     return copy;
 }
 

@@ -401,8 +401,7 @@ void ZBImage::compose(Render::Texture::Image const& source, Rectangle const& are
             dest->BlitAlpha(dx, dy, source, sx, sy, w, h, 255);
         else
         {
-            dest->Blit(dx, dy, source, sx, sy, w, h);
-            dest->CopyAlpha(dx, dy, source, sx, sy, w, h);
+            dest->CopyRect(dx, dy, source, sx, sy, w, h);
         }
     }
     finishDraw(reload);
@@ -577,8 +576,7 @@ void ZBImage::setFileName(std::string const& fileName, bool packed)
         Using(page, slot, true);
         mPageDirty = &page->dirty;
         *mPageDirty = true;
-        mImage->Blit(slot.x + 1, slot.y + 1, *picture, 0, 0, slot.w - 2, slot.h - 2);
-        mImage->CopyAlpha(slot.x + 1, slot.y + 1, *picture, 0, 0, slot.w - 2, slot.h - 2);
+        mImage->CopyRect(slot.x + 1, slot.y + 1, *picture, 0, 0, slot.w - 2, slot.h - 2);
         mFileName = fileName;
         clearBorder(mImage, slot);
     }
@@ -588,8 +586,7 @@ void ZBImage::setFileName(std::string const& fileName, bool packed)
         if (!mImage)
             return;
         mTextureRect = Rectangle{0, 0, pw + 2, ph + 2};
-        mImage->Blit(1, 1, *picture, 0, 0, pw, ph);
-        mImage->CopyAlpha(1, 1, *picture, 0, 0, pw, ph);
+        mImage->CopyRect(1, 1, *picture, 0, 0, pw, ph);
         mFileName = fileName;
         clearBorder(mImage, mTextureRect);
         setDimensions(static_cast<float>(pw) / static_cast<float>(windowWidth()),

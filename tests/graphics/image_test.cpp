@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <tuple>
@@ -392,4 +393,119 @@ TEST(ImageFillRect, ClipsAndWritesIndexOrColour)
     Image indices(2, 2, 8);
     indices.FillRect(6, 7, 8, 0, 1, 2, 1);
     EXPECT_EQ(Pixel(indices.m_Data, indices.m_Data + 4), (Pixel{0, 0, 6, 6}));
+}
+
+namespace
+{
+
+// Pixels that differ from place to place, alpha included, and a palette
+// whose entries differ too.
+std::unique_ptr<Image> Patterned(int width, int height, int bpp, int seed)
+{
+    auto image = std::make_unique<Image>(width, height, bpp);
+    long const bytes = static_cast<long>(width) * height * (bpp / 8);
+    for (long i = 0; i < bytes; ++i)
+        image->m_Data[i] = static_cast<unsigned char>(i * 37 + seed * 11 + 5);
+    if (image->m_Palette)
+        for (int i = 0; i < 256; ++i)
+            image->m_Palette[i] =
+                PaletteEntry{static_cast<unsigned char>(i), static_cast<unsigned char>(255 - i),
+                             static_cast<unsigned char>(i * 3), static_cast<unsigned char>(i * 7)};
+    return image;
+}
+
+// Blit and then CopyAlpha, pixel by pixel, as the clipping rule and the
+// depths define them.
+void ReferenceCopy(Image& dest, int x, int y, Image const& source, int sx, int sy, int w, int h)
+{
+    if (x < 0 || x >= dest.m_Width || y < 0 || y >= dest.m_Height || sx < 0 ||
+        sx >= source.m_Width || sy < 0 || sy >= source.m_Height)
+        return;
+    w = std::min({w, source.m_Width - sx, dest.m_Width - x});
+    h = std::min({h, source.m_Height - sy, dest.m_Height - y});
+    int const db = dest.GetBpp() / 8;
+    int const sb = source.GetBpp() / 8;
+    for (int row = 0; row < h; ++row)
+        for (int i = 0; i < w; ++i)
+        {
+            unsigned char* out = dest.m_Data + ((y + row) * dest.m_Width + x + i) * db;
+            unsigned char const* in = source.m_Data + ((sy + row) * source.m_Width + sx + i) * sb;
+            if (db == 1)
+            {
+                *out = *in;
+                continue;
+            }
+            unsigned char const* colour = sb == 1 ? &source.m_Palette[*in].red : in;
+            for (int c = 0; c < 3; ++c)
+                out[c] = colour[c];
+            if (db == 4)
+                out[3] = sb == 4 ? in[3] : sb == 3 ? 255 : source.m_Palette[*in].alpha;
+        }
+}
+
+struct CopyCase
+{
+    char const* what;
+    int destBpp;
+    int sourceBpp;
+    int x, y, sx, sy, w, h;
+};
+
+} // namespace
+
+TEST(ImageCopyRect, GivesThePixelsOfBlitAndCopyAlphaPixelByPixel)
+{
+    std::vector<CopyCase> const cases{
+        {"same depth rgba", 32, 32, 1, 2, 0, 1, 4, 3},
+        {"same depth rgb", 24, 24, 0, 0, 2, 2, 9, 9},
+        {"same depth palette", 8, 8, 3, 1, 1, 0, 5, 2},
+        {"rgb into rgba", 32, 24, 2, 0, 0, 0, 9, 9},
+        {"palette into rgba", 32, 8, 0, 3, 2, 1, 3, 4},
+        {"palette into rgb", 24, 8, 1, 1, 0, 0, 2, 2},
+        {"rgba into rgb", 24, 32, 0, 0, 1, 1, 5, 5},
+        {"cut at both right edges", 32, 32, 5, 4, 3, 2, 100, 100},
+        {"negative destination", 32, 32, -1, 0, 0, 0, 3, 3},
+        {"negative source", 32, 24, 0, 0, 0, -2, 3, 3},
+        {"destination outside", 24, 24, 6, 0, 0, 0, 3, 3},
+        {"zero width", 32, 32, 0, 0, 0, 0, 0, 3},
+        {"negative height", 32, 32, 0, 0, 0, 0, 3, -1},
+        {"one pixel at the far corner", 32, 32, 5, 4, 4, 3, 1, 1},
+    };
+    for (CopyCase const& c : cases)
+    {
+        auto const source = Patterned(5, 4, c.sourceBpp, 1);
+        auto const expected = Patterned(6, 5, c.destBpp, 2);
+        ReferenceCopy(*expected, c.x, c.y, *source, c.sx, c.sy, c.w, c.h);
+        long const bytes = 6L * 5 * (c.destBpp / 8);
+        std::vector<unsigned char> const want(expected->m_Data, expected->m_Data + bytes);
+
+        auto const combined = Patterned(6, 5, c.destBpp, 2);
+        combined->CopyRect(c.x, c.y, *source, c.sx, c.sy, c.w, c.h);
+        EXPECT_EQ(std::vector<unsigned char>(combined->m_Data, combined->m_Data + bytes), want)
+            << c.what << " (CopyRect)";
+
+        auto const twoSteps = Patterned(6, 5, c.destBpp, 2);
+        twoSteps->Blit(c.x, c.y, *source, c.sx, c.sy, c.w, c.h);
+        if (c.destBpp == 32)
+            twoSteps->CopyAlpha(c.x, c.y, *source, c.sx, c.sy, c.w, c.h);
+        EXPECT_EQ(std::vector<unsigned char>(twoSteps->m_Data, twoSteps->m_Data + bytes), want)
+            << c.what << " (Blit, CopyAlpha)";
+    }
+}
+
+TEST(ImageCopyRect, OntoItselfCopiesForwardPixelByPixel)
+{
+    // Overlapping rectangles of one picture: each pixel is read after the
+    // pixels before it in its row were written, as pixel by pixel.
+    for (int bpp : {24, 32})
+    {
+        auto const expected = Patterned(6, 3, bpp, 3);
+        ReferenceCopy(*expected, 1, 0, *expected, 0, 0, 5, 3);
+        auto const image = Patterned(6, 3, bpp, 3);
+        image->CopyRect(1, 0, *image, 0, 0, 5, 3);
+        long const bytes = 6L * 3 * (bpp / 8);
+        EXPECT_EQ(std::vector<unsigned char>(image->m_Data, image->m_Data + bytes),
+                  std::vector<unsigned char>(expected->m_Data, expected->m_Data + bytes))
+            << bpp;
+    }
 }
