@@ -72,11 +72,6 @@ Game::~Game()
         Profiles::cProfileGame::Install(nullptr);
 }
 
-void Game::EffectTimerCallback(Util::TimerEvent*)
-{
-    // The timed effects of tricks and treats belong to the match rules.
-}
-
 void Game::PeriodicUpdateTimerCallback(Util::TimerEvent*)
 {
     // The host's periodic station update belongs to the match rules.

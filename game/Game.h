@@ -28,10 +28,12 @@
 #include "game/GameLinks.h"
 #include "game/Level.h"
 #include "game/LoadingThread.h"
+#include "game/TrickAndTreats.h"
 #include "platform/PollTimer.h"
 #include "platform/TimerManager.h"
 #include "platform/ZBSignal.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -170,11 +172,45 @@ public:
     ControlSource* GetControlSource();
     void UpdatePlayerModels();
 
+    // Roles, players, host rules, search and stations
+    int ChangeStation(int station, int spot);
+    int ChangeTOTStation(int door, int spot);
+    int ChangeGagStation(int station, int spot);
+    void SendStationUpdate();
+    void ReceiveStationUpdate(network::NetworkMessage const& message);
+    void EndSearchSequence(int id, std::vector<char>* keys);
+    void SetupSearchSequence(int id, Station* station, BasicPlayer* player, StationType type);
+
     static void EffectTimerCallback(Util::TimerEvent* event);
     static void PeriodicUpdateTimerCallback(Util::TimerEvent* event);
 
     // The frame-rate text for `frames` frames in `ms` milliseconds.
     static std::string FrameRateText(int frames, unsigned int ms);
+
+    // Events, tricks, treats and gags
+    //
+    // The event steps of the roles. The host's applies the few kinds left
+    // to it, forwards the rest to the clients and takes the players' chat
+    // lines, search results, quits and input packages; a client's mirrors
+    // every event of the host. Anything that fails its checks (wrong
+    // sender, unknown player, short data, an index out of range) is dropped
+    // whole with one line on stderr.
+    void HandleGameMessagesServer();
+    void HandleGameMessagesClient();
+    // A trick at a door; a number above 4 does nothing but the junk draw.
+    void ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot);
+    // Drops or thins out the running timed effects that `message` replaces.
+    void UpdateEffectTimers(GameMessage& message);
+    // Undoes a timed effect and queues its kind-13 end.
+    void RemoveEffect(GameMessage& message);
+    // The door's answer to one random draw r: 0..4 a trick, 5..9 a treat.
+    static int TrickOrTreatFromDraw(int r);
+    // Treat 5..9 for player `id` at the door on `doorSpot`: its change, its
+    // kind-5 event and its timed effect. False when `id` names no player.
+    bool GiveTreat(int id, int treat, int doorSpot);
+    // Where the event steps hand their network messages. Empty: the
+    // networker's outgoing list (tests record them here instead).
+    std::function<void(GameNetworkMessage const&)> m_sendMessage;
 
     std::string m_menuPage;
     int m_mainMenuState;
@@ -283,4 +319,17 @@ private:
     void UpdateMusic();
     void PlaceListener();
     void PlayEffectAt(char const* name, int playerId);
+
+    // Events, tricks, treats and gags
+    void SendToPeers(GameNetworkMessage message);
+    void QueueForClients(GameMessage const& message);
+    void RoundWonBurst();
+    void ServerSearchResult(int id, int result, std::vector<char>* keys);
+    void ClientGameMessage(GameMessage& message);
+    void ClientGagEvent(GameMessage& message);
+    void ClientNetworkMessages();
+    void CorrectPosition(BasicPlayer& player, InputPackage const& package);
+    void TurnToDoor(BasicPlayer& player, int doorSpot);
+    void StartTimedEffect(GameMessage& message, int duration);
+    BasicPlayer* FindPlayer(int id) const;
 };
