@@ -208,6 +208,12 @@ public:
     // Treat 5..9 for player `id` at the door on `doorSpot`: its change, its
     // kind-5 event and its timed effect. False when `id` names no player.
     bool GiveTreat(int id, int treat, int doorSpot);
+    // The gag rule for player `id` in the host's input step: the aim while
+    // the use-gag key is held, the throw once its wind-up is over.
+    void GagRule(int id);
+    // Player `id`'s search touches the planted cushion `trap`: a key
+    // sequence to type, or the cushion goes off and is deleted.
+    void TrapRule(int id, Station* trap);
     // Where the event steps hand their network messages. Empty: the
     // networker's outgoing list (tests record them here instead).
     std::function<void(GameNetworkMessage const&)> m_sendMessage;

@@ -627,4 +627,100 @@ TEST_F(EventsTest, AnyMessageInAnyStateIsHandledOrDropped)
     EXPECT_TRUE(m_game->m_players.empty());
 }
 
+// ---- gags ----
+
+class GagTest : public EventsTest
+{
+protected:
+    // Thrower 0 at the origin with `gag`, its throw started at 0; players
+    // 1 and 2 in reach, 3 far away.
+    void Throw(Gag gag)
+    {
+        Players(4);
+        SetTime(0);
+        P(0).SetCurGag(gag);
+        P(0).mGagThrown = true;
+        P(0).mGagThrowTime = 0;
+        P(0).mGagArea.center = math::vector<double, 2>(0, 0);
+        P(0).mGagArea.radius = 2;
+        for (int id = 1; id < 4; ++id)
+        {
+            P(id).m_Circle.radius = 0.45;
+            P(id).m_Circle.center = math::vector<double, 2>(id == 3 ? 50.0 : 1.0 * id, 0.0);
+        }
+    }
+};
+
+TEST_F(GagTest, DuringTheWindUpOnlyTheReachSpotChanges)
+{
+    Throw(WhipperSnapper);
+    SetTime(500);
+    m_game->GagRule(0);
+    EXPECT_EQ(8, P(0).mSpot.m_Color);
+    EXPECT_TRUE(m_game->m_gameMessages.empty());
+    EXPECT_EQ(WhipperSnapper, P(0).mCurGag);
+    EXPECT_EQ(3, PlayerRandom::Draws());
+}
+
+TEST_F(GagTest, AWhippersnapperHitsEveryoneInReachButTheImmune)
+{
+    Throw(WhipperSnapper);
+    P(2).mEffectFlags = 2;
+    P(1).mSequencePosition = 2;
+    PlayerRandom::Use([] { return 2; });
+    SetTime(501);
+    m_game->GagRule(0);
+    ASSERT_EQ(1u, m_game->m_gameMessages.size());
+    EXPECT_EQ((std::vector<char>{1, 2}), m_game->m_gameMessages.front().mData); // victim, mode 2
+    EXPECT_FALSE(P(1).mControlsMessed); // a remote player is scrambled on its own machine
+    EXPECT_EQ(-1, P(1).mSequencePosition);
+    EXPECT_FALSE(P(2).mHitByGag);
+    EXPECT_EQ(NoGag, P(0).mCurGag);
+    EXPECT_EQ(1, P(0).mSpot.m_Color);
+    EXPECT_EQ(1, m_game->m_playerStats[0].gagHits);
+    EXPECT_EQ(1, m_game->m_playerStats[1].timesHit);
+    ASSERT_EQ(1u, m_game->m_effectTimer.m_TimerEvents.size());
+    EffectTimerEvent const* effect =
+        dynamic_cast<EffectTimerEvent*>(m_game->m_effectTimer.m_TimerEvents.front());
+    ASSERT_NE(nullptr, effect);
+    EXPECT_EQ(std::vector<char>{1}, effect->mMessage.mData);
+    EXPECT_EQ(30000, effect->m_AlarmInterval);
+}
+
+TEST_F(GagTest, AThrowThatMissesTurnsTheSpotToThree)
+{
+    Throw(CreamPie);
+    P(1).m_Circle.center = P(2).m_Circle.center = math::vector<double, 2>(40, 40);
+    SetTime(600);
+    m_game->GagRule(0);
+    EXPECT_EQ(3, P(0).mSpot.m_Color);
+    EXPECT_TRUE(m_game->m_effectTimer.m_TimerEvents.empty());
+    ASSERT_EQ(1u, m_game->m_gameMessages.size());
+    EXPECT_TRUE(m_game->m_gameMessages.front().mData.empty());
+}
+
+TEST_F(GagTest, APlantedCushionGoesOffForAPlayerWhoSearchesWithoutKeys)
+{
+    Throw(WhoopieCushion);
+    SetTime(600);
+    m_game->GagRule(0);
+    ASSERT_EQ(1u, m_game->m_whoopieStations.size());
+    EXPECT_TRUE(P(1).mInventory.empty());
+    Station* const cushion = m_game->m_whoopieStations.front();
+    EXPECT_EQ(0, cushion->m_WhoopieOwner);
+    m_game->m_gameMessages.clear();
+
+    P(2).mEffectFlags = 8;
+    m_game->m_searchSequences[1].station = cushion;
+    m_game->TrapRule(2, cushion);
+    EXPECT_TRUE(m_game->m_whoopieStations.empty());
+    ASSERT_EQ(1u, m_game->m_gameMessages.size());
+    GameMessage const& m = m_game->m_gameMessages.front();
+    EXPECT_EQ(0, m.mPlayer);
+    EXPECT_EQ((std::vector<char>{2, 1}), m.mData);
+    EXPECT_EQ(nullptr, m_game->m_searchSequences[1].station);
+    ASSERT_EQ(1u, P(2).mInventory.size());
+    EXPECT_EQ(2, P(2).mInventory.front().element.variant);
+}
+
 } // namespace
