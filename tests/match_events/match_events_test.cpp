@@ -503,6 +503,35 @@ TEST_F(EventsTest, AClientSendsItsSearchResultToTheHostAlone)
     EXPECT_EQ(0, m_game->m_gameMessages.front().mPlayer);
 }
 
+TEST_F(EventsTest, AClientGreysTheStationsOnlyWhenItsPlayerIsUnderTheEclipse)
+{
+    Players(3);
+    Items();
+    ClientStep(Event(TrickPlayed, 9, TrickEclipse, {1, 1, 2}));
+    EXPECT_FALSE(m_game->m_stations[0]->IsGrayScale());
+    ClientStep(Event(TrickPlayed, 9, TrickEclipse, {1, 0, 2}));
+    EXPECT_TRUE(m_game->m_stations[0]->IsGrayScale());
+    ClientStep(Event(EffectEnded, 9, EffectEclipse, {0, 2}));
+    EXPECT_FALSE(m_game->m_stations[0]->IsGrayScale());
+}
+
+TEST_F(EventsTest, AClientSetsAndClearsTheFlagOfEachTreat)
+{
+    Players(2);
+    struct Case
+    {
+        int treat, flag;
+    } const cases[] = {{5, 1}, {6, 2}, {7, 4}, {8, 8}};
+    for (Case const& c : cases)
+    {
+        ClientStep(Event(TreatGiven, 1, c.treat, {0}));
+        EXPECT_EQ(c.flag, P(1).mEffectFlags) << c.treat;
+        ClientStep(Event(EffectEnded, 1, c.treat - 5));
+        EXPECT_EQ(0, P(1).mEffectFlags) << c.treat;
+    }
+    EXPECT_EQ(4, m_game->m_playerStats[1].treats);
+}
+
 // ---- hostile input ----
 
 // What a client holds that an event could change.
