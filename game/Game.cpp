@@ -74,11 +74,6 @@ Game::~Game()
         Profiles::cProfileGame::Install(nullptr);
 }
 
-void Game::EffectTimerCallback(Util::TimerEvent*)
-{
-    // The timed effects of tricks and treats belong to the match rules.
-}
-
 void Game::PeriodicUpdateTimerCallback(Util::TimerEvent* event)
 {
     if (event && event->m_Type == 0)

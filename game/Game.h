@@ -32,10 +32,12 @@
 #include "game/Level.h"
 #include "game/LoadingThread.h"
 #include "gui/frontend/GameLink.h"
+#include "game/TrickAndTreats.h"
 #include "platform/PollTimer.h"
 #include "platform/TimerManager.h"
 #include "platform/ZBSignal.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -229,11 +231,11 @@ public:
     // A host's message of the match start (33, 34, 35) with its sender
     // already checked.
     void HandleStartMessage(GameNetworkMessage const& message);
-    // Queues `message` from this machine's slot for the network link to
-    // send; a message addressed to every slot with the sender (-2) or to
-    // this slot is also delivered to m_networkMessages at once when no
-    // network link is installed (the link's update delivers it otherwise),
-    // which is how a game without a network hears its own start message.
+    // Sends `message` from this machine's slot: to m_sendMessage when set
+    // (tests record there), to this slot's own inbound list when it names
+    // this slot, else to the networker, which delivers a message for
+    // everyone (-2) back here too. Without a networker a message for
+    // everyone is delivered here at once and kept in m_outgoingMessages.
     void SendNetworkMessage(GameNetworkMessage message);
     // What the network link sends at the end of the frame and empties.
     std::list<GameNetworkMessage> m_outgoingMessages;
@@ -252,14 +254,35 @@ public:
     static std::string FrameRateText(int frames, unsigned int ms);
 
     // Events, tricks, treats and gags
+    //
+    // The event steps of the roles. The host's applies the few kinds left
+    // to it, forwards the rest to the clients and takes the players' chat
+    // lines, search results, quits and input packages; a client's mirrors
+    // every event of the host. Anything that fails its checks (wrong
+    // sender, unknown player, short data, an index out of range) is dropped
+    // whole with one line on stderr.
     void HandleGameMessagesServer();
     void HandleGameMessagesClient();
-    void ActivateTrick(int trick, int knocker, int doorSpot);
+    // A trick at a door; a number above 4 does nothing but the junk draw.
+    void ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot);
+    // Drops or thins out the running timed effects that `message` replaces.
     void UpdateEffectTimers(GameMessage& message);
-    // The gag rule of the host's input step for one player, and the rule of
-    // a planted cushion that player touched while searching.
-    void ServerGagRule(int id, BasicPlayer* player);
-    void ServerTrapRule(int id, BasicPlayer* player, std::size_t trap);
+    // Undoes a timed effect and queues its kind-13 end.
+    void RemoveEffect(GameMessage& message);
+    // The door's answer to one random draw r: 0..4 a trick, 5..9 a treat.
+    static int TrickOrTreatFromDraw(int r);
+    // Treat 5..9 for player `id` at the door on `doorSpot`: its change, its
+    // kind-5 event and its timed effect. False when `id` names no player.
+    bool GiveTreat(int id, int treat, int doorSpot);
+    // The gag rule for player `id` in the host's input step: the aim while
+    // the use-gag key is held, the throw once its wind-up is over.
+    void GagRule(int id);
+    // Player `id`'s search touches the planted cushion `trap`: a key
+    // sequence to type, or the cushion goes off and is deleted.
+    void TrapRule(int id, Station* trap);
+    // Where the event steps hand their network messages. Empty: the
+    // networker's outgoing list (tests record them here instead).
+    std::function<void(GameNetworkMessage const&)> m_sendMessage;
 
     std::string m_menuPage;
     int m_mainMenuState;
@@ -380,4 +403,16 @@ private:
     void ResetSearch(int id);
     // A type-35 message of the host: a remote player's package and anyone's position.
     void ApplyPlayerInput(GameNetworkMessage const& message);
+
+    // Events, tricks, treats and gags
+    void QueueForClients(GameMessage const& message);
+    void RoundWonBurst();
+    void ServerSearchResult(int id, int result, std::vector<char>* keys);
+    void ClientGameMessage(GameMessage& message);
+    void ClientGagEvent(GameMessage& message);
+    void ClientNetworkMessages();
+    void CorrectPosition(BasicPlayer& player, InputPackage const& package);
+    void TurnToDoor(BasicPlayer& player, int doorSpot);
+    void StartTimedEffect(GameMessage& message, int duration);
+    BasicPlayer* FindPlayer(int id) const;
 };

@@ -69,7 +69,7 @@ void Game::ServerGetAllInput()
                 return;
         }
         else
-            ServerGagRule(id, p);
+            GagRule(id);
     }
 }
 
@@ -83,7 +83,7 @@ bool Game::ServerSearchRules(int id, BasicPlayer* p)
     for (std::size_t t = 0; t < m_whoopieStations.size(); ++t)
         if (Touches(p, m_whoopieStations[t]))
         {
-            ServerTrapRule(id, p, t);
+            TrapRule(id, m_whoopieStations[t]);
             return true;
         }
     for (std::size_t k = 0; k < m_stations.size(); ++k)
@@ -236,61 +236,23 @@ void Game::Knock(int id, BasicPlayer* p, std::size_t k)
     p->mFacing = BasicPlayer::vec2(std::cos(a), std::sin(a));
     p->mDramaticTargetAngle = door->m_DoorFacing[1];
 
-    int const r = PlayerRandom::Next();
-    int n = (r >> 8) % 5;
-    if ((r & 255) % 100 > 30)
-        n += 5;
-    char const spotByte = static_cast<char>(m_doorSpots[k]);
-    int duration = 60000;
-    switch (n)
-    {
-    case 5:
-        p->mEffectFlags |= 1;
-        break;
-    case 6:
-        p->mEffectFlags |= 2;
-        if (id == m_followedPlayerId)
-            ResetStationColors();
-        p->RemoveJunkFromInventroy();
-        duration = 90000;
-        UpdateWhoopieColors();
-        break;
-    case 7:
-        p->mEffectFlags |= 4;
-        duration = 120000;
-        break;
-    case 8:
-        p->mEffectFlags |= 8;
-        duration = 90000;
-        break;
-    case 9:
-        p->IncreaseLowestStat();
-        break;
-    default:
-        ActivateTrick(n, id, static_cast<int>(spotByte));
-        break;
-    }
+    int const n = TrickOrTreatFromDraw(PlayerRandom::Next());
+    int const spotByte = static_cast<signed char>(m_doorSpots[k]);
+    bool const treat = n >= TreatBottleOPop;
+    if (!treat)
+        ActivateTrick(static_cast<TrickAndTreats>(n), id, spotByte);
     double const oldX = door->m_Circle.center[0];
     double const oldY = door->m_Circle.center[1];
     int const spot = ChangeTOTStation(static_cast<int>(k), -1);
     GameMessage moved(DoorMoved, -1, static_cast<int>(k), 0, oldX, oldY);
     moved.mData.push_back(static_cast<char>(spot));
     m_gameMessages.push_back(moved);
-    InGamePlayerStats& stats = m_playerStats[id];
-    if (n >= 5)
-    {
-        PlayEffectAt("Treat", id);
-        GameMessage treat(TreatGiven, id, n);
-        treat.mData.push_back(spotByte);
-        UpdateEffectTimers(treat);
-        m_effectTimer.AddTimerEvent(new EffectTimerEvent(duration, treat));
-        m_gameMessages.push_back(treat);
-        ++stats.treats;
-    }
+    if (treat)
+        GiveTreat(id, n, spotByte);
     else
     {
         PlayEffectAt("Trick", id);
-        ++stats.tricks;
+        ++m_playerStats[id].tricks;
     }
 }
 

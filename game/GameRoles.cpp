@@ -12,6 +12,7 @@
 #include "game/PlayerRandom.h"
 #include "game/Station.h"
 #include "graphics/GraphicObject.h"
+#include "network/NetworkBase.h"
 #include "platform/GameClock.h"
 #include "gui/ZBMenu.h"
 #include "platform/InputMgr.h"
@@ -280,12 +281,28 @@ void Game::AddGameMessage(GameMessage const& message)
 
 void Game::SendNetworkMessage(GameNetworkMessage message)
 {
-    message.From = m_networkSlot;
-    // With a network layer, its update delivers these to us as well.
-    if (!m_links.network && (message.To == -2 || message.To == m_networkSlot))
+    network::Networker* const networker = network::Networker::m_Instance;
+    message.From = networker ? networker->ID() : m_networkSlot;
+    if (m_sendMessage)
+    {
+        m_sendMessage(message);
+        return;
+    }
+    // A message to this very slot never needs the wire.
+    if (message.To == message.From)
+    {
         m_networkMessages.push_back(message);
-    if (message.To != m_networkSlot)
-        m_outgoingMessages.push_back(message);
+        return;
+    }
+    // The networker hands a message for everyone back to us as well.
+    if (networker)
+    {
+        networker->SendMessage(message);
+        return;
+    }
+    if (message.To == -2)
+        m_networkMessages.push_back(message);
+    m_outgoingMessages.push_back(message);
 }
 
 void Game::FollowListPage(BasicPlayer* p)

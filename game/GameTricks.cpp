@@ -1,0 +1,313 @@
+// The tricks of the doors, the treats' changes, and the timed effects of
+// treats, gag hits and the eclipse: their start, their replacement by a new
+// effect of the same sort, and their end with a kind-13 event. The host and
+// the solo game run these; clients mirror them from the events.
+#include "game/Game.h"
+
+#include "game/EffectTimerEvent.h"
+#include "game/PlayerRandom.h"
+#include "game/Station.h"
+
+#include <cstdlib>
+
+namespace
+{
+// The shuffles of bundles and places.
+long ShuffleDraw()
+{
+    return lrand48();
+}
+
+std::vector<int> Shuffled(int count)
+{
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i)
+        order.push_back(i);
+    for (int i = 1; i < count; ++i)
+        std::swap(order[i], order[ShuffleDraw() % (i + 1)]);
+    return order;
+}
+
+bool Spared(BasicPlayer const* p)
+{
+    return !p || (p->mEffectFlags & 2) != 0;
+}
+} // namespace
+
+int Game::TrickOrTreatFromDraw(int r)
+{
+    int n = (r >> 8) % 5;
+    if ((r & 255) % 100 > 30)
+        n += 5;
+    return n;
+}
+
+void Game::StartTimedEffect(GameMessage& message, int duration)
+{
+    UpdateEffectTimers(message);
+    m_effectTimer.AddTimerEvent(new EffectTimerEvent(duration, message));
+}
+
+bool Game::GiveTreat(int id, int treat, int doorSpot)
+{
+    BasicPlayer* const p = FindPlayer(id);
+    if (!p || treat < TreatBottleOPop || treat > TreatJellyBeans)
+        return false;
+    int duration = 60000;
+    switch (treat)
+    {
+    case TreatBottleOPop:
+        p->mEffectFlags |= 1;
+        duration = EffectEventTimes[EffectBottleOPop];
+        break;
+    case TreatPeppermint:
+        p->mEffectFlags |= 2;
+        if (id == m_followedPlayerId)
+            ResetStationColors();
+        p->RemoveJunkFromInventroy();
+        duration = EffectEventTimes[EffectPeppermint];
+        UpdateWhoopieColors();
+        break;
+    case TreatSmores:
+        p->mEffectFlags |= 4;
+        duration = EffectEventTimes[EffectSmores];
+        break;
+    case TreatLollipop:
+        p->mEffectFlags |= 8;
+        duration = EffectEventTimes[EffectLollipop];
+        break;
+    default:
+        p->IncreaseLowestStat();
+        break;
+    }
+    PlayEffectAt("Treat", id);
+    GameMessage message(TreatGiven, id, treat);
+    message.mData.push_back(char(doorSpot));
+    StartTimedEffect(message, duration);
+    m_gameMessages.push_back(message);
+    ++m_playerStats[id].treats;
+    return true;
+}
+
+void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
+{
+    int const junk = PlayerRandom::Next() % 3 + 3;
+    if (static_cast<unsigned int>(trick) > 4)
+        return;
+
+    switch (trick)
+    {
+    case TrickShuffleStations:
+        for (std::size_t i = 0; i < m_stations.size(); ++i)
+            ChangeStation(int(i), -1);
+        SendStationUpdate();
+        break;
+    case TrickExchange:
+    {
+        struct Bundle
+        {
+            int id;
+            Gag gag;
+            std::list<Item> items;
+        };
+        std::vector<Bundle> bundles;
+        for (auto& entry : m_players)
+            if (!Spared(entry.second))
+            {
+                bundles.push_back(
+                    Bundle{entry.first, entry.second->mCurGag, entry.second->mInventory});
+                entry.second->mInventory.clear();
+            }
+        std::vector<int> const order = Shuffled(int(bundles.size()));
+        GameMessage exchange(InventoriesExchanged, knocker, -1);
+        std::size_t i = 0;
+        for (auto& entry : m_players)
+        {
+            if (Spared(entry.second))
+                continue;
+            Bundle const& bundle = bundles[order[i++]];
+            exchange.mData.push_back(char(entry.first));
+            exchange.mData.push_back(char(bundle.id));
+            entry.second->SetCurGag(bundle.gag);
+            for (Item const& item : bundle.items)
+                entry.second->AddToInventory(item);
+        }
+        m_gameMessages.push_back(exchange);
+        break;
+    }
+    case TrickEclipse:
+    {
+        BasicPlayer* const viewer = FindPlayer(m_followedPlayerId);
+        if (!(viewer && (viewer->mEffectFlags & 2)))
+        {
+            for (Station* s : m_stations)
+                if (s)
+                    s->ConvertToGrayScale();
+            UpdateWhoopieColors();
+        }
+        break;
+    }
+    case TrickChangePlaces:
+    {
+        std::vector<math::vector<double, 2>> places;
+        for (auto& entry : m_players)
+            if (!Spared(entry.second))
+                places.push_back(entry.second->m_Circle.center);
+        std::vector<int> const order = Shuffled(int(places.size()));
+        std::size_t i = 0;
+        for (auto& entry : m_players)
+        {
+            if (Spared(entry.second))
+                continue;
+            BasicPlayer& p = *entry.second;
+            math::vector<double, 2> const to = places[order[i++]];
+            math::vector<double, 3> offset(to[0] - p.m_Circle.center[0], 0.0,
+                                           to[1] - p.m_Circle.center[1]);
+            p.m_Circle.center = to;
+            p.mCamera.KeepDistanceMove(offset);
+        }
+        UpdatePlayerModels();
+        break;
+    }
+    case TrickJunk:
+        for (auto& entry : m_players)
+            if (!Spared(entry.second))
+            {
+                Item item;
+                item.element.kind = 6;
+                item.element.variant = 1;
+                entry.second->FillInventory(item, junk);
+            }
+        break;
+    default:
+        break;
+    }
+
+    GameMessage message(TrickPlayed, knocker, trick);
+    message.mData.push_back(char(doorSpot));
+    for (auto& entry : m_players)
+        if (trick == TrickShuffleStations || !Spared(entry.second))
+            message.mData.push_back(char(entry.first));
+    if (trick == TrickJunk)
+        message.mData.push_back(char(junk));
+    m_gameMessages.push_back(message);
+
+    if (trick == TrickEclipse)
+        StartTimedEffect(message, EffectEventTimes[EffectEclipse]);
+}
+
+void Game::UpdateEffectTimers(GameMessage& message)
+{
+    bool const gagHit =
+        message.mType == GagHit && (message.mValue == WhipperSnapper || message.mValue == CreamPie);
+    bool const eclipse = message.mType == TrickPlayed && message.mValue == TrickEclipse;
+    bool const treat = message.mType == TreatGiven && message.mValue != TreatJellyBeans;
+    if (!gagHit && !eclipse && !treat)
+        return;
+
+    bool restart = true;
+    while (restart)
+    {
+        restart = false;
+        for (Util::TimerEvent* event : m_effectTimer.m_TimerEvents)
+        {
+            EffectTimerEvent* const effect = dynamic_cast<EffectTimerEvent*>(event);
+            if (!effect)
+                continue;
+            GameMessage& running = effect->mMessage;
+            if (running.mType != message.mType || running.mValue != message.mValue)
+                continue;
+            bool remove = false;
+            if (gagHit)
+            {
+                bool anyLeft = false;
+                for (char& id : running.mData)
+                {
+                    for (char hit : message.mData)
+                        if (id == hit)
+                            id = char(255);
+                    anyLeft = anyLeft || id != char(255);
+                }
+                remove = !anyLeft;
+            }
+            else if (eclipse)
+                remove = true;
+            else
+                remove = running.mPlayer == message.mPlayer;
+            if (remove)
+            {
+                m_effectTimer.RemoveTimer(effect->m_TimerID);
+                restart = true;
+                break;
+            }
+        }
+    }
+}
+
+void Game::EffectTimerCallback(Util::TimerEvent* event)
+{
+    EffectTimerEvent* const effect = dynamic_cast<EffectTimerEvent*>(event);
+    if (effect)
+        GameGet().RemoveEffect(effect->mMessage);
+}
+
+void Game::RemoveEffect(GameMessage& message)
+{
+    GameMessage ended(EffectEnded, message.mPlayer, -1);
+    switch (message.mType)
+    {
+    case GagHit:
+        if (message.mValue == WhipperSnapper)
+        {
+            ended.mValue = EffectWhipper;
+            for (char id : message.mData)
+                if (BasicPlayer* const p = FindPlayer(id))
+                    p->mControlsMessed = false;
+        }
+        else if (message.mValue == CreamPie)
+            ended.mValue = EffectCreamPie;
+        ended.mData = message.mData;
+        m_gameMessages.push_back(ended);
+        break;
+    case TrickPlayed:
+        if (message.mValue == TrickEclipse)
+        {
+            ended.mValue = EffectEclipse;
+            ended.mData = message.mData;
+            m_gameMessages.push_back(ended);
+        }
+        break;
+    case TreatGiven:
+    {
+        BasicPlayer* const p = FindPlayer(message.mPlayer);
+        if (!p)
+            break;
+        switch (message.mValue)
+        {
+        case TreatBottleOPop:
+            ended.mValue = EffectBottleOPop;
+            p->mEffectFlags &= ~1;
+            break;
+        case TreatPeppermint:
+            ended.mValue = EffectPeppermint;
+            p->mEffectFlags &= ~2;
+            UpdateWhoopieColors();
+            break;
+        case TreatSmores:
+            ended.mValue = EffectSmores;
+            p->mEffectFlags &= ~4;
+            break;
+        case TreatLollipop:
+            ended.mValue = EffectLollipop;
+            p->mEffectFlags &= ~8;
+            break;
+        default:
+            break;
+        }
+        m_gameMessages.push_back(ended);
+        break;
+    }
+    default:
+        break;
+    }
+}
