@@ -241,3 +241,41 @@ TEST_F(GameTest, ALevelWithoutItsWorldPartSaysSoAndTheGameGoesOn)
     EXPECT_NE(std::string::npos, said.find("has no world part")) << said;
 }
 } // namespace
+
+namespace
+{
+// What the frame asks of the network: one poll at its very end, after the
+// last frame's network messages are gone.
+struct CountingNetwork : GameLinks::Network
+{
+    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>* messages) override
+    {
+        net = messages;
+    }
+    void UpdateNetwork() override
+    {
+        ++polls;
+        leftOver += net ? net->size() : 0;
+    }
+    void ShutDown() override {}
+    std::list<GameNetworkMessage>* net = nullptr;
+    int polls = 0;
+    std::size_t leftOver = 0;
+};
+
+TEST_F(GameTest, EachFramePollsTheNetworkOnceAfterEmptyingItsMessages)
+{
+    CountingNetwork network;
+    m_game->m_links.network = &network;
+    network.Create(&m_game->m_gameMessages, &m_game->m_networkMessages);
+    Menu()->MakeMenu("resources/gui/frontend.xml");
+    m_game->m_state = 4;
+    m_game->m_networkMessages.emplace_back();
+    m_game->GameUpdate();
+    EXPECT_EQ(1, network.polls);
+    m_game->GameUpdate();
+    EXPECT_EQ(2, network.polls);
+    EXPECT_EQ(0u, network.leftOver);
+    m_game->m_links.network = nullptr;
+}
+} // namespace
