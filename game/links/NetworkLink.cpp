@@ -29,7 +29,7 @@ void NetworkLink::ShutDown()
     network::Networker* const networker = network::Networker::m_Instance;
     if (!networker)
         return;
-    networker->ShutDown();
+    // The destructor shuts the networker down.
     delete networker;
     network::Networker::m_Instance = nullptr;
 }

@@ -203,3 +203,79 @@ TEST_F(GameTest, TheProfilesReachTheGameThroughItsLink)
     EXPECT_EQ(25, m_game->m_networkUpdateRate);
 }
 } // namespace
+
+namespace
+{
+// The frame goes on without the widgets and the level part it would dress:
+// no "frames per second" label on the loaded pages, no world part in the
+// scene file.
+TEST_F(GameTest, AFrameWithoutTheFrameRateLabelStillCountsAndDraws)
+{
+    Menu()->MakeMenu("resources/gui/ingame.xml");
+    ASSERT_EQ(nullptr, Menu()->widget<GUI::ZBLabel>("frames per second"));
+    m_game->m_state = 4; // no state function: only the frame's own steps
+    m_game->m_showFrameRate = true;
+    m_game->GameUpdate();
+    SetTime(1500);
+    m_game->GameUpdate();
+    EXPECT_EQ(0, m_game->m_frameCount);
+    EXPECT_EQ(1500u, m_game->m_frameRateTime);
+}
+
+TEST_F(GameTest, ALevelWithoutItsWorldPartSaysSoAndTheGameGoesOn)
+{
+    std::string const root = TestTempPath("no-world-level");
+    std::string const folder = root + "/resources/levels/suburbs";
+    for (std::string const& part : {root, root + "/resources", root + "/resources/levels", folder})
+        mkdir(part.c_str(), 0755);
+    std::FILE* const scene = std::fopen((folder + "/suburbs.scn").c_str(), "w");
+    ASSERT_NE(nullptr, scene);
+    std::fclose(scene);
+    Menu()->MakeMenu("resources/gui/frontend.xml");
+    ASSERT_EQ(0, chdir(root.c_str()));
+    testing::internal::CaptureStderr();
+    m_game->LoadLevel();
+    std::string const said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
+    EXPECT_EQ(nullptr, m_game->m_level.m_WorldObject);
+    EXPECT_NE(std::string::npos, said.find("has no world part")) << said;
+}
+} // namespace
+
+namespace
+{
+// What the frame asks of the network: one poll at its very end, after the
+// last frame's network messages are gone.
+struct CountingNetwork : GameLinks::Network
+{
+    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>* messages) override
+    {
+        net = messages;
+    }
+    void UpdateNetwork() override
+    {
+        ++polls;
+        leftOver += net ? net->size() : 0;
+    }
+    void ShutDown() override {}
+    std::list<GameNetworkMessage>* net = nullptr;
+    int polls = 0;
+    std::size_t leftOver = 0;
+};
+
+TEST_F(GameTest, EachFramePollsTheNetworkOnceAfterEmptyingItsMessages)
+{
+    CountingNetwork network;
+    m_game->m_links.network = &network;
+    network.Create(&m_game->m_gameMessages, &m_game->m_networkMessages);
+    Menu()->MakeMenu("resources/gui/frontend.xml");
+    m_game->m_state = 4;
+    m_game->m_networkMessages.emplace_back();
+    m_game->GameUpdate();
+    EXPECT_EQ(1, network.polls);
+    m_game->GameUpdate();
+    EXPECT_EQ(2, network.polls);
+    EXPECT_EQ(0u, network.leftOver);
+    m_game->m_links.network = nullptr;
+}
+} // namespace

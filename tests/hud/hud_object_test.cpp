@@ -6,6 +6,7 @@
 #include "game/Hotspot.h"
 #include "game/hud/HUDEffect.h"
 #include "game/hud/LeaderBoardEffect.h"
+#include "game/links/HudLink.h"
 #include "graphics/scene/Sprite.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBImage.h"
@@ -120,6 +121,21 @@ TEST_F(HudTest, AMissingParticlePictureFailsTheBuildAndTheNextCallTriesAgain)
     EXPECT_EQ(cHUD::Existing(), nullptr);
     ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
     EXPECT_NE(cHUD::GetHUD(), nullptr);
+    EXPECT_NE(cHUD::Existing(), nullptr);
+}
+
+// The game's link goes on without a HUD it cannot build, and builds it at
+// the next call once the picture is back.
+TEST_F(HudTest, TheLinkSkipsAHudThatCannotBeBuiltAndTriesAgain)
+{
+    Links::HudLink link;
+    std::string const root = ResourcesWithoutStar();
+    ASSERT_EQ(0, chdir(root.c_str()));
+    EXPECT_NO_THROW(link.ShowExtraHUD(true));
+    EXPECT_NO_THROW(link.Update(0, false));
+    EXPECT_EQ(cHUD::Existing(), nullptr);
+    ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
+    link.SetupLeaderBoard();
     EXPECT_NE(cHUD::Existing(), nullptr);
 }
 

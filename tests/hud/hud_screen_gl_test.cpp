@@ -1,10 +1,13 @@
-// The HUD drawn for real: an inventory, the current gag, the boost bar, the
-// minimap with its arrows, a chat line and the leader board, each checked at
-// its pixels on the OpenGL renderer.
+// The HUD drawn for real over the suburb level, seen from the menu camera:
+// an inventory, the current gag, the boost bar, the minimap with its arrows,
+// a chat line and the leader board, each checked at its pixels on the OpenGL
+// renderer, with the level showing around them.
 #include "support/GlWindowTest.h"
 
 #include "game/BasicPlayer.h"
+#include "game/GameCamera.h"
 #include "game/Hotspot.h"
+#include "game/Level.h"
 #include "game/hud/HUDGame.h"
 #include "game/hud/LeaderBoardEffect.h"
 #include "game/hud/cHUD.h"
@@ -12,6 +15,8 @@
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBProgressBar.h"
+#include "graphics/GraphicObject.h"
+#include "graphics/Graphics.h"
 #include "platform/GameClock.h"
 #include "platform/InputMgr.h"
 #include "platform/Ticks.h"
@@ -20,6 +25,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace
@@ -64,6 +70,18 @@ protected:
         Platform::SetFixedTicks(1000);
         cTimer::DestroyTimer();
         ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
+        // The level behind the HUD, placed and viewed as the game's menu
+        // shows it.
+        ASSERT_TRUE(level.LoadSceneFile("resources/levels/suburbs/suburbs.scn"));
+        Render::WorldObject* const world = level.m_WorldObject;
+        ASSERT_NE(nullptr, world);
+        world->m_Rotation[0] = -90.0;
+        world->SetScale(math::vector<double, 3>(0.0254, 0.0254, 0.0254));
+        GameCamera view;
+        view.eye = math::vector<double, 3>(9.5, 3.0, -4.2);
+        view.center = math::vector<double, 3>(0.0, 3.0, 0.0);
+        view.up = math::vector<double, 3>(0.0, 1.0, 0.0);
+        Render::Graphics::Instance()->SetCamera(view);
         menu = GUI::ZBMenu::GetMenu();
         menu->MakeMenu("resources/gui/ingame.xml");
         menu->setPage("In-Game", false);
@@ -115,6 +133,7 @@ protected:
         players.clear();
         cHUDGame::Install(nullptr);
         GUI::ZBMenu::DestroyMenu();
+        level.FreeScene();
         Hotspot::UnloadTexture();
         GUI::ZBImage::DeleteAllTextures();
         GUI::ZBImage::DeleteImageCache();
@@ -163,6 +182,7 @@ protected:
     }
     GUI::ZBLabel* Label(std::string const& id) { return menu->widget<GUI::ZBLabel>(id); }
 
+    Level level;
     Match match;
     std::vector<std::unique_ptr<ScreenPlayer>> players;
     ScreenPlayer* me = nullptr;
@@ -179,6 +199,17 @@ TEST_F(HudScreen, ShowsTheInventoryGagBarMapChatAndBoard)
 {
     Frame();
     Frame();
+
+    // The level: the window's middle band, between the HUD's panels, holds
+    // the many colours of houses, trees and sky, not one clear colour.
+    std::set<int> colours;
+    for (float x = 0.3f; x < 0.7f; x += 0.01f)
+        for (float y = 0.3f; y < 0.6f; y += 0.01f)
+        {
+            Rgb const p = Pixel(x, y);
+            colours.insert(p.r << 16 | p.g << 8 | p.b);
+        }
+    EXPECT_GT(colours.size(), 40u) << "no level behind the HUD";
 
     // Inventory: a red item, a blue one, then an empty and a blank slot.
     Rgb const red = CentreOf(Label("ingame - inventory 0"));

@@ -1,7 +1,8 @@
 // The shipped program's front door under the test's X server, with the
 // null audio driver and a HOME of the test's own: the splash page, then the
 // main menu with the level behind it; a key cuts the splash short; SIGTERM
-// during the splash still ends cleanly and writes the profile file.
+// during the splash still ends cleanly and writes the profile file, and so
+// does the menu's quit button.
 #include "TestTemp.h"
 #include "program_support.h"
 
@@ -82,11 +83,9 @@ double ChangedShare(std::vector<unsigned long> const& a, std::vector<unsigned lo
     return double(changed) / a.size();
 }
 
-// Sends a key press and release to every window of the screen.
-void PressKey()
+// Every window of the screen, the root first.
+std::vector<Window> AllWindows(Display* display)
 {
-    Display* const display = XOpenDisplay(nullptr);
-    ASSERT_NE(nullptr, display);
     std::vector<Window> windows{DefaultRootWindow(display)};
     for (std::size_t i = 0; i < windows.size(); ++i)
     {
@@ -99,7 +98,15 @@ void PressKey()
             XFree(children);
         }
     }
-    for (Window w : windows)
+    return windows;
+}
+
+// Sends a key press and release to every window of the screen.
+void PressKey()
+{
+    Display* const display = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, display);
+    for (Window w : AllWindows(display))
         for (int type : {KeyPress, KeyRelease})
         {
             XEvent e{};
@@ -112,6 +119,49 @@ void PressKey()
             XSendEvent(display, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
         }
     XFlush(display);
+    XCloseDisplay(display);
+}
+
+// Moves the pointer to (x, y) of the program's window and clicks the left
+// button there.
+void Click(int x, int y)
+{
+    Display* const display = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, display);
+    std::vector<Window> const windows = AllWindows(display);
+    for (Window w : windows)
+    {
+        XEvent e{};
+        e.xmotion.type = MotionNotify;
+        e.xmotion.display = display;
+        e.xmotion.window = w;
+        e.xmotion.root = DefaultRootWindow(display);
+        e.xmotion.x = x;
+        e.xmotion.y = y;
+        e.xmotion.same_screen = True;
+        XSendEvent(display, w, True, PointerMotionMask, &e);
+    }
+    XFlush(display);
+    usleep(300000);
+    for (int type : {ButtonPress, ButtonRelease})
+    {
+        for (Window w : windows)
+        {
+            XEvent e{};
+            e.xbutton.type = type;
+            e.xbutton.display = display;
+            e.xbutton.window = w;
+            e.xbutton.root = DefaultRootWindow(display);
+            e.xbutton.x = x;
+            e.xbutton.y = y;
+            e.xbutton.button = Button1;
+            e.xbutton.same_screen = True;
+            XSendEvent(display, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+                       &e);
+        }
+        XFlush(display);
+        usleep(300000);
+    }
     XCloseDisplay(display);
 }
 
@@ -154,6 +204,26 @@ TEST(FrontDoor, SigtermDuringTheSplashEndsCleanlyWithTheProfilesWritten)
     ASSERT_GT(pid, 0);
     sleep(2);
     EXPECT_EQ(Stop(pid), 0);
+    struct stat st;
+    EXPECT_EQ(0, stat(file.c_str(), &st)) << file;
+}
+// "main - quit pb" sits at (400, 472) of the 800 x 600 main menu. The
+// program ends by itself, from inside the click, with status 0.
+TEST(FrontDoor, TheQuitButtonEndsTheProgramWithTheProfilesWritten)
+{
+    std::string const home = Home();
+    std::string const file = home + "/.savegames.plk";
+    std::remove(file.c_str());
+    pid_t const pid = Start(home);
+    ASSERT_GT(pid, 0);
+    sleep(2);
+    PressKey();
+    sleep(2);
+    Click(400, 472);
+    int const status = WaitFor(pid, 20);
+    if (status == -1)
+        Stop(pid);
+    EXPECT_EQ(0, status) << "the program did not end by itself after the quit button";
     struct stat st;
     EXPECT_EQ(0, stat(file.c_str(), &st)) << file;
 }

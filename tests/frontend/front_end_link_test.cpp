@@ -1,0 +1,55 @@
+// The game's front-end link: the quit button asks the game to end at its
+// next frame instead of tearing it down inside the click, and the lobby
+// calls reach the one lobby or skip while there is none.
+#include "LobbyFixture.h"
+
+#include "game/links/FrontEndLink.h"
+#include "gui/FrontEndHooks.h"
+#include "gui/frontend/MenuHandlers.h"
+
+namespace
+{
+
+using lobby_test::LobbyTest;
+
+TEST_F(LobbyTest, TheQuitButtonAsksForTheEndAndLeavesTheCleanUpToTheGame)
+{
+    int requests = 0;
+    // The fixture wires the pages itself; the link's hooks must not stay.
+    GUI::FrontEndHooks const hooks = GUI::FrontEndHooks::Get();
+    {
+        Links::FrontEndLink link;
+        link.Install([&requests] { ++requests; });
+        GUI::SetGameStateToQuit();
+        EXPECT_EQ(1, requests);
+        EXPECT_EQ(0, m_game.cleanups);
+        EXPECT_NE(nullptr, GUI::FrontEndHooks::Get().startup);
+    }
+    GUI::FrontEndHooks::Get() = hooks;
+    // Without the link the game's own clean-up is what is left.
+    GUI::SetGameStateToQuit();
+    EXPECT_EQ(1, requests);
+    EXPECT_EQ(1, m_game.cleanups);
+}
+
+TEST_F(LobbyTest, TheLobbyCallsReachTheOneLobbyAndSkipWithoutOne)
+{
+    Links::FrontEndLink link;
+    cLobby::DestroyLobby();
+    link.SetPlayerLimit(2);
+    link.UpdateLobby();
+    link.FreeLobbyPage();
+    link.RestoreLastState();
+    EXPECT_EQ(nullptr, cLobby::mInstance);
+    link.CreateLobby();
+    cLobby* const lobby = cLobby::mInstance;
+    ASSERT_NE(nullptr, lobby);
+    link.CreateLobby();
+    EXPECT_EQ(lobby, cLobby::mInstance);
+    link.SetPlayerLimit(2);
+    EXPECT_EQ(2, lobby->PlayerLimit());
+    link.DestroyLobby();
+    EXPECT_EQ(nullptr, cLobby::mInstance);
+}
+
+} // namespace
