@@ -103,6 +103,9 @@ void Game::GameInitialize(int, char**)
 {
     std::srand(0);
     FrontEnd::SetGameLink(this);
+    // The first page load selects the profile, which binds its keys to the
+    // game's action signals through this link: it must be there already.
+    Profiles::cProfileGame::Install(GameProfileLink::ForGame(this));
     Window::GameWindow* const window = Window::SDLGameWindow::Create(800, 600, 16, false);
     window->SetTitle("Porchlark");
     window->SetIcon("resources/listicon.bmp");
@@ -121,7 +124,6 @@ void Game::GameInitialize(int, char**)
         sound->Available(); // the first attempt to open the device; a failure is fine
 
     cProfileManager::GetProfileManager();
-    Profiles::cProfileGame::Install(GameProfileLink::ForGame(this));
 
     Util::TimerManager::Create();
     Util::TimerManager::Instance()->RegisterTimerObject(&m_effectTimer);

@@ -76,9 +76,14 @@ void Game::CreatePlayers()
         switch (o.control)
         {
         case 0:
-            player = new LocalPlayer();
+        {
+            LocalPlayer* const mine = new LocalPlayer();
+            // This machine's player reads the game's action signals.
+            mine->mControlSource = GetControlSource();
+            player = mine;
             lowDetail = detail == 0;
             break;
+        }
         case 1:
             player = new AIPlayer(&m_aiModule, static_cast<unsigned int>(o.id), o.character,
                                   static_cast<unsigned short>(o.aiParameter));
