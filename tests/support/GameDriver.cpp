@@ -49,6 +49,18 @@ GameDriver::~GameDriver()
     }
     if (m_options.fixedClock)
         Platform::UseRealTicks();
+    Platform::SetSdlInput(nullptr);
+}
+
+Uint8* GameDriver::HeldKeys::GetKeyState(int* numkeys)
+{
+    int count = 0;
+    Uint8 const* const sdl = SDL_GetKeyState(&count);
+    for (int k = 0; k < SDLK_LAST; ++k)
+        m_state[k] = ((sdl && k < count) ? sdl[k] : 0) | held[k];
+    if (numkeys)
+        *numkeys = SDLK_LAST;
+    return m_state;
 }
 
 bool GameDriver::Start(std::vector<std::string> const& arguments)
@@ -64,6 +76,7 @@ bool GameDriver::Start(std::vector<std::string> const& arguments)
         return false;
     }
     setenv("HOME", m_home.c_str(), 1);
+    Platform::SetSdlInput(&m_heldKeys);
     setenv("ALSOFT_DRIVERS", "null", 1);
     char const* const video = std::getenv("SDL_VIDEODRIVER");
     if (!video || !*video)
@@ -178,6 +191,8 @@ void GameDriver::Push(SDL_Event& event)
 
 void GameDriver::Key(SDLKey key, bool pressed)
 {
+    if (key > SDLK_FIRST && key < SDLK_LAST)
+        m_heldKeys.held[key] = pressed ? 1 : 0;
     SDL_Event event{};
     event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;

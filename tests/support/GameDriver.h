@@ -23,6 +23,8 @@
 //   game is still running.
 #pragma once
 
+#include "platform/SdlInput.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -98,7 +100,21 @@ public:
     int RefusedEvents() const { return m_refusedEvents; }
 
 private:
+    // SDL's key state with the scripted keys held down: a pushed key event
+    // does not change the state the input manager polls for held controls.
+    class HeldKeys : public Platform::SdlInput
+    {
+    public:
+        Uint8* GetKeyState(int* numkeys) override;
+        Uint8 held[SDLK_LAST] = {};
+
+    private:
+        Uint8 m_state[SDLK_LAST] = {};
+    };
+
     void Push(SDL_Event& event);
+
+    HeldKeys m_heldKeys;
 
     Options m_options;
     std::string m_home;
