@@ -12,6 +12,7 @@
 #include "game/PlayerRandom.h"
 #include "network/NetworkBase.h"
 #include "network/NetworkMessage.h"
+#include "platform/TimerManager.h"
 #include "game/links/NetworkLink.h"
 
 #include <poll.h>
@@ -202,6 +203,14 @@ protected:
         std::string command;
         in >> command;
         network::Networker* const net = network::Networker::m_Instance;
+        if (command == "host" || command == "join")
+        {
+            // The program's start-up makes the timers the effects and the
+            // periodic station updates run on.
+            Util::TimerManager::Create();
+            Util::TimerManager::Instance()->RegisterTimerObject(&m_game->m_effectTimer);
+            Util::TimerManager::Instance()->RegisterTimerObject(&m_game->m_periodicTimer);
+        }
         if (command == "host")
         {
             m_host = true;
@@ -277,6 +286,11 @@ protected:
             Teleport(what, k);
             return "ok";
         }
+        if (command == "blocked")
+        {
+            LocalPlayer const* const p = m_game->GetLocalPlayer();
+            return p && !p->IsBlocked() ? "no" : "yes";
+        }
         if (command == "press")
         {
             m_script.controls[BasicPlayer::Search] = 1.0f;
@@ -341,6 +355,15 @@ protected:
             host.Ask("frame " + std::to_string(m_now));
             client.Ask("frame " + std::to_string(m_now));
         }
+    }
+
+    // Runs frames (at most 200) until the host's player is free to act
+    // again, the knock's animation over.
+    void Unblock(Copy& host, Copy& client)
+    {
+        for (int i = 0; i < 200 && host.Ask("blocked") != "no"; ++i)
+            Frames(host, client, 1);
+        ASSERT_EQ("no", host.Ask("blocked"));
     }
 
     // Runs frames (at most 50) until both copies report the same; returns
@@ -446,6 +469,41 @@ TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThr
               report.substr(report.find(" doors"), doorsBefore.find(" gags")))
         << "the door moved: " << report;
     EXPECT_EQ("1", Field(report, "p0", "fx")) << report;
+
+    // Door 1 with 0x11E plays trick 1: the players' gags and inventories
+    // change hands (in an order of the host's own), the same on both.
+    Unblock(host, client);
+    ASSERT_EQ("ok", host.Ask("draw 286"));
+    ASSERT_EQ("ok", host.Ask("at door 1"));
+    ASSERT_EQ("ok", host.Ask("press"));
+    Frames(host, client, 1);
+    ASSERT_EQ("ok", host.Ask("draw -1"));
+    report = Agreed(host, client, "after an exchange");
+    EXPECT_EQ(1, std::stoi(Field(report, "p0", "inv")) + std::stoi(Field(report, "p1", "inv")))
+        << report;
+    std::string const gags = Field(report, "p0", "gag") + Field(report, "p1", "gag");
+    EXPECT_TRUE(gags == "05" || gags == "50") << report;
+
+    // Door 0 with 0x40A plays trick 4: five pieces of junk (kind 6, variant 1)
+    // for everybody.
+    Unblock(host, client);
+    ASSERT_EQ("ok", host.Ask("draw 1034"));
+    ASSERT_EQ("ok", host.Ask("at door 0"));
+    ASSERT_EQ("ok", host.Ask("press"));
+    Frames(host, client, 1);
+    ASSERT_EQ("ok", host.Ask("draw -1"));
+    report = Agreed(host, client, "after the junk");
+    EXPECT_NE(std::string::npos, report.find("97,97,97,97,97,")) << report;
+
+    // The treat's boost ends 60000 ms after the knock, on both copies.
+    for (int i = 0; i < 62; ++i)
+    {
+        m_now += 1000;
+        host.Ask("frame " + std::to_string(m_now));
+        client.Ask("frame " + std::to_string(m_now));
+    }
+    report = Agreed(host, client, "after the treat ended");
+    EXPECT_EQ("0", Field(report, "p0", "fx")) << report;
 }
 
 } // namespace
