@@ -186,7 +186,13 @@ protected:
 
     void Teleport(std::string const& what, std::size_t k)
     {
-        LocalPlayer* const p = m_game->GetLocalPlayer();
+        Place(m_game->m_localPlayerId, what, k);
+    }
+
+    void Place(int id, std::string const& what, std::size_t k)
+    {
+        auto const found = m_game->m_players.find(id);
+        BasicPlayer* const p = found == m_game->m_players.end() ? nullptr : found->second;
         if (!p)
             return;
         if (what == "station" && k < m_game->m_stations.size())
@@ -284,6 +290,15 @@ protected:
             std::size_t k = 0;
             in >> what >> k;
             Teleport(what, k);
+            return "ok";
+        }
+        if (command == "place")
+        {
+            int id = -1;
+            std::string what;
+            std::size_t k = 0;
+            in >> id >> what >> k;
+            Place(id, what, k);
             return "ok";
         }
         if (command == "blocked")
