@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -123,6 +124,18 @@ private:
     int m_replies = -1;
     std::string m_buffer;
 };
+
+std::string Field(std::string const& report, std::string const& player, std::string const& name)
+{
+    std::size_t at = report.find("| " + player + " ");
+    if (at == std::string::npos)
+        return "<no " + player + ">";
+    at = report.find(" " + name + " ", at);
+    if (at == std::string::npos)
+        return "<no " + name + ">";
+    at += name.size() + 2;
+    return report.substr(at, report.find(' ', at) - at);
+}
 
 class MatchSyncTest : public game_test::GameTest
 {
@@ -381,18 +394,23 @@ protected:
         ASSERT_EQ("no", host.Ask("blocked"));
     }
 
-    // Runs frames (at most 50) until both copies report the same; returns
-    // the host's report.
-    std::string Agreed(Copy& host, Copy& client, char const* checkpoint)
+    // Runs frames until both copies report the same and the host's report
+    // passes `done`; returns the host's report. A reliable message can wait
+    // for the peer's acknowledgement of the one before it, real milliseconds
+    // that these quick frames do not give, so each try also waits 10 ms (at
+    // most 100 tries).
+    std::string Agreed(Copy& host, Copy& client, char const* checkpoint,
+                       std::function<bool(std::string const&)> const& done = nullptr)
     {
         std::string h, c;
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 100; ++i)
         {
             Frames(host, client, 1);
             h = host.Ask("report");
             c = client.Ask("report");
-            if (h == c)
+            if (h == c && (!done || done(h)))
                 return h;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ADD_FAILURE() << checkpoint << ": the copies differ\nhost:   " << h << "\nclient: " << c;
         return h;
@@ -404,18 +422,6 @@ protected:
     ScriptedControls m_script;
     Links::NetworkLink m_netLink;
 };
-
-std::string Field(std::string const& report, std::string const& player, std::string const& name)
-{
-    std::size_t at = report.find("| " + player + " ");
-    if (at == std::string::npos)
-        return "<no " + player + ">";
-    at = report.find(" " + name + " ", at);
-    if (at == std::string::npos)
-        return "<no " + name + ">";
-    at += name.size() + 2;
-    return report.substr(at, report.find(' ', at) - at);
-}
 
 TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThroughAMatch)
 {
@@ -459,7 +465,8 @@ TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThr
     // item is in its inventory on both copies.
     ASSERT_EQ("ok", host.Ask("collect 0"));
     Frames(host, client, 2);
-    report = Agreed(host, client, "after a collect");
+    report = Agreed(host, client, "after a collect",
+                    [](std::string const& r) { return Field(r, "p0", "inv") == "1"; });
     EXPECT_EQ("1", Field(report, "p0", "inv")) << report;
     EXPECT_NE(before.substr(0, before.find(" doors")), report.substr(0, report.find(" doors")))
         << "station 0 moved";
@@ -468,7 +475,8 @@ TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThr
     ASSERT_EQ("ok", host.Ask("at gag 0"));
     ASSERT_EQ("ok", host.Ask("press"));
     Frames(host, client, 2);
-    report = Agreed(host, client, "after a gag pick-up");
+    report = Agreed(host, client, "after a gag pick-up",
+                    [](std::string const& r) { return Field(r, "p0", "gag") == "0"; });
     EXPECT_NE(std::to_string(static_cast<int>(NoGag)), Field(report, "p0", "gag")) << report;
 
     // ... and knocks on door 0 with a draw of 0x58C: treat 5, boost without drain.
@@ -479,7 +487,8 @@ TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThr
     Frames(host, client, 1);
     ASSERT_EQ("ok", host.Ask("draw -1"));
     Frames(host, client, 1);
-    report = Agreed(host, client, "after a door knock");
+    report = Agreed(host, client, "after a door knock",
+                    [](std::string const& r) { return Field(r, "p0", "fx") == "1"; });
     EXPECT_NE(doorsBefore.substr(0, doorsBefore.find(" gags")),
               report.substr(report.find(" doors"), doorsBefore.find(" gags")))
         << "the door moved: " << report;
@@ -507,8 +516,19 @@ TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThr
     ASSERT_EQ("ok", host.Ask("press"));
     Frames(host, client, 1);
     ASSERT_EQ("ok", host.Ask("draw -1"));
-    report = Agreed(host, client, "after the junk");
+    report =
+        Agreed(host, client, "after the junk",
+               [](std::string const& r) { return r.find("97,97,97,97,97,") != std::string::npos; });
     EXPECT_NE(std::string::npos, report.find("97,97,97,97,97,")) << report;
+
+    // The client's own player picks up the gag of gag station 1 (gag 1):
+    // its press travels to the host, whose rules hand the gag out to both.
+    ASSERT_EQ("ok", host.Ask("place 1 gag 1"));
+    ASSERT_EQ("ok", client.Ask("place 1 gag 1"));
+    ASSERT_EQ("ok", client.Ask("press"));
+    report = Agreed(host, client, "after the client's gag pick-up",
+                    [](std::string const& r) { return Field(r, "p1", "gag") == "1"; });
+    EXPECT_EQ("1", Field(report, "p1", "gag")) << report;
 
     // The treat's boost ends 60000 ms after the knock, on both copies.
     for (int i = 0; i < 62; ++i)
@@ -517,7 +537,8 @@ TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThr
         host.Ask("frame " + std::to_string(m_now));
         client.Ask("frame " + std::to_string(m_now));
     }
-    report = Agreed(host, client, "after the treat ended");
+    report = Agreed(host, client, "after the treat ended",
+                    [](std::string const& r) { return Field(r, "p0", "fx") == "0"; });
     EXPECT_EQ("0", Field(report, "p0", "fx")) << report;
 }
 
