@@ -412,7 +412,8 @@ protected:
                 return h;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ADD_FAILURE() << checkpoint << ": the copies differ\nhost:   " << h << "\nclient: " << c;
+        ADD_FAILURE() << checkpoint << ": the copies differ or the change never came\nhost:   " << h
+                      << "\nclient: " << c;
         return h;
     }
 
@@ -497,12 +498,15 @@ TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThr
     // Door 1 with 0x11E plays trick 1: the players' gags and inventories
     // change hands (in an order of the host's own), the same on both.
     Unblock(host, client);
+    std::string const beforeExchange = host.Ask("report");
     ASSERT_EQ("ok", host.Ask("draw 286"));
     ASSERT_EQ("ok", host.Ask("at door 1"));
     ASSERT_EQ("ok", host.Ask("press"));
     Frames(host, client, 1);
     ASSERT_EQ("ok", host.Ask("draw -1"));
-    report = Agreed(host, client, "after an exchange");
+    // The knock moves door 1, so the reports change whatever the order.
+    report = Agreed(host, client, "after an exchange",
+                    [&](std::string const& r) { return r != beforeExchange; });
     EXPECT_EQ(1, std::stoi(Field(report, "p0", "inv")) + std::stoi(Field(report, "p1", "inv")))
         << report;
     std::string const gags = Field(report, "p0", "gag") + Field(report, "p1", "gag");
