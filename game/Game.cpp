@@ -46,11 +46,12 @@ Game::Game()
       m_aiUpdate(nullptr), m_roleMakeCorrections(nullptr), m_roleGetAllInput(nullptr),
       m_roleUpdatePlayerData(nullptr), m_roleHandleGameMessages(nullptr), m_roleSendInfo(nullptr),
       m_rolePause(nullptr), m_stateTable{}, m_showFrameRate(true), m_skipCountdown(false),
-      m_debug(false), m_menuParticles(nullptr), m_boostParticles(nullptr), m_starParticles(nullptr),
-      m_lastTickTime(0), m_lastSendTime(0), m_listSize(12), m_paused(false), m_lastInputTime(0),
-      m_cameraSwitches(0), m_musicSource(0), m_musicToggle(0), m_musicData(0),
-      m_fromDemoPage(false), m_musicTimer(2000), m_quitRequested(false), m_frameRateStarted(false),
-      m_frameRateTime(0), m_frameCount(0)
+      m_debug(false), m_effectTimer(this, &Game::EffectAlarm), m_menuParticles(nullptr),
+      m_boostParticles(nullptr), m_starParticles(nullptr), m_lastTickTime(0),
+      m_periodicTimer(this, &Game::PeriodicAlarm), m_lastSendTime(0), m_listSize(12),
+      m_paused(false), m_lastInputTime(0), m_cameraSwitches(0), m_musicSource(0), m_musicToggle(0),
+      m_musicData(0), m_fromDemoPage(false), m_musicTimer(2000), m_quitRequested(false),
+      m_frameRateStarted(false), m_frameRateTime(0), m_frameCount(0)
 {
     m_stateTable[0] = &Game::SplashScreens;
     m_stateTable[1] = &Game::MainMenu;
@@ -61,8 +62,6 @@ Game::Game()
     m_stateTable[6] = &Game::StartGameMatch;
     m_stateTable[7] = &Game::GDCMainMenu;
     m_stateTable[8] = &Game::InGameDemoUpdate;
-    m_effectTimer.m_Callback = &Game::EffectTimerCallback;
-    m_periodicTimer.m_Callback = &Game::PeriodicUpdateTimerCallback;
     m_menuCameraTime = Now();
 }
 
@@ -76,8 +75,13 @@ Game::~Game()
 
 void Game::PeriodicUpdateTimerCallback(Util::TimerEvent* event)
 {
+    GameGet().PeriodicAlarm(event);
+}
+
+void Game::PeriodicAlarm(Util::TimerEvent* event)
+{
     if (event && event->m_Type == 0)
-        GameGet().SendStationUpdate();
+        SendStationUpdate();
 }
 
 std::string Game::FrameRateText(int frames, unsigned int ms)

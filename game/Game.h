@@ -29,6 +29,7 @@
 #include "game/GagEffects.h"
 #include "game/GameCamera.h"
 #include "game/GameLinks.h"
+#include "game/GameTimer.h"
 #include "game/Level.h"
 #include "game/LoadingThread.h"
 #include "gui/frontend/GameLink.h"
@@ -249,6 +250,9 @@ public:
 
     static void EffectTimerCallback(Util::TimerEvent* event);
     static void PeriodicUpdateTimerCallback(Util::TimerEvent* event);
+    // The alarms of this game's own effect and periodic timers.
+    void EffectAlarm(Util::TimerEvent* event);
+    void PeriodicAlarm(Util::TimerEvent* event);
 
     // The frame-rate text for `frames` frames in `ms` milliseconds.
     static std::string FrameRateText(int frames, unsigned int ms);
@@ -347,12 +351,12 @@ public:
     bool m_showFrameRate;
     bool m_skipCountdown;
     bool m_debug;
-    Util::TimerObject m_effectTimer;
+    GameTimer m_effectTimer;
     Render::ParticleGenerator* m_menuParticles;
     Render::ParticleGenerator* m_boostParticles;
     Render::ParticleGenerator* m_starParticles;
     int m_lastTickTime;
-    Util::TimerObject m_periodicTimer;
+    GameTimer m_periodicTimer;
     GagEffects m_gagEffects;
     int m_lastSendTime;
     int m_listSize;

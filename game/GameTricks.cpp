@@ -246,9 +246,13 @@ void Game::UpdateEffectTimers(GameMessage& message)
 
 void Game::EffectTimerCallback(Util::TimerEvent* event)
 {
-    EffectTimerEvent* const effect = dynamic_cast<EffectTimerEvent*>(event);
-    if (effect)
-        GameGet().RemoveEffect(effect->mMessage);
+    GameGet().EffectAlarm(event);
+}
+
+void Game::EffectAlarm(Util::TimerEvent* event)
+{
+    if (EffectTimerEvent* const effect = dynamic_cast<EffectTimerEvent*>(event))
+        RemoveEffect(effect->mMessage);
 }
 
 void Game::RemoveEffect(GameMessage& message)

@@ -4,6 +4,7 @@
 
 #include "game/AIPlayer.h"
 #include "game/ControlSource.h"
+#include "game/EffectTimerEvent.h"
 #include "game/NetPlayer.h"
 #include "graphics/GraphicObject.h"
 #include "network/NetworkMessage.h"
@@ -507,6 +508,39 @@ TEST_F(RolesTest, HostileStartMessagesChangeNothing)
     network::PreparePlayerInput(&far, package, 3);
     m_game->HandleStartMessage(far);
     EXPECT_EQ(BasicPlayer::vec2(50.0, -3.0), p->m_Circle.center) << "kept inside the level";
+}
+
+// The test's game is not the program's one: its timers' alarms must still
+// reach it, or a host's periodic station update and the end of its effects
+// happen on another game.
+TEST_F(RolesTest, TheAlarmsOfAGamesTimersReachThatGame)
+{
+    SetTime(0);
+    m_game->m_stationSpots = {3, 0};
+    m_game->m_doorSpots = {1};
+    m_game->m_gagStationSpots = {2};
+    m_game->m_periodicTimer.AddTimerEvent(new Util::TimerEvent(2000, 0, -1, nullptr));
+    BasicPlayer* const p = new StillPlayer();
+    p->mEffectFlags = 1;
+    m_game->m_players[1] = p;
+    GameMessage treat(TreatGiven, 1, TreatBottleOPop);
+    treat.mData.push_back(0);
+    m_game->m_effectTimer.AddTimerEvent(new EffectTimerEvent(60000, treat));
+
+    SetTime(2001);
+    m_game->m_periodicTimer.CheckTimers();
+    std::vector<GameNetworkMessage> const sent = Sent(33);
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ("00000002000000030000000000000001000000010000000100000002", Hex(sent[0].mData));
+
+    SetTime(60001);
+    m_game->m_effectTimer.CheckTimers();
+    EXPECT_EQ(0, p->mEffectFlags);
+    ASSERT_FALSE(m_game->m_gameMessages.empty());
+    EXPECT_EQ(EffectEnded, m_game->m_gameMessages.back().mType);
+    EXPECT_EQ(1, m_game->m_gameMessages.back().mPlayer);
+    m_game->m_effectTimer.ClearAllTimers();
+    m_game->m_periodicTimer.ClearAllTimers();
 }
 
 TEST_F(RolesTest, ASoloMatchOnTheSuburbIsSearchedDeliveredAndWon)
