@@ -10,7 +10,8 @@
 // - one GUI frame (menu draw and the renderer's RenderAll) on the busiest
 //   front-end pages, on the OpenGL renderer; needs a display (Xvfb);
 // - how steady those frames are over 200 of them (slowest against median),
-//   with the C library's heap settings and with the game's.
+//   and the page faults each costs, with the C library's heap settings and
+//   with the game's.
 // Runs from the source tree, wherever it was started.
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
@@ -307,6 +308,15 @@ double ProcessCpuMs()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
+// Page faults of the whole process so far (the driver's threads too): a frame that faults
+// its heap in again costs several milliseconds more than one that reuses it.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // How steady GUI frames are: 200 frames of one busy page, each timed on its own; the figures
 // are the median and the slowest frame, and the ratio of the two (also for the CPU time).
 void FrameSteadiness(benchmark::State& state)
@@ -318,6 +328,8 @@ void FrameSteadiness(benchmark::State& state)
         menu->MakeMenu("resources/gui/frontend.xml");
         menu->setPage(BusyPages[state.range(0)], false);
         std::vector<double> frames, cpu;
+        long faultsBefore = 0;
+        long faultsAfter = 0;
         for (auto _ : state)
         {
             for (int i = 0; i < 5; ++i)
@@ -327,6 +339,7 @@ void FrameSteadiness(benchmark::State& state)
             }
             frames.clear();
             cpu.clear();
+            faultsBefore = MinorFaults();
             for (int i = 0; i < 200; ++i)
             {
                 auto const start = std::chrono::steady_clock::now();
@@ -338,6 +351,7 @@ void FrameSteadiness(benchmark::State& state)
                 frames.push_back(took.count());
                 cpu.push_back(ProcessCpuMs() - cpuStart);
             }
+            faultsAfter = MinorFaults();
         }
         std::sort(frames.begin(), frames.end());
         std::sort(cpu.begin(), cpu.end());
@@ -346,6 +360,8 @@ void FrameSteadiness(benchmark::State& state)
         state.counters["slowest_ms"] = frames.back();
         state.counters["slowest_per_median"] = frames.back() / median;
         state.counters["cpu_slowest_per_median"] = cpu.back() / cpu[cpu.size() / 2];
+        state.counters["faults_per_frame"] =
+            static_cast<double>(faultsAfter - faultsBefore) / static_cast<double>(frames.size());
         state.SetLabel(menu->current() ? menu->current()->name() : "no page");
         GUI::ZBMenu::DestroyMenu();
         GUI::ZBImage::DeleteAllTextures();

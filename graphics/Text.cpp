@@ -72,11 +72,14 @@ void Text::SetColor(unsigned char r, unsigned char g, unsigned char b)
     Texture::PaletteEntry* const palette = m_Image.get() ? m_Image->m_Palette : nullptr;
     if (!palette)
         return;
+    // Whole-number division gives the same shade as i * r / 255.0 cut to a whole number (the
+    // product is exact and a quotient short of a whole number is at least 1/255 short), and
+    // every text of a page sets its colour at least once.
     for (int i = 0; i < 256; ++i)
     {
-        palette[i].red = static_cast<unsigned char>(i * static_cast<double>(r) / 255.0);
-        palette[i].green = static_cast<unsigned char>(i * static_cast<double>(g) / 255.0);
-        palette[i].blue = static_cast<unsigned char>(i * static_cast<double>(b) / 255.0);
+        palette[i].red = static_cast<unsigned char>(i * r / 255);
+        palette[i].green = static_cast<unsigned char>(i * g / 255);
+        palette[i].blue = static_cast<unsigned char>(i * b / 255);
     }
 }
 

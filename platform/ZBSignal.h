@@ -228,9 +228,13 @@ template <typename L, typename G, typename F> void walk(L& list, G const& guard,
 template <typename T> class ZBSignal
 {
 public:
-    ZBSignal() : m_lists(std::make_shared<detail::SignalLists<T>>()) {}
+    // The lists come with the first receiver: most widgets' signals never get one, and a page
+    // of many widgets would otherwise hold a set of empty lists for each.
+    ZBSignal() = default;
     virtual ~ZBSignal()
     {
+        if (!m_lists)
+            return;
         unhookAll();
         m_lists->alive = false;
     }
@@ -240,7 +244,7 @@ public:
     {
         if (!object || !method)
             return;
-        m_lists->add(new ZBMethodSlot<M, T>(method, object));
+        lists().add(new ZBMethodSlot<M, T>(method, object));
     }
 
     template <typename C, typename M, typename = std::enable_if_t<std::is_base_of<M, C>::value>>
@@ -248,21 +252,21 @@ public:
     {
         if (!object || !method)
             return;
-        m_lists->addVoid(new ZBMethodSlotVoid<M, char>(method, object));
+        lists().addVoid(new ZBMethodSlotVoid<M, char>(method, object));
     }
 
     void hook(void (*function)(T))
     {
         if (!function)
             return;
-        m_lists->add(new ZBFunctionSlot<T>(function));
+        lists().add(new ZBFunctionSlot<T>(function));
     }
 
     void hook(void (*function)())
     {
         if (!function)
             return;
-        m_lists->addVoid(new ZBFunctionSlotVoid(function));
+        lists().addVoid(new ZBFunctionSlotVoid(function));
     }
 
     // Emits `target` with the same argument after this signal's own
@@ -271,7 +275,7 @@ public:
     {
         if (!target || target->reaches(this))
             return false;
-        m_lists->forwardedSignals.push_back(target);
+        lists().forwardedSignals.push_back(target);
         return true;
     }
     bool forward(ZBSignalVoid* target);
@@ -281,7 +285,7 @@ public:
     // Removes one method slot of `object` and `method` (the first hooked).
     template <typename C> void unhook(C* object, void (C::*method)(T))
     {
-        if (!object || !method)
+        if (!object || !method || !m_lists)
             return;
         auto matches = [&](ZBSlot<T>* slot)
         {
@@ -315,24 +319,37 @@ public:
         }
     }
 
-    void unhookAll() { m_lists->clearAll(); }
+    void unhookAll()
+    {
+        if (m_lists)
+            m_lists->clearAll();
+    }
 
     // Whether emitting this signal would reach `other` (itself included).
     bool reaches(void const* other) const
     {
         if (other == this)
             return true;
+        if (!m_lists)
+            return false;
         for (void* s : m_lists->forwardedSignals)
             if (s && static_cast<ZBSignal<T> const*>(s)->reaches(other))
                 return true;
         return false;
     }
 
-    std::size_t receiverCount() const { return m_lists->receivers(); }
+    std::size_t receiverCount() const { return m_lists ? m_lists->receivers() : 0; }
 
 private:
     ZBSignal(ZBSignal const&) = delete;
     ZBSignal& operator=(ZBSignal const&) = delete;
+
+    detail::SignalLists<T>& lists()
+    {
+        if (!m_lists)
+            m_lists = std::make_shared<detail::SignalLists<T>>();
+        return *m_lists;
+    }
 
     std::shared_ptr<detail::SignalLists<T>> m_lists;
 };
@@ -342,9 +359,11 @@ private:
 class ZBSignalVoid : public ZBSignal<char>
 {
 public:
-    ZBSignalVoid() : m_own(std::make_shared<detail::SignalLists<char>>()) {}
+    ZBSignalVoid() = default; // lists with the first receiver, as for ZBSignal
     ~ZBSignalVoid() override
     {
+        if (!m_own)
+            return;
         m_own->clearAll();
         m_own->alive = false;
     }
@@ -354,46 +373,61 @@ public:
     {
         if (!object || !method)
             return;
-        m_own->addVoid(new ZBMethodSlotVoid<M, char>(method, object));
+        own().addVoid(new ZBMethodSlotVoid<M, char>(method, object));
     }
 
     void hook(void (*function)())
     {
         if (!function)
             return;
-        m_own->addVoid(new ZBFunctionSlotVoid(function));
+        own().addVoid(new ZBFunctionSlotVoid(function));
     }
 
     bool forward(ZBSignalVoid* target)
     {
         if (!target || target->reachesVoid(this))
             return false;
-        m_own->forwardedVoidSignals.push_back(target);
+        own().forwardedVoidSignals.push_back(target);
         return true;
     }
 
     void emit() const
     {
+        if (!m_own)
+            return;
         detail::EmitGuard<char> guard(m_own);
         detail::walk(guard.lists().voidSlots, guard, [](ZBSlot<char>* s) { s->call(0); });
         detail::walk(guard.lists().forwardedVoidSignals, guard, [](ZBSignalVoid* s) { s->emit(); });
     }
 
-    void unhookAll() { m_own->clearAll(); }
+    void unhookAll()
+    {
+        if (m_own)
+            m_own->clearAll();
+    }
 
     bool reachesVoid(ZBSignalVoid const* other) const
     {
         if (other == this)
             return true;
+        if (!m_own)
+            return false;
         for (ZBSignalVoid* s : m_own->forwardedVoidSignals)
             if (s && s->reachesVoid(other))
                 return true;
         return false;
     }
 
-    std::size_t receiverCount() const { return m_own->receivers(); }
+    std::size_t receiverCount() const { return m_own ? m_own->receivers() : 0; }
 
 private:
+    detail::SignalLists<char>& own()
+    {
+        if (!m_own)
+            m_own = std::make_shared<detail::SignalLists<char>>();
+        return *m_own;
+    }
+
     std::shared_ptr<detail::SignalLists<char>> m_own;
 };
 
@@ -401,12 +435,14 @@ template <typename T> bool ZBSignal<T>::forward(ZBSignalVoid* target)
 {
     if (!target)
         return false;
-    m_lists->forwardedVoidSignals.push_back(target);
+    lists().forwardedVoidSignals.push_back(target);
     return true;
 }
 
 template <typename T> void ZBSignal<T>::emit(T arg) const
 {
+    if (!m_lists)
+        return;
     detail::EmitGuard<T> guard(m_lists);
     detail::walk(guard.lists().slots, guard, [&](ZBSlot<T>* s) { s->call(arg); });
     detail::walk(guard.lists().voidSlots, guard, [](ZBSlot<char>* s) { s->call(0); });

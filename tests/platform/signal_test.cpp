@@ -114,6 +114,40 @@ TEST_F(Signals, VoidSignalAndForwarding)
     EXPECT_EQ(s_calls, (std::vector<std::string>{"r.V1", "r.T5", "r.V2"}));
 }
 
+// Signals that never had a receiver answer every call, and one used only to pass an
+// emission on still passes it on and still refuses a cycle through it.
+TEST_F(Signals, SignalsWithoutReceiversWorkAndStillForward)
+{
+    Receiver r;
+    {
+        GUI::ZBSignal<int> idle;
+        GUI::ZBSignalVoid idleVoid;
+        idle.emit(1);
+        idleVoid.emit();
+        idle.unhook(&r, &Receiver::Typed);
+        idle.unhookAll();
+        idleVoid.unhookAll();
+        EXPECT_EQ(idle.receiverCount(), 0u);
+        EXPECT_EQ(idleVoid.receiverCount(), 0u);
+        EXPECT_FALSE(idle.reaches(&r));
+        EXPECT_FALSE(idleVoid.reachesVoid(nullptr));
+    }
+    EXPECT_TRUE(s_calls.empty());
+
+    GUI::ZBSignal<int> first, middle, last;
+    last.hook(&r, &Receiver::Typed);
+    EXPECT_TRUE(first.forward(&middle));
+    EXPECT_TRUE(middle.forward(&last));
+    EXPECT_FALSE(last.forward(&first));
+    GUI::ZBSignalVoid relay, end;
+    end.hook(&r, &Receiver::V1);
+    EXPECT_TRUE(relay.forward(&end));
+    EXPECT_FALSE(end.forward(&relay));
+    EXPECT_TRUE(middle.forward(&relay));
+    first.emit(3);
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"r.T3", "r.V1"}));
+}
+
 // Receivers that change the signal that is calling them.
 struct Hooker
 {
