@@ -25,6 +25,7 @@ int RunGameInChild(std::function<void()> const& body, int seconds)
         return -1;
     if (pid == 0)
     {
+        EndWithTheTest();
         body();
         bool const failed = ::testing::Test::HasFailure();
         std::fflush(stdout);

@@ -33,6 +33,7 @@ pid_t Start(std::string const& home)
     pid_t const pid = fork();
     if (pid == 0)
     {
+        EndWithTheTest();
         if (chdir(PORCHLARK_SOURCE_DIR) != 0)
             _exit(90);
         setenv("HOME", home.c_str(), 1);
@@ -53,11 +54,24 @@ int Stop(pid_t pid)
     return status;
 }
 
+// Xvfb now and then drops a new connection while it sets it up (a few in a
+// hundred quick connects): a connection gets a few tries.
+Display* OpenDisplay()
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        if (Display* const display = XOpenDisplay(nullptr))
+            return display;
+        usleep(50000);
+    }
+    return nullptr;
+}
+
 // The screen's top-left 800 x 600 pixels as 0xRRGGBB.
 std::vector<unsigned long> Screen()
 {
     std::vector<unsigned long> pixels;
-    Display* const display = XOpenDisplay(nullptr);
+    Display* const display = OpenDisplay();
     if (!display)
         return pixels;
     XImage* const image =
@@ -104,7 +118,7 @@ std::vector<Window> AllWindows(Display* display)
 // Sends a key press and release to every window of the screen.
 void PressKey()
 {
-    Display* const display = XOpenDisplay(nullptr);
+    Display* const display = OpenDisplay();
     ASSERT_NE(nullptr, display);
     for (Window w : AllWindows(display))
         for (int type : {KeyPress, KeyRelease})
@@ -126,7 +140,7 @@ void PressKey()
 // button there.
 void Click(int x, int y)
 {
-    Display* const display = XOpenDisplay(nullptr);
+    Display* const display = OpenDisplay();
     ASSERT_NE(nullptr, display);
     std::vector<Window> const windows = AllWindows(display);
     for (Window w : windows)
@@ -189,10 +203,16 @@ TEST(FrontDoor, AKeyEndsTheSplash)
     sleep(2);
     std::vector<unsigned long> const splash = Screen();
     PressKey();
-    sleep(1);
-    std::vector<unsigned long> const after = Screen();
+    // Within a second and a half: well before the splash would end by
+    // itself, four seconds after the start.
+    double changed = 0.0;
+    for (int i = 0; i < 6 && changed <= 0.1; ++i)
+    {
+        usleep(250000);
+        changed = ChangedShare(splash, Screen());
+    }
     EXPECT_EQ(Stop(pid), 0);
-    EXPECT_GT(ChangedShare(splash, after), 0.1) << "the splash is still up a second after the key";
+    EXPECT_GT(changed, 0.1) << "the splash is still up after the key";
 }
 
 TEST(FrontDoor, SigtermDuringTheSplashEndsCleanlyWithTheProfilesWritten)

@@ -31,6 +31,7 @@ pid_t Start(Launch const& launch = Launch())
     pid_t const pid = fork();
     if (pid == 0)
     {
+        EndWithTheTest();
         if (chdir(launch.folder) != 0)
             _exit(90);
         if (launch.videoDriver)

@@ -1,5 +1,7 @@
 #include "program_support.h"
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,4 +15,9 @@ int WaitFor(pid_t pid, int seconds)
         usleep(50 * 1000);
     }
     return -1;
+}
+
+void EndWithTheTest()
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
