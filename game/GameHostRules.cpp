@@ -39,13 +39,7 @@ void Game::ServerGetAllInput()
         BasicPlayer* const p = entry.second;
         if (!p)
             continue;
-        p->mMoveDirection = BasicPlayer::vec2(0.0, 0.0);
-        for (int i = 0; i < BasicPlayer::ControlCount; ++i)
-            p->mPrevControls[i] = p->mControls[i];
-        p->GetInputInternal();
-        for (int i = 0; i < BasicPlayer::ControlCount; ++i)
-            p->mSequenceControls[i] = p->mControls[i];
-        p->MessControls();
+        ReadPlayerControls(p);
 
         if (id == m_followedPlayerId && !cTimer::GetTimer()->IsPaused())
             FollowListPage(p);

@@ -159,13 +159,7 @@ void Game::ClientGetAllInput()
         BasicPlayer* const p = entry.second;
         if (!p)
             continue;
-        p->mMoveDirection = BasicPlayer::vec2(0.0, 0.0);
-        for (int i = 0; i < BasicPlayer::ControlCount; ++i)
-            p->mPrevControls[i] = p->mControls[i];
-        p->GetInputInternal();
-        for (int i = 0; i < BasicPlayer::ControlCount; ++i)
-            p->mSequenceControls[i] = p->mControls[i];
-        p->MessControls();
+        ReadPlayerControls(p);
         if (entry.first == m_followedPlayerId)
             FollowListPage(p);
         if (tick)
@@ -277,6 +271,18 @@ void Game::EmergencyStopAI()
 void Game::AddGameMessage(GameMessage const& message)
 {
     m_gameMessages.push_back(message);
+}
+
+void Game::ReadPlayerControls(BasicPlayer* p)
+{
+    p->mMoveDirection = BasicPlayer::vec2(0.0, 0.0);
+    for (int i = 0; i < BasicPlayer::ControlCount; ++i)
+        p->mPrevControls[i] = p->mControls[i];
+    p->GetInputInternal();
+    // The search keys see this frame's controls before the mix-up of a trick.
+    for (int i = 0; i < BasicPlayer::ControlCount; ++i)
+        p->mSequenceControls[i] = p->mControls[i];
+    p->MessControls();
 }
 
 void Game::SendNetworkMessage(GameNetworkMessage message)
