@@ -4,6 +4,7 @@
 // the null renderer and a stand-in game. The test process only sends each
 // copy commands and reads back what its rows show; every wait is bounded.
 #include "LobbyFixture.h"
+#include "support/PipedCopy.h"
 
 #include "gui/ZBLineEdit.h"
 #include "gui/ZBListBox.h"
@@ -207,87 +208,15 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
 
 // ---- the test process's side ----
 
-class Copy
+// A copy of the lobby in its own process, introduced by its player's name.
+class Copy : public piped_copy::PipedCopy
 {
 public:
     explicit Copy(std::string const& name)
+        : PipedCopy([](int commands, int replies) { RunCopy(commands, replies); })
     {
-        int down[2];
-        int up[2];
-        if (pipe(down) != 0 || pipe(up) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(down[1]);
-            close(up[0]);
-            RunCopy(down[0], up[1]);
-        }
-        close(down[0]);
-        close(up[1]);
-        m_commands = down[1];
-        m_replies = up[0];
         Ask("name " + name);
     }
-    ~Copy()
-    {
-        if (m_pid <= 0)
-            return;
-        Ask("quit");
-        close(m_commands);
-        int status = 0;
-        // Bounded: a copy that does not end within five seconds is killed.
-        for (int i = 0; i < 100; ++i)
-        {
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-            {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-                close(m_replies);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, &status, 0);
-        close(m_replies);
-        ADD_FAILURE() << "a copy did not end";
-    }
-    bool Started() const { return m_pid > 0; }
-
-    // The copy's one-line reply, or "<no reply>" after five seconds.
-    std::string Ask(std::string const& command)
-    {
-        std::string const line = command + "\n";
-        if (write(m_commands, line.data(), line.size()) < 0)
-            return "<no reply>";
-        Clock::time_point const end = Clock::now() + std::chrono::seconds(5);
-        while (Clock::now() < end)
-        {
-            std::size_t const nl = m_buffer.find('\n');
-            if (nl != std::string::npos)
-            {
-                std::string reply = m_buffer.substr(0, nl);
-                m_buffer.erase(0, nl + 1);
-                return reply;
-            }
-            pollfd p{m_replies, POLLIN, 0};
-            if (poll(&p, 1, 50) > 0)
-            {
-                char buf[1024];
-                ssize_t const n = read(m_replies, buf, sizeof buf);
-                if (n <= 0)
-                    break;
-                m_buffer.append(buf, static_cast<std::size_t>(n));
-            }
-        }
-        return "<no reply>";
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_commands = -1;
-    int m_replies = -1;
-    std::string m_buffer;
 };
 
 // Waits (at most five seconds) until every copy shows the same rows and

@@ -6,6 +6,7 @@
 // what each copy holds of the stations, the doors, the gag stations and
 // every player's inventory, gag and effects. Every wait is bounded.
 #include "gameobject/game_support.h"
+#include "support/PipedCopy.h"
 
 #include "game/ControlSource.h"
 #include "game/NetPlayer.h"
@@ -41,88 +42,11 @@ public:
 };
 
 // One copy of the game in a forked process: reads one command a line and
-// answers one line.
-class Copy
+// answers one line, within ten seconds.
+class Copy : public piped_copy::PipedCopy
 {
 public:
-    template <class Run> explicit Copy(Run run)
-    {
-        int down[2];
-        int up[2];
-        if (pipe(down) != 0 || pipe(up) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(down[1]);
-            close(up[0]);
-            run(down[0], up[1]);
-            _exit(4);
-        }
-        close(down[0]);
-        close(up[1]);
-        m_commands = down[1];
-        m_replies = up[0];
-    }
-    ~Copy()
-    {
-        if (m_pid <= 0)
-            return;
-        Ask("quit");
-        close(m_commands);
-        int status = 0;
-        // Bounded: a copy that does not end within five seconds is killed.
-        for (int i = 0; i < 100; ++i)
-        {
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
-            {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-                close(m_replies);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, &status, 0);
-        close(m_replies);
-        ADD_FAILURE() << "a copy did not end";
-    }
-    bool Started() const { return m_pid > 0; }
-
-    // The copy's one-line reply, or "<no reply>" after ten seconds.
-    std::string Ask(std::string const& command)
-    {
-        std::string const line = command + "\n";
-        if (write(m_commands, line.data(), line.size()) < 0)
-            return "<no reply>";
-        Clock::time_point const end = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < end)
-        {
-            std::size_t const nl = m_buffer.find('\n');
-            if (nl != std::string::npos)
-            {
-                std::string reply = m_buffer.substr(0, nl);
-                m_buffer.erase(0, nl + 1);
-                return reply;
-            }
-            pollfd p{m_replies, POLLIN, 0};
-            if (poll(&p, 1, 50) > 0)
-            {
-                char buf[4096];
-                ssize_t const n = read(m_replies, buf, sizeof buf);
-                if (n <= 0)
-                    break;
-                m_buffer.append(buf, static_cast<std::size_t>(n));
-            }
-        }
-        return "<no reply>";
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_commands = -1;
-    int m_replies = -1;
-    std::string m_buffer;
+    template <class Run> explicit Copy(Run run) : PipedCopy(run, std::chrono::seconds(10)) {}
 };
 
 std::string Field(std::string const& report, std::string const& player, std::string const& name)
