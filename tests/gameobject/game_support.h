@@ -128,9 +128,18 @@ protected:
         for (auto& entry : m_game->m_players)
             delete entry.second;
         m_game->m_players.clear();
-        for (Station* s : m_game->m_stations)
-            delete s;
-        m_game->m_stations.clear();
+        // What a match made: the game deletes it at the end of a match and
+        // in its clean-up, never in its destructor.
+        for (std::vector<Station*>* list :
+             {&m_game->m_stations, &m_game->m_doors, &m_game->m_whoopieStations})
+        {
+            for (Station* s : *list)
+                delete s;
+            list->clear();
+        }
+        for (GagStation* g : m_game->m_gagStations)
+            delete g;
+        m_game->m_gagStations.clear();
         delete m_game->m_dropBox;
         m_game->m_dropBox = nullptr;
         m_game->m_level.FreeScene();
