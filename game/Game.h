@@ -405,6 +405,8 @@ private:
     void Knock(int id, BasicPlayer* player, std::size_t door);
     void PickUpGag(int id, BasicPlayer* player, std::size_t station);
     void ResetSearch(int id);
+    double SpotHeight(std::vector<double> const& heights, int spot,
+                      math::vector<double, 2> const& at) const;
     // One player's controls of this frame, the last frame's kept beside them.
     void ReadPlayerControls(BasicPlayer* player);
     // A type-35 message of the host: a remote player's package and anyone's position.

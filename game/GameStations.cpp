@@ -181,6 +181,17 @@ void Game::InitalizeCurrentStationsClient()
     }
 }
 
+double Game::SpotHeight(std::vector<double> const& heights, int spot,
+                        math::vector<double, 2> const& at) const
+{
+    // The heights are found when the match starts; a move before that (a
+    // message out of turn) reads the ground itself rather than ending the
+    // frame with an exception.
+    if (spot >= 0 && static_cast<std::size_t>(spot) < heights.size())
+        return heights[static_cast<std::size_t>(spot)];
+    return m_level.CalcHeight(at);
+}
+
 int Game::ChangeStation(int station, int spot)
 {
     spot = ChooseSpot(m_stationSpots, station, spot, m_level.m_NormalHotspots.size());
@@ -189,7 +200,7 @@ int Game::ChangeStation(int station, int spot)
     m_stationSpots[station] = spot;
     Station* const s = m_stations[station];
     s->m_Circle.center = m_level.m_NormalHotspots[spot];
-    s->m_BaseHeight = m_stationSpotHeights.at(spot);
+    s->m_BaseHeight = SpotHeight(m_stationSpotHeights, spot, s->m_Circle.center);
     s->SetHeightPosition(0.0, 0.0);
     return spot;
 }
@@ -203,7 +214,7 @@ int Game::ChangeTOTStation(int door, int spot)
     Station* const s = m_doors[door];
     s->m_Circle.center = m_level.m_TotHotspots[spot].first;
     s->m_DoorFacing = m_level.m_TotHotspots[spot].second;
-    s->m_BaseHeight = m_doorSpotHeights.at(spot);
+    s->m_BaseHeight = SpotHeight(m_doorSpotHeights, spot, s->m_Circle.center);
     s->SetHeightPosition(0.0, 0.0);
     return spot;
 }
@@ -216,7 +227,7 @@ int Game::ChangeGagStation(int station, int spot)
     m_gagStationSpots[station] = spot;
     GagStation* const s = m_gagStations[station];
     s->m_Circle.center = m_level.m_GagHotspots[spot];
-    s->m_BaseHeight = m_gagStationSpotHeights.at(spot);
+    s->m_BaseHeight = SpotHeight(m_gagStationSpotHeights, spot, s->m_Circle.center);
     s->SetHeightPosition(0.0);
     return spot;
 }
