@@ -4,7 +4,7 @@
 // does, so no socket or thread outlives it.
 #pragma once
 
-#include "ScriptedPeer.h"
+#include "support/ScriptedPeer.h"
 
 #include "network/NetworkBase.h"
 

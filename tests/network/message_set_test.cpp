@@ -1,6 +1,6 @@
 #include "network/NetworkMessage.h"
 
-#include "ScriptedPeer.h"
+#include "support/ScriptedPeer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "network/NetStream.h"
 
-#include "ScriptedPeer.h"
+#include "support/ScriptedPeer.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
