@@ -49,7 +49,19 @@ void Game::RoundWonBurst()
 
 void Game::ServerSearchResult(int id, int result, std::vector<char>* keys)
 {
+    // Only the answer to a search this host set up, and only once: a client
+    // that reports searches it never had (or one search again and again)
+    // gains no statistics, and the clients hear of nothing to count.
+    auto const search = m_searchSequences.find(id);
+    bool const open = search != m_searchSequences.end() && search->second.station &&
+                      search->second.type != NoStation && !search->second.completed;
     EndSearchSequence(id, result == 0 ? keys : nullptr);
+    if (!open)
+    {
+        std::fprintf(stderr, "Search result %d of player %d for no open search dropped\n", result,
+                     id);
+        return;
+    }
     InGamePlayerStats& stats = m_playerStats[id];
     if (result == 0)
     {

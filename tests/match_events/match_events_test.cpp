@@ -227,7 +227,11 @@ TEST_F(EventsTest, ChatLinesAlreadyInTheListAreNotForwardedAgain)
 TEST_F(EventsTest, ASearchResultIsCountedAndSentWithoutItsKeys)
 {
     Players(2);
+    Items();
     SetTime(1000);
+    Game::SearchSequenceData& search = m_game->m_searchSequences[1];
+    search.station = m_game->m_stations[0];
+    search.type = Game::NormalStation;
     m_game->m_playerStats[1].searchStart = 400;
     m_game->m_gameMessages.push_back(Event(SearchResult, 1, 0, {1, 2, 3}));
     m_game->HandleGameMessagesServer();
@@ -236,6 +240,50 @@ TEST_F(EventsTest, ASearchResultIsCountedAndSentWithoutItsKeys)
     EXPECT_EQ(600, m_game->m_playerStats[1].searchTime);
     EXPECT_EQ(1, m_game->m_playerStats[1].searchesDone);
     EXPECT_EQ(1, m_game->m_playerStats[1].searches);
+}
+
+// A lying client reports searches: none set up, one already finished and
+// waiting for its item, one a station move ended. None counts, and the
+// clients hear of none.
+TEST_F(EventsTest, ASearchResultForNoOpenSearchIsCountedNowhere)
+{
+    Players(2);
+    Items();
+    SetTime(1000);
+    struct Case
+    {
+        char const* what;
+        bool setUp;
+        bool completed;
+        bool stationGone;
+    } const cases[] = {{"no search", false, false, false},
+                       {"finished already", true, true, false},
+                       {"ended by a move", true, false, true}};
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_game->m_searchSequences.clear();
+        m_game->m_playerStats.clear();
+        m_sent.clear();
+        if (c.setUp)
+        {
+            Game::SearchSequenceData& search = m_game->m_searchSequences[1];
+            search.keys = {1, 2, 3};
+            search.station = c.stationGone ? nullptr : m_game->m_stations[0];
+            search.type = c.stationGone ? Game::NoStation : Game::NormalStation;
+            search.completed = c.completed;
+        }
+        for (int result : {0, 1, 0})
+            m_game->m_gameMessages.push_back(Event(SearchResult, 1, result, {1, 2, 3}));
+        m_game->HandleGameMessagesServer();
+        m_game->m_gameMessages.clear();
+        InGamePlayerStats const& stats = m_game->m_playerStats[1];
+        EXPECT_EQ(0, stats.searches);
+        EXPECT_EQ(0, stats.searchesDone);
+        EXPECT_EQ(0, stats.searchTime);
+        EXPECT_TRUE(m_sent.empty());
+        EXPECT_EQ(c.completed, m_game->m_searchSequences[1].completed);
+    }
 }
 
 TEST_F(EventsTest, TheHostTakesAPackageOnlyFromItsOwnPlayer)
