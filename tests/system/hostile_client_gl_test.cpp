@@ -327,6 +327,9 @@ std::string Execute(std::string const& line, GameDriver& driver, ChatLog const& 
             links->Install();
         };
         GameDriver driver(options);
+        // The profile file is the one of the test program's HOME, shared
+        // with the other whole-game tests: it is left as this copy found it.
+        std::string const profileBytes = cProfileManager::GetProfileManager()->ProfilesToBytes();
         SetUpTheProfile(name);
         bool const started =
             driver.Start({"-nosplash", "-nocountdown"}) && OnPage(driver, "Main", 60);
@@ -365,6 +368,7 @@ std::string Execute(std::string const& line, GameDriver& driver, ChatLog const& 
         }
         if (started && !driver.Ended())
         {
+            cProfileManager::GetProfileManager()->LoadProfilesFromBytes(profileBytes);
             driver.PushQuit();
             driver.RunFrames(5);
         }
