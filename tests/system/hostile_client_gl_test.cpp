@@ -684,16 +684,24 @@ void Flood(ScriptedPeer& peer)
     }
 }
 
-// Plays on for `ms` of wall time, with the scripted peers reading.
-void PlayOn(int ms, std::vector<ScriptedPeer*> const& peers)
+// Plays on until both copies' clocks have moved on by `gameMs` (at most
+// thirty seconds of wall time, however slow the machine), with the
+// scripted peers reading what the host sends them.
+void PlayOn(GameCopy& host, GameCopy& honest, int gameMs, std::vector<ScriptedPeer*> const& peers)
 {
-    auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    int const hostFrom = FiguresOf(host).Int("time");
+    int const honestFrom = FiguresOf(honest).Int("time");
+    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int i = 0; i < 1000 && std::chrono::steady_clock::now() < end; ++i)
     {
         for (ScriptedPeer* peer : peers)
             Drain(*peer);
         Pause(20);
+        if (i % 10 == 9 && FiguresOf(host).Int("time") >= hostFrom + gameMs &&
+            FiguresOf(honest).Int("time") >= honestFrom + gameMs)
+            return;
     }
+    ADD_FAILURE() << "the copies' clocks did not move on by " << gameMs << " ms";
 }
 
 // Statistics both copies count from the same events (all but the search
@@ -757,7 +765,7 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     std::vector<ScriptedPeer*> const peers{&liar, &leaver};
     EXPECT_EQ("ok", host.Ask("key w down"));
     EXPECT_EQ("ok", honest.Ask("key w down"));
-    PlayOn(3000, peers);
+    PlayOn(host, honest, 3000, peers);
     before = FiguresOf(host);
     seen = FiguresOf(honest);
     ASSERT_TRUE(InMatch(before)) << before.line;
@@ -770,14 +778,14 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     EXPECT_EQ("ok", honest.Ask("key w up"));
     EXPECT_EQ("ok", host.Ask("key s down"));
     EXPECT_EQ("ok", honest.Ask("key s down"));
-    PlayOn(1000, peers);
+    PlayOn(host, honest, 1000, peers);
     Flood(leaver);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     Bytes const cut = nettest::FrameBytes(network::TextMessageType, Leaver, -1,
                                           Bytes{0, 0, 0, 7, 'c', 'u', 't', ' ', 'o', 'f', 'f'});
     ASSERT_TRUE(leaver.SendRaw(Bytes(cut.begin(), cut.begin() + 20)));
     leaver.CloseTcp();
-    PlayOn(2000, {&liar});
+    PlayOn(host, honest, 2000, {&liar});
     Report during = FiguresOf(host);
     Report seenDuring = FiguresOf(honest);
 
@@ -796,7 +804,7 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     EXPECT_EQ("ok", honest.Ask("key s up"));
     EXPECT_EQ("ok", host.Ask("key w down"));
     EXPECT_EQ("ok", honest.Ask("key w down"));
-    PlayOn(2000, {});
+    PlayOn(host, honest, 2000, {});
 
     Report after = FiguresOf(host);
     Report seenAfter = FiguresOf(honest);
