@@ -414,6 +414,13 @@ struct Report
         auto const found = stats.find(id);
         return found == stats.end() ? std::vector<int>(12, 0) : found->second;
     }
+    // The player's figure; one at the origin when the copy has no such player
+    // (the list of players is checked on its own).
+    Figure At(int id) const
+    {
+        auto const found = players.find(id);
+        return found == players.end() ? Figure() : found->second;
+    }
     std::set<int> Ids() const
     {
         std::set<int> ids;
@@ -757,7 +764,7 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     std::set<int> const everyone{0, 1, Honest, Liar, Leaver};
     ASSERT_EQ(everyone, before.Ids()) << before.line;
     EXPECT_EQ(everyone, seen.Ids()) << seen.line;
-    EXPECT_EQ('N', before.players[Liar].kind);
+    EXPECT_EQ('N', before.At(Liar).kind);
     EXPECT_EQ(Honest, seen.Int("local"));
 
     // A few seconds of honest play first: the host's player and the honest
@@ -835,8 +842,8 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     for (int id : {0, 1, Honest})
     {
         SCOPED_TRACE(id);
-        EXPECT_GT(Distance(before.players[id], during.players[id]), 0.5);
-        EXPECT_GT(Distance(during.players[id], after.players[id]), 0.5);
+        EXPECT_GT(Distance(before.At(id), during.At(id)), 0.5);
+        EXPECT_GT(Distance(during.At(id), after.At(id)), 0.5);
     }
     // The honest client sees the others move as the host moves them.
     for (auto const& pair : std::vector<std::pair<Report const*, Report const*>>{
@@ -844,17 +851,16 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
         for (int id : {0, 1})
         {
             SCOPED_TRACE(pair.second->line);
-            EXPECT_LT(Distance(pair.first->players.at(id), pair.second->players.at(id)), 4.0)
+            EXPECT_LT(Distance(pair.first->At(id), pair.second->At(id)), 4.0)
                 << "player " << id << " is elsewhere on the honest client than on the host";
         }
     for (int id : {0, 1})
-        EXPECT_GT(Distance(seen.players[id], seenAfter.players[id]), 0.5) << id;
+        EXPECT_GT(Distance(seen.At(id), seenAfter.At(id)), 0.5) << id;
 
     // The liar's figure stayed where the host put it: it asked for the
     // drop box's centre.
     Figure const dropBox;
-    EXPECT_TRUE(Distance(after.players[Liar], dropBox) > 1.0 ||
-                Distance(before.players[Liar], dropBox) < 1.0)
+    EXPECT_TRUE(Distance(after.At(Liar), dropBox) > 1.0 || Distance(before.At(Liar), dropBox) < 1.0)
         << "the liar's own position was taken";
 
     // The statistics: the scripted peers gained nothing, and the honest
