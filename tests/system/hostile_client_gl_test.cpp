@@ -26,8 +26,10 @@
 #include "game/NetPlayer.h"
 #include "game/hud/cHUD.h"
 #include "game/links/ProgramLinks.h"
+#include "gui/ZBLabel.h"
 #include "gui/ZBLineEdit.h"
 #include "gui/ZBMenu.h"
+#include "gui/ZBText.h"
 #include "gui/frontend/Lobby.h"
 #include "network/NetworkBase.h"
 #include "network/NetworkMessage.h"
@@ -265,6 +267,37 @@ std::string Join(GameDriver& driver, unsigned int port)
     return failed.empty() ? "ok" : "failed: " + failed;
 }
 
+std::string LabelText(std::string const& id)
+{
+    auto* const label = GUI::ZBMenu::GetMenu()->widget<GUI::ZBLabel>(id);
+    return label && label->text() ? label->text()->text() : std::string();
+}
+
+// Quits the match from the pause page, as a person does; the statistics
+// page's rows, "name|gag success|search percentage|obtained|delivered;".
+std::string EndTheMatch(GameDriver& driver)
+{
+    driver.TapKey(SDLK_ESCAPE);
+    if (!OnPage(driver, "Pause", 120))
+        return "failed: no pause page, the game shows \"" + driver.MenuPage() + "\"";
+    std::string const failed = ClickToPage(driver, "pause- quit pb", "Stats");
+    if (!failed.empty())
+        return "failed: " + failed;
+    std::string rows;
+    for (int n = 0; n < 8; ++n)
+    {
+        std::string const prefix = "stats - player " + std::to_string(n);
+        std::string const name = LabelText(prefix + " name lbl");
+        if (name.empty())
+            continue;
+        rows += name + "|" + LabelText(prefix + " gag success lbl") + "|" +
+                LabelText(prefix + " search percentage lbl") + "|" +
+                LabelText(prefix + " items obtained lbl") + "|" +
+                LabelText(prefix + " items collected lbl") + ";";
+    }
+    return rows;
+}
+
 SDLKey KeyNamed(std::string const& name)
 {
     if (name == "w")
@@ -305,6 +338,8 @@ std::string Execute(std::string const& line, GameDriver& driver, ChatLog const& 
     }
     if (command == "figures")
         return Figures(driver, chat);
+    if (command == "endmatch")
+        return EndTheMatch(driver);
     if (command == "quit")
     {
         quit = true;
@@ -711,6 +746,17 @@ void PlayOn(GameCopy& host, GameCopy& honest, int gameMs, std::vector<ScriptedPe
     ADD_FAILURE() << "the copies' clocks did not move on by " << gameMs << " ms";
 }
 
+// A share as the statistics page writes it: "0%" when there is nothing to
+// share, else the percentage to three digits.
+std::string PageShare(int part, int whole)
+{
+    std::ostringstream out;
+    out.precision(3);
+    out << (whole == 0 ? 0.0f : static_cast<float>(part) / static_cast<float>(whole) * 100.0f)
+        << "%";
+    return out.str();
+}
+
 // Statistics both copies count from the same events (all but the search
 // time, which each copy measures on its own clock).
 std::vector<int> Counted(std::vector<int> stats)
@@ -895,4 +941,24 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     EXPECT_EQ(std::string::npos, seenAfter.chat.find("forged in the honest name"))
         << seenAfter.chat;
     EXPECT_EQ(std::string::npos, after.chat.find("forged in the honest name")) << after.chat;
+
+    // The host quits the match: its statistics page shows what its rules
+    // recorded, one row per player in the order of their ids.
+    std::string const page = host.Ask("endmatch");
+    Report const ended = FiguresOf(host);
+    std::vector<std::string> const rowsShown = Split(page, ';');
+    ASSERT_EQ(everyone.size(), rowsShown.size()) << page;
+    std::map<int, std::string> const names{
+        {0, "Hostess"}, {1, "AI Player"}, {Honest, "Honest"}, {Liar, "Liar"}, {Leaver, "Leaver"}};
+    for (int id : everyone)
+    {
+        SCOPED_TRACE(rowsShown[static_cast<std::size_t>(id)]);
+        std::vector<int> const s = ended.Stats(id);
+        std::string const expected = names.at(id) + "|" + PageShare(s[3], s[2]) + "|" +
+                                     PageShare(s[6], s[5]) + "|" + std::to_string(s[7]) + "|" +
+                                     std::to_string(s[8]);
+        EXPECT_EQ(expected, rowsShown[static_cast<std::size_t>(id)]) << ended.line;
+    }
+    EXPECT_EQ("Liar|0%|0%|0|0", rowsShown[Liar]);
+    EXPECT_EQ("Leaver|0%|0%|0|0", rowsShown[Leaver]);
 }
