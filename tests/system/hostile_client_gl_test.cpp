@@ -824,7 +824,7 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     ASSERT_TRUE(InMatch(before)) << before.line;
 
     // The liar's turn, then the leaver's flood and its last frame cut short,
-    // with the honest players turning round meanwhile.
+    // the honest players walking back meanwhile.
     SendTheLies(liar, hostUdp);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     EXPECT_EQ("ok", host.Ask("key w up"));
