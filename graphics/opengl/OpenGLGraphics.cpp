@@ -197,6 +197,7 @@ void OpenGLGraphics::DrawOverlay()
     glLoadIdentity();
     for (ScreenObjects const* wrapper : m_ScreenObjects)
         DrawScreenObject(*wrapper);
+    m_SpriteBatch.Flush();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -206,11 +207,20 @@ void OpenGLGraphics::DrawOverlay()
 void OpenGLGraphics::DrawScreenObject(ScreenObjects const& wrapper)
 {
     if (dynamic_cast<ScreenSpriteObject const*>(&wrapper))
-        DrawSprite(static_cast<Texture::OpenGLSprite*>(wrapper.m_Object));
+    {
+        auto* const sprite = static_cast<Texture::OpenGLSprite*>(wrapper.m_Object);
+        if (!m_BatchOverlaySprites)
+            DrawSprite(sprite);
+        else if (sprite)
+            m_SpriteBatch.Add(*sprite);
+    }
     else if (dynamic_cast<ScreenParticleObject const*>(&wrapper))
         if (auto* const generator =
                 dynamic_cast<Particle::OpenGLParticleGenerator*>(wrapper.m_Object))
+        {
+            m_SpriteBatch.Flush();
             Particle::DrawParticles(*generator, &m_Frustum);
+        }
 }
 
 int OpenGLGraphics::RenderToTexture(int textureID)
