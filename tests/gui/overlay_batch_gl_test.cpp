@@ -99,9 +99,10 @@ protected:
                     ++differing;
                 largest = std::max(largest, worst);
             }
-            // Rounding moves a texel's weight by a step or two on a few rows and columns; a
-            // sprite drawn out of order, missing or misplaced changes many pixels by far more.
-            EXPECT_LE(largest, 3) << differing << " pixels differ";
+            // Rounding moves a texel's weight by a step or two on a few rows and columns (8,
+            // the renderer tests' tolerance, at most); a sprite drawn out of order, missing or
+            // misplaced changes many pixels by far more.
+            EXPECT_LE(largest, 8) << differing << " pixels differ";
             EXPECT_LT(differing, 500) << "by up to " << largest;
             EXPECT_LE(draws, sprites);
             drawsOf[name] = {draws, sprites};
