@@ -209,10 +209,17 @@ void OpenGLGraphics::DrawScreenObject(ScreenObjects const& wrapper)
     if (dynamic_cast<ScreenSpriteObject const*>(&wrapper))
     {
         auto* const sprite = static_cast<Texture::OpenGLSprite*>(wrapper.m_Object);
-        if (!m_BatchOverlaySprites)
-            DrawSprite(sprite);
-        else if (sprite)
+        // A sprite switched to the world after it joined the overlay is drawn on its own, as
+        // DrawSprite places world sprites (depth tested, at its z).
+        if (!sprite)
+            return;
+        if (m_BatchOverlaySprites && sprite->m_Screen)
             m_SpriteBatch.Add(*sprite);
+        else
+        {
+            m_SpriteBatch.Flush();
+            DrawSprite(sprite);
+        }
     }
     else if (dynamic_cast<ScreenParticleObject const*>(&wrapper))
         if (auto* const generator =

@@ -1,7 +1,8 @@
 // The overlay's sprites in runs on the real renderer (under Xvfb): sprites
 // that overlap keep their order whatever their textures, sprites apart share
 // one draw per texture, and a mixed overlay (turned, tinted, half-seen,
-// hidden, blended) shows what it shows drawn sprite by sprite.
+// hidden, blended, one switched to the world) shows what it shows drawn
+// sprite by sprite.
 #include "support/GlWindowTest.h"
 #include "renderer_support.h"
 
@@ -170,6 +171,8 @@ TEST_F(SpriteBatchGL, AMixedOverlayLooksAsDrawnSpriteBySprite)
         Overlay(whites, 0.55 + i * 0.1, 0.6, 0.08, 0.1, 3.0)->m_DrawMode = modes[i];
     Overlay(whites, 0.6, 0.8, 0.1, 0.1, 3.0)->m_DrawMode = 7;
     Overlay(whites, 0.8, 0.8, 0.1, 0.1, 3.0)->m_Visible = false;
+    // Switched to the world after it joined the overlay: placed at its z.
+    Overlay(whites, 0.05, 0.8, 0.1, 0.1, 2.5)->m_Screen = false;
     SpriteObject* const over = Overlay(veil, 0.3, 0.3, 0.4, 0.4, 4.0);
     over->m_Blend = true;
 
