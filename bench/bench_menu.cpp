@@ -11,7 +11,11 @@
 //   front-end pages, on the OpenGL renderer; needs a display (Xvfb);
 // - how steady those frames are over 200 of them (slowest against median),
 //   and the page faults each costs, with the C library's heap settings and
-//   with the game's.
+//   with the game's;
+// - both with the overlay's sprites in runs (batched/1, the game's way) and
+//   each sprite drawn on its own (batched/0), in the same run;
+// - as a yardstick for those, how steady a fixed piece of work is on the
+//   same machine in the same run.
 // Runs from the source tree, wherever it was started.
 #include "BenchWindow.h"
 #include "RunInSourceTree.h"
@@ -36,6 +40,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -317,51 +322,74 @@ long MinorFaults()
     return usage.ru_minflt;
 }
 
-// How steady GUI frames are: 200 frames of one busy page, each timed on its own; the figures
-// are the median and the slowest frame, and the ratio of the two (also for the CPU time).
+// Times the process's threads were taken off a processor they still wanted, so far: on a
+// shared machine each costs a frame up to a time slice of another program.
+long Preemptions()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nivcsw;
+}
+
+// 200 calls of `step`, each timed on its own after 5 untimed ones; the counters are the
+// median and the slowest call, the ratio of the two (also for the process's CPU time), and the
+// page faults and preemptions per call.
+template <typename Step> void MeasureSteadiness(benchmark::State& state, Step const& step)
+{
+    std::vector<double> frames, cpu;
+    long faults = 0;
+    long preemptions = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 5; ++i)
+            step();
+        frames.clear();
+        cpu.clear();
+        long const faultsBefore = MinorFaults();
+        long const preemptionsBefore = Preemptions();
+        for (int i = 0; i < 200; ++i)
+        {
+            auto const start = std::chrono::steady_clock::now();
+            double const cpuStart = ProcessCpuMs();
+            step();
+            std::chrono::duration<double, std::milli> const took =
+                std::chrono::steady_clock::now() - start;
+            frames.push_back(took.count());
+            cpu.push_back(ProcessCpuMs() - cpuStart);
+        }
+        faults = MinorFaults() - faultsBefore;
+        preemptions = Preemptions() - preemptionsBefore;
+    }
+    std::sort(frames.begin(), frames.end());
+    std::sort(cpu.begin(), cpu.end());
+    double const median = frames[frames.size() / 2];
+    double const count = static_cast<double>(frames.size());
+    state.counters["median_ms"] = median;
+    state.counters["slowest_ms"] = frames.back();
+    state.counters["slowest_per_median"] = frames.back() / median;
+    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_slowest_per_median"] = cpu.back() / cpu[cpu.size() / 2];
+    state.counters["faults_per_frame"] = static_cast<double>(faults) / count;
+    state.counters["preempted_per_frame"] = static_cast<double>(preemptions) / count;
+}
+
+// How steady GUI frames are: 200 frames of one busy page (menu draw and RenderAll).
 void FrameSteadiness(benchmark::State& state)
 {
-    if (!OpenBenchWindow(state))
+    Render::OpenGLGraphics* const graphics = OpenBenchWindow(state);
+    if (!graphics)
         return;
+    graphics->UseSpriteBatching(state.range(1) != 0);
     {
         GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
         menu->MakeMenu("resources/gui/frontend.xml");
         menu->setPage(BusyPages[state.range(0)], false);
-        std::vector<double> frames, cpu;
-        long faultsBefore = 0;
-        long faultsAfter = 0;
-        for (auto _ : state)
-        {
-            for (int i = 0; i < 5; ++i)
-            {
-                menu->draw();
-                Render::Graphics::Instance()->RenderAll();
-            }
-            frames.clear();
-            cpu.clear();
-            faultsBefore = MinorFaults();
-            for (int i = 0; i < 200; ++i)
-            {
-                auto const start = std::chrono::steady_clock::now();
-                double const cpuStart = ProcessCpuMs();
-                menu->draw();
-                Render::Graphics::Instance()->RenderAll();
-                std::chrono::duration<double, std::milli> const took =
-                    std::chrono::steady_clock::now() - start;
-                frames.push_back(took.count());
-                cpu.push_back(ProcessCpuMs() - cpuStart);
-            }
-            faultsAfter = MinorFaults();
-        }
-        std::sort(frames.begin(), frames.end());
-        std::sort(cpu.begin(), cpu.end());
-        double const median = frames[frames.size() / 2];
-        state.counters["median_ms"] = median;
-        state.counters["slowest_ms"] = frames.back();
-        state.counters["slowest_per_median"] = frames.back() / median;
-        state.counters["cpu_slowest_per_median"] = cpu.back() / cpu[cpu.size() / 2];
-        state.counters["faults_per_frame"] =
-            static_cast<double>(faultsAfter - faultsBefore) / static_cast<double>(frames.size());
+        MeasureSteadiness(state,
+                          [menu]
+                          {
+                              menu->draw();
+                              Render::Graphics::Instance()->RenderAll();
+                          });
         state.SetLabel(menu->current() ? menu->current()->name() : "no page");
         GUI::ZBMenu::DestroyMenu();
         GUI::ZBImage::DeleteAllTextures();
@@ -383,7 +411,8 @@ void BM_GuiFrameSteadinessUntuned(benchmark::State& state)
     FrameSteadiness(state);
 }
 BENCHMARK(BM_GuiFrameSteadinessUntuned)
-    ->DenseRange(0, 2)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"page", "batched"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -392,13 +421,56 @@ void BM_GuiFrameSteadiness(benchmark::State& state)
     TuneHeap();
     FrameSteadiness(state);
 }
-BENCHMARK(BM_GuiFrameSteadiness)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuiFrameSteadiness)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"page", "batched"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The yardstick for the figures above: the same measurement of a fixed piece of work with
+// no driver, window or display server, one thread blending a picture over a frame twice as a
+// software renderer would (about as long as a GUI frame's drawing). Whatever makes its slowest
+// call slower than its median is the machine's (other programs, the processor's sharing), not
+// the game's: a GUI frame cannot be held steadier than this on the same machine.
+void BM_FixedWorkSteadiness(benchmark::State& state)
+{
+    int const width = 800;
+    int const height = 600;
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(width) * height, 0xff202020u);
+    std::vector<std::uint32_t> picture(512 * 512);
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<std::uint32_t>(i * 2654435761u) | 0x80000000u;
+    auto const blend = [&]
+    {
+        for (int layer = 0; layer < 2; ++layer)
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    std::uint32_t const src = picture[(y & 511) * 512 + (x & 511)];
+                    std::uint32_t& dst = frame[static_cast<std::size_t>(y) * width + x];
+                    std::uint32_t const a = src >> 24;
+                    std::uint32_t out = 0xff000000u;
+                    for (int shift = 0; shift < 24; shift += 8)
+                    {
+                        std::uint32_t const s = (src >> shift) & 0xff;
+                        std::uint32_t const d = (dst >> shift) & 0xff;
+                        out |= ((s * a + d * (255 - a)) / 255) << shift;
+                    }
+                    dst = out;
+                }
+        benchmark::DoNotOptimize(frame.data());
+    };
+    MeasureSteadiness(state, blend);
+}
+BENCHMARK(BM_FixedWorkSteadiness)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GuiFrame(benchmark::State& state)
 {
     TuneHeap();
-    if (!OpenBenchWindow(state))
+    Render::OpenGLGraphics* const graphics = OpenBenchWindow(state);
+    if (!graphics)
         return;
+    graphics->UseSpriteBatching(state.range(1) != 0);
     {
         GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
         menu->MakeMenu("resources/gui/frontend.xml");
@@ -421,7 +493,10 @@ void BM_GuiFrame(benchmark::State& state)
     }
     gl_window::Close();
 }
-BENCHMARK(BM_GuiFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuiFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"page", "batched"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

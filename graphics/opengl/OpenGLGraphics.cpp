@@ -197,6 +197,7 @@ void OpenGLGraphics::DrawOverlay()
     glLoadIdentity();
     for (ScreenObjects const* wrapper : m_ScreenObjects)
         DrawScreenObject(*wrapper);
+    m_SpriteBatch.Flush();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -206,11 +207,27 @@ void OpenGLGraphics::DrawOverlay()
 void OpenGLGraphics::DrawScreenObject(ScreenObjects const& wrapper)
 {
     if (dynamic_cast<ScreenSpriteObject const*>(&wrapper))
-        DrawSprite(static_cast<Texture::OpenGLSprite*>(wrapper.m_Object));
+    {
+        auto* const sprite = static_cast<Texture::OpenGLSprite*>(wrapper.m_Object);
+        // A sprite switched to the world after it joined the overlay is drawn on its own, as
+        // DrawSprite places world sprites (depth tested, at its z).
+        if (!sprite)
+            return;
+        if (m_BatchOverlaySprites && sprite->m_Screen)
+            m_SpriteBatch.Add(*sprite);
+        else
+        {
+            m_SpriteBatch.Flush();
+            DrawSprite(sprite);
+        }
+    }
     else if (dynamic_cast<ScreenParticleObject const*>(&wrapper))
         if (auto* const generator =
                 dynamic_cast<Particle::OpenGLParticleGenerator*>(wrapper.m_Object))
+        {
+            m_SpriteBatch.Flush();
             Particle::DrawParticles(*generator, &m_Frustum);
+        }
 }
 
 int OpenGLGraphics::RenderToTexture(int textureID)

@@ -23,13 +23,15 @@
 // ground, read by Render::WorldSection), sprites and the frustum in
 // graphics/scene/, the particle generators and effects in
 // graphics/particles/ (the world slots' bodies and the particles' drawing in
-// OpenGLGraphicsWorld.cpp and ParticleDrawing.cpp).
+// OpenGLGraphicsWorld.cpp and ParticleDrawing.cpp), the overlay sprites'
+// runs in SpriteBatch.cpp.
 // Font families are filled in by the font code: until then their slots hand
 // out nothing.
 #pragma once
 
 #include "graphics/GraphicsRegistry.h"
 #include "graphics/font/FontFamilyRegistry.h"
+#include "graphics/opengl/SpriteBatch.h"
 #include "graphics/opengl/Texture.h"
 #include "graphics/particles/OpenGLParticleGenerator.h"
 #include "graphics/scene/ViewFrustum.h"
@@ -94,6 +96,13 @@ public:
     // Uploads every texture's image again.
     void ReloadTextures();
     void DrawSprite(Texture::OpenGLSprite* sprite);
+    // On (the default), the overlay's sprites go to the driver in runs, one draw call for each
+    // run of consecutive sprites sharing a texture and draw state (Render::SpriteBatch);
+    // off, each is drawn on its own with DrawSprite. Both show the same pixels up to the
+    // rounding of the edges; the single draws remain for comparison.
+    void UseSpriteBatching(bool on) { m_BatchOverlaySprites = on; }
+    // The overlay's batch, for its draw count.
+    SpriteBatch& OverlayBatch() { return m_SpriteBatch; }
 
     // Mesh objects: the display list of an opaque or blended object (none
     // for sorted ones), all of them rebuilt, and the draws of the frame.
@@ -139,8 +148,9 @@ private:
     // True when the node's box lies outside the view.
     bool CullQuadTree(QuadNode* node);
     void DrawOverlay();
-    // One overlay wrapper: its sprite, or its particle generator (never
-    // culled); other generators show nothing.
+    // One overlay wrapper: its sprite (into the batch when batching), or
+    // its particle generator (never culled, after the batch's run is drawn);
+    // other generators show nothing.
     void DrawScreenObject(ScreenObjects const& wrapper);
     // The placement and geometry of a mesh object, recorded into its list
     // or drawn directly.
@@ -162,6 +172,8 @@ private:
     Particle::ParticleManager* m_ParticleManager;
     camera m_Camera;
     void (*m_SwapBuffers)();
+    SpriteBatch m_SpriteBatch;
+    bool m_BatchOverlaySprites = true;
 };
 
 } // namespace Render
