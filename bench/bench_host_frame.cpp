@@ -17,7 +17,7 @@
 #include "RunInSourceTree.h"
 
 #include "support/GameDriver.h"
-#include "support/GuiDriver.h"
+#include "support/MenuClick.h"
 
 #include "game/Game.h"
 #include "game/InputPackage.h"
@@ -342,18 +342,6 @@ bool HostFramesUntil(game_driver::GameDriver& driver, std::function<bool()> cons
     return done();
 }
 
-// Clicks the widget's centre and lets the page turn it starts finish.
-bool ClickWidget(game_driver::GameDriver& driver, std::string const& id)
-{
-    int x = 0;
-    int y = 0;
-    if (!gui_driver::GuiDriver::Centre(id, x, y))
-        return false;
-    driver.Click(x, y);
-    driver.RunFrames(90);
-    return true;
-}
-
 // Runs the benchmark's one timed match. Anything that stops it is said in
 // the returned text; empty when the figures are in.
 std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<ClientProcess>>& clients)
@@ -376,8 +364,8 @@ std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<Clien
     // Ports the system picks, so nothing else on the machine is in the way.
     FrontEnd::Profiles()->SetNetworkHostPort(0);
     FrontEnd::Profiles()->SetNetworkUDPPort(0);
-    if (!ClickWidget(driver, "main - single pb") || !ClickWidget(driver, "profsel - host pb") ||
-        driver.MenuPage() != "Lobby")
+    if (!menu_click::ClickWidget(driver, "main - single pb") ||
+        !menu_click::ClickWidget(driver, "profsel - host pb") || driver.MenuPage() != "Lobby")
         return "the lobby did not open (page \"" + driver.MenuPage() + "\")";
 
     // The lobby opens with three computer players: their rows become open
