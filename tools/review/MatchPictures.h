@@ -5,7 +5,7 @@
 // a frame, so the pictures show the same moments on any machine.
 //
 // It writes, each at the window's size (800 x 600),
-//   match/countdown.png   two seconds into the countdown;
+//   match/countdown.png   late in the countdown, the item list shown;
 //   match/start.png       the first half second of the match: the suburb,
 //                         the players at their start places, HUD, minimap;
 //   match/running.png     seven seconds on, this machine's player running
