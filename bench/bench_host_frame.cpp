@@ -10,14 +10,17 @@
 // eight players, relays every client's input to the six others, sends every
 // player's state to everyone and draws the suburb with the HUD and minimap.
 //
-// Reported: the host's frame (median, slowest, frames per second) and the
+// Reported: the host's frame (median, slowest, frames per second), the
 // bytes the host sent per frame, counted as frames (16-byte header and
-// payload) at the clients that received them.
+// payload) at the clients that received them, and the input packages the
+// clients sent per host frame (each client sends one every 16 ms of real
+// time, so a quicker host frame sees fewer).
 #include "FrameTimes.h"
 #include "RunInSourceTree.h"
 
 #include "support/GameDriver.h"
 #include "support/MenuClick.h"
+#include "support/TemporaryFolder.h"
 
 #include "game/Game.h"
 #include "game/InputPackage.h"
@@ -347,8 +350,14 @@ bool HostFramesUntil(game_driver::GameDriver& driver, std::function<bool()> cons
 std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<ClientProcess>>& clients)
 {
     QuietStdout quiet;
+    // A home of its own: a profile file left by an earlier run would bring
+    // its own window size and ports.
+    temporary_folder::TemporaryFolder const home("porchlark-bench");
+    if (home.Path().empty())
+        return "no temporary home";
     std::unique_ptr<Links::ProgramLinks> links;
     game_driver::Options options;
+    options.home = home.Path();
     options.wallSeconds = 50.0;
     options.installLinks = [&links](Game& game)
     {
@@ -361,7 +370,9 @@ std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<Clien
     if (!driver.RunUntil([&] { return driver.MenuPage() == "Main"; }, 120))
         return "the game never showed \"Main\"";
 
-    // Ports the system picks, so nothing else on the machine is in the way.
+    // The match's window is 800x600. Ports the system picks, so nothing
+    // else on the machine is in the way.
+    FrontEnd::Profiles()->SetResolution(cProfileManager::MEDIUM);
     FrontEnd::Profiles()->SetNetworkHostPort(0);
     FrontEnd::Profiles()->SetNetworkUDPPort(0);
     if (!menu_click::ClickWidget(driver, "main - single pb") ||
@@ -415,6 +426,9 @@ std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<Clien
     }
     if (remote != Clients)
         return std::to_string(remote) + " remote players in the match, not 7";
+    Window::GameWindow const* const window = Window::GameWindow::Instance();
+    if (!window || window->m_width != 800 || window->m_height != 600)
+        return "the match's window is not 800x600";
 
     // The host's own player runs too; a second of the match settles the
     // clients into sending.
@@ -452,11 +466,10 @@ std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<Clien
     }
     state.counters["sent_bytes_per_frame"] =
         static_cast<double>(bytes) / static_cast<double>(times.Frames());
-    state.counters["client_inputs"] = static_cast<double>(inputs);
+    state.counters["client_inputs_per_frame"] =
+        static_cast<double>(inputs) / static_cast<double>(times.Frames());
     driver.Key(SDLK_w, false);
-    if (Window::GameWindow* const window = Window::GameWindow::Instance())
-        state.SetLabel("host, 7 remote clients, " + std::to_string(window->m_width) + "x" +
-                       std::to_string(window->m_height));
+    state.SetLabel("host, 7 remote clients, 800x600");
     return std::string();
 }
 

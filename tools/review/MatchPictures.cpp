@@ -4,13 +4,13 @@
 
 #include "support/GameDriver.h"
 #include "support/MenuClick.h"
+#include "support/TemporaryFolder.h"
 
 #include "game/Game.h"
 #include "game/links/ProgramLinks.h"
 #include "platform/GameWindow.h"
 
 #include <GL/gl.h>
-#include <ftw.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -39,28 +39,14 @@ struct Stop
     std::string why;
 };
 
-int RemoveEntry(char const* path, struct stat const*, int, struct FTW*)
-{
-    std::remove(path);
-    return 0;
-}
-
-// A fresh folder under TMPDIR (or /tmp); empty when none could be made.
-std::string TemporaryHome()
-{
-    char const* const temp = std::getenv("TMPDIR");
-    std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/porchlark-review-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
-}
 } // namespace
 
 std::string MatchPictures::Shoot()
 {
     if (!MakeFolders(m_out + "/match"))
         return "cannot make the folder \"" + m_out + "/match\"";
-    std::string const home = TemporaryHome();
+    temporary_folder::TemporaryFolder const homeFolder("porchlark-review");
+    std::string const& home = homeFolder.Path();
     if (home.empty())
         return "cannot make a temporary home for the match";
     int reasons[2];
@@ -118,7 +104,6 @@ std::string MatchPictures::Shoot()
         why = "the match did not end within " + std::to_string(ChildSeconds) + " s";
     }
     close(reasons[0]);
-    nftw(home.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS);
     if (why.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
         why = "the match ended with status " + std::to_string(status);
     if (why.empty())
