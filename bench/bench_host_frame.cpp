@@ -45,8 +45,8 @@
 #include <cmath>
 #include <functional>
 #include <cstdio>
+#include <algorithm>
 #include <list>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -416,14 +416,28 @@ std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<Clien
     if (game.m_players.size() != static_cast<std::size_t>(Clients + 1))
         return std::to_string(game.m_players.size()) + " players in the match, not 8";
 
+    // Where each player started and the farthest it has been from there: a
+    // client's player runs in circles and may well pass its start again.
+    struct Track
+    {
+        BasicPlayer const* player;
+        double x, y, farthest;
+    };
+    std::vector<Track> tracks;
     int remote = 0;
-    std::map<int, std::pair<double, double>> start;
     for (auto const& entry : game.m_players)
     {
         if (dynamic_cast<NetPlayer*>(entry.second))
             ++remote;
-        start[entry.first] = {entry.second->m_Circle.center[0], entry.second->m_Circle.center[1]};
+        tracks.push_back({entry.second, entry.second->m_Circle.center[0],
+                          entry.second->m_Circle.center[1], 0.0});
     }
+    auto const follow = [&]
+    {
+        for (Track& t : tracks)
+            t.farthest = std::max(t.farthest, std::hypot(t.player->m_Circle.center[0] - t.x,
+                                                         t.player->m_Circle.center[1] - t.y));
+    };
     if (remote != Clients)
         return std::to_string(remote) + " remote players in the match, not 7";
     Window::GameWindow const* const window = Window::GameWindow::Instance();
@@ -439,18 +453,17 @@ std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<Clien
 
     FrameTimes times(MatchFrames);
     for (auto _ : state)
+    {
         times.Time([&] { driver.Frame(); });
+        follow();
+    }
     if (driver.State() != MatchState || driver.OutOfTime())
         return "the match ended before its frames were run";
     times.Report(state);
     // Every client's inputs reached its player: each has run from its start.
-    for (auto const& entry : game.m_players)
-    {
-        auto const& from = start[entry.first];
-        if (std::hypot(entry.second->m_Circle.center[0] - from.first,
-                       entry.second->m_Circle.center[1] - from.second) < 1.0)
-            return "player " + std::to_string(entry.first) + " never moved";
-    }
+    for (Track const& t : tracks)
+        if (t.farthest < 1.0)
+            return "a player never left its start place";
 
     long bytes = 0;
     long inputs = 0;
