@@ -2,8 +2,11 @@
 // 800x600 on the OpenGL renderer (Mesa's software renderer under Xvfb) with
 // the suburb level, eight animated characters running through it, the
 // in-game HUD with its minimap and leader board, and gags' particles going
-// off at every player. The "fps" counter is what a player gets; a match needs 60.
+// off at every player. The "fps" counter is what a player gets (a match
+// needs 60), "median_ms" and "slowest_ms" the frame a player sees most and
+// the worst hitch.
 #include "BenchWindow.h"
+#include "FrameTimes.h"
 #include "RunInSourceTree.h"
 
 #include "game/BasicPlayer.h"
@@ -199,16 +202,16 @@ void BM_MatchFrame(benchmark::State& state)
     if (!graphics)
         return;
     int const gag = static_cast<int>(state.range(0));
+    FrameTimes times;
     {
         MatchScene scene(*graphics);
         // Past the first gag's build-up: the particles are at their steady count.
         for (int i = 0; i < 60; ++i)
             scene.Frame(gag);
         for (auto _ : state)
-            scene.Frame(gag);
+            times.Time([&] { scene.Frame(gag); });
     }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    times.Report(state);
     char const* const labels[3] = {"8 players, HUD, minimap", "and a gag's particles",
                                    "and three gags' particles"};
     state.SetLabel(labels[gag]);

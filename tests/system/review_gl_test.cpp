@@ -1,16 +1,20 @@
 // The review program, run from the repository root under the test's X
-// server: it writes a picture of every page, of the level and of every
-// character animation, each a PNG of the expected size, and a folder it
-// cannot write to ends the run with one line and a non-zero status.
+// server: it writes a picture of every page, of the level, of every
+// character animation and of moments of a running match, each a PNG of the
+// expected size (the match's showing a drawn suburb, not a cleared window),
+// and a folder it cannot write to ends the run with one line and a non-zero
+// status.
 #include "TestTemp.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,7 +58,44 @@ std::pair<unsigned, unsigned> PngSize(std::string const& path)
     return {word(16), word(20)};
 }
 
-TEST(Review, WritesEveryPageTheLevelAndEveryAnimation)
+// The picture's RGB pixels, top row first; empty when libpng cannot read it.
+std::vector<unsigned char> PngPixels(std::string const& path, unsigned& width, unsigned& height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<unsigned char> pixels;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return pixels;
+    image.format = PNG_FORMAT_RGB;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+    {
+        png_image_free(&image);
+        return {};
+    }
+    width = image.width;
+    height = image.height;
+    return pixels;
+}
+
+// How many different colours (to 1/16 per channel) a 40 x 40 grid over the
+// picture shows: the suburb with its players and HUD shows many, a cleared
+// or unlit window a handful.
+std::size_t GridColours(std::vector<unsigned char> const& rgb, unsigned width, unsigned height)
+{
+    std::set<int> colours;
+    for (unsigned gy = 0; gy < 40; ++gy)
+        for (unsigned gx = 0; gx < 40; ++gx)
+        {
+            std::size_t const x = (2 * gx + 1) * width / 80;
+            std::size_t const y = (2 * gy + 1) * height / 80;
+            unsigned char const* const p = &rgb[(y * width + x) * 3];
+            colours.insert((p[0] / 16) * 256 + (p[1] / 16) * 16 + p[2] / 16);
+        }
+    return colours.size();
+}
+
+TEST(Review, WritesEveryPageTheLevelEveryAnimationAndARunningMatch)
 {
     std::string const out = TestTempPath("review");
     std::system(("rm -rf '" + out + "'").c_str());
@@ -82,6 +123,20 @@ TEST(Review, WritesEveryPageTheLevelAndEveryAnimation)
             EXPECT_EQ(PngSize(out + "/characters/" + name + ".png"), std::make_pair(900u, 600u))
                 << name;
         }
+    std::vector<std::vector<unsigned char>> moments;
+    for (char const* moment : {"countdown", "start", "running"})
+    {
+        std::string const path = out + "/match/" + moment + ".png";
+        unsigned width = 0;
+        unsigned height = 0;
+        moments.push_back(PngPixels(path, width, height));
+        ASSERT_FALSE(moments.back().empty()) << path;
+        EXPECT_EQ(std::make_pair(width, height), std::make_pair(800u, 600u)) << moment;
+        EXPECT_GT(GridColours(moments.back(), width, height), 60u)
+            << moment << ": the suburb, the players and the HUD are drawn";
+    }
+    EXPECT_NE(moments[0], moments[1]) << "the countdown is over at the start";
+    EXPECT_NE(moments[1], moments[2]) << "the match runs on";
     std::system(("rm -rf '" + out + "'").c_str());
 }
 

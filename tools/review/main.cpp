@@ -10,9 +10,12 @@
 //   level-menu.png             the level from the main-menu camera;
 //   level-top.png              the level from straight above, north up;
 //   characters/<c>-<anim>.png  each character in each animation, three
-//                              moments of it side by side.
+//                              moments of it side by side;
+//   match/<moment>.png         a match alone against the computer players,
+//                              played by the real game (MatchPictures.h).
 // Anything that fails to load ends the run with one line on stderr and exit
 // status 1. It needs a display (scripts/review runs it under Xvfb).
+#include "tools/review/MatchPictures.h"
 #include "tools/review/Snapshot.h"
 
 #include "support/GlWindow.h"
@@ -81,6 +84,13 @@ public:
     {
         for (char const* folder : {"", "pages", "characters"})
             Folder(folder);
+        // The match first: its game runs in a child forked before this
+        // process has a window of its own.
+        Review::MatchPictures match(m_out);
+        std::string const stopped = match.Shoot();
+        if (!stopped.empty())
+            throw Failure{stopped};
+        m_written += match.Written();
         Open();
         LoadLevel();
         ShootLevel();
