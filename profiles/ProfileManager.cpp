@@ -56,8 +56,15 @@ std::string MakeSaveFile()
     return cProfileManager::SaveFilePath(home);
 }
 
-// Fixed once at start-up: a later change of HOME does not move the file.
-std::string const SAVE_FILE = MakeSaveFile();
+// Fixed at the first use: a later change of HOME does not move the file.
+// Worked out then rather than when the program loads, so that a program
+// which sets HOME before it starts the game (the whole-game tests do) has
+// its profiles there.
+std::string const& SaveFileOnce()
+{
+    static std::string const file = MakeSaveFile();
+    return file;
+}
 
 // A profile file is a few hundred bytes per profile; anything beyond this
 // is not one and is not read into memory.
@@ -122,13 +129,13 @@ cProfileManager::LEVEL Level(int value)
 
 std::string const& cProfileManager::SaveFile()
 {
-    return SAVE_FILE;
+    return SaveFileOnce();
 }
 
 cProfileManager* cProfileManager::GetProfileManager()
 {
     if (!mSingleton)
-        mSingleton = new cProfileManager(SAVE_FILE);
+        mSingleton = new cProfileManager(SaveFileOnce());
     return mSingleton;
 }
 

@@ -50,6 +50,10 @@ protected:
     int data = -1;
 };
 
+// The thread looks for its stop every 10 ms; a second leaves room for a
+// loaded machine and still tells an ended thread from one that never ends.
+std::chrono::milliseconds const EndsQuickly(1000);
+
 TEST_F(StreamingThread, AManagerMadeAndDeletedAtOnceEndsItsThreadQuickly)
 {
     for (int i = 0; i < 5; ++i)
@@ -58,7 +62,7 @@ TEST_F(StreamingThread, AManagerMadeAndDeletedAtOnceEndsItsThreadQuickly)
         mgr();
         Clock::time_point const start = Clock::now();
         cSoundMgr::DeleteSoundMgr();
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+        EXPECT_LT(Clock::now() - start, EndsQuickly);
     }
 }
 
@@ -68,7 +72,7 @@ TEST_F(StreamingThread, DeletingTheManagerWhilePlayingEndsTheThreadQuickly)
     SDL_Delay(250);
     Clock::time_point const start = Clock::now();
     cSoundMgr::DeleteSoundMgr();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_LT(Clock::now() - start, EndsQuickly);
 }
 
 TEST_F(StreamingThread, ASongThatDoesNotLoopStopsAtItsEnd)

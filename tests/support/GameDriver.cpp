@@ -1,4 +1,5 @@
 #include "support/GameDriver.h"
+#include "support/TemporaryFolder.h"
 
 #include "game/Game.h"
 #include "gui/ZBCanvas.h"
@@ -25,11 +26,13 @@ GameDriver::GameDriver(Options options) : m_options(std::move(options))
     m_home = m_options.home;
     if (m_home.empty())
     {
-        char const* const temp = std::getenv("TMPDIR");
-        m_home = std::string(temp && *temp ? temp : "/tmp") + "/porchlark-game-" +
-                 std::to_string(getpid());
+        // A fresh folder of its own, so no profile file of an earlier run is
+        // read back; removed with the driver.
+        m_ownHome = std::make_unique<temporary_folder::TemporaryFolder>("porchlark-game");
+        m_home = m_ownHome->Path();
     }
-    mkdir(m_home.c_str(), 0700);
+    else
+        mkdir(m_home.c_str(), 0700);
     m_begin = std::chrono::steady_clock::now();
 }
 

@@ -24,11 +24,13 @@
 #pragma once
 
 #include "platform/SdlInput.h"
+#include "support/TemporaryFolder.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,8 @@ namespace game_driver
 
 struct Options
 {
-    // The folder that becomes HOME; empty: a folder of this process under
-    // TMPDIR (or /tmp).
+    // The folder that becomes HOME; empty: a fresh folder under TMPDIR (or
+    // /tmp), removed with the driver.
     std::string home;
     // Hold the game's clock and move it on by frameMs a frame.
     bool fixedClock = true;
@@ -117,6 +119,7 @@ private:
     HeldKeys m_heldKeys;
 
     Options m_options;
+    std::unique_ptr<temporary_folder::TemporaryFolder> m_ownHome;
     std::string m_home;
     std::string m_error;
     bool m_started = false;
