@@ -122,9 +122,9 @@ void ExpectText(Frame const& frame, std::string const& id, Colour colour, long p
         << "\"" << id << "\" (\"" << LabelText(id) << "\") is not drawn in its box";
 }
 
-// A button's dark text on its orange picture (any dark: a caption set by
-// the code is drawn a little lighter than the page file's), looked for away
-// from the picture's rounded ends, where the page behind shows.
+// A button's dark text on its orange picture (any dark: the lobby's
+// captions come out a little lighter than the menu's), looked for away from
+// the picture's rounded ends, where the page behind shows.
 void ExpectButtonText(Frame const& frame, std::string const& id)
 {
     Box box = WidgetBox(id);
