@@ -7,6 +7,7 @@
 #include "platform/GameWindow.h"
 #include "platform/Ticks.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -207,6 +208,23 @@ void GameDriver::TapKey(SDLKey key)
 {
     Key(key, true);
     Key(key, false);
+}
+
+void GameDriver::Type(std::string const& text)
+{
+    for (char const c : text)
+    {
+        unsigned char const u = static_cast<unsigned char>(c);
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = static_cast<SDLKey>(std::isupper(u) ? std::tolower(u) : u);
+        event.key.keysym.unicode = u;
+        Push(event);
+        event.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        Push(event);
+    }
 }
 
 void GameDriver::MouseMove(int x, int y)

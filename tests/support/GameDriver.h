@@ -1,8 +1,10 @@
 // GameDriver: runs the real game object for a whole-game test, in the test's
 // own process: the game's window with the OpenGL renderer (under Xvfb),
-// OpenAL on its null backend, the profile file in a HOME of the test's own,
-// and input given as raw SDL events pushed into SDL's queue, exactly where
-// the game's input manager reads them.
+// OpenAL on its null backend, HOME in a folder of the test's own, and input
+// given as raw SDL events pushed into SDL's queue, exactly where the game's
+// input manager reads them. The profile file's place is fixed from HOME
+// when the program starts, before any driver runs: a test program that
+// writes it needs that HOME from its runner (the test suites set it).
 //
 // Contract:
 // - One driver per process, and Start at most once: the game object is the
@@ -80,6 +82,10 @@ public:
     // Raw input into SDL's queue; the game reads it at its next frame.
     void Key(SDLKey key, bool pressed);
     void TapKey(SDLKey key); // press and release
+    // Typed text: a press and release a character, carrying it as its
+    // Unicode value the way SDL reports typing (a letter on its lower-case
+    // key, Shift only in the Unicode value).
+    void Type(std::string const& text);
     // A motion from where the last one left the pointer (at first 0, 0).
     void MouseMove(int x, int y);
     void MouseButton(int x, int y, bool pressed, Uint8 button = SDL_BUTTON_LEFT);

@@ -5,9 +5,7 @@
 // players, started alone, counted down and played. The game clock is held
 // and moved on 16 ms a frame by the driver.
 #include "game_child.h"
-#include "support/FrameReadBack.h"
-#include "support/GameDriver.h"
-#include "support/GuiDriver.h"
+#include "match_steps.h"
 
 #include "game/AIPlayer.h"
 #include "game/Game.h"
@@ -19,57 +17,14 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace
 {
 using game_driver::GameDriver;
+using namespace match_steps;
 
 int const ChildSeconds = 150;
-int const CountdownState = 2;
-int const MatchState = 3;
-int const MenuState = 7;
-
-// Clicks the widget's centre and lets the page turn it starts finish.
-bool ClickWidget(GameDriver& driver, std::string const& id)
-{
-    int x = 0;
-    int y = 0;
-    if (!gui_driver::GuiDriver::Centre(id, x, y))
-    {
-        ADD_FAILURE() << "no widget \"" << id << "\" on page \"" << driver.MenuPage() << "\"";
-        return false;
-    }
-    driver.Click(x, y);
-    driver.RunFrames(90);
-    return true;
-}
-
-bool OnPage(GameDriver& driver, std::string const& page, int frames)
-{
-    bool const there = driver.RunUntil([&] { return driver.MenuPage() == page; }, frames);
-    EXPECT_TRUE(there) << "wanted \"" << page << "\", the game shows \"" << driver.MenuPage()
-                       << "\" in state " << driver.State();
-    return there;
-}
-
-// How many different colours (to 1/16 per channel) a grid over the frame
-// shows: a drawn suburb with players and HUD has many, a cleared one few.
-std::size_t ColoursOnScreen()
-{
-    frame_read_back::Frame frame;
-    frame.Read();
-    std::set<int> colours;
-    for (int gy = 0; gy < 40; ++gy)
-        for (int gx = 0; gx < 40; ++gx)
-        {
-            frame_read_back::Colour const c = frame.At((gx + 0.5) / 40.0, (gy + 0.5) / 40.0);
-            colours.insert((c.r / 16) * 256 + (c.g / 16) * 16 + c.b / 16);
-        }
-    return colours.size();
-}
-
 } // namespace
 
 TEST(SoloMatch, AHostedLobbyStartedAloneIsAMatchAgainstThreeComputerPlayers)
@@ -78,13 +33,7 @@ TEST(SoloMatch, AHostedLobbyStartedAloneIsAMatchAgainstThreeComputerPlayers)
         []
         {
             std::unique_ptr<Links::ProgramLinks> links;
-            game_driver::Options options;
-            options.installLinks = [&links](Game& game)
-            {
-                links = std::make_unique<Links::ProgramLinks>(game);
-                links->Install();
-            };
-            GameDriver driver(options);
+            GameDriver driver(ProgramOptions(links));
             ASSERT_TRUE(driver.Start({"-nosplash"})) << driver.Error();
             ASSERT_TRUE(OnPage(driver, "Main", 60));
             Game& game = driver.TheGame();
