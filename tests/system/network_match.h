@@ -66,8 +66,8 @@ std::string Await(PlayerCopy& copy, std::string const& command, std::string cons
 
 // From "Main" through the profile page to a hosted lobby with two rows
 // opened for people beside the computer players and the shortest
-// item list, every other row a computer player; the port it listens on, empty when that failed. A copy
-// without a window makes it "nowindow".
+// item list, every other row a computer player; the port it listens on, empty when that failed. A
+// copy without a window makes it "nowindow".
 std::string HostLobby(PlayerCopy& host);
 
 // From "Main" through the profile and join pages, the host's address

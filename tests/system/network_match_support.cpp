@@ -67,15 +67,15 @@ std::string LabelText(std::string const& id)
 // What a copy keeps of its matches.
 struct Record
 {
-    int matches = 0;     // matches entered (state 3 seen after another state)
-    bool won = false;    // a round won was seen
-    std::string winner;  // at that moment
+    int matches = 0;    // matches entered (state 3 seen after another state)
+    bool won = false;   // a round won was seen
+    std::string winner; // at that moment
     std::string delivered;
-    std::string stats;   // the statistics page's names and delivered counts
+    std::string stats; // the statistics page's names and delivered counts
     int lastState = -1;
     Clock::time_point begin = Clock::now(); // the game clock's start
-    int players = 0;     // players in the match at the last match frame
-    std::string places;  // "id:x,y;" of every player at the last match frame
+    int players = 0;                        // players in the match at the last match frame
+    std::string places;                     // "id:x,y;" of every player at the last match frame
 };
 
 void Observe(GameDriver& driver, Record& record)
@@ -263,11 +263,11 @@ std::string Execute(std::string const& line, GameDriver& driver, Record& record,
     {
         std::ostringstream out;
         out << "state=" << driver.State() << " page=" << driver.MenuPage()
-            << " matches=" << record.matches << " won=" << record.won
-            << " winner=" << record.winner << " delivered=" << record.delivered
-            << " players=" << record.players << " local=" << driver.TheGame().m_localPlayerId
-            << " frames=" << driver.FramesRun() << " ticks=" << driver.Ticks()
-            << " places=" << record.places << " stats=" << record.stats;
+            << " matches=" << record.matches << " won=" << record.won << " winner=" << record.winner
+            << " delivered=" << record.delivered << " players=" << record.players
+            << " local=" << driver.TheGame().m_localPlayerId << " frames=" << driver.FramesRun()
+            << " ticks=" << driver.Ticks() << " places=" << record.places
+            << " stats=" << record.stats;
         return out.str();
     }
     return "unknown " + command;
@@ -294,8 +294,8 @@ std::pair<pid_t, std::string> OwnDisplay()
             dup2(quiet, 2);
         }
         std::string const fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
@@ -391,11 +391,10 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
                 {
                     std::string const command = pending.substr(0, nl);
                     pending.erase(0, nl + 1);
-                    std::string const reply =
-                        (failure.empty() || command == "quit"
-                             ? Execute(command, driver, record, quit)
-                             : failure) +
-                        "\n";
+                    std::string const reply = (failure.empty() || command == "quit"
+                                                   ? Execute(command, driver, record, quit)
+                                                   : failure) +
+                                              "\n";
                     if (write(replies, reply.data(), reply.size()) < 0)
                         quit = true;
                 }
@@ -427,8 +426,7 @@ std::string Await(PlayerCopy& copy, std::string const& command, std::string cons
     {
         reply = copy.Ask(command);
         bool const holds = reply.find(wanted) != std::string::npos;
-        if (holds != absent || reply == "nowindow" || reply == "<no reply>" ||
-            Clock::now() > end)
+        if (holds != absent || reply == "nowindow" || reply == "<no reply>" || Clock::now() > end)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
