@@ -39,8 +39,12 @@ namespace
 using Clock = std::chrono::steady_clock;
 using game_driver::GameDriver;
 
-// A frame at most every 30 ms: three copies share the machine's cores.
-auto const FramePeriod = std::chrono::milliseconds(30);
+// The shortest time between two frames, at first: three copies share the
+// machine's cores. The host, which runs the rules and the computer
+// players, is given the shorter one (the "pace" command): the computer
+// players steer a frame at a time, and the longer the frame, the slower
+// they get round the suburb.
+int const FirstFramePeriodMs = 30;
 // The game's clock runs this many times as fast as the wall clock, the same
 // in every copy, so a match that takes two minutes of play takes one here;
 // the copies' clocks stay in step as the machines' of a real match do.
@@ -74,8 +78,9 @@ struct Record
     std::string stats; // the statistics page's names and delivered counts
     int lastState = -1;
     Clock::time_point begin = Clock::now(); // the game clock's start
-    int players = 0;                        // players in the match at the last match frame
-    std::string places;                     // "id:x,y;" of every player at the last match frame
+    int periodMs = FirstFramePeriodMs;
+    int players = 0;    // players in the match at the last match frame
+    std::string places; // "id:x,y;" of every player at the last match frame
 };
 
 void Observe(GameDriver& driver, Record& record)
@@ -246,6 +251,14 @@ std::string Execute(std::string const& line, GameDriver& driver, Record& record,
         }
         return "ok";
     }
+    if (command == "pace")
+    {
+        std::istringstream words(rest);
+        int ms = 0;
+        words >> ms;
+        record.periodMs = ms < 1 ? 1 : (ms > 100 ? 100 : ms);
+        return "ok";
+    }
     if (command == "hostport")
         return network::Networker::m_Instance
                    ? std::to_string(network::Networker::m_Instance->HostPort())
@@ -254,6 +267,8 @@ std::string Execute(std::string const& line, GameDriver& driver, Record& record,
         return Rows();
     if (command == "chatlog")
         return ChatLog();
+    if (command == "label")
+        return LabelText(rest);
     if (command == "dialog")
     {
         auto* const dialog = GUI::ZBMenu::GetMenu()->widget<GUI::ZBDialog>(rest);
@@ -399,7 +414,7 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
                         quit = true;
                 }
             }
-            std::this_thread::sleep_until(frameStart + FramePeriod);
+            std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(record.periodMs));
         }
         status = quit ? 0 : 3;
     }
@@ -416,6 +431,13 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
     std::fflush(stderr);
     _exit(status);
 }
+
+namespace
+{
+// The least wall time between two frames of the host and of a client.
+int const HostFrameMs = 10;
+int const ClientFrameMs = 50;
+} // namespace
 
 std::string Await(PlayerCopy& copy, std::string const& command, std::string const& wanted,
                   int seconds, bool absent)
@@ -458,6 +480,7 @@ std::string HostLobby(PlayerCopy& host)
     EXPECT_EQ("ok", named);
     // Port 0: any free port, which the clients are then told.
     EXPECT_EQ("ok", host.Ask("ports 0"));
+    EXPECT_EQ("ok", host.Ask("pace " + std::to_string(HostFrameMs)));
     EXPECT_EQ("Main", Await(host, "page", "Main", 10));
     if (!ClickTo(host, "main - single pb", "Profsel") ||
         !ClickTo(host, "profsel - host pb", "Lobby"))
@@ -467,8 +490,12 @@ std::string HostLobby(PlayerCopy& host)
     // The rows left to computer players: the more play, the sooner one wins.
     for (int i = 0; i < ComputerPlayers - 3; ++i)
         EXPECT_EQ("ok", host.Ask("click lobby - add ai pb"));
-    for (int i = 0; i < 10 - ListSize; ++i)
+    // The list starts at ten items; each click takes one off, down to the
+    // least. A click the page had no time for is clicked again.
+    std::string const least = std::to_string(ListSize);
+    for (int i = 0; i < 20 && host.Ask("label lobby - item count lbl") != least; ++i)
         EXPECT_EQ("ok", host.Ask("click lobby - item less pb"));
+    EXPECT_EQ(least, host.Ask("label lobby - item count lbl"));
     std::string const port = host.Ask("hostport");
     EXPECT_NE("0", port);
     return port == "0" ? "" : port;
@@ -479,6 +506,7 @@ bool JoinLobby(PlayerCopy& client, PlayerCopy& host, std::string const& address,
 {
     EXPECT_EQ("ok", client.Ask("name " + client.Name()));
     EXPECT_EQ("ok", client.Ask("ports " + port));
+    EXPECT_EQ("ok", client.Ask("pace " + std::to_string(ClientFrameMs)));
     EXPECT_EQ("Main", Await(client, "page", "Main", 10));
     if (!ClickTo(client, "main - single pb", "Profsel") ||
         !ClickTo(client, "profsel - join pb", "Join"))
