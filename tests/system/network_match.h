@@ -11,7 +11,8 @@
 // - PlayerCopy forks at once; the child joins the network namespace given
 //   (after its window is open, so the X connection stays on the test's
 //   display) and runs at most ChildSeconds, whatever the test does. A child
-//   whose window did not open answers every command with "nowindow".
+//   whose window did not open answers every command with "nowindow", one
+//   that could not enter its namespace "nonamespace".
 // - Every command is answered with one line within the reply time (clicks
 //   and typing run the frames they need first). Commands: see Execute in
 //   network_match_support.cpp.
@@ -67,7 +68,8 @@ std::string Await(PlayerCopy& copy, std::string const& command, std::string cons
 // From "Main" through the profile page to a hosted lobby with two rows
 // opened for people beside the computer players and the shortest
 // item list, every other row a computer player; the port it listens on, empty when that failed. A
-// copy without a window makes it "nowindow".
+// copy without a window makes it "nowindow", one outside its namespace
+// "nonamespace".
 std::string HostLobby(PlayerCopy& host);
 
 // From "Main" through the profile and join pages, the host's address

@@ -475,7 +475,7 @@ bool ClickTo(PlayerCopy& copy, std::string const& id, std::string const& page)
 std::string HostLobby(PlayerCopy& host)
 {
     std::string const named = host.Ask("name " + host.Name());
-    if (named == "nowindow")
+    if (named == "nowindow" || named == "nonamespace")
         return named;
     EXPECT_EQ("ok", named);
     // Port 0: any free port, which the clients are then told.
