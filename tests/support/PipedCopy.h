@@ -81,7 +81,6 @@ public:
     PipedCopy& operator=(PipedCopy const&) = delete;
 
     bool Started() const { return m_pid > 0; }
-    pid_t Pid() const { return m_pid; }
 
     // Ends the copy at once with SIGKILL, as a crash or a pulled plug
     // would, and reaps it: the destructor then has nothing left to do.
