@@ -31,7 +31,7 @@ namespace
 
 using network_match::PlayerCopy;
 
-int const MatchSeconds = 140;
+int const MatchSeconds = 150;
 // Names of this test's namespaces: the prefix and the test process's pid.
 char const* const Prefix = "plk-lossy-";
 

@@ -1,16 +1,16 @@
 // A networked match of the shipped game for the whole-game tests: each
-// player is a copy of the real game (its window under Xvfb, the program's
-// own links, a clock that runs with the wall clock at twice its pace, a HOME
-// of its own, a display of its own) in a forked process, which
-// the test commands one line at a time over a pipe while the copy runs its
+// player is a copy of the real game (its window on an Xvfb display of its
+// own, the program's own links, a HOME of its own, a game clock that runs
+// with the wall clock at twice its pace) in a forked process, which the
+// test commands one line at a time over a pipe while the copy runs its
 // frames without pause. The test clicks and types on each copy's front-end
 // pages as a person would; the copies find each other only through the
 // game's own networking.
 //
 // Contract:
-// - PlayerCopy forks at once; the child joins the network namespace given
-//   (after its window is open, so the X connection stays on the test's
-//   display) and runs at most ChildSeconds, whatever the test does. A child
+// - PlayerCopy forks at once; the child starts its display and its game,
+//   then joins the network namespace given (its X connection is made by
+//   then) and runs at most ChildSeconds, whatever the test does. A child
 //   whose window did not open answers every command with "nowindow", one
 //   that could not enter its namespace "nonamespace".
 // - Every command is answered with one line within the reply time (clicks
@@ -19,7 +19,7 @@
 // - "report" gives the copy's record of the last match it played: the
 //   winner and every player's delivered count as they stood when the round
 //   was won, and what the statistics page showed afterwards.
-// Header only on the test's side but the child's loop.
+// - The steps below run on the test's side and report through GoogleTest.
 #pragma once
 
 #include "support/PipedCopy.h"
@@ -67,9 +67,9 @@ std::string Await(PlayerCopy& copy, std::string const& command, std::string cons
 
 // From "Main" through the profile page to a hosted lobby with two rows
 // opened for people beside the computer players and the shortest
-// item list, every other row a computer player; the port it listens on, empty when that failed. A
-// copy without a window makes it "nowindow", one outside its namespace
-// "nonamespace".
+// item list, every other row a computer player; the port it listens on,
+// empty when that failed. A copy without a window makes it "nowindow", one
+// outside its namespace "nonamespace".
 std::string HostLobby(PlayerCopy& host);
 
 // From "Main" through the profile and join pages, the host's address

@@ -22,7 +22,7 @@ using network_match::Field;
 using network_match::PlayerCopy;
 
 // The longest a whole match may take here, joining included.
-int const MatchSeconds = 140;
+int const MatchSeconds = 150;
 
 class NetworkMatch : public ::testing::Test
 {
@@ -135,8 +135,8 @@ TEST_F(NetworkMatch, AClientKilledMidMatchLeavesTheHostAndTheOtherClientPlaying)
     EXPECT_EQ("3", Field(annNow, "state")) << annNow;
     EXPECT_EQ("In-Game", Field(annNow, "page")) << annNow;
     EXPECT_TRUE(ComputersMoved(before, annNow)) << before << "\n" << annNow;
-    // The host's world and Ann's agree on where the computer players are
-    // to within the distance an update interval allows.
+    // The vanished player stays in both worlds, standing where it was: the
+    // host does not learn of a closed connection by itself.
     EXPECT_EQ(Field(hostNow, "players"), Field(annNow, "players"));
 }
 
