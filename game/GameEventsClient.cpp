@@ -509,6 +509,15 @@ void Game::ClientNetworkMessages()
             {
                 EndCurrentGame();
                 matchEnded = true;
+                // The host's quit stays for the rest of the frame: the lobby,
+                // back once the match has ended, reads it after this step and
+                // tells the player the host has gone (or that this copy was
+                // removed), instead of leaving a lobby without a host.
+                if (n.From == 0 && m_localPlayerId != 0 && m_state == m_mainMenuState)
+                {
+                    ++it;
+                    continue;
+                }
             }
         }
         else if (n.From != 0)

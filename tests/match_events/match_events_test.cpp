@@ -528,6 +528,39 @@ TEST_F(EventsTest, TheHostsQuitEndsTheMatchAndTheRestOfTheFrameIsDiscarded)
     EXPECT_TRUE(m_game->m_stationSpots.empty());
 }
 
+// A client (id 2) whose match ends by a quit: the host's stays in the list
+// for the lobby, which runs later in the frame and shows that the host has
+// gone; the client's own quit coming back is used up by the game.
+TEST_F(EventsTest, TheHostsQuitThatEndsAClientsMatchStaysForTheLobby)
+{
+    struct Case
+    {
+        int from;
+        std::size_t left;
+    } const cases[] = {{0, 1u}, {2, 0u}};
+    for (Case const& c : cases)
+    {
+        Menu()->MakeMenu("resources/gui/ingame.xml");
+        m_game->m_state = 3;
+        m_game->m_dropBox = new Station();
+        Players(3);
+        m_game->m_localPlayerId = 2;
+        GameNetworkMessage quit;
+        network::PreparePlayerQuit(&quit, c.from);
+        Network(27, c.from, quit.mData);
+        Network(35, 0, InputPayload(1, 4, 4));
+        m_game->HandleGameMessagesClient();
+        EXPECT_EQ(m_game->m_mainMenuState, m_game->m_state) << "quit from " << c.from;
+        ASSERT_EQ(c.left, m_game->m_networkMessages.size()) << "quit from " << c.from;
+        if (c.left)
+        {
+            EXPECT_EQ(27, m_game->m_networkMessages.front().Type);
+            EXPECT_EQ(0, m_game->m_networkMessages.front().From);
+        }
+        m_game->m_networkMessages.clear();
+    }
+}
+
 TEST_F(EventsTest, AClientTakesTheHostsPositionsAtOnce)
 {
     Players(3);

@@ -8,6 +8,7 @@
 //   two pipe ends it reads and writes, and ends with status 4 should `run`
 //   return. Started() is false when the pipes or the fork failed.
 // - Ask writes the command and waits at most the reply time for a line.
+// - Kill ends the copy with SIGKILL (a test of a peer that vanishes).
 // - The destructor says "quit", waits up to five seconds for a clean end
 //   (status 0 expected) and kills the copy after that.
 // Header only: it reports through GoogleTest.
@@ -80,6 +81,20 @@ public:
     PipedCopy& operator=(PipedCopy const&) = delete;
 
     bool Started() const { return m_pid > 0; }
+
+    // Ends the copy at once with SIGKILL, as a crash or a pulled plug
+    // would, and reaps it: the destructor then has nothing left to do.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        close(m_commands);
+        close(m_replies);
+        m_pid = -1;
+    }
 
     // The copy's one-line reply, or "<no reply>" after the reply time.
     std::string Ask(std::string const& command)

@@ -1,0 +1,620 @@
+#include "network_match.h"
+#include "program_support.h"
+
+#include "game/BasicPlayer.h"
+#include "game/Game.h"
+#include "game/links/ProgramLinks.h"
+#include "gui/ZBDialog.h"
+#include "gui/ZBLabel.h"
+#include "gui/ZBListBox.h"
+#include "gui/ZBMenu.h"
+#include "gui/ZBText.h"
+#include "gui/frontend/Lobby.h"
+#include "network/NetworkBase.h"
+#include "profiles/Profile.h"
+#include "profiles/ProfileManager.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+namespace network_match
+{
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using game_driver::GameDriver;
+
+// The shortest time between two frames, at first: three copies share the
+// machine's cores. The host, which runs the rules and the computer
+// players, is given the shorter one (the "pace" command): the computer
+// players steer a frame at a time, and the longer the frame, the slower
+// they get round the suburb.
+int const FirstFramePeriodMs = 30;
+// The game's clock runs this many times as fast as the wall clock, the same
+// in every copy, so a match that takes two minutes of play takes one here;
+// the copies' clocks stay in step as the machines' of a real match do.
+int const ClockSpeed = 2;
+
+// One frame at the game time the wall clock has reached since `begin`.
+bool Step(GameDriver& driver, Clock::time_point begin)
+{
+    auto const wall =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
+    unsigned int const target = 1000 + static_cast<unsigned int>(wall) * ClockSpeed;
+    if (target > driver.Ticks())
+        driver.AdvanceClock(target - driver.Ticks());
+    return driver.Frame();
+}
+int const MatchState = 3;
+
+std::string LabelText(std::string const& id)
+{
+    auto* const label = GUI::ZBMenu::GetMenu()->widget<GUI::ZBLabel>(id);
+    return label && label->text() ? label->text()->text() : std::string();
+}
+
+// What a copy keeps of its matches.
+struct Record
+{
+    int matches = 0;    // matches entered (state 3 seen after another state)
+    bool won = false;   // a round won was seen
+    std::string winner; // at that moment
+    std::string delivered;
+    std::string stats; // the statistics page's names and delivered counts
+    int lastState = -1;
+    Clock::time_point begin = Clock::now(); // the game clock's start
+    int periodMs = FirstFramePeriodMs;
+    int players = 0;    // players in the match at the last match frame
+    std::string places; // "id:x,y;" of every player at the last match frame
+};
+
+void Observe(GameDriver& driver, Record& record)
+{
+    Game& game = driver.TheGame();
+    int const state = driver.State();
+    if (state == MatchState && record.lastState != MatchState)
+        ++record.matches;
+    if (state == MatchState)
+    {
+        record.players = static_cast<int>(game.m_players.size());
+        std::ostringstream places;
+        for (auto const& entry : game.m_players)
+            if (entry.second)
+                places << entry.first << ":" << static_cast<int>(entry.second->m_Circle.center[0])
+                       << "," << static_cast<int>(entry.second->m_Circle.center[1]) << ";";
+        record.places = places.str();
+        if (game.m_roundWon && !record.won)
+        {
+            record.won = true;
+            record.winner = std::to_string(game.m_winnerId);
+            std::ostringstream delivered;
+            for (auto const& entry : game.m_playerStats)
+                delivered << entry.first << ":" << entry.second.itemsDelivered << ",";
+            record.delivered = delivered.str();
+        }
+    }
+    if (record.won && record.stats.empty() && driver.MenuPage() == "Stats")
+    {
+        std::ostringstream stats;
+        for (int n = 0; n < 8; ++n)
+        {
+            std::string const prefix = "stats - player " + std::to_string(n);
+            std::string name = LabelText(prefix + " name lbl");
+            // Reports are words apart.
+            for (char& c : name)
+                if (c == ' ')
+                    c = '_';
+            if (!name.empty())
+                stats << name << ":" << LabelText(prefix + " items collected lbl") << ",";
+        }
+        record.stats = stats.str();
+    }
+    record.lastState = state;
+}
+
+std::string Rows()
+{
+    cLobby const* const lobby = cLobby::mInstance;
+    if (!lobby)
+        return "";
+    std::ostringstream out;
+    for (int i = 0; i < cLobby::NumSlots; ++i)
+    {
+        cLobby::Slot const& s = lobby->slot(i);
+        if (s.mNetworkId < 0 || s.mKind == cLobby::OpenSlot)
+            continue;
+        out << "[" << i << " " << s.mName << "]";
+    }
+    return out.str();
+}
+
+std::string ChatLog()
+{
+    auto* const list = GUI::ZBMenu::GetMenu()->widget<GUI::ZBListBox>("lobby - chat messages lb");
+    std::string out;
+    for (int i = 0; list && i < list->numChoices(); ++i)
+        out += list->choiceFromIndex(static_cast<unsigned int>(i)) + "|";
+    return out;
+}
+
+// Lets the game run `ms` of wall time (page turns take half a second).
+void RunFor(GameDriver& driver, Record& record, int ms)
+{
+    Clock::time_point const end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end && Step(driver, record.begin))
+    {
+        Observe(driver, record);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+SDLKey KeyNamed(std::string const& name)
+{
+    if (name == "escape")
+        return SDLK_ESCAPE;
+    if (name == "return")
+        return SDLK_RETURN;
+    if (name.size() == 1)
+        return static_cast<SDLKey>(name[0]);
+    return SDLK_UNKNOWN;
+}
+
+// One command; the reply is one line.
+std::string Execute(std::string const& line, GameDriver& driver, Record& record, bool& quit)
+{
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    cProfileManager* const settings = cProfileManager::GetProfileManager();
+    if (command == "quit")
+    {
+        quit = true;
+        return "ok";
+    }
+    if (driver.Ended())
+        return "ended";
+    if (command == "page")
+        return driver.MenuPage();
+    if (command == "state")
+        return std::to_string(driver.State());
+    if (command == "click")
+    {
+        int x = 0;
+        int y = 0;
+        if (!gui_driver::GuiDriver::Centre(rest, x, y))
+            return "no widget \"" + rest + "\" on \"" + driver.MenuPage() + "\"";
+        driver.Click(x, y);
+        // A page turn the click starts is awaited by the test.
+        RunFor(driver, record, 150);
+        return "ok";
+    }
+    if (command == "type")
+    {
+        // A character a frame, as a person types.
+        for (char const c : rest)
+        {
+            driver.Type(std::string(1, c));
+            driver.RunFrames(1);
+        }
+        return "ok";
+    }
+    if (command == "enter")
+    {
+        driver.Type("\r"); // Return, with its character
+        RunFor(driver, record, 100);
+        return "ok";
+    }
+    if (command == "key")
+    {
+        driver.TapKey(KeyNamed(rest));
+        RunFor(driver, record, 200);
+        return "ok";
+    }
+    if (command == "hold" || command == "release")
+    {
+        driver.Key(KeyNamed(rest), command == "hold");
+        return "ok";
+    }
+    if (command == "ports")
+    {
+        // The options page's network fields: the host's TCP port, and any
+        // free port for this copy's own sockets.
+        std::istringstream words(rest);
+        unsigned int port = 0;
+        words >> port;
+        settings->SetNetworkHostPort(port);
+        settings->SetNetworkClientPort(0);
+        settings->SetNetworkUDPPort(0);
+        return "ok";
+    }
+    if (command == "name")
+    {
+        try
+        {
+            settings->GetSelectedProfile()->SetName(rest);
+        }
+        catch (...)
+        {
+            return "no profile";
+        }
+        return "ok";
+    }
+    if (command == "pace")
+    {
+        std::istringstream words(rest);
+        int ms = 0;
+        words >> ms;
+        record.periodMs = ms < 1 ? 1 : (ms > 100 ? 100 : ms);
+        return "ok";
+    }
+    if (command == "hostport")
+        return network::Networker::m_Instance
+                   ? std::to_string(network::Networker::m_Instance->HostPort())
+                   : "0";
+    if (command == "rows")
+        return Rows();
+    if (command == "chatlog")
+        return ChatLog();
+    if (command == "label")
+        return LabelText(rest);
+    if (command == "dialog")
+    {
+        auto* const dialog = GUI::ZBMenu::GetMenu()->widget<GUI::ZBDialog>(rest);
+        return dialog ? (dialog->isActive() ? "active" : "inactive") : "none";
+    }
+    if (command == "report")
+    {
+        std::ostringstream out;
+        out << "state=" << driver.State() << " page=" << driver.MenuPage()
+            << " matches=" << record.matches << " won=" << record.won << " winner=" << record.winner
+            << " delivered=" << record.delivered << " players=" << record.players
+            << " local=" << driver.TheGame().m_localPlayerId << " frames=" << driver.FramesRun()
+            << " ticks=" << driver.Ticks() << " places=" << record.places
+            << " stats=" << record.stats;
+        return out.str();
+    }
+    return "unknown " + command;
+}
+
+// A display of the copy's own: the game's full-screen window grabs the
+// pointer, and SDL waits for its grab as long as another window holds one,
+// so three copies cannot share one display. The server dies with the copy.
+// Its pid (0 when none started) and display name.
+std::pair<pid_t, std::string> OwnDisplay()
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return {0, ""};
+    pid_t const server = fork();
+    if (server == 0)
+    {
+        EndWithTheTest();
+        close(ready[0]);
+        int const quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0)
+        {
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+        }
+        std::string const fd = std::to_string(ready[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    // Bounded: ten seconds for the server to say it listens.
+    for (int i = 0; i < 200 && server > 0; ++i)
+    {
+        pollfd p{ready[0], POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0)
+            continue;
+        char buf[32];
+        ssize_t const n = read(ready[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        number.append(buf, static_cast<std::size_t>(n));
+        if (number.find('\n') != std::string::npos)
+            break;
+    }
+    close(ready[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
+        number.pop_back();
+    if (server > 0 && number.empty())
+    {
+        kill(server, SIGKILL);
+        WaitFor(server, 5);
+        return {0, ""};
+    }
+    return {server > 0 ? server : 0, ":" + number};
+}
+
+bool EnterNamespace(std::string const& netns)
+{
+    if (netns.empty())
+        return true;
+    int const fd = open(("/var/run/netns/" + netns).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool const entered = setns(fd, CLONE_NEWNET) == 0;
+    close(fd);
+    return entered;
+}
+
+} // namespace
+
+void RunPlayer(int commands, int replies, std::string const& name, std::string const& netns)
+{
+    EndWithTheTest();
+    int status = 3;
+    std::pair<pid_t, std::string> const display = OwnDisplay();
+    if (display.first > 0)
+        setenv("DISPLAY", display.second.c_str(), 1);
+    else
+        std::fprintf(stderr, "%s: no display of its own, the test's is used\n", name.c_str());
+    {
+        std::unique_ptr<Links::ProgramLinks> links;
+        game_driver::Options options;
+        // The clock moves with the wall clock (Step), not by the frame.
+        options.frameMs = 0;
+        options.wallSeconds = ChildSeconds;
+        options.installLinks = [&links](Game& game)
+        {
+            links = std::make_unique<Links::ProgramLinks>(game);
+            links->Install();
+        };
+        Record record;
+        GameDriver driver(options);
+        bool const started = driver.Start({"-nosplash", "-noplayerlimit"});
+        if (!started)
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), driver.Error().c_str());
+        // The window's X connection is made; the sockets to come are the
+        // namespace's.
+        std::string failure = started ? "" : "nowindow";
+        if (started && !EnterNamespace(netns))
+            failure = "nonamespace";
+        std::string pending;
+        bool quit = false;
+        Clock::time_point const end = Clock::now() + std::chrono::seconds(ChildSeconds);
+        while (!quit && Clock::now() < end)
+        {
+            Clock::time_point const frameStart = Clock::now();
+            if (failure.empty() && Step(driver, record.begin))
+                Observe(driver, record);
+            pollfd p{commands, POLLIN, 0};
+            if (poll(&p, 1, 0) > 0)
+            {
+                char buf[512];
+                ssize_t const n = read(commands, buf, sizeof buf);
+                if (n <= 0)
+                    break; // the test process is gone
+                pending.append(buf, static_cast<std::size_t>(n));
+                std::size_t nl;
+                while ((nl = pending.find('\n')) != std::string::npos)
+                {
+                    std::string const command = pending.substr(0, nl);
+                    pending.erase(0, nl + 1);
+                    std::string const reply = (failure.empty() || command == "quit"
+                                                   ? Execute(command, driver, record, quit)
+                                                   : failure) +
+                                              "\n";
+                    if (write(replies, reply.data(), reply.size()) < 0)
+                        quit = true;
+                }
+            }
+            std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(record.periodMs));
+        }
+        status = quit ? 0 : 3;
+    }
+    if (display.first > 0)
+    {
+        kill(display.first, SIGTERM);
+        if (WaitFor(display.first, 5) == -1)
+        {
+            kill(display.first, SIGKILL);
+            WaitFor(display.first, 5);
+        }
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(status);
+}
+
+namespace
+{
+// The least wall time between two frames of the host and of a client.
+int const HostFrameMs = 10;
+int const ClientFrameMs = 50;
+} // namespace
+
+std::string Await(PlayerCopy& copy, std::string const& command, std::string const& wanted,
+                  int seconds, bool absent)
+{
+    std::string reply;
+    Clock::time_point const end = Clock::now() + std::chrono::seconds(seconds);
+    for (int i = 0; i < seconds * 20; ++i)
+    {
+        reply = copy.Ask(command);
+        bool const holds = reply.find(wanted) != std::string::npos;
+        if (holds != absent || reply == "nowindow" || reply == "<no reply>" || Clock::now() > end)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return reply;
+}
+
+namespace
+{
+
+// Clicks and waits for the page the click leads to.
+bool ClickTo(PlayerCopy& copy, std::string const& id, std::string const& page)
+{
+    std::string const clicked = copy.Ask("click " + id);
+    EXPECT_EQ("ok", clicked) << copy.Name();
+    if (clicked != "ok")
+        return false;
+    std::string const shown = Await(copy, "page", page, 10);
+    EXPECT_EQ(page, shown) << copy.Name() << " after clicking \"" << id << "\"";
+    return shown == page;
+}
+
+} // namespace
+
+std::string HostLobby(PlayerCopy& host)
+{
+    std::string const named = host.Ask("name " + host.Name());
+    if (named == "nowindow" || named == "nonamespace")
+        return named;
+    EXPECT_EQ("ok", named);
+    // Port 0: any free port, which the clients are then told.
+    EXPECT_EQ("ok", host.Ask("ports 0"));
+    EXPECT_EQ("ok", host.Ask("pace " + std::to_string(HostFrameMs)));
+    EXPECT_EQ("Main", Await(host, "page", "Main", 10));
+    if (!ClickTo(host, "main - single pb", "Profsel") ||
+        !ClickTo(host, "profsel - host pb", "Lobby"))
+        return "";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ("ok", host.Ask("click lobby - open slot pb"));
+    // The rows left to computer players: the more play, the sooner one wins.
+    for (int i = 0; i < ComputerPlayers - 3; ++i)
+        EXPECT_EQ("ok", host.Ask("click lobby - add ai pb"));
+    // The list starts at ten items; each click takes one off, down to the
+    // least. A click the page had no time for is clicked again.
+    std::string const least = std::to_string(ListSize);
+    for (int i = 0; i < 20 && host.Ask("label lobby - item count lbl") != least; ++i)
+        EXPECT_EQ("ok", host.Ask("click lobby - item less pb"));
+    EXPECT_EQ(least, host.Ask("label lobby - item count lbl"));
+    std::string const port = host.Ask("hostport");
+    EXPECT_NE("0", port);
+    return port == "0" ? "" : port;
+}
+
+bool JoinLobby(PlayerCopy& client, PlayerCopy& host, std::string const& address,
+               std::string const& port)
+{
+    EXPECT_EQ("ok", client.Ask("name " + client.Name()));
+    EXPECT_EQ("ok", client.Ask("ports " + port));
+    EXPECT_EQ("ok", client.Ask("pace " + std::to_string(ClientFrameMs)));
+    EXPECT_EQ("Main", Await(client, "page", "Main", 10));
+    if (!ClickTo(client, "main - single pb", "Profsel") ||
+        !ClickTo(client, "profsel - join pb", "Join"))
+        return false;
+    EXPECT_EQ("ok", client.Ask("click join - host le"));
+    EXPECT_EQ("ok", client.Ask("type " + address));
+    if (!ClickTo(client, "join - join pb", "Lobby"))
+        return false;
+    std::string const rows = Await(host, "rows", client.Name(), 20);
+    EXPECT_NE(std::string::npos, rows.find(client.Name())) << "the host's rows: " << rows;
+    return rows.find(client.Name()) != std::string::npos;
+}
+
+bool StartMatch(PlayerCopy& host, std::vector<PlayerCopy*> const& clients)
+{
+    for (PlayerCopy* client : clients)
+        EXPECT_EQ("ok", client->Ask("click lobby - go pb"));
+    // A client's ready is a chat line on every copy.
+    for (PlayerCopy* client : clients)
+    {
+        std::string const line = client->Name() + ": Ready!";
+        std::string const log = Await(host, "chatlog", line, 20);
+        EXPECT_NE(std::string::npos, log.find(line)) << log;
+    }
+    EXPECT_EQ("ok", host.Ask("click lobby - go pb"));
+    bool playing = Await(host, "state", "3", 40) == "3";
+    EXPECT_TRUE(playing) << host.Ask("report");
+    for (PlayerCopy* client : clients)
+    {
+        bool const on = Await(*client, "state", "3", 20) == "3";
+        EXPECT_TRUE(on) << client->Name() << ": " << client->Ask("report");
+        playing = playing && on;
+    }
+    return playing;
+}
+
+std::vector<std::string> AwaitTheEnd(std::vector<PlayerCopy*> const& copies, int seconds)
+{
+    std::vector<std::string> reports(copies.size());
+    Clock::time_point const end = Clock::now() + std::chrono::seconds(seconds);
+    for (int i = 0; i < seconds * 2; ++i)
+    {
+        bool all = true;
+        for (std::size_t c = 0; c < copies.size(); ++c)
+        {
+            reports[c] = copies[c]->Ask("report");
+            all = all && Field(reports[c], "won") == "1" && !Field(reports[c], "stats").empty();
+        }
+        if (all || Clock::now() > end)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return reports;
+}
+
+void ExpectAgreement(std::vector<PlayerCopy*> const& copies,
+                     std::vector<std::string> const& reports)
+{
+    ASSERT_EQ(copies.size(), reports.size());
+    for (std::size_t c = 0; c < copies.size(); ++c)
+    {
+        EXPECT_EQ("1", Field(reports[c], "won")) << copies[c]->Name() << ": " << reports[c];
+        EXPECT_FALSE(Field(reports[c], "stats").empty())
+            << copies[c]->Name() << " showed no statistics: " << reports[c];
+    }
+    std::string const winner = Field(reports[0], "winner");
+    std::map<int, int> const delivered = Counts(Field(reports[0], "delivered"));
+    ASSERT_FALSE(winner.empty()) << reports[0];
+    auto const won = delivered.find(std::atoi(winner.c_str()));
+    ASSERT_NE(won, delivered.end()) << reports[0];
+    EXPECT_EQ(ListSize, won->second) << "the winner delivered its whole list: " << reports[0];
+    for (std::size_t c = 1; c < copies.size(); ++c)
+    {
+        EXPECT_EQ(winner, Field(reports[c], "winner")) << copies[c]->Name() << ": " << reports[c];
+        EXPECT_EQ(delivered, Counts(Field(reports[c], "delivered")))
+            << copies[c]->Name() << ": " << reports[c] << "\nhost: " << reports[0];
+        EXPECT_EQ(Field(reports[0], "stats"), Field(reports[c], "stats"))
+            << copies[c]->Name() << "'s statistics page";
+    }
+}
+
+std::string Field(std::string const& report, std::string const& key)
+{
+    std::string const tag = key + "=";
+    std::size_t at = report.find(tag);
+    if (at == std::string::npos || (at > 0 && report[at - 1] != ' '))
+        return "";
+    at += tag.size();
+    return report.substr(at, report.find(' ', at) - at);
+}
+
+std::map<int, int> Counts(std::string const& field)
+{
+    std::map<int, int> counts;
+    std::istringstream in(field);
+    std::string pair;
+    while (std::getline(in, pair, ','))
+    {
+        std::size_t const colon = pair.find(':');
+        if (colon == std::string::npos)
+            continue;
+        counts[std::atoi(pair.substr(0, colon).c_str())] = std::atoi(pair.c_str() + colon + 1);
+    }
+    return counts;
+}
+
+} // namespace network_match
