@@ -1,5 +1,7 @@
 #include "network_match.h"
 #include "program_support.h"
+#include "support/GameDriver.h"
+#include "support/GuiDriver.h"
 
 #include "game/BasicPlayer.h"
 #include "game/Game.h"
