@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         GUI::ZBGUIFile warm("tests/gui/fixtures/pages/every_element.xml");
         warm.MakeMenu();
     }
+    // The widgets' own default skins too, for those the fixture gives
+    // pictures of its own: a list box or line edit of an input would
+    // otherwise decode its defaults afresh every time.
+    std::vector<std::string> skins;
+    for (auto const& entry : std::filesystem::directory_iterator("resources/gui"))
+        if (entry.path().filename().string().rfind("ZB", 0) == 0 &&
+            entry.path().extension() == ".png")
+            skins.push_back(entry.path().string());
+    for (std::string const& skin : skins)
+        GUI::ZBImage(skin, "", false);
     GUI::ZBImage::DeleteAllTextures();
     sKeptPictures = GUI::ZBImage::mImageCache.size();
     // One holder per picture keeps the widgets' shared default skins alive
