@@ -44,6 +44,8 @@ FuzzSupport::InputFile const& Page()
     return file;
 }
 
+constexpr std::size_t kLargestPage = 2048;
+
 // How many decoded pictures stay between inputs: those of the fixture page
 // file, every default skin among them, loaded once at start.
 std::size_t sKeptPictures = 0;
@@ -91,6 +93,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
+    // The seeds each hold one part of the fixture's widgets in under 1.5 KB;
+    // a longer file only builds more widgets of the kinds a short one has,
+    // at a few milliseconds each under the sanitizers.
+    if (size > kLargestPage)
+        return 0;
     Page().Write(data, size);
     try
     {
