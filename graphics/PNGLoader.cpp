@@ -17,8 +17,10 @@ std::uint32_t PNGLoader::ms_ChunkCRCTable[256];
 namespace
 {
 
-// Chunk data is read in pieces of this size, so that a length field alone cannot make the
-// loader allocate more than the file really holds.
+// Chunk data is read in pieces, so that a length field alone cannot make the loader allocate
+// more than the file really holds: the first piece is small, as most chunks are, and each
+// further one as large as what has arrived so far, up to the largest step.
+constexpr std::size_t FirstChunkReadStep = 4 << 10;
 constexpr std::size_t ChunkReadStep = 1 << 20;
 
 std::uint32_t BigEndian32(unsigned char const* bytes)
@@ -120,12 +122,13 @@ void PNGLoader::DecompressImage()
 bool PNGLoader::ReadChunkData(unsigned char const* type, std::int64_t length)
 {
     std::size_t const total = static_cast<std::size_t>(length) + 4;
-    SetChunkBufferSize(std::min(total, ChunkReadStep));
+    SetChunkBufferSize(std::min(total, FirstChunkReadStep));
     std::memcpy(m_ChunkBuffer.data(), type, 4);
     std::size_t have = 4;
     while (have < total)
     {
-        std::size_t const want = std::min(total - have, ChunkReadStep);
+        std::size_t const step = std::min(std::max(have, FirstChunkReadStep), ChunkReadStep);
+        std::size_t const want = std::min(total - have, step);
         SetChunkBufferSize(have + want);
         m_Stream.read(reinterpret_cast<char*>(m_ChunkBuffer.data() + have),
                       static_cast<std::streamsize>(want));

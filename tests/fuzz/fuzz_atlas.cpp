@@ -67,7 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         ZBImage second(Picture().path(), "second", true);
         ZBImage own(Picture().path(), "own", false);
         ZBImage shared(ZBImage::SharedPicture{}, Picture().path());
-        ZBImage blank(0.3f, 0.2f, "blank", true);
+        // The blank is 40 x 24 pixels: wider than the seeds' 32 x 32 pictures
+        // and less high, so composing cuts them one way and not the other. A
+        // larger one would only fill and clear more pixels every input.
+        ZBImage blank(0.05f, 0.04f, "blank", true);
 
         // Composing cuts a larger source to the target's own picture.
         blank.draw(own, 0.0f, 0.0f, false, false);

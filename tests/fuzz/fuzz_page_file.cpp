@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ FuzzSupport::InputFile const& Page()
     return file;
 }
 
+constexpr std::size_t kLargestPage = 2048;
+
 // How many decoded pictures stay between inputs: those of the fixture page
 // file, every default skin among them, loaded once at start.
 std::size_t sKeptPictures = 0;
@@ -58,6 +61,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         GUI::ZBGUIFile warm("tests/gui/fixtures/pages/every_element.xml");
         warm.MakeMenu();
     }
+    // The widgets' own default skins too, for those the fixture gives
+    // pictures of its own: a list box or line edit of an input would
+    // otherwise decode its defaults afresh every time.
+    std::vector<std::string> skins;
+    for (auto const& entry : std::filesystem::directory_iterator("resources/gui"))
+        if (entry.path().filename().string().rfind("ZB", 0) == 0 &&
+            entry.path().extension() == ".png")
+            skins.push_back(entry.path().string());
+    for (std::string const& skin : skins)
+        GUI::ZBImage(skin, "", false);
     GUI::ZBImage::DeleteAllTextures();
     sKeptPictures = GUI::ZBImage::mImageCache.size();
     // One holder per picture keeps the widgets' shared default skins alive
@@ -80,6 +93,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
+    // The seeds each hold one part of the fixture's widgets in under 1.5 KB;
+    // a longer file only builds more widgets of the kinds a short one has,
+    // at a few milliseconds each under the sanitizers.
+    if (size > kLargestPage)
+        return 0;
     Page().Write(data, size);
     try
     {

@@ -2,6 +2,11 @@
 // Whatever the text, the read must end with a world object, null or
 // Render::Graphics::BadSize, leave no mesh of a failed section loaded, and
 // delete cleanly afterwards.
+//
+// The seeds name the small ground mesh of tests/fuzz/fixtures (32 triangles,
+// enough for the ground's tree to split): the mesh files themselves are the
+// mesh reader's target, and the shipped-size fixture meshes here only parsed
+// the same thousand numbers again for every mention, a few milliseconds each.
 #include "graphics/Graphics.h"
 #include "graphics/null/NullGraphics.h"
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace codec_test;
@@ -192,6 +193,36 @@ TEST(PngLoader, DataMaySplitAtAnyByteAfterTheHeader)
             ASSERT_EQ(split.error, "") << first << "/" << size;
             EXPECT_EQ(Data(*split.image), Data(*expected.image)) << first << "/" << size;
         }
+}
+
+TEST(PngLoader, ADataChunkOnEitherSideOfAReadStepIsReadWhole)
+{
+    // Chunk data arrives in pieces that grow from 4 KiB to 1 MiB: one stored stream in one
+    // chunk, for pictures whose chunk ends just before and just after the 64 KiB, 128 KiB,
+    // 1 MiB and 2 MiB marks, decodes to every byte it holds.
+    int const width = 1023;
+    for (int height : {63, 64, 127, 128, 1023, 1024, 2047, 2048})
+    {
+        std::vector<Bytes> rows;
+        for (int y = 0; y < height; ++y)
+        {
+            Bytes row(static_cast<std::size_t>(width), '\0');
+            for (int x = 0; x < width; ++x)
+                row[static_cast<std::size_t>(x)] = static_cast<char>((x * 7 + y) % 251);
+            rows.push_back(row);
+        }
+        Loaded loaded =
+            LoadPng(Png(Ihdr(width, height, 8, 0), {}, {ZlibWrap(StoredDeflate(Rows(rows)))}));
+        ASSERT_EQ(loaded.error, "") << height;
+        ASSERT_EQ(loaded.image->m_Height, height);
+        bool same = true;
+        for (int y = 0; y < height && same; ++y)
+            same = std::equal(rows[y].begin(), rows[y].end(),
+                              loaded.image->m_Data + static_cast<std::size_t>(y) * width,
+                              [](char a, unsigned char b)
+                              { return static_cast<unsigned char>(a) == b; });
+        EXPECT_TRUE(same) << height;
+    }
 }
 
 TEST(PngLoader, NextChunkIsReadAsSoonAsTheDataRunsOut)
