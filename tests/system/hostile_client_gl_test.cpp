@@ -928,11 +928,23 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     }
     EXPECT_TRUE(agree) << "host: " << after.words["stats"]
                        << "\nhonest client: " << seenAfter.words["stats"];
+    // A computer player's gag may well hit a peer's figure: being hit is
+    // the one figure a peer can have without doing anything, and only as
+    // often as the others' gags hit.
+    int const TimesHit = 4;
+    int const GagHits = 3;
+    int othersHits = 0;
+    for (int id : {0, 1, Honest})
+        othersHits += after.Stats(id)[GagHits];
     for (int id : {Liar, Leaver})
     {
         SCOPED_TRACE(id);
-        EXPECT_EQ(std::vector<int>(12, 0), after.Stats(id)) << after.words["stats"];
-        EXPECT_EQ(std::vector<int>(12, 0), seenAfter.Stats(id)) << seenAfter.words["stats"];
+        std::vector<int> mine = after.Stats(id);
+        std::vector<int> seen = seenAfter.Stats(id);
+        EXPECT_LE(mine[TimesHit], othersHits) << after.words["stats"];
+        mine[TimesHit] = seen[TimesHit] = 0;
+        EXPECT_EQ(std::vector<int>(12, 0), mine) << after.words["stats"];
+        EXPECT_EQ(std::vector<int>(12, 0), seen) << seenAfter.words["stats"];
     }
 
     // Chat: the liar's own line reached the honest client under the liar's
