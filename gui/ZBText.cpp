@@ -76,6 +76,16 @@ void ZBText::size(int& width, int& height) const
     height = mTextObject->m_CharHeight;
 }
 
+bool ZBText::bold() const
+{
+    return mTextObject && mTextObject->m_Bold;
+}
+
+bool ZBText::italic() const
+{
+    return mTextObject && mTextObject->m_Italic;
+}
+
 float ZBText::width() const
 {
     if (!mTextObject)

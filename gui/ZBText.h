@@ -46,6 +46,9 @@ public:
     std::string const& fontFamily() const { return mFontFamily; }
     ZBColor color() const { return mColor; }
     void size(int& width, int& height) const;
+    // False without a text object.
+    bool bold() const;
+    bool italic() const;
     float width() const;
     float height() const;
     // The size `other` would have in this style; the text itself is kept.
