@@ -25,11 +25,13 @@ char const* const NO_HEIGHT = "ZBText::height(): No text to get the height of";
 ZBText::ZBText() : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
 {
     build(std::string(), DEFAULT_FONT_FAMILY, DEFAULT_COLOR, DEFAULT_SIZE, DEFAULT_SIZE);
+    rest();
 }
 
 ZBText::ZBText(std::string const& text) : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
 {
     build(text, DEFAULT_FONT_FAMILY, DEFAULT_COLOR, DEFAULT_SIZE, DEFAULT_SIZE);
+    rest();
 }
 
 ZBText::ZBText(std::string const& text, std::string const& fontFamily, ZBColor const& color,
@@ -37,6 +39,7 @@ ZBText::ZBText(std::string const& text, std::string const& fontFamily, ZBColor c
     : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
 {
     build(text, fontFamily, color, width, height);
+    rest();
 }
 
 ZBText::~ZBText()
@@ -61,8 +64,49 @@ void ZBText::release(Render::Text* text)
     delete text;
 }
 
+void ZBText::rest()
+{
+    // Only at the end of construction: no one holds the text object yet.
+    if (!mTextObject || !mTextObject->m_Text.empty())
+        return;
+    mCharWidth = mTextObject->m_CharWidth;
+    mCharHeight = mTextObject->m_CharHeight;
+    mBold = mTextObject->m_Bold;
+    mItalic = mTextObject->m_Italic;
+    release(mTextObject);
+    mTextObject = nullptr;
+}
+
+Render::Text* ZBText::object() const
+{
+    if (mTextObject || !mFamily)
+        return mTextObject;
+    // The same steps that made the text object this text let go of, which worked then.
+    Render::Text* const fresh = new Render::Text(mFamily);
+    try
+    {
+        fresh->m_CharWidth = mCharWidth;
+        fresh->m_CharHeight = mCharHeight;
+        fresh->m_Bold = mBold;
+        fresh->m_Italic = mItalic;
+        fresh->SetColor(mColor.r, mColor.g, mColor.b);
+        fresh->ComputeDimensions();
+    }
+    catch (...)
+    {
+        release(fresh);
+        throw;
+    }
+    mTextObject = fresh;
+    mDirty = true;
+    return mTextObject;
+}
+
 std::string const& ZBText::text() const
 {
+    static std::string const empty;
+    if (resting())
+        return empty;
     if (!mTextObject)
         throw NO_TEXT;
     return mTextObject->m_Text;
@@ -70,6 +114,12 @@ std::string const& ZBText::text() const
 
 void ZBText::size(int& width, int& height) const
 {
+    if (resting())
+    {
+        width = mCharWidth;
+        height = mCharHeight;
+        return;
+    }
     if (!mTextObject)
         throw NO_SIZE;
     width = mTextObject->m_CharWidth;
@@ -78,16 +128,19 @@ void ZBText::size(int& width, int& height) const
 
 bool ZBText::bold() const
 {
-    return mTextObject && mTextObject->m_Bold;
+    return resting() ? mBold : mTextObject && mTextObject->m_Bold;
 }
 
 bool ZBText::italic() const
 {
-    return mTextObject && mTextObject->m_Italic;
+    return resting() ? mItalic : mTextObject && mTextObject->m_Italic;
 }
 
 float ZBText::width() const
 {
+    // An empty text measures nothing in any style.
+    if (resting())
+        return 0.0f;
     if (!mTextObject)
         throw NO_WIDTH;
     return static_cast<float>(mTextObject->m_Width) /
@@ -96,6 +149,8 @@ float ZBText::width() const
 
 float ZBText::height() const
 {
+    if (resting())
+        return 0.0f;
     if (!mTextObject)
         throw NO_HEIGHT;
     return static_cast<float>(mTextObject->m_Height) /
@@ -104,7 +159,7 @@ float ZBText::height() const
 
 float ZBText::width(std::string const& other)
 {
-    if (!mTextObject)
+    if (!object())
         throw NO_WIDTH;
     std::string const saved = mTextObject->m_Text;
     setText(other);
@@ -115,7 +170,7 @@ float ZBText::width(std::string const& other)
 
 float ZBText::height(std::string const& other)
 {
-    if (!mTextObject)
+    if (!object())
         throw NO_HEIGHT;
     std::string const saved = mTextObject->m_Text;
     setText(other);
@@ -127,13 +182,14 @@ float ZBText::height(std::string const& other)
 void ZBText::measureCharacters(std::string const& line, std::vector<int>& extent,
                                std::vector<int>& kerning) const
 {
-    if (!mTextObject)
+    if (!object())
         throw NO_WIDTH;
     mTextObject->MeasureCharacters(line, extent, kerning);
 }
 
 Render::Text* ZBText::textobject() const
 {
+    object();
     if (mTextObject && mDirty)
     {
         mTextObject->Render();
@@ -153,7 +209,9 @@ Render::Texture::Image const* ZBText::renderedImage() const
 
 void ZBText::setText(std::string const& text)
 {
-    if (!mTextObject || mTextObject->m_Text == text)
+    if (resting() && text.empty())
+        return;
+    if (!object() || mTextObject->m_Text == text)
         return;
     mTextObject->m_Text = text;
     mTextObject->ComputeDimensions();
@@ -162,7 +220,9 @@ void ZBText::setText(std::string const& text)
 
 void ZBText::setSize(int width, int height)
 {
-    if (!mTextObject || (mTextObject->m_CharWidth == width && mTextObject->m_CharHeight == height))
+    if (resting() && mCharWidth == width && mCharHeight == height)
+        return;
+    if (!object() || (mTextObject->m_CharWidth == width && mTextObject->m_CharHeight == height))
         return;
     mTextObject->m_CharWidth = width;
     mTextObject->m_CharHeight = height;
@@ -172,6 +232,12 @@ void ZBText::setSize(int width, int height)
 
 void ZBText::setColor(ZBColor color)
 {
+    if (resting())
+    {
+        mColor = color;
+        mDirty = true;
+        return;
+    }
     if (!mTextObject)
         return;
     mTextObject->SetColor(color.r, color.g, color.b);
@@ -181,7 +247,9 @@ void ZBText::setColor(ZBColor color)
 
 void ZBText::setBold(bool on)
 {
-    if (!mTextObject || mTextObject->m_Bold == on)
+    if (resting() && mBold == on)
+        return;
+    if (!object() || mTextObject->m_Bold == on)
         return;
     mTextObject->m_Bold = on;
     mTextObject->ComputeDimensions();
@@ -190,7 +258,9 @@ void ZBText::setBold(bool on)
 
 void ZBText::setItalic(bool on)
 {
-    if (!mTextObject || mTextObject->m_Italic == on)
+    if (resting() && mItalic == on)
+        return;
+    if (!object() || mTextObject->m_Italic == on)
         return;
     mTextObject->m_Italic = on;
     mTextObject->ComputeDimensions();
@@ -216,6 +286,7 @@ void ZBText::setFontFamily(std::string const& path)
         }
         release(mTextObject);
         mTextObject = fresh;
+        mFamily = family;
         mDirty = true;
         mFontFamily = path;
     }
