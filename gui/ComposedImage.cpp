@@ -77,8 +77,9 @@ bool ComposedImage::share(std::string const& key, float width, float height)
         return false;
     bool const wasOn = mImage && mImage->isOn();
     release();
-    std::weak_ptr<ZBImage>& entry = SharedPictures()[key];
-    std::shared_ptr<ZBImage> owner = entry.lock();
+    auto& pictures = SharedPictures();
+    auto const found = pictures.find(key);
+    std::shared_ptr<ZBImage> owner = found != pictures.end() ? found->second.lock() : nullptr;
     // Pages closed since (DeleteAllTextures) leave the owner without a slot.
     bool const fresh = !owner || !owner->textureImage();
     if (fresh)
@@ -87,7 +88,6 @@ bool ComposedImage::share(std::string const& key, float width, float height)
         if (!owner->textureImage())
         {
             // Nothing to share: no size, or no room.
-            SharedPictures().erase(key);
             mImage = std::make_unique<ZBImage>(width, height, "", true);
             return true;
         }
@@ -95,10 +95,11 @@ bool ComposedImage::share(std::string const& key, float width, float height)
         // every widget sharing it.
         owner->colorFill(ZBColor{0, 0, 0});
         owner->AlphaImage(0, false);
-        entry = owner;
     }
     mImage = std::make_unique<ZBImage>(owner, true);
     mKey = key;
+    if (fresh)
+        pictures[key] = owner;
     if (wasOn)
     {
         // Shown where the one before was, without uploading the page: as a picture painted
