@@ -109,11 +109,11 @@ void ZBLabel::composite()
 
     float const w = (mImage && mImage->width() >= tw) ? mImage->width() : tw;
     float const h = (mImage && mImage->height() >= th) ? mImage->height() : th;
-    mComposed.emplace_back();
     // Nothing to show: an empty text without a picture makes no picture either (a page of
     // many such labels would otherwise hold an empty picture object for each).
     if (!(w > 0 && h > 0))
         return;
+    mComposed.emplace_back();
     mComposed.back().renew(w, h);
     ZBImage* const image = mComposed.back().get();
     float const textX = std::fabs(w - tw) / 2;
