@@ -2,6 +2,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/Text.h"
+#include "graphics/font/FontFamily.h"
 #include "platform/GameWindow.h"
 
 namespace GUI
@@ -50,6 +51,23 @@ ZBText::~ZBText()
 void ZBText::build(std::string const& text, std::string const& fontFamily, ZBColor const& color,
                    int width, int height)
 {
+    if (text.empty())
+    {
+        // Rests from the start. Measuring an empty string only asks the family for its face,
+        // so a text object would have failed only for a family without one.
+        Render::FontFamily* const family = Render::Graphics::Instance()->LoadFontFamily(fontFamily);
+        if (!family || !(*family)[0])
+            return;
+        mFamily = family;
+        mFontFamily = fontFamily;
+        mColor = color;
+        mCharWidth = width;
+        mCharHeight = height;
+        mBold = false;
+        mItalic = false;
+        mDirty = true;
+        return;
+    }
     setFontFamily(fontFamily);
     setText(text);
     setColor(color);
