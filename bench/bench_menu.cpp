@@ -3,7 +3,8 @@
 //   page file on the null renderer, with the real fonts and pictures;
 // - building generated pages of many widgets: labels on one page, labels
 //   in one box, push buttons each connected to one check box, with the heap
-//   the built page holds and the process's peak (run one alone for its own);
+//   the built page holds, its texture pages and the process's peak (run one
+//   alone for its own);
 // - fitting text: a 200-character line wrapped into a list box's rows, and
 //   the same line typed into a line edit key by key;
 // - advancing every frame animation once, as each GUI frame does;
@@ -159,6 +160,7 @@ template <Generated Kind> void BM_BuildGeneratedPage(benchmark::State& state)
     Render::NullGraphics::Create(800, 600);
     std::string const path = WriteGeneratedPage(Kind, state.range(0));
     std::size_t widgets = 0;
+    std::size_t pages = 0;
     double heapMb = 0;
     auto const heapInUse = []
     {
@@ -172,12 +174,15 @@ template <Generated Kind> void BM_BuildGeneratedPage(benchmark::State& state)
         file.MakeMenu();
         widgets = file.widgets().size();
         heapMb = heapInUse() - before;
+        pages = GUI::ZBImage::mRoots.size();
         benchmark::DoNotOptimize(file.GetDefaultPage());
     }
     state.counters["widgets"] = static_cast<double>(widgets);
     // The heap the built page holds, and the process's peak so far (run one benchmark alone
     // for its own peak).
     state.counters["heap_mb"] = heapMb;
+    // The texture pages the widgets' pictures take (alike buttons share one picture).
+    state.counters["texture_pages"] = static_cast<double>(pages);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

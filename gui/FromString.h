@@ -16,7 +16,11 @@ namespace GUI
 
 template <typename T> T FromString(std::string const& text)
 {
-    std::istringstream in(text);
+    // One stream per thread, emptied and refilled: making a stream costs more than reading a
+    // number, and a page file reads several for each widget.
+    static thread_local std::istringstream in;
+    in.clear();
+    in.str(text);
     T value{};
     if (!(in >> value))
         return T{};

@@ -505,18 +505,25 @@ ZBCanvas* ZBGUIFile::page(std::string const& name) const
 
 void ZBGUIFile::DoDefaultSignals()
 {
-    // The last widget of each name in creation order, as DefaultConnect
-    // finds it.
+    // The last widget of each name that some record targets, in creation
+    // order, as DefaultConnect finds it (null when there is none).
     std::unordered_map<std::string, ZBWidget*> lastOfName;
+    for (DefaultSignal const& record : defaultSignals)
+        if (!record.targetName.empty())
+            lastOfName.emplace(record.targetName, nullptr);
+    if (lastOfName.empty())
+        return;
     for (ZBWidget* const w : widgetList)
-        lastOfName[w->name()] = w;
+    {
+        auto const named = lastOfName.find(w->name());
+        if (named != lastOfName.end())
+            named->second = w;
+    }
     for (DefaultSignal const& record : defaultSignals)
     {
         if (record.targetName.empty())
             continue;
-        auto const target = lastOfName.find(record.targetName);
-        if (!Connect(record.source, record.signalName,
-                     target == lastOfName.end() ? nullptr : target->second))
+        if (!Connect(record.source, record.signalName, lastOfName[record.targetName]))
             std::cerr << "Couldn't connect " << record.source->name() << "'s " << record.signalName
                       << " signal to " << record.targetName << std::endl;
     }

@@ -166,6 +166,27 @@ ZBImage::ZBImage(float width, float height, std::string const& name, bool screen
     drawOff();
 }
 
+ZBImage::ZBImage(std::shared_ptr<ZBImage> const& owner, bool screen)
+    : mTexture(-1), mSprite(nullptr), mImage(nullptr), mTextureRect{0, 0, 0, 0}, mScreenX(0),
+      mScreenY(0), mWidth(0), mHeight(0), mPacked(true), mPageDirty(nullptr)
+{
+    if (owner && owner->mPacked && owner->mImage && owner->mSprite)
+    {
+        for (NodeEntry const* page : mRoots)
+        {
+            if (page->image != owner->mImage)
+                continue;
+            mSlotOwner = owner;
+            Using(page, owner->mTextureRect, screen);
+            mPageDirty = owner->mPageDirty;
+            mWidth = owner->mWidth;
+            mHeight = owner->mHeight;
+            break;
+        }
+    }
+    drawOff();
+}
+
 ZBImage::~ZBImage()
 {
     try
@@ -178,7 +199,8 @@ ZBImage::~ZBImage()
             mLive = false;
             if (mSprite)
                 Graphics::Instance()->DeleteObject(mSprite);
-            if (mImage)
+            // A view leaves the slot to its owner.
+            if (mImage && !mSlotOwner)
             {
                 for (NodeEntry* page : mRoots)
                 {

@@ -127,6 +127,11 @@ public:
     // instead of an overlay sprite. Wider or higher than a page is cut to
     // the page (510 pixels of content).
     ZBImage(float width, float height, std::string const& name, bool screen);
+    // A packed image showing the slot of `owner` (a packed image) through a sprite of its own,
+    // of the owner's size; compositing into it paints the owner's pixels. The slot stays the
+    // owner's: it goes when the owner does, which the view keeps alive. An owner without a
+    // slot gives an empty image.
+    ZBImage(std::shared_ptr<ZBImage> const& owner, bool screen);
 
     virtual Render::Texture::Image* textureImage() const;
     virtual Rectangle const& textureRect() const;
@@ -163,6 +168,8 @@ public:
     std::string const& name() const { return mName; }
     void setName(std::string const& name) { mName = name; }
     std::string const& fileName() const { return mFileName; }
+    // True for a picture that shares its file's pixels (SharedPicture).
+    bool isSharedPicture() const { return mShared != nullptr; }
 
     // The widest and highest packed image in window units.
     static float maxWidth();
@@ -205,6 +212,8 @@ protected:
     // Where the image stands in sLivePacked, when it does.
     std::list<ZBImage*>::iterator mLiveEntry;
     bool mLive = false;
+    // The image whose slot this one shows, when it is a view of another.
+    std::shared_ptr<ZBImage> mSlotOwner;
 
 private:
     ZBImage(ZBImage const&) = delete;

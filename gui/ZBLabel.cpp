@@ -52,7 +52,8 @@ std::vector<ZBImage*> ZBLabel::pieces() const
     std::vector<ZBImage*> shown;
     shown.reserve(mComposed.size());
     for (ComposedImage const& piece : mComposed)
-        shown.push_back(piece.get());
+        if (piece.get())
+            shown.push_back(piece.get());
     return shown;
 }
 
@@ -108,6 +109,10 @@ void ZBLabel::composite()
 
     float const w = (mImage && mImage->width() >= tw) ? mImage->width() : tw;
     float const h = (mImage && mImage->height() >= th) ? mImage->height() : th;
+    // Nothing to show: an empty text without a picture makes no picture either (a page of
+    // many such labels would otherwise hold an empty picture object for each).
+    if (!(w > 0 && h > 0))
+        return;
     mComposed.emplace_back();
     mComposed.back().renew(w, h);
     ZBImage* const image = mComposed.back().get();
@@ -160,7 +165,8 @@ void ZBLabel::setImage(ZBImage* image)
 void ZBLabel::setZ(float z)
 {
     for (ComposedImage& piece : mComposed)
-        piece->setZ(z);
+        if (piece.get())
+            piece->setZ(z);
 }
 
 void ZBLabel::draw()

@@ -55,7 +55,7 @@ public:
     // Null, or the picture already held, is ignored.
     void setImage(ZBImage* image);
     void setZ(float z);
-    // The pictures on screen, left to right.
+    // The pictures on screen, left to right; none for a label of no size.
     std::vector<ZBImage*> pieces() const;
 
 protected:

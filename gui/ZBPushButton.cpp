@@ -1,10 +1,13 @@
 #include "gui/ZBPushButton.h"
 
+#include "gui/ZBColor.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBText.h"
+#include "platform/GameWindow.h"
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace GUI
 {
@@ -139,14 +142,41 @@ void ZBPushButton::computeHeight()
     fitHeight(mComposed.height());
 }
 
+std::string ZBPushButton::shareKey(ZBImage const& picture, float w, float h) const
+{
+    // With a shared skin the look is the skin's pixels, the size and the caption, painted over
+    // a cleared picture. A picture of the button's own keeps what its slot held where the skin
+    // does not reach, so it is not shared.
+    if (!picture.isSharedPicture())
+        return std::string();
+    int captionW = 0;
+    int captionH = 0;
+    mCaption->size(captionW, captionH);
+    ZBColor const colour = mCaption->color();
+    Window::GameWindow const* const window = Window::GameWindow::Instance();
+    std::ostringstream key;
+    key << "push button " << static_cast<void const*>(picture.textureImage()) << ' '
+        << std::hexfloat << w << ' ' << h << ' ' << window->m_width << 'x' << window->m_height
+        << ' ' << mCaption->fontFamily() << ' ' << captionW << 'x' << captionH << ' '
+        << mCaption->bold() << mCaption->italic() << ' ' << int{colour.r} << ',' << int{colour.g}
+        << ',' << int{colour.b} << ' ' << mCaption->text();
+    return key.str();
+}
+
 void ZBPushButton::composite()
 {
     float const w =
         std::max({mImageDown->width(), mImageUp->width(), mImageOver->width(), mCaption->width()});
     float const h = std::max(
         {mImageDown->height(), mImageUp->height(), mImageOver->height(), mCaption->height()});
-    mComposed.fit(w, h);
     ZBImage const& picture = mArmed ? *mImageDown : mouseOver ? *mImageOver : *mImageUp;
+    // Buttons that look alike show one picture: a page of many buttons would otherwise hold a
+    // picture of its own for each.
+    std::string const key = shareKey(picture, w, h);
+    if (key.empty())
+        mComposed.fit(w, h);
+    else if (!mComposed.share(key, w, h))
+        return;
     mComposed->draw(picture, 0.0f, 0.0f, false, false);
     mComposed->draw(*mCaption, std::fabs(w - mCaption->width()) * 0.5f,
                     std::fabs(h - mCaption->height()) * 0.5f, false, true);

@@ -12,6 +12,10 @@
 //   three pictures and the caption. The image is reused while that size
 //   holds and is not cleared, so a smaller picture leaves the rest as the
 //   previous drawing had it.
+// - A state whose picture is a shared skin (the defaults) covering the
+//   whole image shows a composed picture shared with every button of the
+//   same skin, size and caption (ComposedImage::share): composedImage() then
+//   changes with the state.
 // - Construction ends by joining the parent frame once more (setParent):
 //   a frame then drops every child of the same name before taking the
 //   finished button in as its last child. Name widgets uniquely.
@@ -65,6 +69,9 @@ public:
 
 private:
     void composite();
+    // The key under which buttons showing `picture` at this size with this caption share one
+    // composed picture; empty when the look may depend on what the slot held before.
+    std::string shareKey(ZBImage const& picture, float w, float h) const;
     // Swaps in a new picture of one role and redraws.
     void replace(ZBImage*& role, ZBImage* image);
 

@@ -2,6 +2,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/Text.h"
+#include "graphics/font/FontFamily.h"
 #include "platform/GameWindow.h"
 
 namespace GUI
@@ -25,11 +26,13 @@ char const* const NO_HEIGHT = "ZBText::height(): No text to get the height of";
 ZBText::ZBText() : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
 {
     build(std::string(), DEFAULT_FONT_FAMILY, DEFAULT_COLOR, DEFAULT_SIZE, DEFAULT_SIZE);
+    rest();
 }
 
 ZBText::ZBText(std::string const& text) : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
 {
     build(text, DEFAULT_FONT_FAMILY, DEFAULT_COLOR, DEFAULT_SIZE, DEFAULT_SIZE);
+    rest();
 }
 
 ZBText::ZBText(std::string const& text, std::string const& fontFamily, ZBColor const& color,
@@ -37,6 +40,7 @@ ZBText::ZBText(std::string const& text, std::string const& fontFamily, ZBColor c
     : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
 {
     build(text, fontFamily, color, width, height);
+    rest();
 }
 
 ZBText::~ZBText()
@@ -47,6 +51,23 @@ ZBText::~ZBText()
 void ZBText::build(std::string const& text, std::string const& fontFamily, ZBColor const& color,
                    int width, int height)
 {
+    if (text.empty())
+    {
+        // Rests from the start. Measuring an empty string only asks the family for its face,
+        // so a text object would have failed only for a family without one.
+        Render::FontFamily* const family = Render::Graphics::Instance()->LoadFontFamily(fontFamily);
+        if (!family || !(*family)[0])
+            return;
+        mFamily = family;
+        mFontFamily = fontFamily;
+        mColor = color;
+        mCharWidth = width;
+        mCharHeight = height;
+        mBold = false;
+        mItalic = false;
+        mDirty = true;
+        return;
+    }
     setFontFamily(fontFamily);
     setText(text);
     setColor(color);
@@ -61,8 +82,49 @@ void ZBText::release(Render::Text* text)
     delete text;
 }
 
+void ZBText::rest()
+{
+    // Only at the end of construction: no one holds the text object yet.
+    if (!mTextObject || !mTextObject->m_Text.empty())
+        return;
+    mCharWidth = mTextObject->m_CharWidth;
+    mCharHeight = mTextObject->m_CharHeight;
+    mBold = mTextObject->m_Bold;
+    mItalic = mTextObject->m_Italic;
+    release(mTextObject);
+    mTextObject = nullptr;
+}
+
+Render::Text* ZBText::object() const
+{
+    if (mTextObject || !mFamily)
+        return mTextObject;
+    // The same steps that made the text object this text let go of, which worked then.
+    Render::Text* const fresh = new Render::Text(mFamily);
+    try
+    {
+        fresh->m_CharWidth = mCharWidth;
+        fresh->m_CharHeight = mCharHeight;
+        fresh->m_Bold = mBold;
+        fresh->m_Italic = mItalic;
+        fresh->SetColor(mColor.r, mColor.g, mColor.b);
+        fresh->ComputeDimensions();
+    }
+    catch (...)
+    {
+        release(fresh);
+        throw;
+    }
+    mTextObject = fresh;
+    mDirty = true;
+    return mTextObject;
+}
+
 std::string const& ZBText::text() const
 {
+    static std::string const empty;
+    if (resting())
+        return empty;
     if (!mTextObject)
         throw NO_TEXT;
     return mTextObject->m_Text;
@@ -70,14 +132,33 @@ std::string const& ZBText::text() const
 
 void ZBText::size(int& width, int& height) const
 {
+    if (resting())
+    {
+        width = mCharWidth;
+        height = mCharHeight;
+        return;
+    }
     if (!mTextObject)
         throw NO_SIZE;
     width = mTextObject->m_CharWidth;
     height = mTextObject->m_CharHeight;
 }
 
+bool ZBText::bold() const
+{
+    return resting() ? mBold : mTextObject && mTextObject->m_Bold;
+}
+
+bool ZBText::italic() const
+{
+    return resting() ? mItalic : mTextObject && mTextObject->m_Italic;
+}
+
 float ZBText::width() const
 {
+    // An empty text measures nothing in any style.
+    if (resting())
+        return 0.0f;
     if (!mTextObject)
         throw NO_WIDTH;
     return static_cast<float>(mTextObject->m_Width) /
@@ -86,6 +167,8 @@ float ZBText::width() const
 
 float ZBText::height() const
 {
+    if (resting())
+        return 0.0f;
     if (!mTextObject)
         throw NO_HEIGHT;
     return static_cast<float>(mTextObject->m_Height) /
@@ -94,7 +177,7 @@ float ZBText::height() const
 
 float ZBText::width(std::string const& other)
 {
-    if (!mTextObject)
+    if (!object())
         throw NO_WIDTH;
     std::string const saved = mTextObject->m_Text;
     setText(other);
@@ -105,7 +188,7 @@ float ZBText::width(std::string const& other)
 
 float ZBText::height(std::string const& other)
 {
-    if (!mTextObject)
+    if (!object())
         throw NO_HEIGHT;
     std::string const saved = mTextObject->m_Text;
     setText(other);
@@ -117,13 +200,14 @@ float ZBText::height(std::string const& other)
 void ZBText::measureCharacters(std::string const& line, std::vector<int>& extent,
                                std::vector<int>& kerning) const
 {
-    if (!mTextObject)
+    if (!object())
         throw NO_WIDTH;
     mTextObject->MeasureCharacters(line, extent, kerning);
 }
 
 Render::Text* ZBText::textobject() const
 {
+    object();
     if (mTextObject && mDirty)
     {
         mTextObject->Render();
@@ -143,7 +227,9 @@ Render::Texture::Image const* ZBText::renderedImage() const
 
 void ZBText::setText(std::string const& text)
 {
-    if (!mTextObject || mTextObject->m_Text == text)
+    if (resting() && text.empty())
+        return;
+    if (!object() || mTextObject->m_Text == text)
         return;
     mTextObject->m_Text = text;
     mTextObject->ComputeDimensions();
@@ -152,7 +238,9 @@ void ZBText::setText(std::string const& text)
 
 void ZBText::setSize(int width, int height)
 {
-    if (!mTextObject || (mTextObject->m_CharWidth == width && mTextObject->m_CharHeight == height))
+    if (resting() && mCharWidth == width && mCharHeight == height)
+        return;
+    if (!object() || (mTextObject->m_CharWidth == width && mTextObject->m_CharHeight == height))
         return;
     mTextObject->m_CharWidth = width;
     mTextObject->m_CharHeight = height;
@@ -162,6 +250,12 @@ void ZBText::setSize(int width, int height)
 
 void ZBText::setColor(ZBColor color)
 {
+    if (resting())
+    {
+        mColor = color;
+        mDirty = true;
+        return;
+    }
     if (!mTextObject)
         return;
     mTextObject->SetColor(color.r, color.g, color.b);
@@ -171,7 +265,9 @@ void ZBText::setColor(ZBColor color)
 
 void ZBText::setBold(bool on)
 {
-    if (!mTextObject || mTextObject->m_Bold == on)
+    if (resting() && mBold == on)
+        return;
+    if (!object() || mTextObject->m_Bold == on)
         return;
     mTextObject->m_Bold = on;
     mTextObject->ComputeDimensions();
@@ -180,7 +276,9 @@ void ZBText::setBold(bool on)
 
 void ZBText::setItalic(bool on)
 {
-    if (!mTextObject || mTextObject->m_Italic == on)
+    if (resting() && mItalic == on)
+        return;
+    if (!object() || mTextObject->m_Italic == on)
         return;
     mTextObject->m_Italic = on;
     mTextObject->ComputeDimensions();
@@ -206,6 +304,7 @@ void ZBText::setFontFamily(std::string const& path)
         }
         release(mTextObject);
         mTextObject = fresh;
+        mFamily = family;
         mDirty = true;
         mFontFamily = path;
     }

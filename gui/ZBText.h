@@ -13,6 +13,10 @@
 // - Sizes go to the renderer in 1/64 point at a resolution of the window's
 //   pixel size: the default 80 x 80 gives about 14 x 10 pixels at 800 x 600.
 // - A text is handled by pointer and never copied.
+// - A text that ends its construction empty lets go of its renderer text
+//   (and that text's picture) and makes it again, in the same style, when
+//   something first needs it: a page of many empty labels or captions would
+//   otherwise hold a picture for each. Nothing outside sees the difference.
 #pragma once
 
 #include "gui/ZBColor.h"
@@ -22,6 +26,7 @@
 
 namespace Render
 {
+class FontFamily;
 class Text;
 namespace Texture
 {
@@ -46,6 +51,9 @@ public:
     std::string const& fontFamily() const { return mFontFamily; }
     ZBColor color() const { return mColor; }
     void size(int& width, int& height) const;
+    // False without a text object.
+    bool bold() const;
+    bool italic() const;
     float width() const;
     float height() const;
     // The size `other` would have in this style; the text itself is kept.
@@ -78,8 +86,19 @@ private:
     void build(std::string const& text, std::string const& fontFamily, ZBColor const& color,
                int width, int height);
     static void release(Render::Text* text);
+    // Lets go of the renderer text of an empty text, keeping its style here.
+    void rest();
+    // The renderer text, made again in the kept style when the text rests.
+    Render::Text* object() const;
+    bool resting() const { return !mTextObject && mFamily; }
 
-    Render::Text* mTextObject;
+    mutable Render::Text* mTextObject;
+    // The family of the text object, and the style a resting text keeps.
+    Render::FontFamily const* mFamily = nullptr;
+    int mCharWidth = 0;
+    int mCharHeight = 0;
+    bool mBold = false;
+    bool mItalic = false;
     ZBColor mColor;
     std::string mFontFamily;
     mutable bool mDirty;

@@ -10,9 +10,11 @@ ZBWidget::ZBWidget(ZBWidget* parent, std::string const& name)
 {
     if (ZBFrame* const frame = dynamic_cast<ZBFrame*>(parent))
         frame->add(this);
-    mouseMoved.hook(this, &ZBWidget::setMouseOver);
-    mouseExited.hook(this, &ZBWidget::setMouseOut);
-    mousePressed.hook(this, &ZBWidget::setMouseOut);
+    // Kept inside the signals: most widgets' signals get no other receiver, and a page of many
+    // widgets would otherwise hold a set of receiver lists for each.
+    mouseMoved.hookOwn<ZBWidget, &ZBWidget::setMouseOver>(this);
+    mouseExited.hookOwn<ZBWidget, &ZBWidget::setMouseOut>(this);
+    mousePressed.hookOwn<ZBWidget, &ZBWidget::setMouseOut>(this);
 }
 
 ZBWidget::~ZBWidget() {}

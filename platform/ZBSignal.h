@@ -13,6 +13,12 @@
 // over), or destroy the signal itself (the emission then stops after the
 // running slot). Exceptions from receivers pass out of emit() unchanged.
 //
+// A signal also keeps at most one argument-less receiver inside itself (hookOwn), for an
+// object that wires its own signal: a widget's pointer state. It needs no lists, runs as the
+// first argument-less receiver (before every hooked one), counts as a receiver and goes with
+// unhookAll. Without lists an emission that only reaches it does not see receivers that it
+// hooks itself.
+//
 // It keeps its GUI namespace although it lives in the base layer: input,
 // widgets, the front end, the lobby and the game core all observe through
 // it, and their code names it GUI::ZBSignal.
@@ -282,6 +288,14 @@ public:
 
     void emit(T arg) const;
 
+    // Replaces the receiver kept inside the signal; `Method` is called on `object` (virtually
+    // when it is virtual). A null object clears it.
+    template <typename C, void (C::*Method)()> void hookOwn(C* object)
+    {
+        m_ownObject = object;
+        m_ownCall = object ? &callOwn<C, Method> : nullptr;
+    }
+
     // Removes one method slot of `object` and `method` (the first hooked).
     template <typename C> void unhook(C* object, void (C::*method)(T))
     {
@@ -321,6 +335,8 @@ public:
 
     void unhookAll()
     {
+        m_ownCall = nullptr;
+        m_ownObject = nullptr;
         if (m_lists)
             m_lists->clearAll();
     }
@@ -338,11 +354,27 @@ public:
         return false;
     }
 
-    std::size_t receiverCount() const { return m_lists ? m_lists->receivers() : 0; }
+    std::size_t receiverCount() const
+    {
+        return (m_ownCall ? 1 : 0) + (m_lists ? m_lists->receivers() : 0);
+    }
+
+protected:
+    // Calls the receiver kept inside the signal, if any.
+    void emitOwn() const
+    {
+        if (m_ownCall)
+            m_ownCall(m_ownObject);
+    }
 
 private:
     ZBSignal(ZBSignal const&) = delete;
     ZBSignal& operator=(ZBSignal const&) = delete;
+
+    template <typename C, void (C::*Method)()> static void callOwn(void* object)
+    {
+        (static_cast<C*>(object)->*Method)();
+    }
 
     detail::SignalLists<T>& lists()
     {
@@ -352,6 +384,8 @@ private:
     }
 
     std::shared_ptr<detail::SignalLists<T>> m_lists;
+    void (*m_ownCall)(void*) = nullptr;
+    void* m_ownObject = nullptr;
 };
 
 // A signal without argument. Its receivers live in lists of its own; the
@@ -394,14 +428,21 @@ public:
     void emit() const
     {
         if (!m_own)
+        {
+            emitOwn();
             return;
+        }
         detail::EmitGuard<char> guard(m_own);
+        emitOwn();
+        if (!guard.alive())
+            return;
         detail::walk(guard.lists().voidSlots, guard, [](ZBSlot<char>* s) { s->call(0); });
         detail::walk(guard.lists().forwardedVoidSignals, guard, [](ZBSignalVoid* s) { s->emit(); });
     }
 
     void unhookAll()
     {
+        ZBSignal<char>::unhookAll();
         if (m_own)
             m_own->clearAll();
     }
@@ -418,7 +459,10 @@ public:
         return false;
     }
 
-    std::size_t receiverCount() const { return m_own ? m_own->receivers() : 0; }
+    std::size_t receiverCount() const
+    {
+        return ZBSignal<char>::receiverCount() + (m_own ? m_own->receivers() : 0);
+    }
 
 private:
     detail::SignalLists<char>& own()
@@ -442,9 +486,15 @@ template <typename T> bool ZBSignal<T>::forward(ZBSignalVoid* target)
 template <typename T> void ZBSignal<T>::emit(T arg) const
 {
     if (!m_lists)
+    {
+        emitOwn();
         return;
+    }
     detail::EmitGuard<T> guard(m_lists);
     detail::walk(guard.lists().slots, guard, [&](ZBSlot<T>* s) { s->call(arg); });
+    if (!guard.alive())
+        return;
+    emitOwn();
     detail::walk(guard.lists().voidSlots, guard, [](ZBSlot<char>* s) { s->call(0); });
     detail::walk(guard.lists().forwardedSignals, guard,
                  [&](void* s) { static_cast<ZBSignal<T> const*>(s)->emit(arg); });

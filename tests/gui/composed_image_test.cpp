@@ -1,8 +1,10 @@
 // The composed picture a widget owns: kept while its size holds, made anew
 // (switched off) when it changes, and safe to use before it exists.
+#include "widget_pixels_support.h"
 #include "widget_test_support.h"
 
 #include "gui/ComposedImage.h"
+#include "gui/ZBColor.h"
 #include "gui/ZBImage.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 namespace
 {
 using GUI::ComposedImage;
+using GUI::ZBImage;
 
 class ComposedImageTest : public widget_test::WidgetTest
 {
@@ -62,6 +65,50 @@ TEST_F(ComposedImageTest, RenewMakesANewSwitchedOffPictureOfTheSameSize)
     picture.renew(0.1f, 0.1f);
     EXPECT_FALSE(picture->isOn());
     EXPECT_EQ(picture.width(), w);
+}
+
+TEST_F(ComposedImageTest, SharingShowsOnePictureForEqualKeysEachThroughItsOwnSprite)
+{
+    ComposedImage first;
+    ComposedImage second;
+    EXPECT_TRUE(first.share("look", 0.1f, 0.1f)); // the first paints it
+    first->colorFill(GUI::ZBColor{9, 8, 7});
+    first->AlphaImage(255, false);
+    first.drawAt(GUI::ZBPoint{0.25f, 0.5f});
+    EXPECT_FALSE(second.share("look", 0.1f, 0.1f));
+    EXPECT_FALSE(second.share("look", 0.1f, 0.1f)); // already shown: kept
+    ASSERT_NE(first.get(), second.get());
+    EXPECT_EQ(first->textureImage(), second->textureImage());
+    EXPECT_TRUE(first->textureRect() == second->textureRect());
+    EXPECT_EQ(second.width(), first.width());
+    EXPECT_FALSE(second->isOn());
+    EXPECT_EQ(widget_test::PixelOf(*second, 3, 3).r, 9);
+
+    // fit never paints into a shared picture: it makes one of the widget's own.
+    ZBImage::Rectangle const shared = second->textureRect();
+    EXPECT_TRUE(second.fit(0.1f, 0.1f));
+    EXPECT_FALSE(second->textureRect() == shared);
+    EXPECT_TRUE(first->textureRect() == shared);
+
+    // A new key on a shown picture: shown in the same place.
+    second.drawAt(GUI::ZBPoint{0.25f, 0.5f});
+    EXPECT_TRUE(second.share("another look", 0.2f, 0.1f));
+    EXPECT_TRUE(second->isOn());
+    // The last one showing "look" goes; made again, it takes the same slot, cleared.
+    first = ComposedImage();
+    ComposedImage third;
+    EXPECT_TRUE(third.share("look", 0.1f, 0.1f));
+    EXPECT_TRUE(third->textureRect() == shared);
+    EXPECT_EQ(widget_test::PixelOf(*third, 3, 3), (widget_test::Rgba{0, 0, 0, 0}));
+}
+
+TEST_F(ComposedImageTest, APictureOfNoSizeIsNotShared)
+{
+    ComposedImage first;
+    ComposedImage second;
+    EXPECT_TRUE(first.share("nothing", 0.0f, 0.0f));
+    EXPECT_TRUE(second.share("nothing", 0.0f, 0.0f));
+    EXPECT_EQ(first->textureImage(), nullptr);
 }
 
 } // namespace

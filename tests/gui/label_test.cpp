@@ -86,6 +86,14 @@ TEST_F(LabelTest, ANullTextBecomesAnEmptyDefaultText)
     ASSERT_NE(label.text(), nullptr);
     EXPECT_EQ(label.text()->text(), "");
     EXPECT_EQ(label.width(), 0);
+    // Nothing to show: no picture, and every call on it still works.
+    EXPECT_TRUE(label.pieces().empty());
+    label.setZ(5.0f);
+    label.draw();
+    label.drawOff();
+    label.setText("now");
+    ASSERT_EQ(label.pieces().size(), 1u);
+    EXPECT_GT(label.width(), 0);
 }
 
 TEST_F(LabelTest, TheSameTextChangesNothingAndANewOneRecomposites)

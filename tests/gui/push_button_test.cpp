@@ -219,4 +219,57 @@ TEST_F(PushButtonTest, AClickHandlerMayDestroyTheButton)
     EXPECT_EQ(d.button, nullptr);
 }
 
+// Buttons on the default skins: alike ones show one composed picture (one
+// slot), each through its own sprite; a button whose state changes gets the
+// picture of its new look and leaves the others as they were.
+TEST_F(PushButtonTest, ButtonsThatLookAlikeShareOnePictureUntilOneChanges)
+{
+    auto const makeDefault = [](std::string const& name, std::string const& caption)
+    {
+        return std::make_unique<ZBPushButton>(nullptr, name, new ZBText(caption), nullptr, nullptr,
+                                              nullptr);
+    };
+    auto const slotOf = [](ZBPushButton const& b)
+    { return std::make_pair(b.composedImage()->textureImage(), b.composedImage()->textureRect()); };
+    auto a = makeDefault("a", "Play");
+    auto b = makeDefault("b", "Play");
+    auto const other = makeDefault("c", "Quit");
+    EXPECT_NE(a->composedImage(), b->composedImage());
+    EXPECT_TRUE(slotOf(*a) == slotOf(*b));
+    EXPECT_FALSE(slotOf(*a) == slotOf(*other));
+    Rgba const up = shown(*a, 80);
+
+    // Shown buttons stay shown when their look changes.
+    a->draw();
+    b->draw();
+    move(*a);
+    EXPECT_TRUE(a->composedImage()->isOn());
+    EXPECT_FALSE(slotOf(*a) == slotOf(*b));
+    EXPECT_EQ(shown(*b, 80), up);
+    EXPECT_FALSE(shown(*a, 80) == up);
+    a->mouseExited.emit();
+    EXPECT_TRUE(slotOf(*a) == slotOf(*b));
+
+    // The shared slot goes with the last button showing it: a new blank
+    // picture of that size takes it again.
+    auto const shared = slotOf(*a);
+    float const w = a->width();
+    float const h = a->height();
+    a.reset();
+    EXPECT_TRUE(slotOf(*b) == shared);
+    b.reset();
+    ZBImage const fresh(w, h, "", true);
+    EXPECT_EQ(fresh.textureImage(), shared.first);
+    EXPECT_TRUE(fresh.textureRect() == shared.second);
+}
+
+TEST_F(PushButtonTest, ManyAlikeButtonsFitOnOnePage)
+{
+    std::vector<std::unique_ptr<ZBPushButton>> buttons;
+    for (int i = 0; i < 500; ++i)
+        buttons.push_back(std::make_unique<ZBPushButton>(nullptr, "b" + std::to_string(i), nullptr,
+                                                         nullptr, nullptr, nullptr));
+    EXPECT_EQ(ZBImage::mRoots.size(), 1u);
+}
+
 } // namespace

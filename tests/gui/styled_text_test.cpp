@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -117,6 +118,65 @@ TEST_F(StyledTextTest, AMissingFamilyLeavesAnInertText)
     text.setText("y");
     text.setColor(ZBColor{1, 2, 3});
     EXPECT_TRUE((text.color() == ZBColor{0, 0, 0}));
+}
+
+// An empty text keeps no renderer text until it needs one; given a string
+// later, it draws exactly what a text made with that string draws, in the
+// style it was made with and changed to while empty.
+TEST_F(StyledTextTest, AnEmptyTextGivenAStringLaterDrawsAsOneMadeWithIt)
+{
+    struct Case
+    {
+        char const* what;
+        void (*whileEmpty)(ZBText&);
+        void (*onTheOther)(ZBText&);
+    };
+    std::vector<Case> const cases{
+        {"as made", [](ZBText&) {}, [](ZBText&) {}},
+        {"coloured",
+         [](ZBText& t) {
+             t.setColor(ZBColor{200, 40, 9});
+         },
+         [](ZBText& t) {
+             t.setColor(ZBColor{200, 40, 9});
+         }},
+        {"resized", [](ZBText& t) { t.setSize(120, 100); }, [](ZBText& t) { t.setSize(120, 100); }},
+        {"bold", [](ZBText& t) { t.setBold(true); }, [](ZBText& t) { t.setBold(true); }},
+    };
+    for (Case const& c : cases)
+    {
+        ZBText empty("", "resources/fonts/verasans.fontfamily", ZBColor{0, 90, 0}, 90, 90);
+        EXPECT_EQ(empty.width(), 0) << c.what;
+        EXPECT_EQ(empty.height(), 0) << c.what;
+        c.whileEmpty(empty);
+        empty.setText("Trick");
+        ZBText made("Trick", "resources/fonts/verasans.fontfamily", ZBColor{0, 90, 0}, 90, 90);
+        c.onTheOther(made);
+        EXPECT_EQ(empty.width(), made.width()) << c.what;
+        EXPECT_EQ(empty.height(), made.height()) << c.what;
+        EXPECT_TRUE(empty.color() == made.color()) << c.what;
+        EXPECT_EQ(empty.bold(), made.bold()) << c.what;
+        Render::Texture::Image const& a = *Picture(empty);
+        Render::Texture::Image const& b = *Picture(made);
+        ASSERT_EQ(a.m_Width, b.m_Width) << c.what;
+        ASSERT_EQ(a.m_Height, b.m_Height) << c.what;
+        EXPECT_EQ(std::string(reinterpret_cast<char const*>(a.m_Data),
+                              static_cast<std::size_t>(a.m_Width * a.m_Height)),
+                  std::string(reinterpret_cast<char const*>(b.m_Data),
+                              static_cast<std::size_t>(b.m_Width * b.m_Height)))
+            << c.what;
+        EXPECT_EQ(std::string(reinterpret_cast<char const*>(a.m_Palette), 256 * 4),
+                  std::string(reinterpret_cast<char const*>(b.m_Palette), 256 * 4))
+            << c.what;
+    }
+    // Without a string it still answers for its style.
+    ZBText quiet("", "resources/fonts/verasans.fontfamily", ZBColor{1, 2, 3}, 70, 60);
+    int w = 0, h = 0;
+    quiet.size(w, h);
+    EXPECT_EQ(w, 70);
+    EXPECT_EQ(h, 60);
+    EXPECT_EQ(quiet.text(), "");
+    EXPECT_NE(quiet.textobject(), nullptr);
 }
 
 } // namespace

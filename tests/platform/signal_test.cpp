@@ -276,4 +276,66 @@ TEST_F(Signals, DestroyingASignalLeavesTheCalledObjectsAlone)
     }
     EXPECT_EQ(CountedSlotTarget::alive, 1);
 }
+
+TEST_F(Signals, AKeptReceiverRunsFirstAmongTheArgumentlessOnesAndCountsAsOne)
+{
+    Receiver own("own");
+    Receiver r;
+    struct Case
+    {
+        char const* what;
+        bool withHooks;
+        std::vector<std::string> calls;
+    };
+    for (Case const& c : std::vector<Case>{
+             {"alone", false, {"own.V2"}},
+             {"with hooks", true, {"r.T3", "own.V2", "r.V1"}},
+         })
+    {
+        s_calls.clear();
+        GUI::ZBSignal<int> signal;
+        GUI::ZBSignalVoid plain;
+        signal.hookOwn<Receiver, &Receiver::V1>(&own);
+        // The last one kept replaces the one before.
+        signal.hookOwn<Receiver, &Receiver::V2>(&own);
+        plain.hookOwn<Receiver, &Receiver::V2>(&own);
+        if (c.withHooks)
+        {
+            signal.hook(&r, &Receiver::V1);
+            signal.hook(&r, &Receiver::Typed);
+            plain.hook(&r, &Receiver::V1);
+        }
+        std::size_t const count = c.withHooks ? 3u : 1u;
+        EXPECT_EQ(signal.receiverCount(), count) << c.what;
+        EXPECT_EQ(plain.receiverCount(), count - (c.withHooks ? 1u : 0u)) << c.what;
+        signal.emit(3);
+        EXPECT_EQ(s_calls, c.calls) << c.what;
+        s_calls.clear();
+        plain.emit();
+        EXPECT_EQ(s_calls, (c.withHooks ? std::vector<std::string>{"own.V2", "r.V1"}
+                                        : std::vector<std::string>{"own.V2"}))
+            << c.what;
+        signal.unhookAll();
+        plain.unhookAll();
+        EXPECT_EQ(signal.receiverCount(), 0u) << c.what;
+        EXPECT_EQ(plain.receiverCount(), 0u) << c.what;
+        s_calls.clear();
+        signal.emit(3);
+        plain.emit();
+        EXPECT_TRUE(s_calls.empty()) << c.what;
+    }
+}
+
+TEST_F(Signals, ASlotDestroyingItsSignalStopsBeforeTheKeptReceiver)
+{
+    auto owner = std::make_unique<TypedOwner>();
+    Destroyer d;
+    d.owner = &owner;
+    Receiver own("own");
+    owner->changed.hookOwn<Receiver, &Receiver::V1>(&own);
+    owner->changed.hook(&d, &Destroyer::Destroy);
+    owner->changed.emit(4);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_TRUE(s_calls.empty());
+}
 } // namespace
