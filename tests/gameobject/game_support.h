@@ -22,6 +22,7 @@
 #include "platform/InputMgr.h"
 #include "platform/Ticks.h"
 #include "profiles/ProfileManager.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
+        UseHomeOfThisProcess();
         std::remove(SaveFile().c_str());
         Platform::SetFixedTicks(ClockStart);
         cTimer::DestroyTimer();
@@ -159,7 +161,16 @@ protected:
 
     // Game clock at `ms`.
     static void SetTime(int ms) { Platform::SetFixedTicks(ClockStart + ms); }
-    // Where the profiles write: the suite runs with a HOME of its own.
+    // Where the profiles write: a HOME of this test process's own, made
+    // before the profiles first look for their file. The tests run in
+    // parallel processes, and one removing its file must not take
+    // another's.
+    static void UseHomeOfThisProcess()
+    {
+        static temporary_folder::TemporaryFolder const home("porchlark-gameobject");
+        if (!home.Path().empty())
+            setenv("HOME", home.Path().c_str(), 1);
+    }
     static std::string SaveFile() { return cProfileManager::SaveFile(); }
     static bool Exists(std::string const& path)
     {
