@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +114,9 @@ public:
           m_clients(Prefix + std::to_string(getpid()) + "-clients")
     {
         RemoveLeftovers();
+        struct stat info;
+        m_runDirWas = stat(RunDir, &info) == 0;
+        m_runDirMountedWas = MountedAt(RunDir);
         std::string const tag = std::to_string(getpid() % 100000);
         std::string const hostEnd = "plkh" + tag;
         std::string const clientEnd = "plkc" + tag;
@@ -158,6 +165,15 @@ public:
         for (std::string const& name : m_made)
             if (Run({"ip", "netns", "del", name}, said) != 0)
                 ADD_FAILURE() << "namespace " << name << " not removed: " << said;
+        // The first namespace makes the folder ip keeps them in a mount
+        // point of its own; the machine gets it back as it was, once no
+        // namespace is left in it.
+        if (!m_made.empty() && !m_runDirMountedWas && MountedAt(RunDir) && Empty(RunDir))
+        {
+            umount2(RunDir, MNT_DETACH);
+            if (!m_runDirWas)
+                rmdir(RunDir);
+        }
     }
 
     LossyLink(LossyLink const&) = delete;
@@ -182,6 +198,35 @@ private:
             return true;
         m_refused = "\"" + Joined(words) + "\" failed (" + std::to_string(status) + "): " + said;
         return false;
+    }
+
+    static constexpr char const* RunDir = "/run/netns";
+
+    static bool MountedAt(std::string const& path)
+    {
+        std::ifstream mounts("/proc/self/mountinfo");
+        std::string line;
+        while (std::getline(mounts, line))
+        {
+            std::istringstream fields(line);
+            std::string id, parent, device, root, point;
+            if (fields >> id >> parent >> device >> root >> point && point == path)
+                return true;
+        }
+        return false;
+    }
+
+    static bool Empty(char const* path)
+    {
+        DIR* const dir = opendir(path);
+        if (!dir)
+            return false;
+        bool empty = true;
+        while (dirent* const entry = readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                empty = false;
+        closedir(dir);
+        return empty;
     }
 
     // Namespaces of this test that a run which was killed left behind: the
@@ -213,6 +258,8 @@ private:
     std::vector<std::string> m_made;
     bool m_namespaces = false;
     bool m_lossy = false;
+    bool m_runDirWas = false;
+    bool m_runDirMountedWas = false;
     std::string m_refused;
 };
 
