@@ -4,10 +4,10 @@
 // the null renderer and a stand-in game. The test process only sends each
 // copy commands and reads back what its rows show; every wait is bounded.
 #include "LobbyFixture.h"
+#include "support/GuiDriver.h"
 #include "support/PipedCopy.h"
 
 #include "gui/ZBLineEdit.h"
-#include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "gui/frontend/MenuHandlers.h"
 #include "gui/frontend/ProfileLink.h"
@@ -59,11 +59,7 @@ std::string RowsOf(cLobby const& lobby, lobby_test::StandInGame const& game)
 
 std::string ChatOf()
 {
-    auto* const list = GUI::ZBMenu::GetMenu()->widget<GUI::ZBListBox>("lobby - chat messages lb");
-    std::string out;
-    for (int i = 0; list && i < list->numChoices(); ++i)
-        out += list->choiceFromIndex(static_cast<unsigned int>(i)) + "|";
-    return out;
+    return gui_driver::GuiDriver::Choices("lobby - chat messages lb");
 }
 
 // Runs one command; the reply is one line.

@@ -71,23 +71,12 @@ TEST_F(HostilePeer, AMalformedPayloadIsDroppedAndTheConnectionKept)
 
 TEST_F(HostilePeer, TypesOnlyTheHostSendsAreDroppedAndNeverRelayed)
 {
-    NetworkMessage accept, deny, newPlayer, countdown, start, option, stations, list;
-    network::PrepareJoinAccept(&accept, 1234);
-    network::PrepareJoinDeny(&deny, 1);
-    network::PrepareNewPlayer(&newPlayer, "fake", 0, 0, 1, 1);
-    network::PrepareStartCountdown(&countdown);
-    network::PrepareStartGame(&start);
-    network::PrepareOptionUpdate(&option, 30);
-    std::vector<int> one{1};
-    network::PrepareStationPeriodicUpdate(&stations, one, one, one);
-    network::PreparePlayerPorchlarkList(&list, {0x11});
-    for (NetworkMessage* msg :
-         {&accept, &deny, &newPlayer, &countdown, &start, &option, &stations, &list})
+    for (NetworkMessage& msg : nettest::HostOnlyMessages())
     {
-        msg->To = -2;
-        ASSERT_TRUE(Peer(2).SendMessage(*msg));
+        msg.To = -2;
+        ASSERT_TRUE(Peer(2).SendMessage(msg));
         // Also as a datagram from the client's own, joined UDP port.
-        ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameOf(*msg), Net().UDPPort()));
+        ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameOf(msg), Net().UDPPort()));
     }
     // A type-33 count of 0x40000000 is no better.
     ASSERT_TRUE(Peer(2).SendFrame(33, 2, -2, {0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));

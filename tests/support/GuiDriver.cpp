@@ -1,6 +1,7 @@
 #include "support/GuiDriver.h"
 
 #include "graphics/Graphics.h"
+#include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBPoint.h"
 #include "gui/ZBWidget.h"
@@ -37,6 +38,15 @@ bool GuiDriver::Centre(std::string const& id, int& x, int& y)
     x = static_cast<int>((p.x + w->width() / 2) * window->m_width);
     y = static_cast<int>((p.y + w->height() / 2) * window->m_height);
     return true;
+}
+
+std::string GuiDriver::Choices(std::string const& listId)
+{
+    auto* const list = GUI::ZBMenu::GetMenu()->widget<GUI::ZBListBox>(listId);
+    std::string out;
+    for (int i = 0; list && i < list->numChoices(); ++i)
+        out += list->choiceFromIndex(static_cast<unsigned int>(i)) + "|";
+    return out;
 }
 
 bool GuiDriver::Click(std::string const& id)

@@ -41,6 +41,9 @@ public:
 
     // The widget's centre in window pixels; false when it is not there.
     static bool Centre(std::string const& id, int& x, int& y);
+    // The choices of the current page's list box, each followed by "|";
+    // empty when there is no such list box.
+    static std::string Choices(std::string const& listId);
 
 private:
     static void Push(SDL_Event& event);

@@ -121,6 +121,21 @@ Bytes FrameOf(network::NetworkMessage const& msg)
     return FrameBytes(msg.Type, msg.From, msg.To, BytesOf(msg.mData));
 }
 
+std::vector<network::NetworkMessage> HostOnlyMessages()
+{
+    std::vector<network::NetworkMessage> messages(8);
+    network::PrepareJoinAccept(&messages[0], 1234);
+    network::PrepareJoinDeny(&messages[1], 1);
+    network::PrepareNewPlayer(&messages[2], "Forged", 0, 0, 1, 5);
+    network::PrepareStartCountdown(&messages[3]);
+    network::PrepareStartGame(&messages[4]);
+    network::PrepareOptionUpdate(&messages[5], 30);
+    std::vector<int> one{1};
+    network::PrepareStationPeriodicUpdate(&messages[6], one, one, one);
+    network::PreparePlayerPorchlarkList(&messages[7], {0x11});
+    return messages;
+}
+
 ScriptedPeer::ScriptedPeer() : m_tcp(-1), m_udp(-1), m_listen(-1), m_udpPort(0), m_listenPort(0) {}
 
 ScriptedPeer::~ScriptedPeer()

@@ -38,6 +38,10 @@ Bytes HeaderBytes(int type, int from, int to, int length);
 // A message's frame as the game writes it.
 Bytes FrameOf(network::NetworkMessage const& msg);
 Bytes BytesOf(std::vector<char> const& data);
+// One message of each type only the host sends (join accept and deny, new
+// player, countdown, start, option, station update, item list), as a peer
+// claiming the host's part would send them; From and To as prepared.
+std::vector<network::NetworkMessage> HostOnlyMessages();
 
 class ScriptedPeer
 {

@@ -615,23 +615,12 @@ void SendTheLies(ScriptedPeer& liar, unsigned short hostUdp)
     }
 
     // The types only the host sends, to everyone, by TCP and by UDP.
-    network::NetworkMessage accept, deny, newPlayer, countdown, start, option, stations, list;
-    network::PrepareJoinAccept(&accept, 1234);
-    network::PrepareJoinDeny(&deny, 1);
-    network::PrepareNewPlayer(&newPlayer, "Forged", 0, 0, 1, 5);
-    network::PrepareStartCountdown(&countdown);
-    network::PrepareStartGame(&start);
-    network::PrepareOptionUpdate(&option, 30);
-    std::vector<int> one{1};
-    network::PrepareStationPeriodicUpdate(&stations, one, one, one);
-    network::PreparePlayerPorchlarkList(&list, {0x11});
-    for (network::NetworkMessage* msg :
-         {&accept, &deny, &newPlayer, &countdown, &start, &option, &stations, &list})
+    for (network::NetworkMessage& msg : nettest::HostOnlyMessages())
     {
-        msg->From = Liar;
-        msg->To = -2;
-        ASSERT_TRUE(liar.SendMessage(*msg));
-        ASSERT_TRUE(liar.SendDatagram(nettest::FrameOf(*msg), hostUdp));
+        msg.From = Liar;
+        msg.To = -2;
+        ASSERT_TRUE(liar.SendMessage(msg));
+        ASSERT_TRUE(liar.SendDatagram(nettest::FrameOf(msg), hostUdp));
     }
     ASSERT_TRUE(liar.SendFrame(network::StationPeriodicUpdateType, Liar, -2,
                                {0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));

@@ -8,7 +8,6 @@
 #include "game/links/ProgramLinks.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBLabel.h"
-#include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
 #include "gui/frontend/Lobby.h"
@@ -146,11 +145,7 @@ std::string Rows()
 
 std::string ChatLog()
 {
-    auto* const list = GUI::ZBMenu::GetMenu()->widget<GUI::ZBListBox>("lobby - chat messages lb");
-    std::string out;
-    for (int i = 0; list && i < list->numChoices(); ++i)
-        out += list->choiceFromIndex(static_cast<unsigned int>(i)) + "|";
-    return out;
+    return gui_driver::GuiDriver::Choices("lobby - chat messages lb");
 }
 
 // Lets the game run `ms` of wall time (page turns take half a second).
