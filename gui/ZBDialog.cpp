@@ -114,7 +114,12 @@ void ZBDialog::Unhide()
 {
     mActive = true;
     if (!mPicture)
-        mPicture = new ZBImage(DEFAULT_IMAGE_BG, DEFAULT_BG_NAME, false);
+    {
+        // The default background is only drawn from, so every dialog shows
+        // the one decoded copy instead of copying it afresh at each show.
+        mPicture = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_BG);
+        mPicture->setName(DEFAULT_BG_NAME);
+    }
     composite();
     computeWidth();
     computeHeight();

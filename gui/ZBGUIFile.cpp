@@ -685,7 +685,9 @@ ZBImageAnimation* ZBGUIFile::ExtractImages(XML::Element const& element, std::str
                       << PictureFolder << "; skipped" << std::endl;
             continue;
         }
-        frames.push_back(new ZBImage(PictureFolder + piece, "", false));
+        // The widgets only draw from their pictures, so a file named by
+        // many widgets is decoded and held once.
+        frames.push_back(new ZBImage(ZBImage::SharedPicture{}, PictureFolder + piece));
     }
     if (frames.empty())
         return nullptr;

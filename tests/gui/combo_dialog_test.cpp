@@ -153,6 +153,30 @@ TEST_F(ComboDialogTest, ADialogStartsHiddenAndEmitsOnlyOnAChange)
     EXPECT_EQ(log, (std::vector<std::string>{"activated", "deActivated"}));
 }
 
+TEST_F(ComboDialogTest, DialogsShowTheOneDecodedDefaultBackground)
+{
+    ZBDialog a(nullptr, "a", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ZBDialog b(nullptr, "b", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    a.activate();
+    b.activate();
+    ASSERT_NE(a.background(), nullptr);
+    ASSERT_NE(b.background(), nullptr);
+    ASSERT_NE(a.background()->textureImage(), nullptr);
+    EXPECT_EQ(a.background()->textureImage(), b.background()->textureImage());
+    ZBImage const file("resources/gui/ZBDialogBG.png", "", false);
+    EXPECT_FLOAT_EQ(a.background()->width(), file.width());
+    EXPECT_FLOAT_EQ(a.background()->height(), file.height());
+    // Closing one leaves the other's picture whole.
+    float const width = b.width();
+    a.deActivate();
+    EXPECT_EQ(a.background(), nullptr);
+    ASSERT_NE(b.background(), nullptr);
+    EXPECT_EQ(b.background()->textureImage()->m_Width, file.textureImage()->m_Width);
+    b.deActivate();
+    b.activate();
+    EXPECT_FLOAT_EQ(b.width(), width);
+}
+
 TEST_F(ComboDialogTest, AnActiveDialogIsCentredAndItsButtonsArePlacedInARow)
 {
     ZBDialog d(nullptr, "d", new ZBText("Title"), new ZBText(""), button("one", 80, 30),

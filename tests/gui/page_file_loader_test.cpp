@@ -317,4 +317,33 @@ TEST_F(PageFileLoaderTest, ABoxWithoutSpacingHasNoneAndHostileCountsAreHeld)
     EXPECT_EQ(w, ZBGUIFile::MaxTextSize);
 }
 
+TEST_F(PageFileLoaderTest, WidgetsNamingOnePictureDrawFromOneDecodedCopy)
+{
+    page_test::Loaded const loaded =
+        LoadPage("shared.xml", "<ZBLABEL name=\"a\" text=\"A\" images=\"listrow.png\" />\n"
+                               "<ZBLABEL name=\"b\" text=\"B\" images=\"listrow.png\" />\n"
+                               "<ZBLABEL name=\"c\" text=\"C\" images=\"field.png\" />\n");
+    ZBGUIFile const& f = *loaded.file;
+    EXPECT_EQ(loaded.errors, "");
+    auto frame = [&](char const* name)
+    {
+        auto* const animation = dynamic_cast<ZBImageAnimation*>(Get<ZBLabel>(f, name)->image());
+        EXPECT_NE(animation, nullptr) << name;
+        return animation ? animation->image(0) : nullptr;
+    };
+    ZBImage* const a = frame("a");
+    ZBImage* const b = frame("b");
+    ZBImage* const c = frame("c");
+    ASSERT_TRUE(a && b && c);
+    ASSERT_NE(a->textureImage(), nullptr);
+    EXPECT_EQ(a->textureImage(), b->textureImage());
+    EXPECT_NE(a->textureImage(), c->textureImage());
+    // Each still measures as the picture with its one-pixel border.
+    ZBImage const file("resources/gui/listrow.png", "", false);
+    ASSERT_NE(file.textureImage(), nullptr);
+    EXPECT_EQ(a->textureRect().w, file.textureRect().w);
+    EXPECT_FLOAT_EQ(b->width(), file.width());
+    EXPECT_FLOAT_EQ(b->height(), file.height());
+}
+
 } // namespace
