@@ -3,7 +3,8 @@
 // pixel, which would cost more than most inputs; so once no packed image of
 // the input is left, the first few pages are kept and returned to the state
 // of fresh ones (one free slot of the whole page, every pixel zero, marked
-// for upload) and the others go. While any slot is still taken the pages
+// for upload) and the others go; a page the input left untouched is kept
+// as it is. While any slot is still taken the pages
 // are all closed as before, so a packed image that outlives its input still
 // loses its page the way the game's own teardown makes it.
 #pragma once
@@ -44,14 +45,19 @@ inline void ReadyPagesForNextInput()
     // the way a page made afresh at the end of the list would.
     for (GUI::ZBImage::NodeEntry* const page : pages)
     {
-        GUI::ZBImage::Rectangle const whole = page->root->rect;
+        // A page whose whole never got split gave out no slot since it was
+        // made ready, so none of its pixels was written.
+        GUI::ZBImage::Node const* const root = page->root;
+        bool const touched = root->used || root->children[0] || root->children[1];
+        GUI::ZBImage::Rectangle const whole = root->rect;
         delete page->root;
         page->root = new GUI::ZBImage::Node(whole);
         page->failedW = GUI::ZBImage::PageSize + 1;
         page->failedH = GUI::ZBImage::PageSize + 1;
         page->dirty = true;
-        std::memset(page->image->m_Data, 0,
-                    static_cast<std::size_t>(page->image->m_Width) * page->image->m_Height * 4);
+        if (touched)
+            std::memset(page->image->m_Data, 0,
+                        static_cast<std::size_t>(page->image->m_Width) * page->image->m_Height * 4);
     }
 }
 
