@@ -1,11 +1,11 @@
 #include "graphics/opengl/ParticleDrawing.h"
 
+#include "graphics/opengl/CornerTurn.h"
 #include "graphics/particles/OpenGLParticleGenerator.h"
 #include "graphics/particles/ParticleEffect.h"
 
 #include <GL/glew.h>
 
-#include <cmath>
 #include <vector>
 
 namespace Render
@@ -32,28 +32,16 @@ void DrawQuads(ParticleEffect const& effect, ViewFrustum* frustum, bool screen)
     double const cornerY[4] = {h, -h, -h, h};
     float const cornerS[4] = {0, 0, 1, 1};
     float const cornerT[4] = {1, 0, 0, 1};
-    double const toRadians = 3.14159265358979323846 / 180.0;
     for (ParticleObject const* p = effect.m_Live; p; p = p->next)
     {
-        double const cx = std::cos(p->rotation[0] * toRadians);
-        double const sx = std::sin(p->rotation[0] * toRadians);
-        double const cy = std::cos(p->rotation[1] * toRadians);
-        double const sy = std::sin(p->rotation[1] * toRadians);
-        double const cz = std::cos(p->rotation[2] * toRadians);
-        double const sz = std::sin(p->rotation[2] * toRadians);
+        CornerTurn const turn(p->rotation[0], p->rotation[1], p->rotation[2]);
         double const z0 = screen ? 0.0 : p->position[2];
         for (int k = 0; k < 4; ++k)
         {
-            // About z, then y, then x: the order the matrix applies them to a vertex.
-            double x = cz * cornerX[k] - sz * cornerY[k];
-            double y = sz * cornerX[k] + cz * cornerY[k];
+            double x = 0.0;
+            double y = 0.0;
             double z = 0.0;
-            double const x1 = cy * x + sy * z;
-            z = -sy * x + cy * z;
-            x = x1;
-            double const y1 = cx * y - sx * z;
-            z = sx * y + cx * z;
-            y = y1;
+            turn.Apply(cornerX[k], cornerY[k], x, y, z);
             vertices.push_back(static_cast<float>(p->position[0] + x));
             vertices.push_back(static_cast<float>(p->position[1] + y));
             vertices.push_back(static_cast<float>(z0 + z));

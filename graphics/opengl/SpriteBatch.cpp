@@ -1,11 +1,11 @@
 #include "graphics/opengl/SpriteBatch.h"
 
+#include "graphics/opengl/CornerTurn.h"
 #include "graphics/scene/Sprite.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace Render
@@ -72,16 +72,7 @@ void SpriteBatch::Add(Texture::OpenGLSprite const& sprite)
     // The corners in the cyclic order the draw modes start from, scaled, turned about z, then
     // y, then x (the order the matrix applies them to a vertex), then moved.
     static const double corners[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
-    double const toRadians = 3.14159265358979323846 / 180.0;
-    bool const turnX = sprite.m_Rotation[0] != 0;
-    bool const turnY = sprite.m_Rotation[1] != 0;
-    bool const turnZ = sprite.m_Rotation[2] != 0;
-    double const cx = turnX ? std::cos(sprite.m_Rotation[0] * toRadians) : 1.0;
-    double const sx = turnX ? std::sin(sprite.m_Rotation[0] * toRadians) : 0.0;
-    double const cy = turnY ? std::cos(sprite.m_Rotation[1] * toRadians) : 1.0;
-    double const sy = turnY ? std::sin(sprite.m_Rotation[1] * toRadians) : 0.0;
-    double const cz = turnZ ? std::cos(sprite.m_Rotation[2] * toRadians) : 1.0;
-    double const sz = turnZ ? std::sin(sprite.m_Rotation[2] * toRadians) : 0.0;
+    CornerTurn const turn(sprite.m_Rotation[0], sprite.m_Rotation[1], sprite.m_Rotation[2]);
     int const count = quad ? 4 : 3;
     float placed[4][5];
     double const infinity = std::numeric_limits<double>::infinity();
@@ -89,18 +80,10 @@ void SpriteBatch::Add(Texture::OpenGLSprite const& sprite)
     for (int k = 0; k < count; ++k)
     {
         int const c = quad ? k : (mode + k) % 4;
-        double x = corners[c][0] * sprite.m_Scale[0];
-        double y = corners[c][1] * sprite.m_Scale[1];
+        double x = 0.0;
+        double y = 0.0;
         double z = 0.0;
-        double const x1 = cz * x - sz * y;
-        y = sz * x + cz * y;
-        x = x1;
-        double const x2 = cy * x + sy * z;
-        z = -sy * x + cy * z;
-        x = x2;
-        double const y3 = cx * y - sx * z;
-        z = sx * y + cx * z;
-        y = y3;
+        turn.Apply(corners[c][0] * sprite.m_Scale[0], corners[c][1] * sprite.m_Scale[1], x, y, z);
         x += sprite.m_Position[0];
         y += sprite.m_Position[1];
         placed[k][0] = static_cast<float>(x);
