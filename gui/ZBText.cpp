@@ -26,13 +26,11 @@ char const* const NO_HEIGHT = "ZBText::height(): No text to get the height of";
 ZBText::ZBText() : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
 {
     build(std::string(), DEFAULT_FONT_FAMILY, DEFAULT_COLOR, DEFAULT_SIZE, DEFAULT_SIZE);
-    rest();
 }
 
 ZBText::ZBText(std::string const& text) : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
 {
     build(text, DEFAULT_FONT_FAMILY, DEFAULT_COLOR, DEFAULT_SIZE, DEFAULT_SIZE);
-    rest();
 }
 
 ZBText::ZBText(std::string const& text, std::string const& fontFamily, ZBColor const& color,
@@ -40,7 +38,6 @@ ZBText::ZBText(std::string const& text, std::string const& fontFamily, ZBColor c
     : mTextObject(nullptr), mColor{0, 0, 0}, mDirty(true)
 {
     build(text, fontFamily, color, width, height);
-    rest();
 }
 
 ZBText::~ZBText()
@@ -82,24 +79,11 @@ void ZBText::release(Render::Text* text)
     delete text;
 }
 
-void ZBText::rest()
-{
-    // Only at the end of construction: no one holds the text object yet.
-    if (!mTextObject || !mTextObject->m_Text.empty())
-        return;
-    mCharWidth = mTextObject->m_CharWidth;
-    mCharHeight = mTextObject->m_CharHeight;
-    mBold = mTextObject->m_Bold;
-    mItalic = mTextObject->m_Italic;
-    release(mTextObject);
-    mTextObject = nullptr;
-}
-
 Render::Text* ZBText::object() const
 {
     if (mTextObject || !mFamily)
         return mTextObject;
-    // The same steps that made the text object this text let go of, which worked then.
+    // The steps a text made with words takes, which the family checked at construction allows.
     Render::Text* const fresh = new Render::Text(mFamily);
     try
     {

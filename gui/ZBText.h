@@ -13,10 +13,10 @@
 // - Sizes go to the renderer in 1/64 point at a resolution of the window's
 //   pixel size: the default 80 x 80 gives about 14 x 10 pixels at 800 x 600.
 // - A text is handled by pointer and never copied.
-// - A text that ends its construction empty lets go of its renderer text
-//   (and that text's picture) and makes it again, in the same style, when
-//   something first needs it: a page of many empty labels or captions would
-//   otherwise hold a picture for each. Nothing outside sees the difference.
+// - A text constructed empty makes its renderer text (and that text's
+//   picture) only when something first needs it, in the style it was given:
+//   a page of many empty labels or captions would otherwise hold a picture
+//   for each. Nothing outside sees the difference.
 #pragma once
 
 #include "gui/ZBColor.h"
@@ -86,9 +86,7 @@ private:
     void build(std::string const& text, std::string const& fontFamily, ZBColor const& color,
                int width, int height);
     static void release(Render::Text* text);
-    // Lets go of the renderer text of an empty text, keeping its style here.
-    void rest();
-    // The renderer text, made again in the kept style when the text rests.
+    // The renderer text, made in the kept style when the text rests.
     Render::Text* object() const;
     bool resting() const { return !mTextObject && mFamily; }
 
