@@ -56,16 +56,6 @@ std::string MakeSaveFile()
     return cProfileManager::SaveFilePath(home);
 }
 
-// Fixed at the first use: a later change of HOME does not move the file.
-// Worked out then rather than when the program loads, so that a program
-// which sets HOME before it starts the game (the whole-game tests do) has
-// its profiles there.
-std::string const& SaveFileOnce()
-{
-    static std::string const file = MakeSaveFile();
-    return file;
-}
-
 // A profile file is a few hundred bytes per profile; anything beyond this
 // is not one and is not read into memory.
 constexpr off_t MaxFileSize = 16 * 1024 * 1024;
@@ -129,13 +119,18 @@ cProfileManager::LEVEL Level(int value)
 
 std::string const& cProfileManager::SaveFile()
 {
-    return SaveFileOnce();
+    // Fixed at the first use: a later change of HOME does not move the file.
+    // Worked out then rather than when the program loads, so that a program
+    // which sets HOME before it starts the game (the whole-game tests do) has
+    // its profiles there.
+    static std::string const file = MakeSaveFile();
+    return file;
 }
 
 cProfileManager* cProfileManager::GetProfileManager()
 {
     if (!mSingleton)
-        mSingleton = new cProfileManager(SaveFileOnce());
+        mSingleton = new cProfileManager(SaveFile());
     return mSingleton;
 }
 
