@@ -1,6 +1,7 @@
 #include "graphics/opengl/ParticleDrawing.h"
 
 #include "graphics/opengl/CornerTurn.h"
+#include "graphics/opengl/TexturedArrays.h"
 #include "graphics/particles/OpenGLParticleGenerator.h"
 #include "graphics/particles/ParticleEffect.h"
 
@@ -51,15 +52,8 @@ void DrawQuads(ParticleEffect const& effect, ViewFrustum* frustum, bool screen)
     }
     if (vertices.empty())
         return;
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size() / 3));
-    glPopClientAttrib();
+    DrawTexturedArrays(GL_QUADS, vertices.data(), texCoords.data(),
+                       static_cast<GLsizei>(vertices.size() / 3));
 }
 } // namespace
 

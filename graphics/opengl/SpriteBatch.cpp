@@ -1,6 +1,7 @@
 #include "graphics/opengl/SpriteBatch.h"
 
 #include "graphics/opengl/CornerTurn.h"
+#include "graphics/opengl/TexturedArrays.h"
 #include "graphics/scene/Sprite.h"
 
 #include <GL/glew.h>
@@ -161,16 +162,8 @@ void SpriteBatch::DrawRun(Run const& run)
         glAlphaFunc(GL_GREATER, 0.01f);
         glEnable(GL_ALPHA_TEST);
     }
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, run.vertices.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, run.texCoords.data());
-    glDrawArrays(state.triangles ? GL_TRIANGLES : GL_QUADS, 0,
-                 static_cast<GLsizei>(run.vertices.size() / 3));
-    glPopClientAttrib();
+    DrawTexturedArrays(state.triangles ? GL_TRIANGLES : GL_QUADS, run.vertices.data(),
+                       run.texCoords.data(), static_cast<GLsizei>(run.vertices.size() / 3));
     ++m_DrawCount;
     if (state.useColor)
         glColor3f(1, 1, 1);
