@@ -4,6 +4,7 @@
 // hidden, blended, one switched to the world) shows what it shows drawn
 // sprite by sprite.
 #include "support/GlWindowTest.h"
+#include "support/PictureDifference.h"
 #include "renderer_support.h"
 
 #include "graphics/opengl/OpenGLGraphics.h"
@@ -12,8 +13,6 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -162,16 +161,7 @@ TEST_F(SpriteBatchGL, AMixedOverlayLooksAsDrawnSpriteBySprite)
 
     std::vector<unsigned char> const single = Picture(false);
     std::vector<unsigned char> const batched = Picture(true);
-    long differing = 0;
-    int largest = 0;
-    for (std::size_t i = 0; i < single.size(); i += 4)
-    {
-        int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(single[i + c] - batched[i + c]));
-        differing += worst > 0;
-        largest = std::max(largest, worst);
-    }
+    auto const [differing, largest] = picture_difference::ComparePictures(single, batched);
     // The corners round otherwise than the driver's matrix: a few pixels on the
     // veil's sharp steps, magnified 40 times, filter a little differently; a
     // sprite out of order or misplaced changes many pixels by far more.
