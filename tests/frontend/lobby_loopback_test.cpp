@@ -20,7 +20,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -161,7 +160,7 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
         network::Networker::Create(&gameMessages, &game.NetworkMessages(), nullptr);
         GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
 
-        std::string pending;
+        piped_copy::CopyCommands served(commands, replies);
         bool quit = false;
         // Sixty seconds at most, whatever the test process does.
         Clock::time_point const end = Clock::now() + std::chrono::seconds(60);
@@ -172,23 +171,9 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
             game.messages.clear();
             gameMessages.clear();
 
-            pollfd p{commands, POLLIN, 0};
-            if (poll(&p, 1, 5) > 0)
-            {
-                char buf[512];
-                ssize_t const n = read(commands, buf, sizeof buf);
-                if (n <= 0)
-                    break; // the test process is gone
-                pending.append(buf, static_cast<std::size_t>(n));
-                std::size_t nl;
-                while ((nl = pending.find('\n')) != std::string::npos)
-                {
-                    std::string const reply = Execute(pending.substr(0, nl), game, quit) + "\n";
-                    pending.erase(0, nl + 1);
-                    if (write(replies, reply.data(), reply.size()) < 0)
-                        quit = true;
-                }
-            }
+            if (!served.Serve(5, [&](std::string const& command)
+                              { return Execute(command, game, quit); }))
+                break; // the test process is gone
         }
         network::Networker::Instance().ShutDown();
         delete network::Networker::m_Instance;

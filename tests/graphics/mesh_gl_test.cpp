@@ -14,27 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 namespace
 {
 using Render::Graphics;
+using renderer_test::Near;
 using renderer_test::Rgba;
 using vec3 = math::vector<double, 3>;
 
 Rgba const red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255},
     black{0, 0, 0, 255};
-
-::testing::AssertionResult Near(Rgba got, Rgba want)
-{
-    if (std::abs(got.r - want.r) <= 8 && std::abs(got.g - want.g) <= 8 &&
-        std::abs(got.b - want.b) <= 8)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
-           << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
-}
 
 class MeshGL : public GlWindowTest
 {

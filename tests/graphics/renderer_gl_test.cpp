@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -21,7 +20,9 @@ using Render::OpenGLGraphics;
 using Render::Texture::Image;
 using Render::Texture::SpriteObject;
 using renderer_test::Fill;
+using renderer_test::Near;
 using renderer_test::Rgba;
+using renderer_test::WindowPixel;
 using vec3 = math::vector<double, 3>;
 
 int g_swaps = 0;
@@ -58,27 +59,7 @@ protected:
         sprite->SetScreenPosition(x * SpriteObject::Screen_Size, y * SpriteObject::Screen_Size);
         return sprite;
     }
-
-    // The pixel at window fraction (x, y) from the top-left, after a frame.
-    Rgba Pixel(double x, double y) const
-    {
-        unsigned char rgba[4] = {};
-        glReadPixels(static_cast<int>(x * 800), 599 - static_cast<int>(y * 600), 1, 1, GL_RGBA,
-                     GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
 };
-
-::testing::AssertionResult Near(Rgba got, Rgba want)
-{
-    int const tolerance = 8;
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
-           << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
-}
 
 Rgba const red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
     white{255, 255, 255, 255}, black{0, 0, 0, 0};
@@ -237,12 +218,12 @@ TEST_F(RendererGL, AnOverlaySpriteShowsItsTextureUpright)
     // Top-left quarter of the window.
     Overlay(Texture(64, {red, green, blue, white}), 0.0, 0.0, SpriteObject::Screen_Size / 2);
     m_graphics->RenderAll();
-    EXPECT_TRUE(Near(Pixel(0.12, 0.12), red));
-    EXPECT_TRUE(Near(Pixel(0.37, 0.12), green));
-    EXPECT_TRUE(Near(Pixel(0.12, 0.37), blue));
-    EXPECT_TRUE(Near(Pixel(0.37, 0.37), white));
-    EXPECT_TRUE(Near(Pixel(0.75, 0.75), black));
-    EXPECT_TRUE(Near(Pixel(0.55, 0.2), black));
+    EXPECT_TRUE(Near(WindowPixel(0.12, 0.12), red));
+    EXPECT_TRUE(Near(WindowPixel(0.37, 0.12), green));
+    EXPECT_TRUE(Near(WindowPixel(0.12, 0.37), blue));
+    EXPECT_TRUE(Near(WindowPixel(0.37, 0.37), white));
+    EXPECT_TRUE(Near(WindowPixel(0.75, 0.75), black));
+    EXPECT_TRUE(Near(WindowPixel(0.55, 0.2), black));
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
@@ -278,13 +259,13 @@ TEST_F(RendererGL, TriangleModesDrawHalfTheSquare)
         for (int piece = Top; piece <= Right; ++piece)
         {
             bool const lit = piece == c.lit[0] || piece == c.lit[1];
-            EXPECT_TRUE(Near(Pixel(at[piece][0], at[piece][1]), lit ? white : black))
+            EXPECT_TRUE(Near(WindowPixel(at[piece][0], at[piece][1]), lit ? white : black))
                 << "mode " << c.mode << ", piece " << piece;
         }
     }
     sprite->m_DrawMode = 7;
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.5, 0.15), black));
+    EXPECT_TRUE(Near(WindowPixel(0.5, 0.15), black));
 }
 
 TEST_F(RendererGL, OverlayDepthDecidesWhatIsOnTop)
@@ -292,14 +273,14 @@ TEST_F(RendererGL, OverlayDepthDecidesWhatIsOnTop)
     SpriteObject* const redSprite = Overlay(Plain(4, red), 0.0, 0.0, 6.0, 0.5);
     Overlay(Plain(4, green), 0.0, 0.0, 6.0, 0.1);
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.2, 0.2), green)); // drawn in creation order until sorted
+    EXPECT_TRUE(Near(WindowPixel(0.2, 0.2), green)); // drawn in creation order until sorted
     m_graphics->UpdateScreenSprites();
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.2, 0.2), red));
+    EXPECT_TRUE(Near(WindowPixel(0.2, 0.2), red));
 
     redSprite->m_Visible = false;
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.2, 0.2), green));
+    EXPECT_TRUE(Near(WindowPixel(0.2, 0.2), green));
 }
 
 TEST_F(RendererGL, BlendedAndTintedSprites)
@@ -312,11 +293,11 @@ TEST_F(RendererGL, BlendedAndTintedSprites)
     m_graphics->UpdateScreenSprites();
 
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.5, 0.5), white)); // unblended, the veil covers all
+    EXPECT_TRUE(Near(WindowPixel(0.5, 0.5), white)); // unblended, the veil covers all
 
     veil->m_Blend = true;
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.5, 0.5), {128, 128, 255, 255}));
+    EXPECT_TRUE(Near(WindowPixel(0.5, 0.5), {128, 128, 255, 255}));
 
     veil->m_Blend = false;
     veil->m_UseColor = true;
@@ -324,7 +305,7 @@ TEST_F(RendererGL, BlendedAndTintedSprites)
     veil->m_Color[1] = 0.0f;
     veil->m_Color[2] = 0.0f;
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.5, 0.5), red));
+    EXPECT_TRUE(Near(WindowPixel(0.5, 0.5), red));
     GLfloat colour[4] = {};
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_EQ(colour[1], 1.0f); // put back to white
@@ -336,16 +317,16 @@ TEST_F(RendererGL, UnloadedAndDeletedSpritesAreNoLongerDrawn)
     SpriteObject* const left = Overlay(texture, 0.0, 0.0, SpriteObject::Screen_Size / 2);
     Overlay(Plain(4, red), 0.5, 0.0, SpriteObject::Screen_Size / 2);
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.25, 0.25), green));
+    EXPECT_TRUE(Near(WindowPixel(0.25, 0.25), green));
     m_graphics->DeleteObject(left);
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.25, 0.25), black));
-    EXPECT_TRUE(Near(Pixel(0.75, 0.25), red));
+    EXPECT_TRUE(Near(WindowPixel(0.25, 0.25), black));
+    EXPECT_TRUE(Near(WindowPixel(0.75, 0.25), red));
 
     Overlay(texture, 0.0, 0.0, SpriteObject::Screen_Size / 2);
     m_graphics->UnloadResource(texture);
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.25, 0.25), black));
+    EXPECT_TRUE(Near(WindowPixel(0.25, 0.25), black));
     EXPECT_EQ(m_graphics->ScreenObjectList().size(), 1u);
 }
 
@@ -357,8 +338,8 @@ TEST_F(RendererGL, AWorldSpriteIsSeenByTheCamera)
     m_graphics->SetCamera(view);
     m_graphics->CreateSpriteObject(Plain(4, blue), false);
     m_graphics->RenderScene();
-    EXPECT_TRUE(Near(Pixel(0.5, 0.5), blue));
-    EXPECT_TRUE(Near(Pixel(0.05, 0.05), black));
+    EXPECT_TRUE(Near(WindowPixel(0.5, 0.5), blue));
+    EXPECT_TRUE(Near(WindowPixel(0.05, 0.05), black));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
 }
 
@@ -402,6 +383,6 @@ TEST_F(RendererGL, TextAndSpriteShowOnTheOverlay)
             lit += row[x * 4] > 128 && row[x * 4 + 1] > 128 && row[x * 4 + 2] > 128;
     }
     EXPECT_GT(lit, 100);
-    EXPECT_TRUE(Near(Pixel(0.6, 0.85), red));
-    EXPECT_TRUE(Near(Pixel(0.95, 0.95), black));
+    EXPECT_TRUE(Near(WindowPixel(0.6, 0.85), red));
+    EXPECT_TRUE(Near(WindowPixel(0.95, 0.95), black));
 }

@@ -1,13 +1,35 @@
 #include "renderer_support.h"
 #include "TestTemp.h"
 
+#include <GL/gl.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 namespace renderer_test
 {
+
+::testing::AssertionResult Near(Rgba got, Rgba want)
+{
+    int const tolerance = 8;
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
+           << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+}
+
+Rgba WindowPixel(double x, double y)
+{
+    unsigned char rgba[4] = {};
+    glReadPixels(static_cast<int>(x * 800), 599 - static_cast<int>(y * 600), 1, 1, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
 
 void Fill(Render::Texture::Image& image, int x, int y, int width, int height, Rgba colour)
 {

@@ -17,6 +17,13 @@ struct Rgba
     unsigned char r, g, b, a;
 };
 
+// Within 8 levels on each colour channel; alpha is not compared.
+::testing::AssertionResult Near(Rgba got, Rgba want);
+
+// The pixel of the 800x600 window at window fraction (x, y), y from the
+// top, read back from the frame last drawn.
+Rgba WindowPixel(double x, double y);
+
 // Fills the rectangle of a 24- or 32-bit image with one colour.
 void Fill(Render::Texture::Image& image, int x, int y, int width, int height, Rgba colour);
 

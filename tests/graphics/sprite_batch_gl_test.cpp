@@ -4,6 +4,7 @@
 // hidden, blended, one switched to the world) shows what it shows drawn
 // sprite by sprite.
 #include "support/GlWindowTest.h"
+#include "support/PictureDifference.h"
 #include "renderer_support.h"
 
 #include "graphics/opengl/OpenGLGraphics.h"
@@ -12,8 +13,6 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -21,7 +20,9 @@ namespace
 using Render::Texture::Image;
 using Render::Texture::SpriteObject;
 using renderer_test::Fill;
+using renderer_test::Near;
 using renderer_test::Rgba;
+using renderer_test::WindowPixel;
 using vec3 = math::vector<double, 3>;
 
 Rgba const red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
@@ -58,13 +59,6 @@ protected:
         sprite->SetScreenPosition(x * size, y * size);
         return sprite;
     }
-    Rgba Pixel(double x, double y) const
-    {
-        unsigned char rgba[4] = {};
-        glReadPixels(static_cast<int>(x * 800), 599 - static_cast<int>(y * 600), 1, 1, GL_RGBA,
-                     GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
     // One frame, its draw calls of overlay sprites counted.
     int Frame()
     {
@@ -83,17 +77,6 @@ protected:
     }
 };
 
-::testing::AssertionResult Near(Rgba got, Rgba want)
-{
-    int const tolerance = 8;
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
-           << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
-}
-
 TEST_F(SpriteBatchGL, ASpriteOverAnotherTextureStaysOverIt)
 {
     int const reds = Plain(red);
@@ -103,10 +86,10 @@ TEST_F(SpriteBatchGL, ASpriteOverAnotherTextureStaysOverIt)
     Overlay(Plain(green), 0.3, 0.0, 0.4, 0.4, 1.0);
     Overlay(reds, 0.6, 0.0, 0.3, 0.4, 2.0);
     EXPECT_EQ(Frame(), 3);
-    EXPECT_TRUE(Near(Pixel(0.1, 0.2), red));
-    EXPECT_TRUE(Near(Pixel(0.35, 0.2), green));
-    EXPECT_TRUE(Near(Pixel(0.65, 0.2), red));
-    EXPECT_TRUE(Near(Pixel(0.8, 0.2), red));
+    EXPECT_TRUE(Near(WindowPixel(0.1, 0.2), red));
+    EXPECT_TRUE(Near(WindowPixel(0.35, 0.2), green));
+    EXPECT_TRUE(Near(WindowPixel(0.65, 0.2), red));
+    EXPECT_TRUE(Near(WindowPixel(0.8, 0.2), red));
 }
 
 TEST_F(SpriteBatchGL, SpritesThatTouchKeepTheirOrder)
@@ -127,8 +110,8 @@ TEST_F(SpriteBatchGL, SpritesApartShareOneDrawPerTexture)
         Overlay(i % 2 ? greens : reds, 0.05 + i * 0.15, 0.4, 0.1, 0.1, i);
     EXPECT_EQ(Frame(), 2);
     for (int i = 0; i < 6; ++i)
-        EXPECT_TRUE(Near(Pixel(0.1 + i * 0.15, 0.45), i % 2 ? green : red)) << i;
-    EXPECT_TRUE(Near(Pixel(0.17, 0.45), {0, 0, 0, 0}));
+        EXPECT_TRUE(Near(WindowPixel(0.1 + i * 0.15, 0.45), i % 2 ? green : red)) << i;
+    EXPECT_TRUE(Near(WindowPixel(0.17, 0.45), {0, 0, 0, 0}));
 
     // Tints are part of a run's state.
     Overlay(reds, 0.05, 0.7, 0.1, 0.1, 10)->m_UseColor = true;
@@ -178,24 +161,15 @@ TEST_F(SpriteBatchGL, AMixedOverlayLooksAsDrawnSpriteBySprite)
 
     std::vector<unsigned char> const single = Picture(false);
     std::vector<unsigned char> const batched = Picture(true);
-    long differing = 0;
-    int largest = 0;
-    for (std::size_t i = 0; i < single.size(); i += 4)
-    {
-        int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(single[i + c] - batched[i + c]));
-        differing += worst > 0;
-        largest = std::max(largest, worst);
-    }
+    auto const [differing, largest] = picture_difference::ComparePictures(single, batched);
     // The corners round otherwise than the driver's matrix: a few pixels on the
     // veil's sharp steps, magnified 40 times, filter a little differently; a
     // sprite out of order or misplaced changes many pixels by far more.
     EXPECT_LE(largest, 8) << differing << " pixels differ";
     EXPECT_LT(differing, 500) << "by up to " << largest;
     // The picture is what the sprites make, not an empty frame both ways.
-    EXPECT_TRUE(Near(Pixel(0.95, 0.05), blue));
-    EXPECT_TRUE(Near(Pixel(0.25, 0.55), {255, 128, 0, 255}));
+    EXPECT_TRUE(Near(WindowPixel(0.95, 0.05), blue));
+    EXPECT_TRUE(Near(WindowPixel(0.25, 0.55), {255, 128, 0, 255}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // texture filtering. The busiest pages take far fewer draw calls than they
 // have sprites.
 #include "support/GlWindowTest.h"
+#include "support/PictureDifference.h"
 
 #include "graphics/scene/ScreenObjects.h"
 #include "graphics/scene/Sprite.h"
@@ -18,8 +19,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -88,17 +87,7 @@ protected:
             int const draws = m_graphics->OverlayBatch().DrawCount();
             int const sprites = VisibleSprites();
 
-            long differing = 0;
-            int largest = 0;
-            for (std::size_t i = 0; i < single.size(); i += 4)
-            {
-                int worst = 0;
-                for (std::size_t c = 0; c < 3; ++c)
-                    worst = std::max(worst, std::abs(single[i + c] - batched[i + c]));
-                if (worst > 0)
-                    ++differing;
-                largest = std::max(largest, worst);
-            }
+            auto const [differing, largest] = picture_difference::ComparePictures(single, batched);
             // Rounding moves a texel's weight by a step or two on a few rows and columns (8,
             // the renderer tests' tolerance, at most); a sprite drawn out of order, missing or
             // misplaced changes many pixels by far more.

@@ -16,7 +16,6 @@
 #include "platform/TimerManager.h"
 #include "game/links/NetworkLink.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -270,27 +269,14 @@ protected:
 
     [[noreturn]] void RunCopy(int commands, int replies)
     {
-        std::string pending;
+        piped_copy::CopyCommands served(commands, replies);
         bool quit = false;
         Clock::time_point const end = Clock::now() + std::chrono::seconds(90);
         while (!quit && Clock::now() < end)
         {
-            pollfd p{commands, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0)
-                continue;
-            char buf[512];
-            ssize_t const n = read(commands, buf, sizeof buf);
-            if (n <= 0)
+            if (!served.Serve(50,
+                              [&](std::string const& command) { return Execute(command, quit); }))
                 break;
-            pending.append(buf, static_cast<std::size_t>(n));
-            std::size_t nl;
-            while ((nl = pending.find('\n')) != std::string::npos)
-            {
-                std::string const reply = Execute(pending.substr(0, nl), quit) + "\n";
-                pending.erase(0, nl + 1);
-                if (write(replies, reply.data(), reply.size()) < 0)
-                    quit = true;
-            }
         }
         // Sockets and threads end with the process.
         _exit(quit ? 0 : 3);

@@ -12,6 +12,11 @@
 // - The destructor says "quit", waits up to five seconds for a clean end
 //   (status 0 expected) and kills the copy after that.
 // Header only: it reports through GoogleTest.
+//
+// CopyCommands is the copy's side of the same pipes: Serve answers every
+// whole command line that arrived within the wait and tells the copy when
+// the test process is gone (its pipe closed, or a reply could not be
+// written). It needs nothing of GoogleTest.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -131,6 +136,42 @@ private:
     int m_commands = -1;
     int m_replies = -1;
     std::string m_buffer;
+};
+
+class CopyCommands
+{
+public:
+    CopyCommands(int commands, int replies) : m_commands(commands), m_replies(replies) {}
+
+    // Waits at most waitMs for commands and writes answer(command) for each
+    // complete line read. A line split over two reads waits for its end.
+    // False once the test process is gone: the copy then ends.
+    template <class Answer> bool Serve(int waitMs, Answer answer)
+    {
+        pollfd p{m_commands, POLLIN, 0};
+        if (poll(&p, 1, waitMs) <= 0)
+            return true;
+        char buf[512];
+        ssize_t const n = read(m_commands, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        m_pending.append(buf, static_cast<std::size_t>(n));
+        for (std::size_t nl = m_pending.find('\n'); nl != std::string::npos;
+             nl = m_pending.find('\n'))
+        {
+            std::string const command = m_pending.substr(0, nl);
+            m_pending.erase(0, nl + 1);
+            std::string const reply = answer(command) + "\n";
+            if (write(m_replies, reply.data(), reply.size()) < 0)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    int m_commands;
+    int m_replies;
+    std::string m_pending;
 };
 
 } // namespace piped_copy

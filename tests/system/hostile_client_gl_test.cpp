@@ -39,7 +39,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -369,7 +368,7 @@ std::string Execute(std::string const& line, GameDriver& driver, ChatLog const& 
         bool const started =
             driver.Start({"-nosplash", "-nocountdown"}) && OnPage(driver, "Main", 60);
         ChatLog chat;
-        std::string pending;
+        piped_copy::CopyCommands served(commands, replies);
         bool quit = false;
         for (int frame = 0; !quit && frame < MaxFrames && !driver.OutOfTime(); ++frame)
         {
@@ -378,28 +377,15 @@ std::string Execute(std::string const& line, GameDriver& driver, ChatLog const& 
                 driver.Frame();
                 chat.Look();
             }
-            pollfd p{commands, POLLIN, 0};
-            if (poll(&p, 1, started ? 0 : 20) <= 0)
-                continue;
-            char buffer[512];
-            ssize_t const n = read(commands, buffer, sizeof buffer);
-            if (n <= 0)
-                break; // the test process is gone
-            pending.append(buffer, static_cast<std::size_t>(n));
-            for (std::size_t nl = pending.find('\n'); nl != std::string::npos;
-                 nl = pending.find('\n'))
+            auto const answer = [&](std::string const& line)
             {
-                std::string const line = pending.substr(0, nl);
-                pending.erase(0, nl + 1);
-                std::string const reply =
-                    (started
-                         ? Execute(line, driver, chat, quit)
-                         : (line == "quit" ? (quit = true, std::string("ok"))
-                                           : "failed: the game did not start: " + driver.Error())) +
-                    "\n";
-                if (write(replies, reply.data(), reply.size()) < 0)
-                    quit = true;
-            }
+                return started
+                           ? Execute(line, driver, chat, quit)
+                           : (line == "quit" ? (quit = true, std::string("ok"))
+                                             : "failed: the game did not start: " + driver.Error());
+            };
+            if (!served.Serve(started ? 0 : 20, answer))
+                break; // the test process is gone
         }
         if (started && !driver.Ended())
         {

@@ -51,6 +51,17 @@ protected:
                network_match::JoinLobby(bob, host, "127.0.0.1", m_port);
     }
 
+    // Gathers the three and starts the match. A test returns at once when
+    // this skipped (no window) or failed fatally.
+    void StartTheMatch(PlayerCopy& host, PlayerCopy& ann, PlayerCopy& bob)
+    {
+        bool const gathered = Gather(host, ann, bob);
+        if (!m_skip.empty())
+            GTEST_SKIP() << m_skip;
+        ASSERT_TRUE(gathered);
+        ASSERT_TRUE(network_match::StartMatch(host, {&ann, &bob}));
+    }
+
     std::string m_port;
     std::string m_skip;
 };
@@ -117,11 +128,9 @@ TEST_F(NetworkMatch, AClientKilledMidMatchLeavesTheHostAndTheOtherClientPlaying)
     PlayerCopy host("Hostess");
     PlayerCopy ann("Ann");
     PlayerCopy bob("Bob");
-    bool const gathered = Gather(host, ann, bob);
-    if (!m_skip.empty())
-        GTEST_SKIP() << m_skip;
-    ASSERT_TRUE(gathered);
-    ASSERT_TRUE(network_match::StartMatch(host, {&ann, &bob}));
+    StartTheMatch(host, ann, bob);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     std::this_thread::sleep_for(std::chrono::seconds(5));
     bob.Kill();
 
@@ -145,11 +154,9 @@ TEST_F(NetworkMatch, TheHostQuittingTheMatchReturnsTheClientsToTheMenuWithTheSer
     PlayerCopy host("Hostess");
     PlayerCopy ann("Ann");
     PlayerCopy bob("Bob");
-    bool const gathered = Gather(host, ann, bob);
-    if (!m_skip.empty())
-        GTEST_SKIP() << m_skip;
-    ASSERT_TRUE(gathered);
-    ASSERT_TRUE(network_match::StartMatch(host, {&ann, &bob}));
+    StartTheMatch(host, ann, bob);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     std::this_thread::sleep_for(std::chrono::seconds(3));
 
     // Escape brings up the pause page, whose quit button ends the match.

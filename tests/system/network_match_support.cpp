@@ -386,7 +386,7 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
         std::string failure = started ? "" : "nowindow";
         if (started && !EnterNamespace(netns))
             failure = "nonamespace";
-        std::string pending;
+        piped_copy::CopyCommands commandsIn(commands, replies);
         bool quit = false;
         Clock::time_point const end = Clock::now() + std::chrono::seconds(ChildSeconds);
         while (!quit && Clock::now() < end)
@@ -394,27 +394,16 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
             Clock::time_point const frameStart = Clock::now();
             if (failure.empty() && Step(driver, record.begin))
                 Observe(driver, record);
-            pollfd p{commands, POLLIN, 0};
-            if (poll(&p, 1, 0) > 0)
-            {
-                char buf[512];
-                ssize_t const n = read(commands, buf, sizeof buf);
-                if (n <= 0)
-                    break; // the test process is gone
-                pending.append(buf, static_cast<std::size_t>(n));
-                std::size_t nl;
-                while ((nl = pending.find('\n')) != std::string::npos)
-                {
-                    std::string const command = pending.substr(0, nl);
-                    pending.erase(0, nl + 1);
-                    std::string const reply = (failure.empty() || command == "quit"
-                                                   ? Execute(command, driver, record, quit)
-                                                   : failure) +
-                                              "\n";
-                    if (write(replies, reply.data(), reply.size()) < 0)
-                        quit = true;
-                }
-            }
+            bool const served =
+                commandsIn.Serve(0,
+                                 [&](std::string const& command)
+                                 {
+                                     return failure.empty() || command == "quit"
+                                                ? Execute(command, driver, record, quit)
+                                                : failure;
+                                 });
+            if (!served)
+                break; // the test process is gone
             std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(record.periodMs));
         }
         status = quit ? 0 : 3;
