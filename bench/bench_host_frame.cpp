@@ -356,14 +356,9 @@ std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<Clien
     if (home.Path().empty())
         return "no temporary home";
     std::unique_ptr<Links::ProgramLinks> links;
-    game_driver::Options options;
+    game_driver::Options options = game_driver::ProgramOptions(links);
     options.home = home.Path();
     options.wallSeconds = 50.0;
-    options.installLinks = [&links](Game& game)
-    {
-        links = std::make_unique<Links::ProgramLinks>(game);
-        links->Install();
-    };
     game_driver::GameDriver driver(options);
     if (!driver.Start({"-nosplash", "-nocountdown"}))
         return "no game: " + driver.Error() + " (run under xvfb-run)";

@@ -2,6 +2,7 @@
 #include "support/TemporaryFolder.h"
 
 #include "game/Game.h"
+#include "game/links/ProgramLinks.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBMenu.h"
 #include "platform/GameWindow.h"
@@ -282,6 +283,17 @@ std::string GameDriver::MenuPage() const
         return std::string();
     GUI::ZBCanvas const* const page = GUI::ZBMenu::gMenu->current();
     return page ? page->name() : std::string();
+}
+
+Options ProgramOptions(std::unique_ptr<Links::ProgramLinks>& links)
+{
+    Options options;
+    options.installLinks = [&links](Game& game)
+    {
+        links = std::make_unique<Links::ProgramLinks>(game);
+        links->Install();
+    };
+    return options;
 }
 
 } // namespace game_driver

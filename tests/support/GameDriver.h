@@ -38,6 +38,11 @@
 
 class Game;
 
+namespace Links
+{
+class ProgramLinks;
+}
+
 namespace game_driver
 {
 
@@ -57,6 +62,11 @@ struct Options
     // game runs without them, each missing link skipping its steps.
     std::function<void(Game&)> installLinks;
 };
+
+// Options whose game gets the shipped program's links (sound on the null
+// device, the network, the HUD, the front end), kept in `links`, installed
+// as the program's entry does before the game starts.
+Options ProgramOptions(std::unique_ptr<Links::ProgramLinks>& links);
 
 class GameDriver
 {

@@ -353,13 +353,8 @@ std::string Execute(std::string const& line, GameDriver& driver, ChatLog const& 
     int status = 3;
     {
         std::unique_ptr<Links::ProgramLinks> links;
-        game_driver::Options options;
+        game_driver::Options options = game_driver::ProgramOptions(links);
         options.wallSeconds = CopySeconds;
-        options.installLinks = [&links](Game& game)
-        {
-            links = std::make_unique<Links::ProgramLinks>(game);
-            links->Install();
-        };
         GameDriver driver(options);
         // The profile file is the one of the test program's HOME, shared
         // with the other whole-game tests: it is left as this copy found it.

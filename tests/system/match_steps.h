@@ -14,11 +14,6 @@
 #include <memory>
 #include <string>
 
-namespace Links
-{
-class ProgramLinks;
-}
-
 namespace match_steps
 {
 
@@ -26,10 +21,7 @@ int const CountdownState = 2;
 int const MatchState = 3;
 int const MenuState = 7;
 
-// Driver options that install the shipped program's links (sound on the
-// null device, the network, the HUD, the front end) into `links`, as the
-// program's entry does, before the game starts.
-game_driver::Options ProgramOptions(std::unique_ptr<Links::ProgramLinks>& links);
+using game_driver::ProgramOptions;
 
 // Frames until at least `ms` of game time have passed.
 void RunFor(game_driver::GameDriver& driver, unsigned int ms);

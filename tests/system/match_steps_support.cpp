@@ -2,7 +2,6 @@
 #include "support/GuiDriver.h"
 
 #include "game/Game.h"
-#include "game/links/ProgramLinks.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBPoint.h"
@@ -22,17 +21,6 @@ namespace match_steps
 {
 
 using game_driver::GameDriver;
-
-game_driver::Options ProgramOptions(std::unique_ptr<Links::ProgramLinks>& links)
-{
-    game_driver::Options options;
-    options.installLinks = [&links](Game& game)
-    {
-        links = std::make_unique<Links::ProgramLinks>(game);
-        links->Install();
-    };
-    return options;
-}
 
 void RunFor(GameDriver& driver, unsigned int ms)
 {

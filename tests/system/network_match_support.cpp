@@ -367,15 +367,10 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
         std::fprintf(stderr, "%s: no display of its own, the test's is used\n", name.c_str());
     {
         std::unique_ptr<Links::ProgramLinks> links;
-        game_driver::Options options;
+        game_driver::Options options = game_driver::ProgramOptions(links);
         // The clock moves with the wall clock (Step), not by the frame.
         options.frameMs = 0;
         options.wallSeconds = ChildSeconds;
-        options.installLinks = [&links](Game& game)
-        {
-            links = std::make_unique<Links::ProgramLinks>(game);
-            links->Install();
-        };
         Record record;
         GameDriver driver(options);
         bool const started = driver.Start({"-nosplash", "-noplayerlimit"});

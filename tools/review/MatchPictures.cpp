@@ -114,14 +114,9 @@ std::string MatchPictures::Shoot()
 void MatchPictures::ShootHere(std::string const& home)
 {
     std::unique_ptr<Links::ProgramLinks> links;
-    game_driver::Options options;
+    game_driver::Options options = game_driver::ProgramOptions(links);
     options.home = home;
     options.wallSeconds = ChildSeconds - 20;
-    options.installLinks = [&links](Game& game)
-    {
-        links = std::make_unique<Links::ProgramLinks>(game);
-        links->Install();
-    };
     game_driver::GameDriver driver(options);
     if (!driver.Start({"-nosplash"}))
         throw Stop{driver.Error()};
