@@ -12,7 +12,7 @@
 #include "gui/ZBImage.h"
 #include "gui/ZBMenu.h"
 #include "platform/GameClock.h"
-#include "platform/GameWindow.h"
+#include "support/SizedWindow.h"
 #include "platform/Ticks.h"
 
 #include <memory>
@@ -20,23 +20,6 @@
 
 namespace
 {
-
-class SizedWindow : public Window::GameWindow
-{
-public:
-    SizedWindow()
-    {
-        m_width = 800;
-        m_height = 600;
-        s_window = this;
-    }
-    ~SizedWindow() override { s_window = nullptr; }
-    bool SetWindowSize(int, int) override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
-};
 
 class BenchPlayer : public BasicPlayer
 {
@@ -64,7 +47,7 @@ public:
 void HudUpdate(benchmark::State& state)
 {
     Platform::SetFixedTicks(1000);
-    SizedWindow window;
+    sized_window::SizedWindow window;
     Render::NullGraphics::Create(800, 600);
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
     Match match;

@@ -28,7 +28,7 @@
 #include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "platform/GameClock.h"
-#include "platform/GameWindow.h"
+#include "support/SizedWindow.h"
 #include "platform/HeapTuning.h"
 #include "platform/InputMgr.h"
 #include "platform/Ticks.h"
@@ -51,23 +51,6 @@
 namespace
 {
 
-class BenchWindow : public Window::GameWindow
-{
-public:
-    BenchWindow()
-    {
-        m_width = 800;
-        m_height = 600;
-        s_window = this;
-    }
-    ~BenchWindow() override { s_window = nullptr; }
-    bool SetWindowSize(int, int) override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
-};
-
 char const* const Files[] = {"tests/gui/fixtures/pages/every_element.xml",
                              "resources/gui/frontend.xml", "resources/gui/ingame.xml"};
 
@@ -75,7 +58,7 @@ char const* const Files[] = {"tests/gui/fixtures/pages/every_element.xml",
 // pictures serve every load; the pages and their widgets go with the file.
 void BM_BuildPageFile(benchmark::State& state)
 {
-    BenchWindow window;
+    sized_window::SizedWindow window;
     Render::NullGraphics::Create(800, 600);
     std::string const path = Files[state.range(0)];
     std::size_t widgets = 0;
@@ -97,7 +80,7 @@ BENCHMARK(BM_BuildPageFile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // The first build, with every picture decoded (the cache emptied each time).
 void BM_BuildPageFileCold(benchmark::State& state)
 {
-    BenchWindow window;
+    sized_window::SizedWindow window;
     Render::NullGraphics::Create(800, 600);
     std::string const path = Files[state.range(0)];
     for (auto _ : state)
@@ -156,7 +139,7 @@ std::string WriteGeneratedPage(Generated kind, long count)
 
 template <Generated Kind> void BM_BuildGeneratedPage(benchmark::State& state)
 {
-    BenchWindow window;
+    sized_window::SizedWindow window;
     Render::NullGraphics::Create(800, 600);
     std::string const path = WriteGeneratedPage(Kind, state.range(0));
     std::size_t widgets = 0;
@@ -224,7 +207,7 @@ std::string LongLine()
 // (so that it wraps into several rows), on the null renderer.
 void BM_ListBoxWrapLongLine(benchmark::State& state)
 {
-    BenchWindow window;
+    sized_window::SizedWindow window;
     Render::NullGraphics::Create(800, 600);
     {
         std::string const line = LongLine();
@@ -250,7 +233,7 @@ BENCHMARK(BM_ListBoxWrapLongLine)->Unit(benchmark::kMillisecond);
 // the view follows the end of the text at every key.
 void BM_LineEditTypeLongLine(benchmark::State& state)
 {
-    BenchWindow window;
+    sized_window::SizedWindow window;
     Render::NullGraphics::Create(800, 600);
     {
         std::string const line = LongLine();
@@ -272,7 +255,7 @@ BENCHMARK(BM_LineEditTypeLongLine)->Unit(benchmark::kMillisecond);
 // one call per iteration.
 void BM_UpdateAllAnimations(benchmark::State& state)
 {
-    BenchWindow window;
+    sized_window::SizedWindow window;
     Render::NullGraphics::Create(800, 600);
     Platform::SetFixedTicks(0);
     {

@@ -2,7 +2,7 @@
 // and the reader's refusal of short, forged and inconsistent files.
 #include "ai/AIMapWaypoints.h"
 
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 
 #include <gtest/gtest.h>
 

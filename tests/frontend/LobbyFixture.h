@@ -8,7 +8,7 @@
 #include "gui/frontend/NetLink.h"
 #include "graphics/null/NullGraphics.h"
 #include "network/NetworkMessage.h"
-#include "platform/GameWindow.h"
+#include "support/SizedWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -105,20 +105,14 @@ public:
     int cleanups = 0;
 };
 
-class SizingWindow : public Window::GameWindow
+class SizingWindow : public sized_window::SizedWindow
 {
 public:
-    SizingWindow();
-    ~SizingWindow() override;
     bool SetWindowSize(int width, int height) override
     {
         sizes.emplace_back(width, height);
         return true;
     }
-    bool SetFullScreen(bool) override { return false; }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
 
     std::vector<std::pair<int, int>> sizes;
 };

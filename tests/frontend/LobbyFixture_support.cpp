@@ -17,18 +17,6 @@
 namespace lobby_test
 {
 
-SizingWindow::SizingWindow()
-{
-    m_width = 800;
-    m_height = 600;
-    s_window = this;
-}
-
-SizingWindow::~SizingWindow()
-{
-    s_window = nullptr;
-}
-
 void LobbyTest::SetUp()
 {
     Platform::SetFixedTicks(0);

@@ -2,7 +2,7 @@
 
 #include "marker_renderer_support.h"
 
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // nothing crashes.
 #include "game/Level.h"
 
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 #include "level_renderer_support.h"
 
 #include <gtest/gtest.h>

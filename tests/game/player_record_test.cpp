@@ -2,7 +2,7 @@
 
 #include "graphics/scene/Sprite.h"
 #include "gui/ZBImage.h"
-#include "platform/GameWindow.h"
+#include "support/SizedWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -180,27 +180,9 @@ TEST_F(PlayerRecordTest, DeletingAPlayerAfterTheRendererIsGoneDoesNotFail)
     SUCCEED();
 }
 
-// A window that only has a size, which the GUI measures text against.
-class SizedWindow : public Window::GameWindow
-{
-public:
-    SizedWindow()
-    {
-        m_width = 800;
-        m_height = 600;
-        s_window = this;
-    }
-    ~SizedWindow() override { s_window = nullptr; }
-    bool SetWindowSize(int, int) override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
-};
-
 TEST_F(PlayerRecordTest, TheNameFloatsAboveThePlayerAndTurnsToTheCamera)
 {
-    SizedWindow window;
+    sized_window::SizedWindow window;
     {
         TestPlayer player;
         player.SetPlayerName("Ann");
@@ -222,7 +204,7 @@ TEST_F(PlayerRecordTest, TheNameFloatsAboveThePlayerAndTurnsToTheCamera)
 
 TEST_F(PlayerRecordTest, NamingAPlayerTwiceLeavesOneLabelOfTheLastName)
 {
-    SizedWindow window;
+    sized_window::SizedWindow window;
     {
         TestPlayer player;
         player.SetPlayerName("Ann");
@@ -248,7 +230,7 @@ TEST_F(PlayerRecordTest, NamingAPlayerTwiceLeavesOneLabelOfTheLastName)
 
 TEST_F(PlayerRecordTest, WithoutAFontThePlayerHasNoLabelAndTheMatchGoesOn)
 {
-    SizedWindow window;
+    sized_window::SizedWindow window;
     TestPlayer player;
     // Away from the source tree there is no font family to load.
     ASSERT_EQ(0, chdir(::testing::TempDir().c_str()));

@@ -5,8 +5,9 @@
 // the HUD, the sound and the front end.
 #pragma once
 
-#include "TestTemp.h"
-#include "platform/FakeInput.h"
+#include "support/TestTemp.h"
+#include "support/FakeInput.h"
+#include "support/SizedWindow.h"
 
 #include "game/Game.h"
 #include "game/GagStation.h"
@@ -39,10 +40,10 @@ namespace game_test
 
 unsigned int const ClockStart = 5000;
 
-class ResizeWindow : public FakeWindow
+class ResizeWindow : public sized_window::SizedWindow
 {
 public:
-    ResizeWindow() : FakeWindow(800, 600) {}
+    ResizeWindow() : SizedWindow(800, 600) {}
     bool SetWindowSize(int width, int height) override
     {
         sizes.emplace_back(width, height);

@@ -1,5 +1,5 @@
 #include "codec_fixtures.h"
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 
 #include "support/LibpngStreams.h"
 

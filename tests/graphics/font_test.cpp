@@ -4,7 +4,7 @@
 // the family files written here live elsewhere, which also shows that face
 // paths are taken relative to the working directory.
 #include "graphics/font/FontFace.h"
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 #include "graphics/font/FontFamily.h"
 #include "graphics/font/FontFamilyRegistry.h"
 

@@ -1,5 +1,5 @@
 #include "renderer_support.h"
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 
 #include <GL/gl.h>
 

@@ -3,7 +3,7 @@
 // particle explosion show where they should, the post swings and the
 // explosion spreads; the terrain pass's culling and frustum; particles
 // switched off and on, and overlay particles.
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 #include "support/FrameReadBack.h"
 #include "support/GlWindowTest.h"
 #include "support/ParticleChain.h"

@@ -1,7 +1,7 @@
 // The scene file's world section read on the null renderer: what a good
 // section builds (tables, tree grouping, boxes), every way a section fails
 // and what it leaves loaded, and what deleting the world object unloads.
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 #include "renderer_support.h"
 
 #include "graphics/scene/OpenGLWorldObject.h"

@@ -2,7 +2,7 @@
 // page changes with their turning capture, routing of input events built by
 // hand, tooltips, key-binding capture and the typed look-ups.
 #include "page_file_support.h"
-#include "platform/FakeInput.h"
+#include "support/FakeInput.h"
 #include "widget_test_support.h"
 
 #include "graphics/scene/Sprite.h"

@@ -2,7 +2,7 @@
 // written from a string, and stderr captured around a load.
 #pragma once
 
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 #include "gui/ZBGUIFile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "widget_test_support.h"
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 
 #include "gui/ZBImage.h"
 #include "platform/GameClock.h"
@@ -13,18 +13,6 @@
 
 namespace widget_test
 {
-
-SizedWindow::SizedWindow(int width, int height)
-{
-    m_width = width;
-    m_height = height;
-    s_window = this;
-}
-
-SizedWindow::~SizedWindow()
-{
-    s_window = nullptr;
-}
 
 namespace
 {

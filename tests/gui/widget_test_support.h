@@ -4,7 +4,7 @@
 #pragma once
 
 #include "graphics/null/NullGraphics.h"
-#include "platform/GameWindow.h"
+#include "support/SizedWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,7 @@
 namespace widget_test
 {
 
-class SizedWindow : public Window::GameWindow
-{
-public:
-    SizedWindow(int width, int height);
-    ~SizedWindow() override;
-    bool SetWindowSize(int, int) override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
-};
+using sized_window::SizedWindow;
 
 // Writes a 32-bit BMP of one colour into the test's temporary folder and
 // returns its path.

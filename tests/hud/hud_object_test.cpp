@@ -2,7 +2,7 @@
 // builds, its release, and the frame update's contract with the game.
 #include "hud_support.h"
 
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 #include "game/Hotspot.h"
 #include "game/hud/HUDEffect.h"
 #include "game/hud/LeaderBoardEffect.h"

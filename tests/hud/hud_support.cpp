@@ -23,18 +23,6 @@ namespace
 unsigned int const ClockStart = 5000;
 } // namespace
 
-SizedWindow::SizedWindow(int width, int height)
-{
-    m_width = width;
-    m_height = height;
-    s_window = this;
-}
-
-SizedWindow::~SizedWindow()
-{
-    s_window = nullptr;
-}
-
 void HudTest::SetUp()
 {
     ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));

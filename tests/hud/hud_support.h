@@ -8,7 +8,7 @@
 #include "game/hud/HUDGame.h"
 #include "game/hud/cHUD.h"
 #include "graphics/null/NullGraphics.h"
-#include "platform/GameWindow.h"
+#include "support/SizedWindow.h"
 #include "platform/TimerManager.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +28,7 @@ class ZBProgressBar;
 namespace hud_test
 {
 
-class SizedWindow : public Window::GameWindow
-{
-public:
-    SizedWindow(int width, int height);
-    ~SizedWindow() override;
-    bool SetWindowSize(int, int) override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
-};
+using sized_window::SizedWindow;
 
 // A player whose controls nobody reads.
 class HudPlayer : public BasicPlayer

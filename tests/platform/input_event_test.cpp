@@ -1,4 +1,5 @@
-#include "FakeInput.h"
+#include "support/FakeInput.h"
+#include "support/SizedWindow.h"
 
 #include "platform/InputEvent.h"
 
@@ -11,7 +12,7 @@ using namespace Input;
 class InputEvents : public ::testing::Test
 {
 protected:
-    FakeWindow window{800, 600};
+    sized_window::SizedWindow window{800, 600};
 };
 
 TEST_F(InputEvents, MouseMotionDirectionNeedsAStrictlyDominantAxis)

@@ -1,4 +1,5 @@
-#include "FakeInput.h"
+#include "support/FakeInput.h"
+#include "support/SizedWindow.h"
 
 #include "platform/InputMgr.h"
 
@@ -35,7 +36,7 @@ protected:
     }
     cInputMgr* Manager() { return cInputMgr::GetInputMgr(); }
 
-    FakeWindow window{800, 600};
+    sized_window::SizedWindow window{800, 600};
     FakeInput sdl;
     std::vector<std::string> log;
     std::vector<cInputEvent const*> raw;

@@ -4,7 +4,7 @@
 // one of the level's text files would otherwise block its reader for ever.
 // A reader that does block is freed by opening the FIFO's other end, so the
 // test fails instead of hanging.
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 
 #include "game/Level.h"
 #include "game/SceneText.h"

@@ -4,7 +4,8 @@
 #include "profile_test_support.h"
 
 #include "graphics/null/NullGraphics.h"
-#include "platform/FakeInput.h"
+#include "support/FakeInput.h"
+#include "support/SizedWindow.h"
 #include "platform/InputMgr.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileManager.h"
@@ -84,20 +85,17 @@ TEST(ProfileList, ANameSharedByTwoProfilesFindsTheOlder)
 }
 
 // Counts the full-screen switches it is asked for.
-class RecordingWindow : public Window::GameWindow
+class RecordingWindow : public sized_window::SizedWindow
 {
 public:
-    RecordingWindow() { s_window = this; }
-    ~RecordingWindow() override { s_window = nullptr; }
+    // The size of a game window that was never sized.
+    RecordingWindow() : SizedWindow(640, 480) {}
     bool SetWindowSize(int, int) override { return true; }
     bool SetFullScreen(bool on) override
     {
         fullScreen.push_back(on);
         return true;
     }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
     std::vector<bool> fullScreen;
 };
 

@@ -7,7 +7,8 @@
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
-#include "platform/FakeInput.h"
+#include "support/FakeInput.h"
+#include "support/SizedWindow.h"
 #include "platform/InputMgr.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileStatsDisplay.h"
@@ -140,7 +141,7 @@ protected:
         return label && label->text() ? label->text()->text() : "(missing)";
     }
 
-    FakeWindow window{800, 600};
+    sized_window::SizedWindow window{800, 600};
     FakeInput sdl;
     Render::NullGraphics* renderer = nullptr;
 };

@@ -2,7 +2,7 @@
 // game that records what the profiles ask of it, and sound targets.
 #pragma once
 
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 #include "profiles/ProfileGame.h"
 #include "profiles/ProfileManager.h"
 #include "profiles/SoundSettingsTarget.h"

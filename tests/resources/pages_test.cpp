@@ -13,7 +13,7 @@
 #include "gui/XML.h"
 #include "gui/ZBGUIFile.h"
 #include "gui/ZBImage.h"
-#include "platform/GameWindow.h"
+#include "support/SizedWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -573,26 +573,9 @@ TEST(PageFileContents, HudLabelsThatSwapPicturesStartWithOne)
 // Both files built with the game's own loader, on the null renderer with real fonts: no
 // message at all on stderr (no "Couldn't connect", no XML error, no long-label picture,
 // no widget left without a frame) and every widget element of the file built.
-class LoaderWindow : public Window::GameWindow
-{
-public:
-    LoaderWindow()
-    {
-        m_width = 800;
-        m_height = 600;
-        s_window = this;
-    }
-    ~LoaderWindow() override { s_window = nullptr; }
-    bool SetWindowSize(int, int) override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
-};
-
 TEST(PageFiles, BothLoadWithTheGamesLoaderWithoutAMessage)
 {
-    LoaderWindow window;
+    sized_window::SizedWindow window;
     std::unique_ptr<Render::Graphics, void (*)(Render::Graphics*)> renderer(
         Render::NullGraphics::Create(800, 600),
         [](Render::Graphics*) { Render::Graphics::Destroy(); });

@@ -3,7 +3,7 @@
 // main menu with the level behind it; a key cuts the splash short; SIGTERM
 // during the splash still ends cleanly and writes the profile file, and so
 // does the menu's quit button.
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 #include "program_support.h"
 
 #include <X11/Xlib.h>

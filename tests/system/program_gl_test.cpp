@@ -1,5 +1,5 @@
 // The shipped program, started as a player would, under the test's X server.
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 #include "program_support.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // expected size (the match's showing a drawn suburb, not a cleared window),
 // and a folder it cannot write to ends the run with one line and a non-zero
 // status.
-#include "TestTemp.h"
+#include "support/TestTemp.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,29 +1,14 @@
-// Test doubles for input: a window that only has a size, and an SDL input
-// backend whose event queue, key, mouse and joystick state the test sets.
+// Scripted SDL input: a backend whose event queue, key, mouse and joystick
+// state the test sets. Constructing it installs it as the SDL input the
+// input manager reads; destroying it removes it. The events to push are
+// made by the helpers of support/SdlEvents.h, included here.
 #pragma once
 
-#include "platform/GameWindow.h"
 #include "platform/SdlInput.h"
+#include "support/SdlEvents.h"
 
 #include <deque>
 #include <vector>
-
-class FakeWindow : public Window::GameWindow
-{
-public:
-    FakeWindow(int width, int height)
-    {
-        m_width = width;
-        m_height = height;
-        s_window = this;
-    }
-    ~FakeWindow() override { s_window = nullptr; }
-    bool SetWindowSize(int, int) override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
-};
 
 struct FakeJoystick
 {
@@ -118,45 +103,3 @@ public:
         return 0;
     }
 };
-
-inline SDL_Event KeyEvent(SDLKey key, bool down, Uint16 unicode = 0)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.unicode = unicode;
-    return e;
-}
-
-inline SDL_Event MotionEvent(int xrel, int yrel, Uint8 buttons = 0, int x = 0, int y = 0)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.xrel = static_cast<Sint16>(xrel);
-    e.motion.yrel = static_cast<Sint16>(yrel);
-    e.motion.state = buttons;
-    e.motion.x = static_cast<Uint16>(x);
-    e.motion.y = static_cast<Uint16>(y);
-    return e;
-}
-
-inline SDL_Event ButtonEvent(Uint8 button, bool down, int x = 0, int y = 0)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<Uint16>(x);
-    e.button.y = static_cast<Uint16>(y);
-    return e;
-}
-
-inline SDL_Event ActiveEvent(Uint8 gain, Uint8 state)
-{
-    SDL_Event e{};
-    e.type = SDL_ACTIVEEVENT;
-    e.active.gain = gain;
-    e.active.state = state;
-    return e;
-}
