@@ -7,7 +7,7 @@
 #include "KeptPages.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBImage.h"
-#include "platform/GameWindow.h"
+#include "support/SizedWindow.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,22 +17,6 @@
 
 namespace
 {
-
-class FuzzWindow : public Window::GameWindow
-{
-public:
-    FuzzWindow()
-    {
-        m_width = 800;
-        m_height = 600;
-        s_window = this;
-    }
-    bool SetWindowSize(int, int) override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
-};
 
 FuzzSupport::InputFile const& Picture()
 {
@@ -44,7 +28,7 @@ FuzzSupport::InputFile const& Picture()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static FuzzWindow window;
+    static sized_window::SizedWindow window;
     Render::NullGraphics::Create(800, 600);
     // The page kept between inputs goes before the leak check at exit.
     std::atexit(

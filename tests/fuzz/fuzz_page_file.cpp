@@ -9,7 +9,7 @@
 #include "gui/ZBCanvas.h"
 #include "gui/ZBGUIFile.h"
 #include "gui/ZBImage.h"
-#include "platform/GameWindow.h"
+#include "support/SizedWindow.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,22 +21,6 @@
 
 namespace
 {
-
-class FuzzWindow : public Window::GameWindow
-{
-public:
-    FuzzWindow()
-    {
-        m_width = 800;
-        m_height = 600;
-        s_window = this;
-    }
-    bool SetWindowSize(int, int) override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetTitle(std::string const&) override {}
-    void SetIcon(std::string const&) override {}
-    char* GetTitle() override { return nullptr; }
-};
 
 FuzzSupport::InputFile const& Page()
 {
@@ -55,7 +39,7 @@ std::vector<std::unique_ptr<GUI::ZBImage>> sSkinHolders;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static FuzzWindow window;
+    static sized_window::SizedWindow window;
     Render::NullGraphics::Create(800, 600);
     {
         GUI::ZBGUIFile warm("tests/gui/fixtures/pages/every_element.xml");
