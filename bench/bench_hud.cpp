@@ -2,6 +2,9 @@
 // inventory, ten pictures flying and eight leader-board rows. The pictures
 // are restarted outside the timing so every frame has ten in flight.
 #include "RunInSourceTree.h"
+#include "support/GuiTeardown.h"
+#include "support/HudMatch.h"
+#include "support/IdlePlayer.h"
 
 #include "game/BasicPlayer.h"
 #include "game/Hotspot.h"
@@ -21,28 +24,7 @@
 namespace
 {
 
-class BenchPlayer : public BasicPlayer
-{
-public:
-    void GetInputInternal() override {}
-};
-
-class Match : public cHUDGame
-{
-public:
-    std::map<int, BasicPlayer*> const& Players() const override { return players; }
-    std::list<GameMessage> const& GameMessages() const override { return messages; }
-    std::vector<vec2> ItemStationSpots() const override { return {}; }
-    std::vector<vec2> DoorSpots() const override { return {}; }
-    std::vector<vec2> GagStationSpots() const override { return {}; }
-    double CalcHeight(vec2 const&) const override { return 0.0; }
-    int TimeLeft() const override { return 125; }
-    bool IsUnderTotalEclipse(int) const override { return false; }
-    Util::TimerObject* EffectTimers() const override { return nullptr; }
-
-    std::map<int, BasicPlayer*> players;
-    std::list<GameMessage> messages;
-};
+using idle_player::IdlePlayer;
 
 void HudUpdate(benchmark::State& state)
 {
@@ -50,13 +32,14 @@ void HudUpdate(benchmark::State& state)
     sized_window::SizedWindow window;
     Render::NullGraphics::Create(800, 600);
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
-    Match match;
+    hud_match::HudMatch match;
+    match.timeLeft = 125;
     cHUDGame::Install(&match);
-    std::vector<std::unique_ptr<BenchPlayer>> players;
+    std::vector<std::unique_ptr<IdlePlayer>> players;
     for (int id = 0; id < 8; ++id)
     {
-        players.push_back(std::make_unique<BenchPlayer>());
-        BenchPlayer& p = *players.back();
+        players.push_back(std::make_unique<IdlePlayer>());
+        IdlePlayer& p = *players.back();
         p.mName = "Player " + std::to_string(id);
         p.mInventoryCapacity = 15;
         p.mBoostMeter = 50.0;
@@ -97,9 +80,7 @@ void HudUpdate(benchmark::State& state)
     cHUDGame::Install(nullptr);
     GUI::ZBMenu::DestroyMenu();
     Hotspot::UnloadTexture();
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
-    Render::Graphics::Destroy();
+    gui_teardown::Close(gui_teardown::Renderer);
     cTimer::DestroyTimer();
     Platform::UseRealTicks();
 }

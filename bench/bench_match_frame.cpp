@@ -6,6 +6,9 @@
 // needs 60), "median_ms" and "slowest_ms" the frame a player sees most and
 // the worst hitch.
 #include "BenchWindow.h"
+#include "support/GuiTeardown.h"
+#include "support/HudMatch.h"
+#include "support/IdlePlayer.h"
 #include "FrameTimes.h"
 #include "RunInSourceTree.h"
 
@@ -31,33 +34,10 @@
 namespace
 {
 
-class BenchPlayer : public BasicPlayer
-{
-public:
-    void GetInputInternal() override {}
-};
+using idle_player::IdlePlayer;
 
 char const* const Characters[4] = {"tomboy", "greaser", "cowboy", "schoolgirl"};
 double const RunSpeeds[4] = {3.0, 3.3, 2.0, 2.9};
-
-// What the HUD reads of the match.
-class HudMatch : public cHUDGame
-{
-public:
-    std::map<int, BasicPlayer*> const& Players() const override { return players; }
-    std::list<GameMessage> const& GameMessages() const override { return messages; }
-    std::vector<vec2> ItemStationSpots() const override { return {}; }
-    std::vector<vec2> DoorSpots() const override { return {}; }
-    std::vector<vec2> GagStationSpots() const override { return {}; }
-    double CalcHeight(vec2 const& at) const override { return level->CalcHeight(at); }
-    int TimeLeft() const override { return 125; }
-    bool IsUnderTotalEclipse(int) const override { return false; }
-    Util::TimerObject* EffectTimers() const override { return nullptr; }
-
-    Level* level = nullptr;
-    std::map<int, BasicPlayer*> players;
-    std::list<GameMessage> messages;
-};
 
 // The window, the level placed as the game places it, eight players at the
 // level's start locations, the HUD following player 0 and the gag effects.
@@ -80,7 +60,7 @@ public:
         }
         for (int id = 0; id < 8; ++id)
         {
-            auto player = std::make_unique<BenchPlayer>();
+            auto player = std::make_unique<IdlePlayer>();
             int const c = id % 4;
             std::string const base =
                 std::string("resources/characters/") + Characters[c] + "/" + Characters[c];
@@ -106,7 +86,8 @@ public:
             hudMatch.players[id] = player.get();
             players.push_back(std::move(player));
         }
-        hudMatch.level = &level;
+        hudMatch.timeLeft = 125;
+        hudMatch.ground = [this](cHUDGame::vec2 const& at) { return level.CalcHeight(at); };
         cHUDGame::Install(&hudMatch);
         GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
         GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
@@ -128,9 +109,7 @@ public:
         for (auto& player : players)
             player->FreeNameLabel();
         players.clear();
-        GUI::ZBMenu::DestroyMenu();
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
+        gui_teardown::Close(gui_teardown::Menu);
         level.FreeScene();
         Hotspot::UnloadTexture();
         cTimer::DestroyTimer();
@@ -186,7 +165,8 @@ public:
     Render::OpenGLGraphics& graphics;
     Render::camera follow;
     Level level;
-    HudMatch hudMatch;
+    // What the HUD reads of the match.
+    hud_match::HudMatch hudMatch;
     GagEffects gags;
     std::vector<std::unique_ptr<BasicPlayer>> players;
     unsigned int ticks = 1000;

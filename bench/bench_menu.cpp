@@ -19,6 +19,7 @@
 //   same machine in the same run.
 // Runs from the source tree, wherever it was started.
 #include "BenchWindow.h"
+#include "support/GuiTeardown.h"
 #include "RunInSourceTree.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBGUIFile.h"
@@ -71,9 +72,7 @@ void BM_BuildPageFile(benchmark::State& state)
     }
     state.SetLabel(path);
     state.counters["widgets"] = static_cast<double>(widgets);
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
-    Render::Graphics::Destroy();
+    gui_teardown::Close(gui_teardown::Renderer);
 }
 BENCHMARK(BM_BuildPageFile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -91,8 +90,7 @@ void BM_BuildPageFileCold(benchmark::State& state)
             benchmark::DoNotOptimize(file.GetDefaultPage());
         }
         state.PauseTiming();
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
+        gui_teardown::Close();
         state.ResumeTiming();
     }
     state.SetLabel(path);
@@ -170,9 +168,7 @@ template <Generated Kind> void BM_BuildGeneratedPage(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     std::filesystem::remove(path);
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
-    Render::Graphics::Destroy();
+    gui_teardown::Close(gui_teardown::Renderer);
 }
 BENCHMARK_TEMPLATE(BM_BuildGeneratedPage, Generated::LabelsOnAPage)
     ->Arg(1000)
@@ -223,9 +219,7 @@ void BM_ListBoxWrapLongLine(benchmark::State& state)
         box.insertChoice(line);
         state.counters["rows"] = static_cast<double>(box.numChoices());
     }
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
-    Render::Graphics::Destroy();
+    gui_teardown::Close(gui_teardown::Renderer);
 }
 BENCHMARK(BM_ListBoxWrapLongLine)->Unit(benchmark::kMillisecond);
 
@@ -245,9 +239,7 @@ void BM_LineEditTypeLongLine(benchmark::State& state)
             benchmark::DoNotOptimize(edit.firstCharIndex());
         }
     }
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
-    Render::Graphics::Destroy();
+    gui_teardown::Close(gui_teardown::Renderer);
 }
 BENCHMARK(BM_LineEditTypeLongLine)->Unit(benchmark::kMillisecond);
 
@@ -274,9 +266,7 @@ void BM_UpdateAllAnimations(benchmark::State& state)
         }
     }
     Platform::UseRealTicks();
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
-    Render::Graphics::Destroy();
+    gui_teardown::Close(gui_teardown::Renderer);
 }
 BENCHMARK(BM_UpdateAllAnimations)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -379,10 +369,7 @@ void FrameSteadiness(benchmark::State& state)
                               Render::Graphics::Instance()->RenderAll();
                           });
         state.SetLabel(menu->current() ? menu->current()->name() : "no page");
-        GUI::ZBMenu::DestroyMenu();
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
-        Input::cInputMgr::DeleteInputMgr();
+        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
     }
     gl_window::Close();
 }
@@ -474,10 +461,7 @@ void BM_GuiFrame(benchmark::State& state)
             Render::Graphics::Instance()->RenderAll();
         }
         state.SetLabel(menu->current() ? menu->current()->name() : "no page");
-        GUI::ZBMenu::DestroyMenu();
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
-        Input::cInputMgr::DeleteInputMgr();
+        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
     }
     gl_window::Close();
 }

@@ -1,6 +1,7 @@
 #include "LobbyFixture.h"
 
 #include "gui/FrontEndHooks.h"
+#include "support/GuiTeardown.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
@@ -42,9 +43,7 @@ void LobbyTest::TearDown()
     FrontEnd::SetNetLink(nullptr);
     FrontEnd::SetProfiles(nullptr);
     m_profiles.reset();
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
-    Render::Graphics::Destroy();
+    gui_teardown::Close(gui_teardown::Renderer);
     m_window.reset();
 }
 

@@ -2,6 +2,7 @@
 // shipped page file: a player types a profile name and hosts, binds a key,
 // edits the options and quits, all through the widgets' own rectangles.
 #include "LobbyFixture.h"
+#include "support/GuiTeardown.h"
 
 #include "support/GlWindowTest.h"
 #include "support/GuiDriver.h"
@@ -61,9 +62,7 @@ protected:
         FrontEnd::SetNetLink(nullptr);
         FrontEnd::SetProfiles(nullptr);
         m_profiles.reset();
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
-        Input::cInputMgr::DeleteInputMgr();
+        gui_teardown::Close(gui_teardown::InputManager);
         GlWindowTest::TearDown();
         cTimer::DestroyTimer();
         Platform::UseRealTicks();

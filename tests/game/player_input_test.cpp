@@ -1,4 +1,5 @@
 #include "player_support.h"
+#include "support/ScriptedControls.h"
 
 #include "ai/AIModule.h"
 #include "game/AIPlayer.h"
@@ -20,32 +21,7 @@ typedef BasicPlayer P;
 
 double const Pi = 3.141592653589793;
 
-// Keys held and typed as the test says.
-class ScriptedControls : public ControlSource
-{
-public:
-    float Amount(int control) override { return amounts[control]; }
-    float ChatAmount() override { return chat; }
-    std::list<Input::cInputEvent const*> Events() override
-    {
-        std::list<Input::cInputEvent const*> out;
-        for (auto const& key : keys)
-            out.push_back(key.get());
-        return out;
-    }
-
-    // A key going down that types `c` (0 for keys without a character).
-    void Type(char c, SDLKey key = SDLK_a, bool pressed = true)
-    {
-        auto event = std::make_unique<Input::cKeyButtonEvent>(key, pressed);
-        event->mKeysym.unicode = static_cast<unsigned char>(c);
-        keys.push_back(std::move(event));
-    }
-
-    float amounts[9] = {};
-    float chat = 0.0f;
-    std::vector<std::unique_ptr<Input::cKeyButtonEvent>> keys;
-};
+using scripted_controls::ScriptedControls;
 
 class PlayerInputTest : public PlayerTest
 {

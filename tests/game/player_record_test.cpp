@@ -1,6 +1,7 @@
 #include "player_support.h"
 
 #include "graphics/scene/Sprite.h"
+#include "support/GuiTeardown.h"
 #include "gui/ZBImage.h"
 #include "support/SizedWindow.h"
 
@@ -198,8 +199,7 @@ TEST_F(PlayerRecordTest, TheNameFloatsAboveThePlayerAndTurnsToTheCamera)
         EXPECT_DOUBLE_EQ(200.0, sprite.m_Rotation[1]);
         player.FreeNameLabel();
     }
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
+    gui_teardown::Close();
 }
 
 TEST_F(PlayerRecordTest, NamingAPlayerTwiceLeavesOneLabelOfTheLastName)
@@ -224,8 +224,7 @@ TEST_F(PlayerRecordTest, NamingAPlayerTwiceLeavesOneLabelOfTheLastName)
         player.UpdateNameLabel(true, 0.0);
         player.SetPlayerName("Cy");
     }
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
+    gui_teardown::Close();
 }
 
 TEST_F(PlayerRecordTest, WithoutAFontThePlayerHasNoLabelAndTheMatchGoesOn)
@@ -242,8 +241,7 @@ TEST_F(PlayerRecordTest, WithoutAFontThePlayerHasNoLabelAndTheMatchGoesOn)
     EXPECT_NE(std::string::npos, complaints.find("Ann"));
     player.UpdateNameLabel(true, 90.0);
     player.FreeNameLabel();
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
+    gui_teardown::Close();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Players on the real renderer: the same model, label, animation callbacks
 // and gag effects as on the null renderer, drawn in a window.
 #include "support/GlWindowTest.h"
+#include "support/GuiTeardown.h"
+#include "support/IdlePlayer.h"
 
 #include "game/BasicPlayer.h"
 #include "game/GagEffects.h"
@@ -19,11 +21,7 @@
 namespace
 {
 
-class GlPlayer : public BasicPlayer
-{
-public:
-    void GetInputInternal() override {}
-};
+using idle_player::IdlePlayer;
 
 class PlayersGL : public GlWindowTest
 {
@@ -41,8 +39,7 @@ protected:
         player.reset();
         effects.Shutdown();
         Hotspot::UnloadTexture();
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
+        gui_teardown::Close();
         cTimer::DestroyTimer();
         Platform::UseRealTicks();
         GlWindowTest::TearDown();
@@ -51,7 +48,7 @@ protected:
     void MakePlayer()
     {
         Render::Graphics* const graphics = Render::Graphics::Instance();
-        player = std::make_unique<GlPlayer>();
+        player = std::make_unique<IdlePlayer>();
         std::ifstream in("resources/characters/greaser/greaser.animesh");
         int const mesh = graphics->LoadAnimMesh(in);
         int const texture = graphics->LoadTexture(
@@ -66,7 +63,7 @@ protected:
         player->ResetPlayer();
     }
 
-    std::unique_ptr<GlPlayer> player;
+    std::unique_ptr<IdlePlayer> player;
     GagEffects effects;
 };
 

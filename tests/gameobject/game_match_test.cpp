@@ -19,7 +19,7 @@ protected:
         m_game->m_state = state;
         for (int id = 0; id < players; ++id)
             m_game->m_players[id] = id == 0 ? static_cast<BasicPlayer*>(new LocalPlayer())
-                                            : new game_test::StillPlayer();
+                                            : new game_test::IdlePlayer();
         m_game->m_localPlayerId = 0;
         m_game->m_stations.push_back(new Station());
         m_game->m_dropBox = new Station();

@@ -155,7 +155,7 @@ TEST_F(GameTest, TheMenuCameraStartsAtItsFixedView)
 TEST_F(GameTest, SwitchingTheCameraFollowsTheNextPlayerInIdOrder)
 {
     for (int id : {0, 2, 5})
-        m_game->m_players[id] = new game_test::StillPlayer();
+        m_game->m_players[id] = new game_test::IdlePlayer();
     m_game->m_state = 3;
     m_game->m_localPlayerId = 2;
     std::vector<int> seen;

@@ -1,6 +1,7 @@
 // The roles of a match, its players, stations, search and host rules, and
 // a whole solo match on the suburb.
 #include "game_support.h"
+#include "support/ScriptedControls.h"
 
 #include "game/AIPlayer.h"
 #include "game/ControlSource.h"
@@ -15,29 +16,11 @@
 
 namespace
 {
-using game_test::StillPlayer;
+using game_test::IdlePlayer;
 
-std::string Hex(std::vector<char> const& bytes)
-{
-    static char const digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : bytes)
-    {
-        unsigned char const b = static_cast<unsigned char>(c);
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
+using game_test::Hex;
 
-class ScriptedControls : public ControlSource
-{
-public:
-    float Amount(int control) override { return controls[control]; }
-    float ChatAmount() override { return 0.0f; }
-    std::list<Input::cInputEvent const*> Events() override { return {}; }
-    float controls[9] = {};
-};
+using scripted_controls::ScriptedControls;
 
 class RolesTest : public game_test::GameTest
 {
@@ -165,8 +148,8 @@ TEST_F(RolesTest, TheSixthPlayerOfFiveStartLocationsTakesTheFirstOfTheOrder)
 
 TEST_F(RolesTest, TheHostSendsOnAGridOfSixteenMilliseconds)
 {
-    m_game->m_players[0] = new StillPlayer();
-    m_game->m_players[1] = new StillPlayer();
+    m_game->m_players[0] = new IdlePlayer();
+    m_game->m_players[1] = new IdlePlayer();
     m_game->m_networkUpdateRate = 60;
     SetTime(1000);
     int const t0 = Now();
@@ -195,7 +178,7 @@ TEST_F(RolesTest, TheHostSendsOnAGridOfSixteenMilliseconds)
 
 TEST_F(RolesTest, TheHostsStateOfAPlayerHasItsWireForm)
 {
-    BasicPlayer* const p = new StillPlayer();
+    BasicPlayer* const p = new IdlePlayer();
     m_game->m_players[1] = p;
     p->mControls[BasicPlayer::MoveForward] = 1.0f;
     p->mControls[BasicPlayer::Boost] = 1.0f;
@@ -325,7 +308,7 @@ TEST_F(RolesTest, TheKeyCountFollowsTheSearchRatingAndOnlyACompleteAnswerAtTheSt
     Station station;
     station.m_Circle.center = BasicPlayer::vec2(0.0, 0.0);
     station.m_Circle.radius = 1.5;
-    BasicPlayer* const p = new StillPlayer();
+    BasicPlayer* const p = new IdlePlayer();
     p->m_Circle.radius = 0.5;
     m_game->m_players[2] = p;
     for (auto rating : {std::make_pair(0, 9u), std::make_pair(5, 6u), std::make_pair(12, 3u)})
@@ -373,7 +356,7 @@ protected:
     {
         Hotspots(14, 0, 0);
         m_game->InitalizeCurrentStationsServer();
-        BasicPlayer* const p = new StillPlayer();
+        BasicPlayer* const p = new IdlePlayer();
         p->InitalizeCharacter(Tomboy);
         p->mBoostMeter = 100.0;
         m_game->m_players[1] = p;
@@ -393,7 +376,7 @@ protected:
 TEST_F(HostRulesTest, ACompletedSearchCollectsMovesTheStationAndEndsOtherSearchesThere)
 {
     BasicPlayer* const p = AtStation();
-    BasicPlayer* const other = new StillPlayer();
+    BasicPlayer* const other = new IdlePlayer();
     other->m_Circle.center = BasicPlayer::vec2(500.0, 500.0);
     other->mBoostMeter = 100.0;
     m_game->m_players[3] = other;
@@ -459,12 +442,12 @@ TEST_F(HostRulesTest, ADropOffHandsInTheItemsAndWinsWhenTheListIsComplete)
         m_game->m_players.clear();
         LocalPlayer* const p = new LocalPlayer();
         ScriptedControls script;
-        script.controls[BasicPlayer::Search] = 1.0f;
+        script.amounts[BasicPlayer::Search] = 1.0f;
         p->mControlSource = &script;
         p->InitalizeCharacter(Tomboy);
         p->mBoostMeter = 100.0;
         m_game->m_players[0] = p;
-        BasicPlayer* const later = new StillPlayer();
+        BasicPlayer* const later = new IdlePlayer();
         later->mBoostMeter = 100.0;
         m_game->m_players[1] = later;
         later->mControls[BasicPlayer::Search] = 1.0f;
@@ -520,7 +503,7 @@ TEST_F(RolesTest, TheAlarmsOfAGamesTimersReachThatGame)
     m_game->m_doorSpots = {1};
     m_game->m_gagStationSpots = {2};
     m_game->m_periodicTimer.AddTimerEvent(new Util::TimerEvent(2000, 0, -1, nullptr));
-    BasicPlayer* const p = new StillPlayer();
+    BasicPlayer* const p = new IdlePlayer();
     p->mEffectFlags = 1;
     m_game->m_players[1] = p;
     GameMessage treat(TreatGiven, 1, TreatBottleOPop);
@@ -600,9 +583,9 @@ TEST_F(RolesTest, ASoloMatchOnTheSuburbIsSearchedDeliveredAndWon)
         ASSERT_NE(nullptr, station);
         int const carried = p->CountListItems(true);
         p->m_Circle.center = station->m_Circle.center;
-        script.controls[BasicPlayer::Search] = 1.0f;
+        script.amounts[BasicPlayer::Search] = 1.0f;
         frame();
-        script.controls[BasicPlayer::Search] = 0.0f;
+        script.amounts[BasicPlayer::Search] = 0.0f;
         frame();
         std::vector<char> const keys = p->mSearchSequence;
         ASSERT_FALSE(keys.empty());
@@ -612,9 +595,9 @@ TEST_F(RolesTest, ASoloMatchOnTheSuburbIsSearchedDeliveredAndWon)
         for (char key : keys)
         {
             p->m_Circle.center = station->m_Circle.center;
-            script.controls[controlOf[static_cast<int>(key)]] = 1.0f;
+            script.amounts[controlOf[static_cast<int>(key)]] = 1.0f;
             frame();
-            script.controls[controlOf[static_cast<int>(key)]] = 0.0f;
+            script.amounts[controlOf[static_cast<int>(key)]] = 0.0f;
             p->m_Circle.center = station->m_Circle.center;
             frame();
         }
@@ -622,9 +605,9 @@ TEST_F(RolesTest, ASoloMatchOnTheSuburbIsSearchedDeliveredAndWon)
         ASSERT_EQ(carried + 1, p->CountListItems(true)) << "collected at frame " << frames;
     }
     p->m_Circle.center = m_game->m_dropBox->m_Circle.center;
-    script.controls[BasicPlayer::Search] = 1.0f;
+    script.amounts[BasicPlayer::Search] = 1.0f;
     frame();
-    script.controls[BasicPlayer::Search] = 0.0f;
+    script.amounts[BasicPlayer::Search] = 0.0f;
     ASSERT_TRUE(m_game->m_roundWon);
     EXPECT_EQ(0, m_game->m_winnerId);
     EXPECT_EQ(size, p->CountListItems(false));

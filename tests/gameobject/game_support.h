@@ -6,6 +6,8 @@
 #pragma once
 
 #include "support/TestTemp.h"
+#include "support/GuiTeardown.h"
+#include "support/IdlePlayer.h"
 #include "support/FakeInput.h"
 #include "support/SizedWindow.h"
 
@@ -39,6 +41,21 @@ namespace game_test
 {
 
 unsigned int const ClockStart = 5000;
+
+// Bytes as upper-case hex digits, two a byte, as the wire-form checks
+// write them.
+inline std::string Hex(std::vector<char> const& bytes)
+{
+    static char const digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : bytes)
+    {
+        unsigned char const b = static_cast<unsigned char>(c);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
 
 class ResizeWindow : public sized_window::SizedWindow
 {
@@ -99,12 +116,7 @@ struct RecordingFrontEnd : GameLinks::FrontEnd
     int restores = 0, statsPages = 0, playerLimit = 4;
 };
 
-// A player whose input is whatever the test wrote into mControls.
-class StillPlayer : public BasicPlayer
-{
-public:
-    void GetInputInternal() override {}
-};
+using idle_player::IdlePlayer;
 
 class GameTest : public ::testing::Test
 {
@@ -147,10 +159,7 @@ protected:
         m_game->m_dropBox = nullptr;
         m_game->m_level.FreeScene();
         m_game.reset();
-        GUI::ZBMenu::DestroyMenu();
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
-        Input::cInputMgr::DeleteInputMgr();
+        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
         cProfileManager::DestroyProfileManager();
         Station::UnloadTexture();
         GagStation::UnloadTextures();
@@ -192,11 +201,7 @@ protected:
 
     void PushKey(SDLKey key, bool press)
     {
-        SDL_Event e{};
-        e.type = press ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = press ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        m_input.Push(e);
+        m_input.Push(KeyEvent(key, press));
     }
 
     FakeInput m_input;

@@ -3,6 +3,8 @@
 // input manager to the widgets, a page changes behind its turning capture,
 // and a drawn page is read back pixel by pixel.
 #include "support/GlWindowTest.h"
+#include "support/SdlEvents.h"
+#include "support/GuiTeardown.h"
 #include "page_file_support.h"
 
 #include "graphics/Graphics.h"
@@ -60,10 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        ZBMenu::DestroyMenu();
-        ZBImage::DeleteAllTextures();
-        ZBImage::DeleteImageCache();
-        Input::cInputMgr::DeleteInputMgr();
+        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
         GlWindowTest::TearDown();
         cTimer::DestroyTimer();
         Platform::UseRealTicks();
@@ -77,22 +76,12 @@ protected:
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 0); }
     static void MouseButton(ZBPoint at, bool down)
     {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<Uint16>(at.x * 800);
-        e.button.y = static_cast<Uint16>(at.y * 600);
-        Push(e);
+        Push(ButtonEvent(SDL_BUTTON_LEFT, down, static_cast<int>(at.x * 800),
+                         static_cast<int>(at.y * 600)));
     }
     static void Motion(ZBPoint at)
     {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<Uint16>(at.x * 800);
-        e.motion.y = static_cast<Uint16>(at.y * 600);
-        e.motion.xrel = 3;
-        Push(e);
+        Push(MotionEvent(3, 0, 0, static_cast<int>(at.x * 800), static_cast<int>(at.y * 600)));
     }
     static void Click(ZBPoint at)
     {
@@ -101,15 +90,8 @@ protected:
     }
     static void Key(SDLKey key, char c)
     {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = key;
-        e.key.keysym.unicode = static_cast<Uint16>(c);
-        Push(e);
-        e.type = SDL_KEYUP;
-        e.key.state = SDL_RELEASED;
-        Push(e);
+        for (bool const down : {true, false})
+            Push(KeyEvent(key, down, static_cast<Uint16>(c)));
     }
     // One frame of the game: input, then the GUI, then the picture.
     void Frame()

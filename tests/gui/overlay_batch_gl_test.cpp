@@ -6,6 +6,7 @@
 // texture filtering. The busiest pages take far fewer draw calls than they
 // have sprites.
 #include "support/GlWindowTest.h"
+#include "support/GuiTeardown.h"
 #include "support/PictureDifference.h"
 
 #include "graphics/scene/ScreenObjects.h"
@@ -42,10 +43,7 @@ protected:
     void TearDown() override
     {
         m_graphics->UseSpriteBatching(true);
-        ZBMenu::DestroyMenu();
-        ZBImage::DeleteAllTextures();
-        ZBImage::DeleteImageCache();
-        Input::cInputMgr::DeleteInputMgr();
+        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
         GlWindowTest::TearDown();
         cTimer::DestroyTimer();
         Platform::UseRealTicks();

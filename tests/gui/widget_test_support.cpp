@@ -1,5 +1,6 @@
 #include "widget_test_support.h"
 #include "support/TestTemp.h"
+#include "support/GuiTeardown.h"
 
 #include "gui/ZBImage.h"
 #include "platform/GameClock.h"
@@ -61,9 +62,7 @@ void WidgetTest::SetUp()
 
 void WidgetTest::TearDown()
 {
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
-    Render::Graphics::Destroy();
+    gui_teardown::Close(gui_teardown::Renderer);
     m_renderer = nullptr;
     m_window.reset();
     cTimer::DestroyTimer();

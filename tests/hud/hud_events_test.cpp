@@ -36,8 +36,8 @@ protected:
         m_game.messages.clear();
     }
 
-    hud_test::HudPlayer* followed = nullptr;
-    hud_test::HudPlayer* other = nullptr;
+    hud_test::IdlePlayer* followed = nullptr;
+    hud_test::IdlePlayer* other = nullptr;
 };
 
 std::string ChatLabel(int n)

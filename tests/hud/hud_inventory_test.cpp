@@ -29,7 +29,7 @@ char Byte(int kind, int variant)
 
 TEST_F(HudTest, SlotsShowTheCarriedItemsThenEmptySlotsThenBlanksBeyondTheCapacity)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     player.mInventory = {MakeItem(0, 1), MakeItem(4, 2)};
     Hud().SetPlayer(&player, 0, true);
     std::vector<std::string> wanted = {SlotPicture("red"), SlotPicture("blue"), SlotPicture("no"),
@@ -59,7 +59,7 @@ class HudCapacity : public HudTest, public ::testing::WithParamInterface<Capacit
 
 TEST_P(HudCapacity, SlotZeroIsNeverBlankAndNoCapacityGoesBeyondTheFifteenSlots)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     player.mInventoryCapacity = GetParam().capacity;
     Hud().SetPlayer(&player, 0, true);
     for (int i = 0; i < 15; ++i)
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Capacities, HudCapacity,
 
 TEST_F(HudTest, AGoldItemAndJunkFlyTheirOwnPicturesToTheNextFreeSlot)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     Hud().SetPlayer(&player, 0, true);
     cHUD& hud = Hud();
     hud.AddItem(0, Byte(0, 8), true);
@@ -96,7 +96,7 @@ TEST_F(HudTest, AGoldItemAndJunkFlyTheirOwnPicturesToTheNextFreeSlot)
 
 TEST_F(HudTest, AnItemWithNoSlotLeftFallsThroughWithoutReservingOne)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     player.mInventoryCapacity = 1;
     player.mInventory = {MakeItem(1, 0)};
     Hud().SetPlayer(&player, 0, true);
@@ -108,7 +108,7 @@ TEST_F(HudTest, AnItemWithNoSlotLeftFallsThroughWithoutReservingOne)
 
 TEST_F(HudTest, ALandedItemIsDrawnByTheNextFrameOnly)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     Hud().SetPlayer(&player, 0, true);
     player.mInventory = {MakeItem(3, 0)};
     Hud().AddItem(0, Byte(3, 0), false);
@@ -129,7 +129,7 @@ TEST_F(HudTest, TheGagLabelShowsTheCurrentGagOrNoneWithoutAPlayer)
 {
     Hud().UpdateCurrentGag();
     EXPECT_EQ(PictureOf("ingame - cur gag lbl"), "resources/gui/gag-none.png");
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     player.mCurGag = BagOCoal;
     Hud().SetPlayer(&player, 0, true);
     EXPECT_EQ(PictureOf("ingame - cur gag lbl"), "resources/gui/gag-bagocoal.png");
@@ -199,7 +199,7 @@ class HudBoostTint : public HudTest, public ::testing::WithParamInterface<TintCa
 
 TEST_P(HudBoostTint, FollowingAPlayerTintsTheBarByItsMeter)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     player.mBoostMeter = GetParam().meter;
     Hud().SetPlayer(&player, 0, false);
     hud_test::Tint const tint = hud_test::TintOf(Bar());
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Meters, HudBoostTint,
 
 TEST_F(HudTest, TheBarTintChangesOnlyWhenTheMeterCrossesAThreshold)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     player.mBoostMeter = 50.0;
     cHUD& hud = Hud();
     hud.SetPlayer(&player, 0, false);
@@ -244,7 +244,7 @@ TEST_F(HudTest, TheBarTintChangesOnlyWhenTheMeterCrossesAThreshold)
 
 TEST_F(HudTest, RunningOutHoldsTheBarRedUntilThePlayerRecovers)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     cHUD& hud = Hud();
     hud.SetPlayer(&player, 0, false);
     player.RanOutOfBoost();

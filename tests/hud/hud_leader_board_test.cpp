@@ -91,7 +91,7 @@ TEST_F(HudTest, AReAimedSlideGoesOnFromWhereTheRowIsWithoutAJump)
 
 TEST_F(HudTest, ARowWigglesOnlyWhileItsPlayerCarriesItems)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     GiveList(player, 10, 10);
     LeaderBoardEffect row;
     row.SetupLeaderBoard(&player, 0);
@@ -111,7 +111,7 @@ TEST_F(HudTest, ARowWigglesOnlyWhileItsPlayerCarriesItems)
 
 TEST_F(HudTest, APlayerWithoutListOrCapacityShowsAnEmptyBarAndTheBaseWiggle)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     player.mInventoryCapacity = 0;
     LeaderBoardEffect row;
     row.SetupLeaderBoard(&player, 0);

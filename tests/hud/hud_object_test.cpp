@@ -1,6 +1,7 @@
 // The HUD object: what a new HUD holds, the single instance and its failed
 // builds, its release, and the frame update's contract with the game.
 #include "hud_support.h"
+#include "support/GuiTeardown.h"
 
 #include "support/TestTemp.h"
 #include "game/Hotspot.h"
@@ -149,10 +150,7 @@ TEST_F(HudTest, DeletingAfterTheRendererWentSkipsTheGeneratorsWithoutError)
     m_game.players.clear();
     m_players.clear();
     Hotspot::UnloadTexture();
-    GUI::ZBMenu::DestroyMenu();
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
-    Render::Graphics::Destroy();
+    gui_teardown::Close(gui_teardown::Menu | gui_teardown::Renderer);
     EXPECT_NO_THROW(cHUD::DeleteHUD());
     EXPECT_EQ(cHUD::Existing(), nullptr);
 }
@@ -184,7 +182,7 @@ TEST_F(HudTest, AnUpdateWithNobodyFollowedChangesNoWidget)
 
 TEST_F(HudTest, FollowingNobodyEmptiesTheQueueAndLeavesThePlainBar)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     player.mBoostMeter = 100.0;
     cHUD& hud = Hud();
     hud.SetPlayer(&player, 0, true);
@@ -200,7 +198,7 @@ TEST_F(HudTest, FollowingNobodyEmptiesTheQueueAndLeavesThePlainBar)
 
 TEST_F(HudTest, FollowingTheSamePlayerAgainKeepsTheQueue)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     cHUD& hud = Hud();
     hud.SetPlayer(&player, 0, false);
     hud.AddPressAnyKey();
@@ -210,7 +208,7 @@ TEST_F(HudTest, FollowingTheSamePlayerAgainKeepsTheQueue)
 
 TEST_F(HudTest, AnEventIsAppliedOnceEvenWhenALandingAsksForACompleteRefresh)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     cHUD& hud = Hud();
     hud.SetPlayer(&player, 0, true);
     // Junk landing now asks for a complete refresh inside this update.
@@ -229,7 +227,7 @@ TEST_F(HudTest, AnEventIsAppliedOnceEvenWhenALandingAsksForACompleteRefresh)
 
 TEST_F(HudTest, TheExtraHudShowsOtherArrowsOnlyUnderTheSmores)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     AddPlayer(1);
     AddPlayer(2);
     cHUD& hud = Hud();

@@ -16,7 +16,7 @@ using hud_test::HudTest;
 
 TEST_F(HudTest, AListOfTwelveFillsTheFirstTwelveEntriesInTheItemsColours)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     GiveList(player, 12, 1);
     cHUD& hud = Hud();
     hud.SetPlayer(&player, 0, true);
@@ -78,7 +78,7 @@ TEST_F(HudTest, EachGridRowHoldsThreeEntriesTenApart)
 
 TEST_F(HudTest, AnItemWithoutANameRowShowsNoName)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     player.mPorchlarkList = {MakeItem(2, 7)};
     Hud().SetPlayer(&player, 0, true);
     EXPECT_EQ(Hud().mPlarkListRows[0].second->text()->text(), "");
@@ -106,7 +106,7 @@ protected:
     {
         return Label("ingame - chat message " + std::to_string(n))->text()->text();
     }
-    hud_test::HudPlayer* player = nullptr;
+    hud_test::IdlePlayer* player = nullptr;
 };
 
 TEST_F(Chat, SevenLinesInOneFrameShowTheFiveNewestOldestFirst)
@@ -171,7 +171,7 @@ TEST_F(HudTest, TheMapPutsTheLevelCentreAtThePictureCentreAndClampsToItsEdges)
 
 TEST_F(HudTest, TheArrowTurnsWithTheFollowedPlayersCamera)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     cHUD& hud = Hud();
     hud.SetMiniMap("resources/gui/minimap.png", 40.0, 40.0);
     hud.SetPlayer(&player, 0, false);
@@ -210,7 +210,7 @@ TEST_F(HudTest, TheMapKeepsOneMarkerPerOtherPlayerAndSkipsTheFollowedOne)
 
 TEST_F(HudTest, TheComposedMapGetsItsDotsOnlyUnderTheSmores)
 {
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     m_game.stations = {{0.0, 0.0}, {-20.0, -20.0}, {20.0, 20.0}};
     m_game.doors = {{5.0, 5.0}};
     cHUD& hud = Hud();
@@ -232,7 +232,7 @@ TEST_F(HudTest, TheComposedMapGetsItsDotsOnlyUnderTheSmores)
 TEST_F(HudTest, WithoutTheMapLabelOnlyTheExtentIsSet)
 {
     GUI::ZBMenu::DestroyMenu();
-    hud_test::HudPlayer& player = AddPlayer(0);
+    hud_test::IdlePlayer& player = AddPlayer(0);
     cHUD& hud = Hud();
     hud.SetMiniMap("resources/gui/minimap.png", 30.0, 20.0);
     EXPECT_DOUBLE_EQ(hud.mMiniMapWidth, 30.0);

@@ -3,6 +3,9 @@
 // a chat line and the leader board, each checked at its pixels on the OpenGL
 // renderer, with the level showing around them.
 #include "support/GlWindowTest.h"
+#include "support/GuiTeardown.h"
+#include "support/HudMatch.h"
+#include "support/IdlePlayer.h"
 
 #include "game/BasicPlayer.h"
 #include "game/GameCamera.h"
@@ -31,28 +34,7 @@
 namespace
 {
 
-class ScreenPlayer : public BasicPlayer
-{
-public:
-    void GetInputInternal() override {}
-};
-
-class Match : public cHUDGame
-{
-public:
-    std::map<int, BasicPlayer*> const& Players() const override { return players; }
-    std::list<GameMessage> const& GameMessages() const override { return messages; }
-    std::vector<vec2> ItemStationSpots() const override { return {}; }
-    std::vector<vec2> DoorSpots() const override { return {}; }
-    std::vector<vec2> GagStationSpots() const override { return {}; }
-    double CalcHeight(vec2 const&) const override { return 0.0; }
-    int TimeLeft() const override { return 0; }
-    bool IsUnderTotalEclipse(int) const override { return false; }
-    Util::TimerObject* EffectTimers() const override { return nullptr; }
-
-    std::map<int, BasicPlayer*> players;
-    std::list<GameMessage> messages;
-};
+using idle_player::IdlePlayer;
 
 struct Rgb
 {
@@ -88,8 +70,8 @@ protected:
         cHUDGame::Install(&match);
         for (int id = 0; id < 2; ++id)
         {
-            players.push_back(std::make_unique<ScreenPlayer>());
-            ScreenPlayer& p = *players.back();
+            players.push_back(std::make_unique<IdlePlayer>());
+            IdlePlayer& p = *players.back();
             p.mName = id == 0 ? "Me" : "You";
             p.mInventoryCapacity = 4;
             p.mBoostMeter = 100.0;
@@ -135,9 +117,7 @@ protected:
         GUI::ZBMenu::DestroyMenu();
         level.FreeScene();
         Hotspot::UnloadTexture();
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
-        Input::cInputMgr::DeleteInputMgr();
+        gui_teardown::Close(gui_teardown::InputManager);
         GlWindowTest::TearDown();
         cTimer::DestroyTimer();
         Platform::UseRealTicks();
@@ -183,9 +163,9 @@ protected:
     GUI::ZBLabel* Label(std::string const& id) { return menu->widget<GUI::ZBLabel>(id); }
 
     Level level;
-    Match match;
-    std::vector<std::unique_ptr<ScreenPlayer>> players;
-    ScreenPlayer* me = nullptr;
+    hud_match::HudMatch match;
+    std::vector<std::unique_ptr<IdlePlayer>> players;
+    IdlePlayer* me = nullptr;
     GUI::ZBMenu* menu = nullptr;
     cHUD* hud = nullptr;
 };

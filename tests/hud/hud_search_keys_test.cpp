@@ -30,7 +30,7 @@ protected:
         return std::vector<SequenceEffect*>(display.Effects().begin(), display.Effects().end());
     }
 
-    hud_test::HudPlayer* player = nullptr;
+    hud_test::IdlePlayer* player = nullptr;
     SequenceDisplayer display;
 };
 } // namespace

@@ -1,6 +1,7 @@
 #include "hud_support.h"
 
 #include "game/Hotspot.h"
+#include "support/GuiTeardown.h"
 #include "game/hud/HUDEffect.h"
 #include "game/hud/HUDSound.h"
 #include "graphics/scene/Sprite.h"
@@ -63,9 +64,7 @@ void HudTest::TearDown()
     if (renderer)
     {
         Hotspot::UnloadTexture();
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
-        Render::Graphics::Destroy();
+        gui_teardown::Close(gui_teardown::Renderer);
     }
     m_window.reset();
     cTimer::DestroyTimer();
@@ -95,9 +94,9 @@ Tint TintOf(GUI::ZBProgressBar const* bar)
     return out;
 }
 
-HudPlayer& HudTest::AddPlayer(int id, std::string const& name)
+IdlePlayer& HudTest::AddPlayer(int id, std::string const& name)
 {
-    auto player = std::make_unique<HudPlayer>();
+    auto player = std::make_unique<IdlePlayer>();
     player->mName = name;
     player->mInventoryCapacity = 4;
     player->mBoostMeter = 50.0;
@@ -105,7 +104,7 @@ HudPlayer& HudTest::AddPlayer(int id, std::string const& name)
     player->mCamera.eye = math::vector<double, 3>(-1.0, 0.0, 0.0);
     player->mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
     player->mCamera.ComputeNewVectors();
-    HudPlayer& made = *player;
+    IdlePlayer& made = *player;
     m_game.players[id] = player.get();
     m_players.push_back(std::move(player));
     return made;

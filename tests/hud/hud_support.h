@@ -5,7 +5,8 @@
 #pragma once
 
 #include "game/BasicPlayer.h"
-#include "game/hud/HUDGame.h"
+#include "support/IdlePlayer.h"
+#include "support/HudMatch.h"
 #include "game/hud/cHUD.h"
 #include "graphics/null/NullGraphics.h"
 #include "support/SizedWindow.h"
@@ -30,36 +31,7 @@ namespace hud_test
 
 using sized_window::SizedWindow;
 
-// A player whose controls nobody reads.
-class HudPlayer : public BasicPlayer
-{
-public:
-    void GetInputInternal() override {}
-};
-
-class FakeGame : public cHUDGame
-{
-public:
-    std::map<int, BasicPlayer*> const& Players() const override { return players; }
-    std::list<GameMessage> const& GameMessages() const override { return messages; }
-    std::vector<vec2> ItemStationSpots() const override { return stations; }
-    std::vector<vec2> DoorSpots() const override { return doors; }
-    std::vector<vec2> GagStationSpots() const override { return gagStations; }
-    double CalcHeight(vec2 const&) const override { return height; }
-    int TimeLeft() const override { return timeLeft; }
-    bool IsUnderTotalEclipse(int id) const override { return eclipsed == id; }
-    Util::TimerObject* EffectTimers() const override { return timers; }
-
-    std::map<int, BasicPlayer*> players;
-    std::list<GameMessage> messages;
-    std::vector<vec2> stations;
-    std::vector<vec2> doors;
-    std::vector<vec2> gagStations;
-    double height = 0.0;
-    int timeLeft = 0;
-    int eclipsed = -100;
-    Util::TimerObject* timers = nullptr;
-};
+using idle_player::IdlePlayer;
 
 struct PlayedSound
 {
@@ -100,7 +72,7 @@ protected:
 
     cHUD& Hud() { return *cHUD::GetHUD(); }
     // A player of the match under that id (the game's players map).
-    HudPlayer& AddPlayer(int id, std::string const& name = "P");
+    IdlePlayer& AddPlayer(int id, std::string const& name = "P");
     // A list of `count` items of kinds 0..5 in turn, the first `delivered`
     // of them delivered.
     static void GiveList(BasicPlayer& player, int count, int delivered = 0);
@@ -118,8 +90,8 @@ protected:
 
     std::unique_ptr<SizedWindow> m_window;
     Render::NullGraphics* m_graphics = nullptr;
-    FakeGame m_game;
-    std::vector<std::unique_ptr<HudPlayer>> m_players;
+    hud_match::HudMatch m_game;
+    std::vector<std::unique_ptr<IdlePlayer>> m_players;
     std::vector<PlayedSound> m_sounds;
 };
 

@@ -1,6 +1,7 @@
 // The statistics of the profile selection page: the text of each of its
 // twenty-four labels for a profile, and the labels of a loaded page.
 #include "profile_test_support.h"
+#include "support/GuiTeardown.h"
 
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBImage.h"
@@ -128,12 +129,8 @@ protected:
     }
     void TearDown() override
     {
-        GUI::ZBMenu::DestroyMenu();
         // The packed page pictures live until the picture cache is cleared.
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
-        Input::cInputMgr::DeleteInputMgr();
-        Render::Graphics::Destroy();
+        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager | gui_teardown::Renderer);
     }
     std::string Label(std::string const& id)
     {

@@ -8,6 +8,7 @@
 // relies on. The pictures they name are checked in page_pictures_test.cpp.
 
 #include "shipped_pages.h"
+#include "support/GuiTeardown.h"
 
 #include "graphics/null/NullGraphics.h"
 #include "gui/XML.h"
@@ -592,8 +593,7 @@ TEST(PageFiles, BothLoadWithTheGamesLoaderWithoutAMessage)
         EXPECT_EQ(file.pages().size(), lint.pages.size());
         EXPECT_NE(file.GetDefaultPage(), nullptr);
     }
-    GUI::ZBImage::DeleteAllTextures();
-    GUI::ZBImage::DeleteImageCache();
+    gui_teardown::Close();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/GameDriver.h"
 #include "support/TemporaryFolder.h"
+#include "support/SdlEvents.h"
 
 #include "game/Game.h"
 #include "game/links/ProgramLinks.h"
@@ -198,10 +199,7 @@ void GameDriver::Key(SDLKey key, bool pressed)
 {
     if (key > SDLK_FIRST && key < SDLK_LAST)
         m_heldKeys.held[key] = pressed ? 1 : 0;
-    SDL_Event event{};
-    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
+    SDL_Event event = KeyEvent(key, pressed);
     Push(event);
 }
 
@@ -216,27 +214,19 @@ void GameDriver::Type(std::string const& text)
     for (char const c : text)
     {
         unsigned char const u = static_cast<unsigned char>(c);
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = static_cast<SDLKey>(std::isupper(u) ? std::tolower(u) : u);
-        event.key.keysym.unicode = u;
-        Push(event);
-        event.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        Push(event);
+        SDLKey const key = static_cast<SDLKey>(std::isupper(u) ? std::tolower(u) : u);
+        for (bool const down : {true, false})
+        {
+            SDL_Event event = KeyEvent(key, down, u);
+            Push(event);
+        }
     }
 }
 
 void GameDriver::MouseMove(int x, int y)
 {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Uint16>(x);
-    event.motion.y = static_cast<Uint16>(y);
     // The input manager tells motions apart by their direction.
-    event.motion.xrel = static_cast<Sint16>(x - m_mouseX);
-    event.motion.yrel = static_cast<Sint16>(y - m_mouseY);
+    SDL_Event event = MotionEvent(x - m_mouseX, y - m_mouseY, 0, x, y);
     m_mouseX = x;
     m_mouseY = y;
     Push(event);
@@ -244,12 +234,7 @@ void GameDriver::MouseMove(int x, int y)
 
 void GameDriver::MouseButton(int x, int y, bool pressed, Uint8 button)
 {
-    SDL_Event event{};
-    event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(x);
-    event.button.y = static_cast<Uint16>(y);
+    SDL_Event event = ButtonEvent(button, pressed, x, y);
     Push(event);
 }
 

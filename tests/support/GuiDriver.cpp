@@ -1,6 +1,7 @@
 #include "support/GuiDriver.h"
 
 #include "graphics/Graphics.h"
+#include "support/SdlEvents.h"
 #include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBPoint.h"
@@ -58,19 +59,11 @@ bool GuiDriver::Click(std::string const& id)
         std::cerr << "GuiDriver: no widget \"" << id << "\"\n";
         return false;
     }
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<Uint16>(x);
-    e.motion.y = static_cast<Uint16>(y);
+    SDL_Event e = MotionEvent(0, 0, 0, x, y);
     Push(e);
     for (bool down : {true, false})
     {
-        e = SDL_Event{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<Uint16>(x);
-        e.button.y = static_cast<Uint16>(y);
+        e = ButtonEvent(SDL_BUTTON_LEFT, down, x, y);
         Push(e);
     }
     Frame();
@@ -80,15 +73,11 @@ bool GuiDriver::Click(std::string const& id)
 
 void GuiDriver::Key(SDLKey key, Uint16 unicode)
 {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    e.key.keysym.unicode = unicode;
-    Push(e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    Push(e);
+    for (bool const down : {true, false})
+    {
+        SDL_Event e = KeyEvent(key, down, unicode);
+        Push(e);
+    }
     Frame();
 }
 

@@ -16,6 +16,7 @@
 // Anything that fails to load ends the run with one line on stderr and exit
 // status 1. It needs a display (scripts/review runs it under Xvfb).
 #include "tools/review/MatchPictures.h"
+#include "support/GuiTeardown.h"
 #include "tools/review/Snapshot.h"
 
 #include "support/GlWindow.h"
@@ -126,9 +127,7 @@ private:
 
     void CloseMenu()
     {
-        GUI::ZBMenu::DestroyMenu();
-        GUI::ZBImage::DeleteAllTextures();
-        GUI::ZBImage::DeleteImageCache();
+        gui_teardown::Close(gui_teardown::Menu);
     }
 
     void Look(vec3 eye, vec3 centre, vec3 up)

@@ -2,7 +2,7 @@
 // wire, the door draws, tricks, treats and timed effects on a scripted
 // clock, what a client mirrors, and hostile events that must change
 // nothing.
-#include "gameobject/game_support.h"
+#include "game_support.h"
 
 #include "game/EffectTimerEvent.h"
 #include "game/NetPlayer.h"
@@ -10,7 +10,6 @@
 #include "network/NetworkMessage.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -18,17 +17,7 @@ namespace
 {
 using game_test::GameTest;
 
-std::string Hex(std::vector<char> const& bytes)
-{
-    std::string text;
-    char buffer[4];
-    for (char c : bytes)
-    {
-        std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned char>(c));
-        text += buffer;
-    }
-    return text;
-}
+using game_test::Hex;
 
 // The effect timer reaches the program's one game; the tests' own game
 // takes its place here.

@@ -5,7 +5,8 @@
 // drives both a frame at a time over pipes and, at checkpoints, compares
 // what each copy holds of the stations, the doors, the gag stations and
 // every player's inventory, gag and effects. Every wait is bounded.
-#include "gameobject/game_support.h"
+#include "game_support.h"
+#include "support/ScriptedControls.h"
 #include "support/PipedCopy.h"
 
 #include "game/ControlSource.h"
@@ -31,14 +32,7 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-class ScriptedControls : public ControlSource
-{
-public:
-    float Amount(int control) override { return controls[control]; }
-    float ChatAmount() override { return 0.0f; }
-    std::list<Input::cInputEvent const*> Events() override { return {}; }
-    float controls[9] = {};
-};
+using scripted_controls::ScriptedControls;
 
 // One copy of the game in a forked process: reads one command a line and
 // answers one line, within ten seconds.
@@ -104,7 +98,7 @@ protected:
         if (LocalPlayer* const local = m_game->GetLocalPlayer())
             local->mControlSource = &m_script;
         // A press lasts one frame.
-        m_script.controls[BasicPlayer::Search] = 0.0f;
+        m_script.amounts[BasicPlayer::Search] = 0.0f;
         if (m_host)
         {
             // The lobby's part of a join: a requesting slot is accepted.
@@ -244,7 +238,7 @@ protected:
         }
         if (command == "press")
         {
-            m_script.controls[BasicPlayer::Search] = 1.0f;
+            m_script.amounts[BasicPlayer::Search] = 1.0f;
             return "ok";
         }
         if (command == "draw")
