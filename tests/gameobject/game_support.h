@@ -199,10 +199,7 @@ protected:
         return label && label->text() ? label->text()->text() : std::string("<none>");
     }
 
-    void PushKey(SDLKey key, bool press)
-    {
-        m_input.Push(KeyEvent(key, press));
-    }
+    void PushKey(SDLKey key, bool press) { m_input.Push(KeyEvent(key, press)); }
 
     FakeInput m_input;
     ResizeWindow m_window;

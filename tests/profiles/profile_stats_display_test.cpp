@@ -130,7 +130,8 @@ protected:
     void TearDown() override
     {
         // The packed page pictures live until the picture cache is cleared.
-        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager | gui_teardown::Renderer);
+        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager |
+                            gui_teardown::Renderer);
     }
     std::string Label(std::string const& id)
     {

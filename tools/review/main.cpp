@@ -125,10 +125,7 @@ private:
         Window::GameWindow::s_window = nullptr;
     }
 
-    void CloseMenu()
-    {
-        gui_teardown::Close(gui_teardown::Menu);
-    }
+    void CloseMenu() { gui_teardown::Close(gui_teardown::Menu); }
 
     void Look(vec3 eye, vec3 centre, vec3 up)
     {
