@@ -4,6 +4,7 @@
 #include "support/GuiTeardown.h"
 
 #include "graphics/null/NullGraphics.h"
+#include "gui/frontend/ProfileStatsLabels.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
@@ -126,9 +127,11 @@ protected:
         std::string const path = TestTempPath("profsel.xml");
         std::ofstream(path, std::ios::binary) << page;
         GUI::ZBMenu::GetMenu()->MakeMenu(path);
+        FrontEnd::InstallProfileStatsLabels();
     }
     void TearDown() override
     {
+        Profiles::StatsPage::Install(nullptr);
         // The packed page pictures live until the picture cache is cleared.
         gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager |
                             gui_teardown::Renderer);
@@ -166,6 +169,15 @@ TEST_F(StatsLabels, ShowingAProfileReplacesEveryLabelOfThePage)
         }
     }
     EXPECT_EQ("(missing)", Label("profsel - tricks activated lbl"));
+}
+
+TEST_F(StatsLabels, WithNoPageInstalledShowingAProfileLeavesTheLabels)
+{
+    Profiles::StatsPage::Install(nullptr);
+    cProfile veteran;
+    veteran.SetStat(cProfile::RankPoints, 60);
+    Profiles::ShowProfileStats(veteran);
+    EXPECT_EQ("-", Label("profsel - rank lbl"));
 }
 
 } // namespace
