@@ -85,7 +85,7 @@ void Game::ClientGagEvent(GameMessage& m)
             if (!thrower)
                 return;
             Station* const cushion = new Station();
-            cushion->SetColor(static_cast<ItemColor>(PlayerRandom::Next() % 6 + 1));
+            cushion->SetColor(ItemKindColors[PlayerRandom::Next() % 6]);
             cushion->m_Circle.radius = 1.5;
             cushion->m_Hotspot.SetSize(1.5);
             math::vector<double, 3> const at =
@@ -97,7 +97,7 @@ void Game::ClientGagEvent(GameMessage& m)
             cushion->m_BaseHeight = at[1] + 0.2;
             m_whoopieStations.push_back(cushion);
             thrower->GagUsed();
-            thrower->mSpot.SetColor(static_cast<ItemColor>(1));
+            thrower->mSpot.SetColor(Red);
             ++m_playerStats[m.mPlayer].gagsThrown;
             UpdateWhoopieColors();
             return;
@@ -185,11 +185,11 @@ void Game::ClientGagEvent(GameMessage& m)
         ++stats.gagsThrown;
         if (victims > 0)
         {
-            thrower->mSpot.SetColor(static_cast<ItemColor>(1));
+            thrower->mSpot.SetColor(Red);
             stats.gagHits += int(victims);
         }
         else
-            thrower->mSpot.SetColor(static_cast<ItemColor>(3));
+            thrower->mSpot.SetColor(Yellow);
     }
 }
 
@@ -215,7 +215,7 @@ void Game::ClientGameMessage(GameMessage& m)
             std::size_t const n = p->mInventory.size();
             p->mInventory.clear();
             for (std::size_t i = 0; i < n; ++i)
-                p->AddToInventory(MakeItem(p->GetNeededItem(static_cast<ItemColor>(1))));
+                p->AddToInventory(MakeItem(p->GetNeededItem(Red)));
         }
         break;
     case RoundWon:
@@ -292,20 +292,20 @@ void Game::ClientGameMessage(GameMessage& m)
         switch (b)
         {
         case TreatBottleOPop:
-            p->mEffectFlags |= 1;
+            p->mEffectFlags |= BasicPlayer::UnlimitedBoost;
             break;
         case TreatPeppermint:
-            p->mEffectFlags |= 2;
+            p->mEffectFlags |= BasicPlayer::Immunity;
             if (a == m_followedPlayerId)
                 ResetStationColors();
             p->RemoveJunkFromInventroy();
             UpdateWhoopieColors();
             break;
         case TreatSmores:
-            p->mEffectFlags |= 4;
+            p->mEffectFlags |= BasicPlayer::SeeEveryPlayer;
             break;
         case TreatLollipop:
-            p->mEffectFlags |= 8;
+            p->mEffectFlags |= BasicPlayer::NoKeySequence;
             break;
         default:
             p->IncreaseLowestStat();
@@ -389,10 +389,10 @@ void Game::ClientGameMessage(GameMessage& m)
                     if (BasicPlayer* const local = FindPlayer(m_localPlayerId))
                         local->mControlsMessed = false;
         }
-        else if (b >= 0 && b <= 3 && p)
+        else if (b >= EffectBottleOPop && b <= EffectLollipop && p)
         {
-            p->mEffectFlags &= ~(1 << b);
-            if (b == 1)
+            p->mEffectFlags &= ~BasicPlayer::TreatEffectFlags[b];
+            if (b == EffectPeppermint)
                 UpdateWhoopieColors();
         }
         break;
@@ -412,7 +412,7 @@ void Game::ClientGameMessage(GameMessage& m)
             {
                 p->mInventory.clear();
                 for (int i = 0; i < b; ++i)
-                    p->AddToInventory(MakeItem(p->GetNeededItem(static_cast<ItemColor>(1))));
+                    p->AddToInventory(MakeItem(p->GetNeededItem(Red)));
                 p->DropOffItems();
             }
             stats.goldDelivered += d[1];

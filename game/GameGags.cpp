@@ -52,7 +52,7 @@ void Game::GagRule(int id)
     for (auto& entry : m_players)
     {
         BasicPlayer* const j = entry.second;
-        if (entry.first == id || !j || (j->mEffectFlags & 2) ||
+        if (entry.first == id || !j || (j->mEffectFlags & BasicPlayer::Immunity) ||
             !collision::intersects(j->m_Circle, p->mGagArea))
             continue;
         inReach = true;
@@ -92,7 +92,7 @@ void Game::GagRule(int id)
 
     if (!done)
     {
-        p->mSpot.SetColor(static_cast<ItemColor>(inReach ? 8 : 7));
+        p->mSpot.SetColor(inReach ? White : YellowOrange);
         return;
     }
 
@@ -101,7 +101,7 @@ void Game::GagRule(int id)
     case WhoopieCushion:
     {
         Station* const cushion = new Station();
-        cushion->SetColor(static_cast<ItemColor>(PlayerRandom::Next() % 6 + 1));
+        cushion->SetColor(ItemKindColors[PlayerRandom::Next() % 6]);
         cushion->m_Circle.radius = 1.5;
         cushion->m_Hotspot.SetSize(1.5);
         cushion->m_WhoopieOwner = id;
@@ -136,16 +136,16 @@ void Game::GagRule(int id)
         m.mData.pop_back();
 
     if (gag == WhoopieCushion)
-        p->mSpot.SetColor(static_cast<ItemColor>(1));
+        p->mSpot.SetColor(Red);
     else if (!m.mData.empty())
     {
-        p->mSpot.SetColor(static_cast<ItemColor>(1));
+        p->mSpot.SetColor(Red);
         StartTimedEffect(m, gag == CreamPie ? EffectEventTimes[EffectCreamPie]
                                             : EffectEventTimes[EffectWhipper]);
         m_playerStats[id].gagHits += int(m.mData.size());
     }
     else
-        p->mSpot.SetColor(static_cast<ItemColor>(3));
+        p->mSpot.SetColor(Yellow);
 }
 
 void Game::TrapRule(int id, Station* trap)
@@ -155,7 +155,7 @@ void Game::TrapRule(int id, Station* trap)
     if (!p || !trap || where == m_whoopieStations.end())
         return;
     SearchSequenceData& own = m_searchSequences[id];
-    bool const noKeys = (p->mEffectFlags & 8) != 0;
+    bool const noKeys = (p->mEffectFlags & BasicPlayer::NoKeySequence) != 0;
     if (!noKeys && !(own.station == trap && own.completed))
     {
         SetupSearchSequence(id, trap, p, DoorStation);

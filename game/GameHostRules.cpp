@@ -44,7 +44,8 @@ void Game::ServerGetAllInput()
         if (id == m_followedPlayerId && !cTimer::GetTimer()->IsPaused())
             FollowListPage(p);
 
-        if (p->mBoostMeter <= 0.0001 && !p->mExhausted && !(p->mEffectFlags & 2))
+        if (p->mBoostMeter <= 0.0001 && !p->mExhausted &&
+            !(p->mEffectFlags & BasicPlayer::Immunity))
         {
             p->RanOutOfBoost();
             PlayEffectAt("Run Out Of Boost", id);
@@ -86,7 +87,8 @@ bool Game::ServerSearchRules(int id, BasicPlayer* p)
         if (!Touches(p, station))
             continue;
         SearchSequenceData& entry = m_searchSequences[id];
-        if (!(p->mEffectFlags & 8) && !(entry.station == station && entry.completed))
+        if (!(p->mEffectFlags & BasicPlayer::NoKeySequence) &&
+            !(entry.station == station && entry.completed))
             SetupSearchSequence(id, station, p, NormalStation);
         else
             Collect(id, p, k);
@@ -150,7 +152,7 @@ void Game::DropOff(int id, BasicPlayer* p)
 
 void Game::Collect(int id, BasicPlayer* p, std::size_t k)
 {
-    if (p->mEffectFlags & 8)
+    if (p->mEffectFlags & BasicPlayer::NoKeySequence)
         p->mSearchAttemptOver = true;
     Station* const station = m_stations[k];
     GameListElement element = p->GetNeededItem(station->m_Color);

@@ -356,7 +356,8 @@ void Game::UpdateGagReach(int id, BasicPlayer* p)
     bool inRange = false;
     for (auto const& other : m_players)
     {
-        if (other.first == id || !other.second || (other.second->mEffectFlags & 2))
+        if (other.first == id || !other.second ||
+            (other.second->mEffectFlags & BasicPlayer::Immunity))
             continue;
         if (collision::intersects(other.second->m_Circle, p->mGagArea))
         {

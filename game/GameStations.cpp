@@ -72,7 +72,7 @@ GagStation* NewGagStation(std::size_t j)
 
 ItemColor StationColour(std::size_t i)
 {
-    return static_cast<ItemColor>(i % 6 + 1);
+    return ItemKindColors[i % 6];
 }
 } // namespace
 

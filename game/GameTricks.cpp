@@ -30,7 +30,7 @@ std::vector<int> Shuffled(int count)
 
 bool Spared(BasicPlayer const* p)
 {
-    return !p || (p->mEffectFlags & 2) != 0;
+    return !p || (p->mEffectFlags & BasicPlayer::Immunity) != 0;
 }
 } // namespace
 
@@ -57,11 +57,11 @@ bool Game::GiveTreat(int id, int treat, int doorSpot)
     switch (treat)
     {
     case TreatBottleOPop:
-        p->mEffectFlags |= 1;
+        p->mEffectFlags |= BasicPlayer::UnlimitedBoost;
         duration = EffectEventTimes[EffectBottleOPop];
         break;
     case TreatPeppermint:
-        p->mEffectFlags |= 2;
+        p->mEffectFlags |= BasicPlayer::Immunity;
         if (id == m_followedPlayerId)
             ResetStationColors();
         p->RemoveJunkFromInventroy();
@@ -69,11 +69,11 @@ bool Game::GiveTreat(int id, int treat, int doorSpot)
         UpdateWhoopieColors();
         break;
     case TreatSmores:
-        p->mEffectFlags |= 4;
+        p->mEffectFlags |= BasicPlayer::SeeEveryPlayer;
         duration = EffectEventTimes[EffectSmores];
         break;
     case TreatLollipop:
-        p->mEffectFlags |= 8;
+        p->mEffectFlags |= BasicPlayer::NoKeySequence;
         duration = EffectEventTimes[EffectLollipop];
         break;
     default:
@@ -138,7 +138,7 @@ void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
     case TrickEclipse:
     {
         BasicPlayer* const viewer = FindPlayer(m_followedPlayerId);
-        if (!(viewer && (viewer->mEffectFlags & 2)))
+        if (!(viewer && (viewer->mEffectFlags & BasicPlayer::Immunity)))
         {
             for (Station* s : m_stations)
                 if (s)
@@ -290,20 +290,20 @@ void Game::RemoveEffect(GameMessage& message)
         {
         case TreatBottleOPop:
             ended.mValue = EffectBottleOPop;
-            p->mEffectFlags &= ~1;
+            p->mEffectFlags &= ~BasicPlayer::UnlimitedBoost;
             break;
         case TreatPeppermint:
             ended.mValue = EffectPeppermint;
-            p->mEffectFlags &= ~2;
+            p->mEffectFlags &= ~BasicPlayer::Immunity;
             UpdateWhoopieColors();
             break;
         case TreatSmores:
             ended.mValue = EffectSmores;
-            p->mEffectFlags &= ~4;
+            p->mEffectFlags &= ~BasicPlayer::SeeEveryPlayer;
             break;
         case TreatLollipop:
             ended.mValue = EffectLollipop;
-            p->mEffectFlags &= ~8;
+            p->mEffectFlags &= ~BasicPlayer::NoKeySequence;
             break;
         default:
             break;

@@ -28,7 +28,6 @@ int Now()
 char const* const TIMER_PICTURES[7] = {
     "bottleo'pop small", "peppermint small", "s'mores small", "lollipop small", nullptr,
     "eclipse",           "whipper"};
-int const SmoresBit = 4;
 } // namespace
 
 void cHUD::HandleEffects(int now)
@@ -133,7 +132,7 @@ void cHUD::HandleEffects(int now)
         UpdateInventory(true);
         // What the dropped pictures would have shown on landing.
         UpdateCurrentGag();
-        if (mPlayer && (mPlayer->mEffectFlags & SmoresBit))
+        if (mPlayer && (mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer))
         {
             for (GUI::ZBImage* arrow : mOtherArrows)
                 arrow->drawOn();
@@ -154,7 +153,7 @@ void cHUD::InitalizeEffectTimer(EffectEvent ev)
     case EffectPeppermint:
     case EffectSmores:
     case EffectLollipop:
-        holds = flags & (1 << ev);
+        holds = flags & BasicPlayer::TreatEffectFlags[ev];
         break;
     case EffectEclipse:
         holds = cHUDGame::Get().IsUnderTotalEclipse(mPlayerId);
