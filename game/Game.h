@@ -34,6 +34,7 @@
 #include "game/LoadingThread.h"
 #include "gui/frontend/GameLink.h"
 #include "game/TrickAndTreats.h"
+#include "game/model/InGamePlayerStats.h"
 #include "platform/PollTimer.h"
 #include "platform/TimerManager.h"
 #include "platform/ZBSignal.h"
@@ -61,25 +62,6 @@ class ParticleGenerator;
 }
 
 typedef int CharacterPalettes;
-
-// One player's statistics of the running match.
-struct InGamePlayerStats
-{
-    int tricks = 0;
-    int treats = 0;
-    int gagsThrown = 0;
-    int gagHits = 0;
-    int timesHit = 0;
-    int searchStart = 0;
-    int searches = 0;
-    int searchTime = 0;
-    int searchesDone = 0;
-    int itemsFound = 0;
-    int itemsDelivered = 0;
-    int goldFound = 0;
-    int goldDelivered = 0;
-    int character = 0;
-};
 
 class Game : public FrontEnd::GameLink
 {
@@ -189,7 +171,7 @@ public:
     std::list<network::NetworkMessage>& NetworkMessages() override { return m_networkMessages; }
     int LocalPlayerId() const override { return m_localPlayerId; }
     int NumPlayerStats() const override { return static_cast<int>(m_playerStats.size()); }
-    FrontEnd::MatchStats PlayerStats(int id) override;
+    InGamePlayerStats PlayerStats(int id) override { return m_playerStats[id]; }
     std::vector<std::pair<int, std::string>> Players() const override;
     std::string LocalPlayerName() const override;
     int CurrentState() const override { return m_state; }
