@@ -398,8 +398,32 @@ private:
     void QueueForClients(GameMessage const& message);
     void RoundWonBurst();
     void ServerSearchResult(int id, int result, std::vector<char>* keys);
+    // A client's mirror of one host event: ClientGameMessage hands each kind
+    // to the handler of the feature it belongs to.
     void ClientGameMessage(GameMessage& message);
+    void ClientRoundWon(GameMessage const& message);
+    void ClientBoostRanOut(GameMessage const& message);
+    void ClientLastItemCollected(GameMessage const& message);
+    void ClientItemCollected(GameMessage const& message);
+    void ClientItemsDelivered(GameMessage const& message);
+    void ClientInventoriesExchanged(GameMessage const& message);
+    void ClientSearchSequenceSet(GameMessage& message);
+    void ClientSearchResult(GameMessage const& message);
+    void ClientTrickPlayed(GameMessage const& message);
+    void ClientTreatGiven(GameMessage const& message);
+    void ClientEffectEnded(GameMessage const& message);
     void ClientGagEvent(GameMessage& message);
+    void ClientCushionEvent(GameMessage const& message);
+    void ClientGagPickedUp(GameMessage const& message);
+    void ClientStationMoved(GameMessage const& message);
+    // The host's third pass of its event step: quits and input packages.
+    void ServerNetworkMessages();
+    // The throw of `id`'s gag once its wind-up is over; `value` is the coal,
+    // snake or scramble number the event carries behind the victims.
+    void LandGag(int id, BasicPlayer* p, GameMessage& m, int value);
+    // A whoopie cushion of `owner` planted where `thrower` stands, disguised
+    // in a random station colour (one draw).
+    void PlantCushion(int owner, BasicPlayer const& thrower);
     void ClientNetworkMessages();
     void CorrectPosition(BasicPlayer& player, InputPackage const& package);
     void TurnToDoor(BasicPlayer& player, int doorSpot);

@@ -1,14 +1,20 @@
-// The tricks of the doors, the treats' changes, and the timed effects of
-// treats, gag hits and the eclipse: their start, their replacement by a new
-// effect of the same sort, and their end with a kind-13 event. The host and
-// the solo game run these; clients mirror them from the events.
+// Tricks and treats: the host's knock at a door, the tricks of the doors,
+// the treats' changes, and the timed effects of treats, gag hits and the
+// eclipse: their start, their replacement by a new effect of the same sort,
+// and their end with a kind-13 event. The host and the solo game run these;
+// a client mirrors the host's trick, treat and effect-end events.
 #include "game/Game.h"
 
 #include "game/EffectTimerEvent.h"
+#include "game/GameEventHelpers.h"
 #include "game/PlayerRandom.h"
 #include "game/Station.h"
 
+#include <cmath>
 #include <cstdlib>
+
+using gameevents::DropEvent;
+using gameevents::JunkItem;
 
 namespace
 {
@@ -313,5 +319,165 @@ void Game::RemoveEffect(GameMessage& message)
     }
     default:
         break;
+    }
+}
+
+void Game::Knock(int id, BasicPlayer* p, std::size_t k)
+{
+    Station* const door = m_doors[k];
+    p->SetAnimationState(AnimKnockDoor, AnimStand);
+    PlayEffectAt("Knock On TOT", id);
+    math::vector<double, 3> offset(door->m_Circle.center[0] - p->m_Circle.center[0], 0.0,
+                                   door->m_Circle.center[1] - p->m_Circle.center[1]);
+    p->m_Circle.center = door->m_Circle.center;
+    p->mCamera.KeepDistanceMove(offset);
+    double const a = door->m_DoorFacing[0];
+    p->mFacing = BasicPlayer::vec2(std::cos(a), std::sin(a));
+    p->mDramaticTargetAngle = door->m_DoorFacing[1];
+
+    int const n = TrickOrTreatFromDraw(PlayerRandom::Next());
+    int const spotByte = static_cast<signed char>(m_doorSpots[k]);
+    bool const treat = n >= TreatBottleOPop;
+    if (!treat)
+        ActivateTrick(static_cast<TrickAndTreats>(n), id, spotByte);
+    double const oldX = door->m_Circle.center[0];
+    double const oldY = door->m_Circle.center[1];
+    int const spot = ChangeTOTStation(static_cast<int>(k), -1);
+    GameMessage moved(DoorMoved, -1, static_cast<int>(k), 0, oldX, oldY);
+    moved.mData.push_back(static_cast<char>(spot));
+    m_gameMessages.push_back(moved);
+    if (treat)
+        GiveTreat(id, n, spotByte);
+    else
+    {
+        PlayEffectAt("Trick", id);
+        ++m_playerStats[id].tricks;
+    }
+}
+
+void Game::TurnToDoor(BasicPlayer& player, int doorSpot)
+{
+    auto const& doors = m_level.m_TotHotspots;
+    if (doorSpot < 0 || doorSpot >= int(doors.size()))
+        return;
+    double const facing = doors[doorSpot].second[0];
+    player.mDramaticTargetAngle = doors[doorSpot].second[1];
+    player.mFacing = BasicPlayer::vec2(std::cos(facing), std::sin(facing));
+}
+
+void Game::ClientTrickPlayed(GameMessage const& message)
+{
+    std::vector<char> const& data = message.mData;
+    int const trick = message.mValue;
+    if (data.empty())
+        return DropEvent(message, "no door");
+    if (trick < 0 || trick > 4)
+        return DropEvent(message, "no such trick");
+    if (trick == TrickJunk && data.size() < 2)
+        return DropEvent(message, "no junk count");
+    int const door = data[0];
+    if (door < 0 || door >= int(m_level.m_TotHotspots.size()))
+        return DropEvent(message, "no such door spot");
+    int const knocker = message.mPlayer;
+    if (BasicPlayer* const player = FindPlayer(knocker))
+    {
+        PlayEffectAt("Knock On TOT", knocker);
+        PlayEffectAt("Trick", knocker);
+        player->SetAnimationState(AnimKnockDoor, AnimStand);
+        ++m_playerStats[knocker].tricks;
+        TurnToDoor(*player, door);
+    }
+    // Behind the door byte: the players the trick reached.
+    if (trick == TrickEclipse)
+    {
+        bool named = false;
+        for (std::size_t i = 1; i < data.size(); ++i)
+            named = named || data[i] == char(m_followedPlayerId);
+        if (named)
+        {
+            for (Station* station : m_stations)
+                if (station)
+                    station->ConvertToGrayScale();
+            for (Station* cushion : m_whoopieStations)
+                if (cushion)
+                    cushion->ConvertToGrayScale();
+        }
+    }
+    else if (trick == TrickJunk)
+    {
+        int const count = data.back();
+        for (std::size_t i = 1; i + 1 < data.size(); ++i)
+            if (BasicPlayer* const victim = FindPlayer(data[i]))
+                if (count > 0)
+                {
+                    Item junk = JunkItem(1);
+                    victim->FillInventory(junk, count);
+                }
+    }
+}
+
+void Game::ClientTreatGiven(GameMessage const& message)
+{
+    std::vector<char> const& data = message.mData;
+    int const treat = message.mValue;
+    if (data.empty())
+        return DropEvent(message, "no door");
+    if (treat < TreatBottleOPop || treat > TreatJellyBeans)
+        return DropEvent(message, "no such treat");
+    int const door = data[0];
+    if (door < 0 || door >= int(m_level.m_TotHotspots.size()))
+        return DropEvent(message, "no such door spot");
+    int const id = message.mPlayer;
+    BasicPlayer* const player = FindPlayer(id);
+    if (!player)
+        return;
+    PlayEffectAt("Knock On TOT", id);
+    PlayEffectAt("Treat", id);
+    ++m_playerStats[id].treats;
+    player->SetAnimationState(AnimKnockDoor, AnimStand);
+    TurnToDoor(*player, door);
+    switch (treat)
+    {
+    case TreatBottleOPop:
+        player->mEffectFlags |= BasicPlayer::UnlimitedBoost;
+        break;
+    case TreatPeppermint:
+        player->mEffectFlags |= BasicPlayer::Immunity;
+        if (id == m_followedPlayerId)
+            ResetStationColors();
+        player->RemoveJunkFromInventroy();
+        UpdateWhoopieColors();
+        break;
+    case TreatSmores:
+        player->mEffectFlags |= BasicPlayer::SeeEveryPlayer;
+        break;
+    case TreatLollipop:
+        player->mEffectFlags |= BasicPlayer::NoKeySequence;
+        break;
+    default:
+        player->IncreaseLowestStat();
+        break;
+    }
+}
+
+void Game::ClientEffectEnded(GameMessage const& message)
+{
+    int const effect = message.mValue;
+    BasicPlayer* const player = FindPlayer(message.mPlayer);
+    if (effect == EffectEclipse)
+        ResetStationColors();
+    else if (effect == EffectWhipper)
+    {
+        // The data bytes name the players whose controls were scrambled.
+        for (char id : message.mData)
+            if (id == m_localPlayerId)
+                if (BasicPlayer* const local = FindPlayer(m_localPlayerId))
+                    local->mControlsMessed = false;
+    }
+    else if (effect >= EffectBottleOPop && effect <= EffectLollipop && player)
+    {
+        player->mEffectFlags &= ~BasicPlayer::TreatEffectFlags[effect];
+        if (effect == EffectPeppermint)
+            UpdateWhoopieColors();
     }
 }
