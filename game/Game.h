@@ -420,6 +420,8 @@ private:
     void ServerNetworkMessages();
     // The throw of `id`'s gag once its wind-up is over; `value` is the coal,
     // snake or scramble number the event carries behind the victims.
+    // The exchange trick's hand-round of inventories and gags.
+    void ExchangeInventories(int knocker);
     void LandGag(int id, BasicPlayer* p, GameMessage& m, int value);
     // A whoopie cushion of `owner` planted where `thrower` stands, disguised
     // in a random station colour (one draw).

@@ -9,6 +9,9 @@
 //   player is skipped.
 // - MakeItem gives the inventory entry of a list element, gold when its
 //   variant carries the gold mark; JunkItem a junk entry of that variant.
+// - Spared: a null player or one immune to tricks and gags.
+// - Shuffled: 0 .. count-1 in a random order, drawn with lrand48 (the
+//   shuffles of the tricks, in their fixed order of draws).
 // - EventNow is the game clock in the int milliseconds the records keep.
 // Main thread only.
 #pragma once
@@ -19,6 +22,9 @@
 #include "platform/GameClock.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace gameevents
 {
@@ -47,6 +53,21 @@ inline Item MakeItem(GameListElement const& element)
     item.element = element;
     item.gold = (element.variant & 8) != 0;
     return item;
+}
+
+inline bool Spared(BasicPlayer const* player)
+{
+    return !player || (player->mEffectFlags & BasicPlayer::Immunity) != 0;
+}
+
+inline std::vector<int> Shuffled(int count)
+{
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i)
+        order.push_back(i);
+    for (int i = 1; i < count; ++i)
+        std::swap(order[i], order[lrand48() % (i + 1)]);
+    return order;
 }
 
 inline Item JunkItem(int variant)

@@ -11,11 +11,14 @@
 #include "game/Station.h"
 
 #include <list>
+#include <vector>
 #include <map>
 
 using gameevents::DropEvent;
 using gameevents::EventNow;
 using gameevents::MakeItem;
+using gameevents::Shuffled;
+using gameevents::Spared;
 
 void Game::DropOff(int id, BasicPlayer* p)
 {
@@ -185,6 +188,40 @@ void Game::ClientItemsDelivered(GameMessage const& message)
     stats.goldDelivered += data[1];
     if (count > 0)
         player->SetAnimationState(AnimHandleItems, AnimStand);
+}
+
+// The exchange trick: every player who is not spared gets the inventory and
+// gag of another one, in a random order; reported as one kind-18 event.
+void Game::ExchangeInventories(int knocker)
+{
+    struct Bundle
+    {
+        int id;
+        Gag gag;
+        std::list<Item> items;
+    };
+    std::vector<Bundle> bundles;
+    for (auto& entry : m_players)
+        if (!Spared(entry.second))
+        {
+            bundles.push_back(Bundle{entry.first, entry.second->mCurGag, entry.second->mInventory});
+            entry.second->mInventory.clear();
+        }
+    std::vector<int> const order = Shuffled(int(bundles.size()));
+    GameMessage exchange(InventoriesExchanged, knocker, -1);
+    std::size_t i = 0;
+    for (auto& entry : m_players)
+    {
+        if (Spared(entry.second))
+            continue;
+        Bundle const& bundle = bundles[order[i++]];
+        exchange.mData.push_back(char(entry.first));
+        exchange.mData.push_back(char(bundle.id));
+        entry.second->SetCurGag(bundle.gag);
+        for (Item const& item : bundle.items)
+            entry.second->AddToInventory(item);
+    }
+    m_gameMessages.push_back(exchange);
 }
 
 void Game::ClientInventoriesExchanged(GameMessage const& message)

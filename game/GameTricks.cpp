@@ -15,30 +15,8 @@
 
 using gameevents::DropEvent;
 using gameevents::JunkItem;
-
-namespace
-{
-// The shuffles of bundles and places.
-long ShuffleDraw()
-{
-    return lrand48();
-}
-
-std::vector<int> Shuffled(int count)
-{
-    std::vector<int> order;
-    for (int i = 0; i < count; ++i)
-        order.push_back(i);
-    for (int i = 1; i < count; ++i)
-        std::swap(order[i], order[ShuffleDraw() % (i + 1)]);
-    return order;
-}
-
-bool Spared(BasicPlayer const* p)
-{
-    return !p || (p->mEffectFlags & BasicPlayer::Immunity) != 0;
-}
-} // namespace
+using gameevents::Shuffled;
+using gameevents::Spared;
 
 int Game::TrickOrTreatFromDraw(int r)
 {
@@ -109,38 +87,8 @@ void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
         SendStationUpdate();
         break;
     case TrickExchange:
-    {
-        struct Bundle
-        {
-            int id;
-            Gag gag;
-            std::list<Item> items;
-        };
-        std::vector<Bundle> bundles;
-        for (auto& entry : m_players)
-            if (!Spared(entry.second))
-            {
-                bundles.push_back(
-                    Bundle{entry.first, entry.second->mCurGag, entry.second->mInventory});
-                entry.second->mInventory.clear();
-            }
-        std::vector<int> const order = Shuffled(int(bundles.size()));
-        GameMessage exchange(InventoriesExchanged, knocker, -1);
-        std::size_t i = 0;
-        for (auto& entry : m_players)
-        {
-            if (Spared(entry.second))
-                continue;
-            Bundle const& bundle = bundles[order[i++]];
-            exchange.mData.push_back(char(entry.first));
-            exchange.mData.push_back(char(bundle.id));
-            entry.second->SetCurGag(bundle.gag);
-            for (Item const& item : bundle.items)
-                entry.second->AddToInventory(item);
-        }
-        m_gameMessages.push_back(exchange);
+        ExchangeInventories(knocker);
         break;
-    }
     case TrickEclipse:
     {
         BasicPlayer* const viewer = FindPlayer(m_followedPlayerId);
@@ -179,9 +127,7 @@ void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
         for (auto& entry : m_players)
             if (!Spared(entry.second))
             {
-                Item item;
-                item.element.kind = 6;
-                item.element.variant = 1;
+                Item item = JunkItem(1);
                 entry.second->FillInventory(item, junk);
             }
         break;
