@@ -366,9 +366,9 @@ void Game::GameCleanup()
     m_gagEffects.Shutdown();
     GameToAI::ClearEverything(&m_aiModule);
 
-    try
+    // A renderer that went first took the generators with it.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
     {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
         for (Render::ParticleGenerator** generator :
              {&m_menuParticles, &m_boostParticles, &m_starParticles})
         {
@@ -381,9 +381,6 @@ void Game::GameCleanup()
             graphics->UnloadResource(texture);
             graphics->DeleteImage(image);
         }
-    }
-    catch (Render::Graphics::SetUpFailure const&)
-    {
     }
     Hotspot::UnloadTexture();
     Station::UnloadTexture();

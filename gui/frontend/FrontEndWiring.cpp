@@ -140,6 +140,7 @@ void SelectSelectedProfile()
     }
     catch (NO_PROFILE const&)
     {
+        // With no profile selected the list keeps no selection.
     }
 }
 
@@ -151,6 +152,7 @@ void HandleProfileChosen(std::string const& name)
     }
     catch (NO_PROFILE const&)
     {
+        // A name no profile has leaves the selection as it was.
     }
 }
 

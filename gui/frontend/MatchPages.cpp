@@ -80,6 +80,7 @@ void UpdatePausePage()
     }
     catch (...)
     {
+        // With no profile selected the page keeps the labels it had.
     }
 }
 
