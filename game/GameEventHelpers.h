@@ -17,8 +17,8 @@
 #pragma once
 
 #include "game/BasicPlayer.h"
-#include "game/GameMessage.h"
-#include "game/Item.h"
+#include "game/model/GameMessage.h"
+#include "game/model/Item.h"
 #include "platform/GameClock.h"
 
 #include <cstdio>

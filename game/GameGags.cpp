@@ -6,7 +6,7 @@
 // mirror of the host's gag events.
 #include "game/Game.h"
 
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 #include "game/EffectTimerEvent.h"
 #include "game/GagStation.h"
 #include "game/GameEventHelpers.h"

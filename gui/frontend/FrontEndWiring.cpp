@@ -5,6 +5,7 @@
 #include "gui/frontend/OptionsFields.h"
 #include "gui/frontend/OptionsPage.h"
 #include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileStatsLabels.h"
 
 #include "gui/FrontEndHooks.h"
 #include "gui/ZBLineEdit.h"
@@ -62,6 +63,7 @@ void InstallHooks()
     hooks.selectSelectedProfile = &SelectSelectedProfile;
     hooks.updateOptionsPage = &UpdateOptionsPage;
     hooks.handleKeybindingInput = &HandleKeybindingInput;
+    InstallProfileStatsLabels();
 }
 
 void StartupHook()
