@@ -72,7 +72,7 @@ public:
 
     // The drop box (exists from the countdown before the match on).
     virtual math::vector<double, 2> DropBoxPosition() const = 0;
-    // Item stations with their colours (ItemColor 1 to 6), gag stations and
+    // Item stations with their colours (ItemColor Red to Orange), gag stations and
     // trick-or-treat doors, each in the game's list order.
     virtual std::size_t ItemStationCount() const = 0;
     virtual math::vector<double, 2> ItemStationPosition(std::size_t i) const = 0;

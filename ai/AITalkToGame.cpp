@@ -160,7 +160,7 @@ int GetHotSpotData(void* game, s_AIK_HOTSPOTINFO* info, unsigned index)
     {
         pos = view->ItemStationPosition(index - 1);
         int const colour = view->ItemStationColour(index - 1);
-        kind = colour >= 1 && colour <= 6 ? ItemKindTable[colour - 1] : 6;
+        kind = colour >= Red && colour <= Orange ? ItemKindTable[colour - Red] : 6;
     }
     else if (index <= s + g)
     {

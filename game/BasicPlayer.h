@@ -107,6 +107,20 @@ public:
         StatCount = 5
     };
 
+    // The bits of mEffectFlags, one for each lasting treat; the game sets
+    // one at the treat and clears it when its timed effect ends.
+    enum EffectFlag : int
+    {
+        UnlimitedBoost = 1, // bottle o' pop: boosting does not drain the meter
+        Immunity = 2,       // peppermint: spared by tricks and gags
+        SeeEveryPlayer = 4, // s'mores: the minimap shows every player
+        NoKeySequence = 8   // lollipop: a search needs no key sequence
+    };
+    // The flag held by each of the first four timed effects (EffectEvent
+    // 0..3, in the same order as the treats 5..8 that start them).
+    static constexpr EffectFlag TreatEffectFlags[4] = {UnlimitedBoost, Immunity, SeeEveryPlayer,
+                                                       NoKeySequence};
+
     // The longest search sequence a game event may carry.
     static constexpr std::size_t MaxSequenceLength = 9;
     // The item lists a match may have.
@@ -238,8 +252,7 @@ public:
     bool mGagThrown;
     bool mControlsMessed;
     char mMessKind;
-    // Bit 1 boost does not drain, 2 protection, 4 extra display, 8 search
-    // rules; set and cleared by the game.
+    // A set of EffectFlag bits; set and cleared by the game.
     int mEffectFlags;
     std::vector<char> mSearchSequence;
     // Next symbol to type; -1 none or cancelled, -2 completed, -3 failed.

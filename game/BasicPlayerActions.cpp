@@ -206,7 +206,7 @@ void BasicPlayer::HandleBoost()
         animation == AnimRun || animation == AnimRunLoaded || animation == AnimRunHeavy;
     if (boosting && running)
     {
-        if (!(mEffectFlags & 1))
+        if (!(mEffectFlags & UnlimitedBoost))
             mBoostMeter = std::max(mBoostMeter - dt / 120.0, 0.0);
     }
     else if (running)
@@ -344,7 +344,7 @@ void BasicPlayer::MessControls()
 {
     if (!mControlsMessed)
         return;
-    if (mEffectFlags & 2)
+    if (mEffectFlags & Immunity)
     {
         mControlsMessed = false;
         return;

@@ -34,6 +34,7 @@
 #include "game/LoadingThread.h"
 #include "gui/frontend/GameLink.h"
 #include "game/TrickAndTreats.h"
+#include "game/model/InGamePlayerStats.h"
 #include "platform/PollTimer.h"
 #include "platform/TimerManager.h"
 #include "platform/ZBSignal.h"
@@ -61,25 +62,6 @@ class ParticleGenerator;
 }
 
 typedef int CharacterPalettes;
-
-// One player's statistics of the running match.
-struct InGamePlayerStats
-{
-    int tricks = 0;
-    int treats = 0;
-    int gagsThrown = 0;
-    int gagHits = 0;
-    int timesHit = 0;
-    int searchStart = 0;
-    int searches = 0;
-    int searchTime = 0;
-    int searchesDone = 0;
-    int itemsFound = 0;
-    int itemsDelivered = 0;
-    int goldFound = 0;
-    int goldDelivered = 0;
-    int character = 0;
-};
 
 class Game : public FrontEnd::GameLink
 {
@@ -189,7 +171,7 @@ public:
     std::list<network::NetworkMessage>& NetworkMessages() override { return m_networkMessages; }
     int LocalPlayerId() const override { return m_localPlayerId; }
     int NumPlayerStats() const override { return static_cast<int>(m_playerStats.size()); }
-    FrontEnd::MatchStats PlayerStats(int id) override;
+    InGamePlayerStats PlayerStats(int id) override { return m_playerStats[id]; }
     std::vector<std::pair<int, std::string>> Players() const override;
     std::string LocalPlayerName() const override;
     int CurrentState() const override { return m_state; }
@@ -416,8 +398,34 @@ private:
     void QueueForClients(GameMessage const& message);
     void RoundWonBurst();
     void ServerSearchResult(int id, int result, std::vector<char>* keys);
+    // A client's mirror of one host event: ClientGameMessage hands each kind
+    // to the handler of the feature it belongs to.
     void ClientGameMessage(GameMessage& message);
+    void ClientRoundWon(GameMessage const& message);
+    void ClientBoostRanOut(GameMessage const& message);
+    void ClientLastItemCollected(GameMessage const& message);
+    void ClientItemCollected(GameMessage const& message);
+    void ClientItemsDelivered(GameMessage const& message);
+    void ClientInventoriesExchanged(GameMessage const& message);
+    void ClientSearchSequenceSet(GameMessage& message);
+    void ClientSearchResult(GameMessage const& message);
+    void ClientTrickPlayed(GameMessage const& message);
+    void ClientTreatGiven(GameMessage const& message);
+    void ClientEffectEnded(GameMessage const& message);
     void ClientGagEvent(GameMessage& message);
+    void ClientCushionEvent(GameMessage const& message);
+    void ClientGagPickedUp(GameMessage const& message);
+    void ClientStationMoved(GameMessage const& message);
+    // The host's third pass of its event step: quits and input packages.
+    void ServerNetworkMessages();
+    // The throw of `id`'s gag once its wind-up is over; `value` is the coal,
+    // snake or scramble number the event carries behind the victims.
+    // The exchange trick's hand-round of inventories and gags.
+    void ExchangeInventories(int knocker);
+    void LandGag(int id, BasicPlayer* p, GameMessage& m, int value);
+    // A whoopie cushion of `owner` planted where `thrower` stands, disguised
+    // in a random station colour (one draw).
+    void PlantCushion(int owner, BasicPlayer const& thrower);
     void ClientNetworkMessages();
     void CorrectPosition(BasicPlayer& player, InputPackage const& package);
     void TurnToDoor(BasicPlayer& player, int doorSpot);

@@ -58,7 +58,7 @@ void Game::Countdown()
             (this->*m_roleInitializations)();
 
         m_dropBox = new Station();
-        m_dropBox->SetColor(static_cast<ItemColor>(0));
+        m_dropBox->SetColor(Black);
         if (!m_level.m_LevelObjects.empty())
         {
             m_dropBox->m_Circle.center = math::vector<double, 2>(0.0, 0.0);

@@ -254,20 +254,6 @@ void Game::AddPlayerOption(FrontEnd::PlayerOption const& option)
                                            option.playerId, option.aiParameter});
 }
 
-FrontEnd::MatchStats Game::PlayerStats(int id)
-{
-    InGamePlayerStats const& s = m_playerStats[id];
-    FrontEnd::MatchStats out;
-    out.gagsPulled = s.gagsThrown;
-    out.gagHits = s.gagHits;
-    out.searchesFinished = s.searches;
-    out.searchTime = s.searchTime;
-    out.successfulSearches = s.searchesDone;
-    out.itemsObtained = s.itemsFound;
-    out.itemsDelivered = s.itemsDelivered;
-    return out;
-}
-
 std::vector<std::pair<int, std::string>> Game::Players() const
 {
     std::vector<std::pair<int, std::string>> out;

@@ -69,25 +69,11 @@ int GameProfileLink::LocalPlayerId() const
     return mGame.m_localPlayerId;
 }
 
-bool GameProfileLink::FindMatchFigures(int playerId, MatchFigures& out) const
+bool GameProfileLink::FindMatchFigures(int playerId, InGamePlayerStats& out) const
 {
     auto const found = mGame.m_playerStats.find(playerId);
     if (found == mGame.m_playerStats.end())
         return false;
-    InGamePlayerStats const& s = found->second;
-    out.tricks = s.tricks;
-    out.treats = s.treats;
-    out.gagsPulled = s.gagsThrown;
-    out.gagHits = s.gagHits;
-    out.timesGagged = s.timesHit;
-    out.searchStartTime = s.searchStart;
-    out.searches = s.searches;
-    out.searchTime = s.searchTime;
-    out.successfulSearches = s.searchesDone;
-    out.itemsObtained = s.itemsFound;
-    out.itemsDelivered = s.itemsDelivered;
-    out.goldItemsObtained = s.goldFound;
-    out.goldItemsDelivered = s.goldDelivered;
-    out.characterType = s.character;
+    out = found->second;
     return true;
 }

@@ -23,7 +23,7 @@ public:
     unsigned int MatchStartTime() const override;
     int WinnerId() const override;
     int LocalPlayerId() const override;
-    bool FindMatchFigures(int playerId, MatchFigures& out) const override;
+    bool FindMatchFigures(int playerId, InGamePlayerStats& out) const override;
 
 private:
     Game& mGame;

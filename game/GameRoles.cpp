@@ -1,5 +1,7 @@
 // The three roles of a match (host, client, solo) as the entries of the
-// game's role table, and the small queries on the players the roles use.
+// game's role table: their set-up, the host's input step (every player's
+// controls for the frame and the rules they set off) and a client's, the
+// sending of state, and the small queries on the players the roles use.
 #include "game/Game.h"
 
 #include "ai/GameToAI.h"
@@ -145,6 +147,48 @@ void Game::ServerCountDone()
     GameNetworkMessage message;
     network::PrepareStartGame(&message);
     SendNetworkMessage(message);
+}
+
+void Game::ServerGetAllInput()
+{
+    Input::cInputMgr::GetInputMgr()->CheckInput();
+    int const now = Now();
+    bool const tick = now - m_lastTickTime > 100;
+    if (tick)
+        m_lastTickTime = now;
+    for (auto& entry : m_players)
+    {
+        int const id = entry.first;
+        BasicPlayer* const p = entry.second;
+        if (!p)
+            continue;
+        ReadPlayerControls(p);
+
+        if (id == m_followedPlayerId && !cTimer::GetTimer()->IsPaused())
+            FollowListPage(p);
+
+        if (p->mBoostMeter <= 0.0001 && !p->mExhausted &&
+            !(p->mEffectFlags & BasicPlayer::Immunity))
+        {
+            p->RanOutOfBoost();
+            PlayEffectAt("Run Out Of Boost", id);
+            m_gameMessages.push_back(GameMessage(BoostRanOut, id, -1));
+        }
+        if (tick)
+            EffectTick(p);
+
+        bool const press = p->mControls[BasicPlayer::Search] != 0.0f &&
+                           p->mPrevControls[BasicPlayer::Search] == 0.0f && !p->IsBlocked();
+        auto const search = m_searchSequences.find(id);
+        bool const completed = search != m_searchSequences.end() && search->second.completed;
+        if (press || completed)
+        {
+            if (!ServerSearchRules(id, p))
+                return;
+        }
+        else
+            GagRule(id);
+    }
 }
 
 void Game::ClientGetAllInput()
@@ -344,30 +388,6 @@ void Game::EffectTick(BasicPlayer* p)
         m_starParticles->m_Position = math::vector<double, 3>(at[0], at[1] + 0.3, at[2]);
         m_starParticles->CreateExplosion(900, 100, 0.05, false, 0, 0);
     }
-}
-
-void Game::UpdateGagReach(int id, BasicPlayer* p)
-{
-    if (p->mGagBlocked || p->mCurGag == NoGag)
-        return;
-    if (!((p->mControls[BasicPlayer::UseGag] > 0 && p->mControls[BasicPlayer::Search] < 0.0001) ||
-          p->mThrowingGag))
-        return;
-    bool inRange = false;
-    for (auto const& other : m_players)
-    {
-        if (other.first == id || !other.second || (other.second->mEffectFlags & 2))
-            continue;
-        if (collision::intersects(other.second->m_Circle, p->mGagArea))
-        {
-            inRange = true;
-            break;
-        }
-    }
-    if (inRange && p->mSpot.m_Color == YellowOrange)
-        p->mSpot.SetColor(White);
-    else if (!inRange && p->mSpot.m_Color == White)
-        p->mSpot.SetColor(YellowOrange);
 }
 
 AIGameView* Game::AIView()

@@ -5,6 +5,7 @@
 #include "game/Game.h"
 
 #include "game/GagStation.h"
+#include "game/GameEventHelpers.h"
 #include "game/PlayerRandom.h"
 #include "game/LocalPlayer.h"
 #include "game/NetPlayer.h"
@@ -72,7 +73,7 @@ GagStation* NewGagStation(std::size_t j)
 
 ItemColor StationColour(std::size_t i)
 {
-    return static_cast<ItemColor>(i % 6 + 1);
+    return ItemKindColors[i % 6];
 }
 } // namespace
 
@@ -396,4 +397,35 @@ void Game::ApplyPlayerInput(GameNetworkMessage const& message)
     p->mCamera.eye[2] += dy;
     p->mCamera.center[2] += dy;
     p->UpdatePosition(m_level.CalcHeight(p->m_Circle.center));
+}
+
+void Game::ClientStationMoved(GameMessage const& message)
+{
+    using gameevents::DropEvent;
+    std::vector<char> const& data = message.mData;
+    int const station = message.mValue;
+    std::size_t const at = message.mType == DoorMoved ? 1 : 0;
+    if (data.size() <= at)
+        return DropEvent(message, "no spot");
+    std::size_t const count = message.mType == StationMoved ? m_stations.size()
+                              : message.mType == DoorMoved  ? m_doors.size()
+                                                            : m_gagStations.size();
+    if (station < 0 || station >= int(count))
+        return DropEvent(message, "no such station");
+    int const spot = data[at];
+    // Behind an item station's spot: the players searching there.
+    if (message.mType == StationMoved)
+        for (std::size_t i = 1; i < data.size(); ++i)
+            gameevents::StopSearch(FindPlayer(data[i]));
+    if (message.mType == GagStationUsed && m_gagStations[station])
+        m_gagStations[station]->StationUsed();
+    // A negative spot is the host's "no free spot": the station stays.
+    if (spot < 0)
+        return;
+    if (message.mType == StationMoved)
+        ChangeStation(station, spot);
+    else if (message.mType == DoorMoved)
+        ChangeTOTStation(station, spot);
+    else
+        ChangeGagStation(station, spot);
 }

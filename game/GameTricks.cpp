@@ -1,38 +1,22 @@
-// The tricks of the doors, the treats' changes, and the timed effects of
-// treats, gag hits and the eclipse: their start, their replacement by a new
-// effect of the same sort, and their end with a kind-13 event. The host and
-// the solo game run these; clients mirror them from the events.
+// Tricks and treats: the host's knock at a door, the tricks of the doors,
+// the treats' changes, and the timed effects of treats, gag hits and the
+// eclipse: their start, their replacement by a new effect of the same sort,
+// and their end with a kind-13 event. The host and the solo game run these;
+// a client mirrors the host's trick, treat and effect-end events.
 #include "game/Game.h"
 
 #include "game/EffectTimerEvent.h"
+#include "game/GameEventHelpers.h"
 #include "game/PlayerRandom.h"
 #include "game/Station.h"
 
+#include <cmath>
 #include <cstdlib>
 
-namespace
-{
-// The shuffles of bundles and places.
-long ShuffleDraw()
-{
-    return lrand48();
-}
-
-std::vector<int> Shuffled(int count)
-{
-    std::vector<int> order;
-    for (int i = 0; i < count; ++i)
-        order.push_back(i);
-    for (int i = 1; i < count; ++i)
-        std::swap(order[i], order[ShuffleDraw() % (i + 1)]);
-    return order;
-}
-
-bool Spared(BasicPlayer const* p)
-{
-    return !p || (p->mEffectFlags & 2) != 0;
-}
-} // namespace
+using gameevents::DropEvent;
+using gameevents::JunkItem;
+using gameevents::Shuffled;
+using gameevents::Spared;
 
 int Game::TrickOrTreatFromDraw(int r)
 {
@@ -57,11 +41,11 @@ bool Game::GiveTreat(int id, int treat, int doorSpot)
     switch (treat)
     {
     case TreatBottleOPop:
-        p->mEffectFlags |= 1;
+        p->mEffectFlags |= BasicPlayer::UnlimitedBoost;
         duration = EffectEventTimes[EffectBottleOPop];
         break;
     case TreatPeppermint:
-        p->mEffectFlags |= 2;
+        p->mEffectFlags |= BasicPlayer::Immunity;
         if (id == m_followedPlayerId)
             ResetStationColors();
         p->RemoveJunkFromInventroy();
@@ -69,11 +53,11 @@ bool Game::GiveTreat(int id, int treat, int doorSpot)
         UpdateWhoopieColors();
         break;
     case TreatSmores:
-        p->mEffectFlags |= 4;
+        p->mEffectFlags |= BasicPlayer::SeeEveryPlayer;
         duration = EffectEventTimes[EffectSmores];
         break;
     case TreatLollipop:
-        p->mEffectFlags |= 8;
+        p->mEffectFlags |= BasicPlayer::NoKeySequence;
         duration = EffectEventTimes[EffectLollipop];
         break;
     default:
@@ -103,42 +87,12 @@ void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
         SendStationUpdate();
         break;
     case TrickExchange:
-    {
-        struct Bundle
-        {
-            int id;
-            Gag gag;
-            std::list<Item> items;
-        };
-        std::vector<Bundle> bundles;
-        for (auto& entry : m_players)
-            if (!Spared(entry.second))
-            {
-                bundles.push_back(
-                    Bundle{entry.first, entry.second->mCurGag, entry.second->mInventory});
-                entry.second->mInventory.clear();
-            }
-        std::vector<int> const order = Shuffled(int(bundles.size()));
-        GameMessage exchange(InventoriesExchanged, knocker, -1);
-        std::size_t i = 0;
-        for (auto& entry : m_players)
-        {
-            if (Spared(entry.second))
-                continue;
-            Bundle const& bundle = bundles[order[i++]];
-            exchange.mData.push_back(char(entry.first));
-            exchange.mData.push_back(char(bundle.id));
-            entry.second->SetCurGag(bundle.gag);
-            for (Item const& item : bundle.items)
-                entry.second->AddToInventory(item);
-        }
-        m_gameMessages.push_back(exchange);
+        ExchangeInventories(knocker);
         break;
-    }
     case TrickEclipse:
     {
         BasicPlayer* const viewer = FindPlayer(m_followedPlayerId);
-        if (!(viewer && (viewer->mEffectFlags & 2)))
+        if (!(viewer && (viewer->mEffectFlags & BasicPlayer::Immunity)))
         {
             for (Station* s : m_stations)
                 if (s)
@@ -173,9 +127,7 @@ void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
         for (auto& entry : m_players)
             if (!Spared(entry.second))
             {
-                Item item;
-                item.element.kind = 6;
-                item.element.variant = 1;
+                Item item = JunkItem(1);
                 entry.second->FillInventory(item, junk);
             }
         break;
@@ -290,20 +242,20 @@ void Game::RemoveEffect(GameMessage& message)
         {
         case TreatBottleOPop:
             ended.mValue = EffectBottleOPop;
-            p->mEffectFlags &= ~1;
+            p->mEffectFlags &= ~BasicPlayer::UnlimitedBoost;
             break;
         case TreatPeppermint:
             ended.mValue = EffectPeppermint;
-            p->mEffectFlags &= ~2;
+            p->mEffectFlags &= ~BasicPlayer::Immunity;
             UpdateWhoopieColors();
             break;
         case TreatSmores:
             ended.mValue = EffectSmores;
-            p->mEffectFlags &= ~4;
+            p->mEffectFlags &= ~BasicPlayer::SeeEveryPlayer;
             break;
         case TreatLollipop:
             ended.mValue = EffectLollipop;
-            p->mEffectFlags &= ~8;
+            p->mEffectFlags &= ~BasicPlayer::NoKeySequence;
             break;
         default:
             break;
@@ -313,5 +265,165 @@ void Game::RemoveEffect(GameMessage& message)
     }
     default:
         break;
+    }
+}
+
+void Game::Knock(int id, BasicPlayer* p, std::size_t k)
+{
+    Station* const door = m_doors[k];
+    p->SetAnimationState(AnimKnockDoor, AnimStand);
+    PlayEffectAt("Knock On TOT", id);
+    math::vector<double, 3> offset(door->m_Circle.center[0] - p->m_Circle.center[0], 0.0,
+                                   door->m_Circle.center[1] - p->m_Circle.center[1]);
+    p->m_Circle.center = door->m_Circle.center;
+    p->mCamera.KeepDistanceMove(offset);
+    double const a = door->m_DoorFacing[0];
+    p->mFacing = BasicPlayer::vec2(std::cos(a), std::sin(a));
+    p->mDramaticTargetAngle = door->m_DoorFacing[1];
+
+    int const n = TrickOrTreatFromDraw(PlayerRandom::Next());
+    int const spotByte = static_cast<signed char>(m_doorSpots[k]);
+    bool const treat = n >= TreatBottleOPop;
+    if (!treat)
+        ActivateTrick(static_cast<TrickAndTreats>(n), id, spotByte);
+    double const oldX = door->m_Circle.center[0];
+    double const oldY = door->m_Circle.center[1];
+    int const spot = ChangeTOTStation(static_cast<int>(k), -1);
+    GameMessage moved(DoorMoved, -1, static_cast<int>(k), 0, oldX, oldY);
+    moved.mData.push_back(static_cast<char>(spot));
+    m_gameMessages.push_back(moved);
+    if (treat)
+        GiveTreat(id, n, spotByte);
+    else
+    {
+        PlayEffectAt("Trick", id);
+        ++m_playerStats[id].tricks;
+    }
+}
+
+void Game::TurnToDoor(BasicPlayer& player, int doorSpot)
+{
+    auto const& doors = m_level.m_TotHotspots;
+    if (doorSpot < 0 || doorSpot >= int(doors.size()))
+        return;
+    double const facing = doors[doorSpot].second[0];
+    player.mDramaticTargetAngle = doors[doorSpot].second[1];
+    player.mFacing = BasicPlayer::vec2(std::cos(facing), std::sin(facing));
+}
+
+void Game::ClientTrickPlayed(GameMessage const& message)
+{
+    std::vector<char> const& data = message.mData;
+    int const trick = message.mValue;
+    if (data.empty())
+        return DropEvent(message, "no door");
+    if (trick < 0 || trick > 4)
+        return DropEvent(message, "no such trick");
+    if (trick == TrickJunk && data.size() < 2)
+        return DropEvent(message, "no junk count");
+    int const door = data[0];
+    if (door < 0 || door >= int(m_level.m_TotHotspots.size()))
+        return DropEvent(message, "no such door spot");
+    int const knocker = message.mPlayer;
+    if (BasicPlayer* const player = FindPlayer(knocker))
+    {
+        PlayEffectAt("Knock On TOT", knocker);
+        PlayEffectAt("Trick", knocker);
+        player->SetAnimationState(AnimKnockDoor, AnimStand);
+        ++m_playerStats[knocker].tricks;
+        TurnToDoor(*player, door);
+    }
+    // Behind the door byte: the players the trick reached.
+    if (trick == TrickEclipse)
+    {
+        bool named = false;
+        for (std::size_t i = 1; i < data.size(); ++i)
+            named = named || data[i] == char(m_followedPlayerId);
+        if (named)
+        {
+            for (Station* station : m_stations)
+                if (station)
+                    station->ConvertToGrayScale();
+            for (Station* cushion : m_whoopieStations)
+                if (cushion)
+                    cushion->ConvertToGrayScale();
+        }
+    }
+    else if (trick == TrickJunk)
+    {
+        int const count = data.back();
+        for (std::size_t i = 1; i + 1 < data.size(); ++i)
+            if (BasicPlayer* const victim = FindPlayer(data[i]))
+                if (count > 0)
+                {
+                    Item junk = JunkItem(1);
+                    victim->FillInventory(junk, count);
+                }
+    }
+}
+
+void Game::ClientTreatGiven(GameMessage const& message)
+{
+    std::vector<char> const& data = message.mData;
+    int const treat = message.mValue;
+    if (data.empty())
+        return DropEvent(message, "no door");
+    if (treat < TreatBottleOPop || treat > TreatJellyBeans)
+        return DropEvent(message, "no such treat");
+    int const door = data[0];
+    if (door < 0 || door >= int(m_level.m_TotHotspots.size()))
+        return DropEvent(message, "no such door spot");
+    int const id = message.mPlayer;
+    BasicPlayer* const player = FindPlayer(id);
+    if (!player)
+        return;
+    PlayEffectAt("Knock On TOT", id);
+    PlayEffectAt("Treat", id);
+    ++m_playerStats[id].treats;
+    player->SetAnimationState(AnimKnockDoor, AnimStand);
+    TurnToDoor(*player, door);
+    switch (treat)
+    {
+    case TreatBottleOPop:
+        player->mEffectFlags |= BasicPlayer::UnlimitedBoost;
+        break;
+    case TreatPeppermint:
+        player->mEffectFlags |= BasicPlayer::Immunity;
+        if (id == m_followedPlayerId)
+            ResetStationColors();
+        player->RemoveJunkFromInventroy();
+        UpdateWhoopieColors();
+        break;
+    case TreatSmores:
+        player->mEffectFlags |= BasicPlayer::SeeEveryPlayer;
+        break;
+    case TreatLollipop:
+        player->mEffectFlags |= BasicPlayer::NoKeySequence;
+        break;
+    default:
+        player->IncreaseLowestStat();
+        break;
+    }
+}
+
+void Game::ClientEffectEnded(GameMessage const& message)
+{
+    int const effect = message.mValue;
+    BasicPlayer* const player = FindPlayer(message.mPlayer);
+    if (effect == EffectEclipse)
+        ResetStationColors();
+    else if (effect == EffectWhipper)
+    {
+        // The data bytes name the players whose controls were scrambled.
+        for (char id : message.mData)
+            if (id == m_localPlayerId)
+                if (BasicPlayer* const local = FindPlayer(m_localPlayerId))
+                    local->mControlsMessed = false;
+    }
+    else if (effect >= EffectBottleOPop && effect <= EffectLollipop && player)
+    {
+        player->mEffectFlags &= ~BasicPlayer::TreatEffectFlags[effect];
+        if (effect == EffectPeppermint)
+            UpdateWhoopieColors();
     }
 }

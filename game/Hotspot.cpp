@@ -22,7 +22,7 @@ int Hotspot::SpotTexture = Render::Graphics::NullResourceID;
 
 bool IsTableColor(int colour)
 {
-    return colour >= 0 && colour <= 8;
+    return colour >= Black && colour <= White;
 }
 
 namespace

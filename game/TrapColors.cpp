@@ -8,9 +8,6 @@ namespace traps
 
 namespace
 {
-
-int const Protection = 2;
-
 BasicPlayer const* Find(std::map<int, BasicPlayer*> const& players, int id)
 {
     auto const found = players.find(id);
@@ -23,7 +20,7 @@ bool IsUnderTotalEclipse(std::map<int, BasicPlayer*> const& players,
                          std::vector<Station*> const& stations, int id)
 {
     BasicPlayer const* const player = Find(players, id);
-    if (!player || (player->mEffectFlags & Protection))
+    if (!player || (player->mEffectFlags & BasicPlayer::Immunity))
         return false;
     if (stations.empty() || !stations.front())
         return false;
@@ -40,7 +37,8 @@ void UpdateWhoopieColors(std::map<int, BasicPlayer*> const& players,
     {
         if (!trap)
             continue;
-        if (local && (trap->m_WhoopieOwner == localId || (local->mEffectFlags & Protection)))
+        if (local &&
+            (trap->m_WhoopieOwner == localId || (local->mEffectFlags & BasicPlayer::Immunity)))
             trap->ConvertToPink();
         else
             trap->SetColor(trap->m_Color);

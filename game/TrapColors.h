@@ -15,7 +15,7 @@ class Station;
 namespace traps
 {
 
-// True when that player is in the map, is not protected (flag value 2) and
+// True when that player is in the map, is not immune (BasicPlayer::Immunity) and
 // the first item station is grey; false without item stations.
 bool IsUnderTotalEclipse(std::map<int, BasicPlayer*> const& players,
                          std::vector<Station*> const& stations, int id);

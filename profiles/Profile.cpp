@@ -158,7 +158,7 @@ void cProfile::UpdateStats()
     // nobody's match: crediting it would count a win for "no winner yet".
     if (local < 0)
         return;
-    cProfileGame::MatchFigures record;
+    InGamePlayerStats record;
     game->FindMatchFigures(local, record);
     bool const won = game->WinnerId() == local;
     auto add = [this](Stat stat, unsigned int amount) { mStats[stat] += amount; };
@@ -166,33 +166,33 @@ void cProfile::UpdateStats()
 
     add(RoundsPlayed, 1);
     add(won ? RoundsWon : RoundsLost, 1);
-    add(ItemsObtained, u(record.itemsObtained));
+    add(ItemsObtained, u(record.itemsFound));
     add(ItemsCollected, u(record.itemsDelivered));
-    add(GagsPulled, u(record.gagsPulled));
+    add(GagsPulled, u(record.gagsThrown));
     add(GagHits, u(record.gagHits));
-    add(TimesGagged, u(record.timesGagged));
+    add(TimesGagged, u(record.timesHit));
     int const seconds = static_cast<int>(game->GameTime() - game->MatchStartTime()) / 1000;
     add(PlayTime, u(seconds));
-    add(GoldItemsObtained, u(record.goldItemsObtained));
-    add(GoldItemsCollected, u(record.goldItemsDelivered));
+    add(GoldItemsObtained, u(record.goldFound));
+    add(GoldItemsCollected, u(record.goldDelivered));
     add(Searches, u(record.searches));
-    add(SuccessfulSearches, u(record.successfulSearches));
+    add(SuccessfulSearches, u(record.searchesDone));
     add(Tricks, u(record.tricks));
     add(Treats, u(record.treats));
 
-    int const c = record.characterType;
+    int const c = record.character;
     if (c >= 0 && c <= 3)
     {
         add(static_cast<Stat>(RoundsPlayedRaravevo + c), 1);
         add(static_cast<Stat>(PlayTimeRaravevo + c), u(seconds));
         add(static_cast<Stat>(SearchTimeRaravevo + 3 * c), u(record.searchTime));
-        add(static_cast<Stat>(SuccessfulSearchesRaravevo + 3 * c), u(record.successfulSearches));
+        add(static_cast<Stat>(SuccessfulSearchesRaravevo + 3 * c), u(record.searchesDone));
         add(static_cast<Stat>(SearchesRaravevo + 3 * c), u(record.searches));
         if (won)
             add(static_cast<Stat>(RoundsWonRaravevo + c), 1);
     }
 
-    add(RankPoints, 10 * u(record.goldItemsDelivered));
+    add(RankPoints, 10 * u(record.goldDelivered));
     if (won)
         add(RankPoints, u(record.itemsDelivered));
     if (mStats[RankPoints] > RankPointsCap)

@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 
+#include "game/model/InGamePlayerStats.h"
 #include "platform/ZBSignal.h"
 
 namespace Profiles
@@ -33,25 +34,6 @@ public:
         ActionCount
     };
 
-    // One player's figures of the match that has just ended.
-    struct MatchFigures
-    {
-        int tricks = 0;
-        int treats = 0;
-        int gagsPulled = 0;
-        int gagHits = 0;
-        int timesGagged = 0;
-        int searchStartTime = 0; // ms
-        int searches = 0;
-        int searchTime = 0; // ms spent in successful searches
-        int successfulSearches = 0;
-        int itemsObtained = 0;
-        int itemsDelivered = 0;
-        int goldItemsObtained = 0;
-        int goldItemsDelivered = 0;
-        int characterType = 0; // 0 to 3
-    };
-
     virtual ~cProfileGame() {}
 
     virtual GUI::ZBSignal<float>& ActionSignal(Action action) = 0;
@@ -66,7 +48,7 @@ public:
     virtual int LocalPlayerId() const = 0;
     // The player's figures; false, and `out` untouched, when the game
     // holds none for that id. Must not add an entry to the game's records.
-    virtual bool FindMatchFigures(int playerId, MatchFigures& out) const = 0;
+    virtual bool FindMatchFigures(int playerId, InGamePlayerStats& out) const = 0;
 
     static void Install(cProfileGame* game);
     static cProfileGame* Installed();

@@ -276,33 +276,38 @@ void HUDEffect::SwitchType()
     case PressAnyKey:
         break;
     case EffectTimerIcon:
-        if (mPhase == 1)
-        {
-            // Integer division on purpose: the turn rate drops the remainder.
-            int const turn = mTimerDuration - 7000;
-            mMotion = 2;
-            mParamA = 1.0;
-            mParamB = static_cast<double>(turn / 360);
-            mPhaseDuration = turn;
-        }
-        else if (mPhase == 2)
-        {
-            mMotion = 3;
-            mParamA = 3.0;
-            mParamB = 0.5;
-            mPhaseDuration = 4000;
-        }
-        else if (mPhase == 3)
-        {
-            mMotion = 5;
-            mParamA = -1.0;
-            mParamB = 0.0;
-            mPhaseDuration = 1000;
-        }
-        else if (mPhase == 4)
-            Hide();
+        NextTimerIconPhase();
         break;
     }
+}
+
+void HUDEffect::NextTimerIconPhase()
+{
+    if (mPhase == 1)
+    {
+        // Integer division on purpose: the turn rate drops the remainder.
+        int const turn = mTimerDuration - 7000;
+        mMotion = 2;
+        mParamA = 1.0;
+        mParamB = static_cast<double>(turn / 360);
+        mPhaseDuration = turn;
+    }
+    else if (mPhase == 2)
+    {
+        mMotion = 3;
+        mParamA = 3.0;
+        mParamB = 0.5;
+        mPhaseDuration = 4000;
+    }
+    else if (mPhase == 3)
+    {
+        mMotion = 5;
+        mParamA = -1.0;
+        mParamB = 0.0;
+        mPhaseDuration = 1000;
+    }
+    else if (mPhase == 4)
+        Hide();
 }
 
 void HUDEffect::UpdateEvent(int now)

@@ -89,6 +89,9 @@ public:
     GUI::ZBImage* mImage;
 
 private:
+    // The next phase of an effect-timer icon: the slow turn, the pulse, the
+    // spin away, then hidden.
+    void NextTimerIconPhase();
     void Init(HUDEffectKind kind, int time);
     void MakeTextImage(std::string const& text, int size, unsigned char r, unsigned char g,
                        unsigned char b);

@@ -228,7 +228,7 @@ void cHUD::ShowExtraHUD(bool show)
                 mPlayerArrow->mSprite->m_Position[2] = 50.0;
             mPlayerArrow->drawOn();
         }
-        bool const others = mPlayer && (mPlayer->mEffectFlags & 4);
+        bool const others = mPlayer && (mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer);
         for (GUI::ZBImage* arrow : mOtherArrows)
         {
             if (others)

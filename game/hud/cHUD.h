@@ -123,6 +123,9 @@ public:
 
     // --- effects and effect timers
     void HandleEffects(int now);
+    // One landed effect of HandleEffects: its burst, and what must be
+    // refreshed once the landed effects are gone.
+    void EffectLanded(HUDEffect const& effect, bool& refresh, bool& emptyQueue);
     void InitalizeEffectTimer(EffectEvent ev);
     void InitalizeAllEffectTimers();
 

@@ -31,7 +31,7 @@ char const* ColourWord(int colour)
 {
     static char const* const words[] = {"black", "red",    "green",         "yellow", "purple",
                                         "blue",  "orange", "yellow-orange", "no"};
-    return colour >= 0 && colour <= 8 ? words[colour] : "blank";
+    return colour >= Black && colour <= White ? words[colour] : "blank";
 }
 
 char const* GagWord(int gag)
@@ -46,7 +46,6 @@ GUI::ZBColor const YellowTint{255, 255, 0};
 GUI::ZBColor const PlainTint{255, 255, 255};
 double const FullMeter = 99.5;
 double const LowMeter = 3.0;
-int const BottleOPopBit = 1;
 } // namespace
 
 // --- inventory and gag
@@ -66,20 +65,19 @@ void cHUD::UpdateInventory(bool full)
     bool changed = false;
     for (int i = mFirstSlotToDraw < 0 ? 0 : mFirstSlotToDraw; i < SlotCount; ++i)
     {
-        int colour = 8;
+        ItemColor colour = White;
         bool gold = false;
         if (!mPlayer)
-            colour = 8;
+            colour = White;
         else if (i >= mPlayer->mInventoryCapacity && i != 0)
-            colour = 9;
+            colour = NoColor;
         else if (entry != end && i < mItemsShown)
         {
             colour = entry->element.GetColor();
             gold = entry->gold;
             ++entry;
         }
-        ItemColor const c = static_cast<ItemColor>(colour);
-        changed = SetInventoryColor(c, i, gold) || changed;
+        changed = SetInventoryColor(colour, i, gold) || changed;
     }
     mFirstSlotToDraw = mItemsShown;
     if (changed)
@@ -216,7 +214,7 @@ void cHUD::UpdateBoostTint()
         return;
     GUI::ZBProgressBar* const bar = Find<GUI::ZBProgressBar>(BOOST_METER_NAME);
     double const meter = mPlayer->mBoostMeter;
-    bool const treat = mPlayer->mEffectFlags & BottleOPopBit;
+    bool const treat = mPlayer->mEffectFlags & BasicPlayer::UnlimitedBoost;
     if (mBoostOut)
     {
         if (mPlayer->mExhausted)
@@ -264,7 +262,7 @@ void cHUD::TintOnFollow(BasicPlayer const* player)
         mBoostLow = mBoostOut = true;
         TintBoostBar(RedTint, true);
     }
-    else if (player->mEffectFlags & BottleOPopBit)
+    else if (player->mEffectFlags & BasicPlayer::UnlimitedBoost)
         TintBoostBar(YellowTint, true);
     else if (player->mBoostMeter > FullMeter)
     {

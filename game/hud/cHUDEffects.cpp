@@ -28,8 +28,68 @@ int Now()
 char const* const TIMER_PICTURES[7] = {
     "bottleo'pop small", "peppermint small", "s'mores small", "lollipop small", nullptr,
     "eclipse",           "whipper"};
-int const SmoresBit = 4;
 } // namespace
+
+// What one effect does as it lands: its burst, and what the caller must
+// refresh once every landed effect is gone.
+void cHUD::EffectLanded(HUDEffect const& effect, bool& refresh, bool& emptyQueue)
+{
+    GUI::ZBPoint const target{effect.mTargetX, effect.mTargetY};
+    auto const oneMoreShown = [this]
+    {
+        ++mItemsShown;
+        if (mPlayer && mItemsShown > static_cast<int>(mPlayer->mInventory.size()))
+            mItemsShown = static_cast<int>(mPlayer->mInventory.size());
+    };
+    switch (effect.mKind)
+    {
+    case HUDEffect::ItemToSlot:
+        Burst(mWhoopieParticles, 0.75, target, 300, 75, 0.1);
+        oneMoreShown();
+        break;
+    case HUDEffect::GoldItemToSlot:
+        Burst(mStarParticles, 0.75, target, 300, 75, 0.1);
+        oneMoreShown();
+        break;
+    case HUDEffect::JunkToSlot:
+        Burst(mBagOCoalParticles, 0.75, target, 300, 75, 0.1);
+        refresh = true;
+        break;
+    case HUDEffect::SnakeCanHit:
+        refresh = true;
+        break;
+    case HUDEffect::TreatPicture:
+        Burst(mStarParticles, 1.2, target, 600, 75, 0.1);
+        break;
+    case HUDEffect::PeppermintTreat:
+        Burst(mStarParticles, 1.2, target, 600, 75, 0.1);
+        emptyQueue = true;
+        break;
+    case HUDEffect::SmoresTreat:
+        for (GUI::ZBImage* arrow : mOtherArrows)
+            arrow->drawOn();
+        RefreshMiniMap();
+        Burst(mStarParticles, 1.2, target, 600, 100, 0.2);
+        break;
+    case HUDEffect::BottleOPopTreat:
+        Burst(mStarParticles, 1.0, GetWidgetPosition(BOOST_METER_NAME), 500, 200, 0.1);
+        if (GUI::ZBProgressBar* const bar =
+                GUI::ZBMenu::GetMenu()->widget<GUI::ZBProgressBar>(BOOST_METER_NAME))
+            bar->setOverlayColor(GUI::ZBColor{255, 255, 0}, true);
+        mBoostFull = false;
+        break;
+    case HUDEffect::WhipperHit:
+        Burst(mBagOCoalParticles, 1.2, target, 600, 75, 0.1);
+        break;
+    case HUDEffect::GagToLabel:
+        Burst(mWhoopieParticles, 0.8, target, 300, 75, 0.1);
+        UpdateCurrentGag();
+        Render::Graphics::Instance()->UpdateScreenSprites();
+        break;
+    default:
+        break;
+    }
+}
 
 void cHUD::HandleEffects(int now)
 {
@@ -57,61 +117,7 @@ void cHUD::HandleEffects(int now)
             ++it;
             continue;
         }
-        GUI::ZBPoint const target{effect->mTargetX, effect->mTargetY};
-        auto const oneMoreShown = [this]
-        {
-            ++mItemsShown;
-            if (mPlayer && mItemsShown > static_cast<int>(mPlayer->mInventory.size()))
-                mItemsShown = static_cast<int>(mPlayer->mInventory.size());
-        };
-        switch (effect->mKind)
-        {
-        case HUDEffect::ItemToSlot:
-            Burst(mWhoopieParticles, 0.75, target, 300, 75, 0.1);
-            oneMoreShown();
-            break;
-        case HUDEffect::GoldItemToSlot:
-            Burst(mStarParticles, 0.75, target, 300, 75, 0.1);
-            oneMoreShown();
-            break;
-        case HUDEffect::JunkToSlot:
-            Burst(mBagOCoalParticles, 0.75, target, 300, 75, 0.1);
-            refresh = true;
-            break;
-        case HUDEffect::SnakeCanHit:
-            refresh = true;
-            break;
-        case HUDEffect::TreatPicture:
-            Burst(mStarParticles, 1.2, target, 600, 75, 0.1);
-            break;
-        case HUDEffect::PeppermintTreat:
-            Burst(mStarParticles, 1.2, target, 600, 75, 0.1);
-            emptyQueue = true;
-            break;
-        case HUDEffect::SmoresTreat:
-            for (GUI::ZBImage* arrow : mOtherArrows)
-                arrow->drawOn();
-            RefreshMiniMap();
-            Burst(mStarParticles, 1.2, target, 600, 100, 0.2);
-            break;
-        case HUDEffect::BottleOPopTreat:
-            Burst(mStarParticles, 1.0, GetWidgetPosition(BOOST_METER_NAME), 500, 200, 0.1);
-            if (GUI::ZBProgressBar* const bar =
-                    GUI::ZBMenu::GetMenu()->widget<GUI::ZBProgressBar>(BOOST_METER_NAME))
-                bar->setOverlayColor(GUI::ZBColor{255, 255, 0}, true);
-            mBoostFull = false;
-            break;
-        case HUDEffect::WhipperHit:
-            Burst(mBagOCoalParticles, 1.2, target, 600, 75, 0.1);
-            break;
-        case HUDEffect::GagToLabel:
-            Burst(mWhoopieParticles, 0.8, target, 300, 75, 0.1);
-            UpdateCurrentGag();
-            Render::Graphics::Instance()->UpdateScreenSprites();
-            break;
-        default:
-            break;
-        }
+        EffectLanded(*effect, refresh, emptyQueue);
         delete effect;
         it = mEffects.erase(it);
     }
@@ -133,7 +139,7 @@ void cHUD::HandleEffects(int now)
         UpdateInventory(true);
         // What the dropped pictures would have shown on landing.
         UpdateCurrentGag();
-        if (mPlayer && (mPlayer->mEffectFlags & SmoresBit))
+        if (mPlayer && (mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer))
         {
             for (GUI::ZBImage* arrow : mOtherArrows)
                 arrow->drawOn();
@@ -154,7 +160,7 @@ void cHUD::InitalizeEffectTimer(EffectEvent ev)
     case EffectPeppermint:
     case EffectSmores:
     case EffectLollipop:
-        holds = flags & (1 << ev);
+        holds = flags & BasicPlayer::TreatEffectFlags[ev];
         break;
     case EffectEclipse:
         holds = cHUDGame::Get().IsUnderTotalEclipse(mPlayerId);

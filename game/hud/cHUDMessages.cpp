@@ -29,8 +29,6 @@ void Resort()
     Render::Graphics::Instance()->UpdateScreenSprites();
 }
 
-int const SmoresBit = 4;
-
 // Whether any of the bytes [first, last) names the player.
 bool Names(std::vector<char> const& data, std::size_t first, std::size_t last, int id)
 {
@@ -73,7 +71,7 @@ void cHUD::HandleGameMessages()
         case StationMoved:
         case DoorMoved:
         case GagStationUsed:
-            if (mPlayer->mEffectFlags & SmoresBit)
+            if (mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer)
                 RefreshMiniMap();
             break;
         case ItemCollected:
@@ -159,7 +157,7 @@ void cHUD::Trick(GameMessage const& message)
     {
     case 0:
         text = new HUDEffect("Shuffle the Deck", 150, 2.0, Now());
-        if (mPlayer->mEffectFlags & SmoresBit)
+        if (mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer)
             RefreshMiniMap();
         break;
     case 1:

@@ -24,7 +24,6 @@ namespace
 {
 double const EdgeMargin = 0.0001;
 double const DegreesPerRadian = 57.29577951308232;
-int const SmoresBit = 4;
 std::string const BLANK_CHECK_BOX = "resources/gui/ZBBlankCheckBoxBG.png";
 
 double MapOffset(double a, double extent, double size)
@@ -110,7 +109,7 @@ void cHUD::UpdateMiniMap()
     if (!mPlayerArrow || !mPlayer || !mMiniMapImage)
         return;
     PlaceArrow(mPlayerArrow, *mPlayer);
-    if (!(mPlayer->mEffectFlags & SmoresBit))
+    if (!(mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer))
         return;
     auto arrow = mOtherArrows.begin();
     for (auto const& entry : cHUDGame::Get().Players())
@@ -135,7 +134,7 @@ void cHUD::RefreshMiniMap()
     float const h = mMiniMapImage->height();
     GUI::ZBImage* const composed = new GUI::ZBImage(w, h, "Minimap", true);
     composed->draw(*mMiniMapImage, 0.0f, 0.0f, false, false);
-    if (mPlayer->mEffectFlags & SmoresBit)
+    if (mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer)
     {
         cHUDGame const& game = cHUDGame::Get();
         auto const stamp = [&](GUI::ZBImage const* dot, cHUDGame::vec2 const& at)

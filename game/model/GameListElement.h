@@ -35,6 +35,10 @@ enum ItemColor : int
     NoColor = 9       // what GetColor answers for a kind outside 0..6; never stored
 };
 
+// The colours of item kinds 0..5 in kind order: the colours an item station,
+// and a cushion disguised as one, can wear.
+inline constexpr ItemColor ItemKindColors[6] = {Red, Green, Yellow, Purple, Blue, Orange};
+
 struct GameListElement
 {
     int kind = 0;

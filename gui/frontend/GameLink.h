@@ -22,6 +22,7 @@
 // Main thread only.
 #pragma once
 
+#include "game/model/InGamePlayerStats.h"
 #include "network/NetworkMessage.h"
 
 #include <list>
@@ -49,18 +50,6 @@ struct PlayerOption
     int aiParameter = 0;
 };
 
-// The figures of one player in the running or ended match.
-struct MatchStats
-{
-    int gagsPulled = 0;
-    int gagHits = 0;
-    int searchesFinished = 0;
-    int searchTime = 0; // ms, summed over the successful searches
-    int successfulSearches = 0;
-    int itemsObtained = 0;
-    int itemsDelivered = 0;
-};
-
 class GameLink
 {
 public:
@@ -76,7 +65,7 @@ public:
 
     virtual int LocalPlayerId() const = 0;
     virtual int NumPlayerStats() const = 0;
-    virtual MatchStats PlayerStats(int id) = 0;
+    virtual InGamePlayerStats PlayerStats(int id) = 0;
     virtual std::vector<std::pair<int, std::string>> Players() const = 0;
     virtual std::string LocalPlayerName() const = 0;
     virtual void TogglePauseOfTheGame() = 0;

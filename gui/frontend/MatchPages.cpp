@@ -52,19 +52,17 @@ void UpdatePausePage()
         int const id = game->LocalPlayerId();
         if (id >= 0 && id < game->NumPlayerStats())
         {
-            FrontEnd::MatchStats const s = game->PlayerStats(id);
+            InGamePlayerStats const s = game->PlayerStats(id);
             std::string const name = game->LocalPlayerName();
             if (!name.empty())
                 SetLabel("pause - stats name lbl", name);
-            SetLabel("pause - stats gag lbl", Percent(s.gagHits, s.gagsPulled));
-            SetLabel("pause - stats search per value lbl",
-                     Percent(s.successfulSearches, s.searchesFinished));
+            SetLabel("pause - stats gag lbl", Percent(s.gagHits, s.gagsThrown));
+            SetLabel("pause - stats search per value lbl", Percent(s.searchesDone, s.searches));
             std::string time = "NA";
-            if (s.successfulSearches > 0)
+            if (s.searchesDone > 0)
             {
                 std::ostringstream out;
-                out << static_cast<double>(s.searchTime) / (s.successfulSearches * 1000.0)
-                    << " sec";
+                out << static_cast<double>(s.searchTime) / (s.searchesDone * 1000.0) << " sec";
                 time = out.str();
             }
             SetLabel("pause - stats search time value lbl", time);
@@ -100,22 +98,21 @@ void UpdateStatsPage()
         if (n > 7)
             break;
         std::string const prefix = "stats - player " + std::to_string(n);
-        FrontEnd::MatchStats const s = game->PlayerStats(player.first);
-        float const gag = s.gagsPulled == 0 ? 0.0f
+        InGamePlayerStats const s = game->PlayerStats(player.first);
+        float const gag = s.gagsThrown == 0 ? 0.0f
                                             : static_cast<float>(s.gagHits) /
-                                                  static_cast<float>(s.gagsPulled) * 100.0f;
-        float const search = s.searchesFinished == 0
-                                 ? 0.0f
-                                 : static_cast<float>(s.successfulSearches) /
-                                       static_cast<float>(s.searchesFinished) * 100.0f;
-        float const time = s.successfulSearches == 0
+                                                  static_cast<float>(s.gagsThrown) * 100.0f;
+        float const search = s.searches == 0 ? 0.0f
+                                             : static_cast<float>(s.searchesDone) /
+                                                   static_cast<float>(s.searches) * 100.0f;
+        float const time = s.searchesDone == 0
                                ? 0.0f
-                               : static_cast<float>(s.searchTime / (s.successfulSearches * 1000.0));
+                               : static_cast<float>(s.searchTime / (s.searchesDone * 1000.0));
         std::string const texts[6] = {player.second,
                                       Figure(gag, "%"),
                                       Figure(search, "%"),
                                       Figure(time, " seconds"),
-                                      std::to_string(s.itemsObtained),
+                                      std::to_string(s.itemsFound),
                                       std::to_string(s.itemsDelivered)};
         for (int k = 0; k < 6; ++k)
             SetLabel(prefix + suffixes[k], texts[k]);

@@ -77,7 +77,7 @@ public:
     std::list<network::NetworkMessage>& NetworkMessages() override { return messages; }
     int LocalPlayerId() const override { return localId; }
     int NumPlayerStats() const override { return static_cast<int>(stats.size()); }
-    FrontEnd::MatchStats PlayerStats(int id) override { return stats[id]; }
+    InGamePlayerStats PlayerStats(int id) override { return stats[id]; }
     std::vector<std::pair<int, std::string>> Players() const override { return players; }
     std::string LocalPlayerName() const override { return localName; }
     void TogglePauseOfTheGame() override { ++toggles; }
@@ -94,7 +94,7 @@ public:
     int countdowns = 0;
     std::list<network::NetworkMessage> messages;
     int localId = 0;
-    std::map<int, FrontEnd::MatchStats> stats;
+    std::map<int, InGamePlayerStats> stats;
     std::vector<std::pair<int, std::string>> players;
     std::string localName;
     int toggles = 0;

@@ -20,11 +20,11 @@ protected:
     }
     void Figures(int id, int pulled, int hits, int finished, int successes, int timeMs)
     {
-        FrontEnd::MatchStats& s = m_game.stats[id];
-        s.gagsPulled = pulled;
+        InGamePlayerStats& s = m_game.stats[id];
+        s.gagsThrown = pulled;
         s.gagHits = hits;
-        s.searchesFinished = finished;
-        s.successfulSearches = successes;
+        s.searches = finished;
+        s.searchesDone = successes;
         s.searchTime = timeMs;
     }
 };
@@ -65,7 +65,7 @@ TEST_F(MatchPagesTest, PlayersFillTheRowsInIdOrderAndTheRestAreEmptied)
     m_game.players = {{0, "Zero"}, {3, "Three"}, {5, "Five"}};
     for (int id : {0, 3, 5})
         Figures(id, 0, 0, 0, 0, 0);
-    m_game.stats[3].itemsObtained = 7;
+    m_game.stats[3].itemsFound = 7;
     m_game.stats[3].itemsDelivered = 4;
     GUI::UpdateStatsPage();
     EXPECT_EQ(LabelText("stats - player 0 name lbl"), "Zero");

@@ -193,7 +193,7 @@ TEST_F(GameTest, TheProfilesReachTheGameThroughItsLink)
 {
     m_game->m_playerStats[3].gagHits = 7;
     Profiles::cProfileGame* const link = GameProfileLink::ForGame(m_game.get());
-    Profiles::cProfileGame::MatchFigures figures;
+    InGamePlayerStats figures;
     EXPECT_TRUE(link->FindMatchFigures(3, figures));
     EXPECT_EQ(7, figures.gagHits);
     EXPECT_FALSE(link->FindMatchFigures(4, figures));

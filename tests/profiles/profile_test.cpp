@@ -101,13 +101,13 @@ protected:
         game.start = 10000;
         game.now = 10000;
     }
-    cProfileGame::MatchFigures& Figures() { return game.figures[game.local]; }
+    InGamePlayerStats& Figures() { return game.figures[game.local]; }
     FakeGame game;
     cProfile profile;
 };
 TEST_F(MatchStats, AWonMatchAddsTenPerGoldItemAndOnePerDeliveredItem)
 {
-    Figures().goldItemsDelivered = 3;
+    Figures().goldDelivered = 3;
     Figures().itemsDelivered = 12;
     game.winner = 2;
     profile.UpdateStats();
@@ -128,7 +128,7 @@ TEST_F(MatchStats, AWonMatchAddsTenPerGoldItemAndOnePerDeliveredItem)
 TEST_F(MatchStats, RankPointsStopAtTheCap)
 {
     profile.SetStat(cProfile::RankPoints, 29930);
-    Figures().goldItemsDelivered = 3;
+    Figures().goldDelivered = 3;
     Figures().itemsDelivered = 12;
     game.winner = 2;
     profile.UpdateStats();
@@ -144,7 +144,7 @@ TEST_F(MatchStats, PlayTimeCountsWholeSeconds)
 
 TEST_F(MatchStats, OnlyTheCharacterPlayedGetsItsOwnFigures)
 {
-    Figures() = cProfileGame::MatchFigures{1, 2, 3, 4, 5, 6, 7, 8000, 9, 10, 11, 12, 13, 2};
+    Figures() = InGamePlayerStats{1, 2, 3, 4, 5, 6, 7, 8000, 9, 10, 11, 12, 13, 2};
     game.winner = 2;
     game.now = game.start + 61000;
     profile.UpdateStats();
@@ -184,7 +184,7 @@ TEST_F(MatchStats, OnlyTheCharacterPlayedGetsItsOwnFigures)
         EXPECT_EQ(0u, profile.GetStat(s)) << "word " << s;
 
     cProfile other;
-    Figures().characterType = 7;
+    Figures().character = 7;
     other.UpdateStats();
     EXPECT_EQ(1u, other.GetStat(cProfile::RoundsPlayed));
     EXPECT_EQ(61u, other.GetStat(cProfile::PlayTime));

@@ -48,7 +48,7 @@ public:
     unsigned int MatchStartTime() const override { return start; }
     int WinnerId() const override { return winner; }
     int LocalPlayerId() const override { return local; }
-    bool FindMatchFigures(int id, MatchFigures& out) const override
+    bool FindMatchFigures(int id, InGamePlayerStats& out) const override
     {
         auto const it = figures.find(id);
         if (it == figures.end())
@@ -63,7 +63,7 @@ public:
     unsigned int start = 0;
     int winner = -1;
     int local = 0;
-    std::map<int, MatchFigures> figures;
+    std::map<int, InGamePlayerStats> figures;
 };
 
 // Keeps every gain it is given.

@@ -1,0 +1,352 @@
+// The event steps of both roles. The host's applies the few kinds of the
+// frame's events left to it and forwards them to the clients, takes the
+// players' own chat lines and search results, and the quits and input
+// packages from the network. A client's mirrors every event of the host
+// through the feature that owns its kind (items, searches, tricks and
+// treats, gags, stations), sends its own chat lines and search results to
+// the host, and takes the host's quits, station updates, item lists and
+// input packages.
+//
+// Every value taken from an event is checked before use: a player id names
+// a player or is skipped, a byte read by position must be there, an index
+// must lie in its list. An event that fails is dropped whole with one line
+// on stderr.
+#include "game/Game.h"
+
+#include "game/EffectTimerEvent.h"
+#include "game/GameEventHelpers.h"
+#include "game/InputPackageCheck.h"
+#include "game/LocalPlayer.h"
+#include "game/NetPlayer.h"
+#include "game/Station.h"
+#include "graphics/GraphicObject.h"
+#include "network/NetworkBase.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+
+using gameevents::EventNow;
+
+BasicPlayer* Game::FindPlayer(int id) const
+{
+    auto const found = m_players.find(id);
+    return found == m_players.end() ? nullptr : found->second;
+}
+
+void Game::QueueForClients(GameMessage const& message)
+{
+    GameNetworkMessage out;
+    network::PrepareGameMessage(&out, message);
+    SendNetworkMessage(out);
+}
+
+void Game::RoundWonBurst()
+{
+    if (!m_menuParticles || !m_dropBox)
+        return;
+    math::vector<double, 2> const at = m_dropBox->m_Circle.center;
+    m_menuParticles->m_Direction = math::vector<double, 3>(10.0, 0.0, 0.0);
+    m_menuParticles->m_Position =
+        math::vector<double, 3>(at[0], m_level.CalcHeight(at) + 0.2, at[1]);
+    m_menuParticles->CreateExplosion(2000, 2000, 0.5, false, 1000, 500);
+}
+
+void Game::HandleGameMessagesServer()
+{
+    // Pass 1: the events of this frame. Pass 2 appends behind them; those
+    // copies are for the HUD and are not walked again.
+    auto const end = m_gameMessages.end();
+    for (auto it = m_gameMessages.begin(); it != end; ++it)
+    {
+        GameMessage& m = *it;
+        switch (m.mType)
+        {
+        case ChatText:
+            continue;
+        case RoundWon:
+            m_winnerId = m.mPlayer;
+            RoundWonBurst();
+            break;
+        case SearchSequenceSet:
+            if (BasicPlayer* const p = FindPlayer(m.mPlayer))
+                p->SetSearchSequence(m.mData);
+            break;
+        case EffectEnded:
+            if (m.mValue == EffectEclipse)
+                ResetStationColors();
+            break;
+        case SearchResult:
+            if (FindPlayer(m.mPlayer))
+            {
+                ServerSearchResult(m.mPlayer, m.mValue, &m.mData);
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        QueueForClients(m);
+    }
+
+    // Pass 2: what the players' own code queued.
+    for (auto& entry : m_players)
+    {
+        if (!entry.second)
+            continue;
+        int const id = entry.first;
+        for (GameMessage& m : entry.second->mMessages)
+        {
+            if (m.mType == ChatText)
+            {
+                m.mPlayer = id;
+                QueueForClients(m);
+            }
+            else if (m.mType == SearchResult)
+            {
+                ServerSearchResult(id, m.mValue, &m.mData);
+                m.mPlayer = id;
+                m_gameMessages.push_back(m);
+            }
+            else
+                assert(!"Unknown Game message!");
+        }
+        entry.second->mMessages.clear();
+    }
+
+    // Pass 3: quits and input packages.
+    ServerNetworkMessages();
+}
+
+void Game::ServerNetworkMessages()
+{
+    bool matchEnded = false;
+    for (auto it = m_networkMessages.begin(); it != m_networkMessages.end();)
+    {
+        GameNetworkMessage const& n = *it;
+        if (n.Type == network::PlayerQuitType)
+        {
+            if (n.From == m_localPlayerId)
+            {
+                EndCurrentGame();
+                matchEnded = true;
+            }
+            else if (BasicPlayer* const p = FindPlayer(n.From))
+            {
+                if (p->mModel)
+                    p->mModel->m_Visible = false;
+            }
+        }
+        else if (n.Type == network::PlayerInputType && !matchEnded)
+        {
+            InputPackage package;
+            int id = -1;
+            NetPlayer* const player = network::UnpackPlayerInput(n, &package, &id) && id == n.From
+                                          ? dynamic_cast<NetPlayer*>(FindPlayer(id))
+                                          : nullptr;
+            if (!player)
+                std::fprintf(stderr, "Input package from %d for player %d dropped\n", n.From, id);
+            else if (CheckInputPackage(package))
+            {
+                // The host keeps its own positions: a client's position is
+                // never taken.
+                package.mHasPosition = false;
+                player->UseInputPackage(package);
+            }
+        }
+        else
+        {
+            ++it;
+            continue;
+        }
+        it = m_networkMessages.erase(it);
+    }
+}
+
+void Game::ClientGameMessage(GameMessage& message)
+{
+    switch (message.mType)
+    {
+    case LastItemCollected:
+        return ClientLastItemCollected(message);
+    case RoundWon:
+        return ClientRoundWon(message);
+    case TrickPlayed:
+        return ClientTrickPlayed(message);
+    case TreatGiven:
+        return ClientTreatGiven(message);
+    case GagHit:
+        return ClientGagEvent(message);
+    case SearchSequenceSet:
+        return ClientSearchSequenceSet(message);
+    case StationMoved:
+    case DoorMoved:
+    case GagStationUsed:
+        return ClientStationMoved(message);
+    case ItemCollected:
+        return ClientItemCollected(message);
+    case BoostRanOut:
+        return ClientBoostRanOut(message);
+    case EffectEnded:
+        return ClientEffectEnded(message);
+    case ItemsDelivered:
+        return ClientItemsDelivered(message);
+    case GagPickedUp:
+        return ClientGagPickedUp(message);
+    case SearchResult:
+        return ClientSearchResult(message);
+    case InventoriesExchanged:
+        return ClientInventoriesExchanged(message);
+    default:
+        break;
+    }
+}
+
+void Game::ClientRoundWon(GameMessage const& message)
+{
+    int const winner = message.mPlayer;
+    m_winnerId = winner;
+    if (winner == m_followedPlayerId)
+        PlayEffectAt("Win Round", winner);
+    m_roundWon = true;
+    m_stateTime = EventNow();
+    RoundWonBurst();
+}
+
+void Game::ClientBoostRanOut(GameMessage const& message)
+{
+    if (BasicPlayer* const player = FindPlayer(message.mPlayer))
+    {
+        PlayEffectAt("Run Out Of Boost", message.mPlayer);
+        player->RanOutOfBoost();
+    }
+}
+
+void Game::CorrectPosition(BasicPlayer& player, InputPackage const& package)
+{
+    math::vector<double, 2> at;
+    if (!ClampReceivedPosition(package, m_level.m_FirstDimension, m_level.m_SecondDimension, &at))
+        return;
+    math::vector<double, 3> offset(at[0] - player.m_Circle.center[0], 0.0,
+                                   at[1] - player.m_Circle.center[1]);
+    player.m_Circle.center = at;
+    player.mCamera.KeepDistanceMove(offset);
+    player.UpdatePosition(m_level.CalcHeight(at));
+}
+
+void Game::ClientNetworkMessages()
+{
+    bool matchEnded = false;
+    for (auto it = m_networkMessages.begin(); it != m_networkMessages.end();)
+    {
+        GameNetworkMessage const& n = *it;
+        int const type = n.Type;
+        if (type != network::PlayerQuitType && type != network::StationPeriodicUpdateType &&
+            type != network::PlayerPorchlarkListType && type != network::PlayerInputType)
+        {
+            ++it;
+            continue;
+        }
+        if (type == network::PlayerQuitType)
+        {
+            if (n.From == m_localPlayerId || n.From == 0)
+            {
+                EndCurrentGame();
+                matchEnded = true;
+                // The host's quit stays for the rest of the frame: the lobby,
+                // back once the match has ended, reads it after this step and
+                // tells the player the host has gone (or that this copy was
+                // removed), instead of leaving a lobby without a host.
+                if (n.From == 0 && m_localPlayerId != 0 && m_state == m_mainMenuState)
+                {
+                    ++it;
+                    continue;
+                }
+            }
+        }
+        else if (n.From != 0)
+            std::fprintf(stderr, "Match message of type %d from %d dropped: not the host\n", type,
+                         n.From);
+        else if (matchEnded)
+            ;
+        else if (type == network::StationPeriodicUpdateType)
+            ReceiveStationUpdate(n);
+        else if (type == network::PlayerPorchlarkListType)
+        {
+            std::vector<char> list;
+            LocalPlayer* const local = GetLocalPlayer();
+            if (!network::UnpackPlayerPorchlarkList(n, &list) ||
+                list.size() < BasicPlayer::MinListSize || list.size() > BasicPlayer::MaxListSize)
+                std::fprintf(stderr, "Item list from the host dropped\n");
+            else if (local)
+            {
+                local->SetPorchlarkList(list);
+                if (m_links.hud)
+                {
+                    m_links.hud->ShowPlarkListPage(false);
+                    m_links.hud->ShowPlarkListPage(true);
+                }
+            }
+        }
+        else
+        {
+            InputPackage package;
+            int id = -1;
+            if (!network::UnpackPlayerInput(n, &package, &id) || !CheckInputPackage(package))
+                std::fprintf(stderr, "Input package from the host dropped\n");
+            else if (package.mHasPosition && !std::isfinite(package.mPosX + package.mPosY))
+                std::fprintf(stderr,
+                             "Input package with a position that is not a number dropped\n");
+            else if (id == m_localPlayerId)
+            {
+                if (BasicPlayer* const local = FindPlayer(id); local && package.mHasPosition)
+                    CorrectPosition(*local, package);
+            }
+            else if (NetPlayer* const player = dynamic_cast<NetPlayer*>(FindPlayer(id)))
+            {
+                player->UseInputPackage(package);
+                if (package.mHasPosition)
+                    CorrectPosition(*player, package);
+            }
+            else
+                std::fprintf(stderr, "Input package for player %d dropped\n", id);
+        }
+        it = m_networkMessages.erase(it);
+    }
+}
+
+void Game::HandleGameMessagesClient()
+{
+    auto const end = m_gameMessages.end();
+    for (auto it = m_gameMessages.begin(); it != end; ++it)
+        ClientGameMessage(*it);
+
+    for (auto& entry : m_players)
+    {
+        if (!entry.second)
+            continue;
+        for (GameMessage& m : entry.second->mMessages)
+        {
+            if (m.mType == Reserved17)
+                continue;
+            if (m.mType != ChatText && m.mType != SearchResult)
+            {
+                assert(!"Unknown Game message!");
+                continue;
+            }
+            m.mPlayer = entry.first;
+            if (m.mType == SearchResult)
+                m_gameMessages.push_back(m);
+            GameNetworkMessage out;
+            network::PrepareGameMessage(&out, m);
+            // A search result goes to the host alone; the host tells every
+            // other client once.
+            if (m.mType == SearchResult)
+                out.To = 0;
+            SendNetworkMessage(out);
+        }
+        entry.second->mMessages.clear();
+    }
+
+    ClientNetworkMessages();
+}
