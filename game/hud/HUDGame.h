@@ -52,6 +52,6 @@ public:
     virtual Util::TimerObject* EffectTimers() const = 0;
 
     // The installed link, or a game without anything in it.
-    static cHUDGame const& Get();
+    static cHUDGame const& Installed();
     static void Install(cHUDGame const* game);
 };

@@ -101,6 +101,14 @@ bool SoundLink::MusicStopped()
     }
 }
 
+bool SoundLink::UpdateStreams()
+{
+    if (Available())
+        return true;
+    std::fprintf(stderr, "Error updating sound streams because there is no sound\n");
+    return false;
+}
+
 void SoundLink::PlayEffect(std::string const& name, float x, float y, float z)
 {
     ::Sound::PlayEffect(name, x, y, z);

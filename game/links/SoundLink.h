@@ -38,6 +38,8 @@ public:
     void PlayMusic(std::string const& file, bool looping) override;
     void StopMusic() override;
     bool MusicStopped() override;
+    // False, with one stderr line, while no sound device is open.
+    bool UpdateStreams() override;
     void PlayEffect(std::string const& name, float x, float y, float z) override;
     void PlaceListener(float const eye[3], float const forward[3], float const up[3]) override;
     // Destroys the effect table, the sound manager and the listener, and
