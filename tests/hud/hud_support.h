@@ -6,6 +6,7 @@
 
 #include "game/BasicPlayer.h"
 #include "game/hud/HUDGame.h"
+#include "game/hud/HUDSound.h"
 #include "game/hud/cHUD.h"
 #include "graphics/null/NullGraphics.h"
 #include "platform/GameWindow.h"
@@ -79,6 +80,25 @@ struct PlayedSound
     double z;
 };
 
+// The HUD's sound: writes down what it was asked to play (or throws, as a
+// sound without a free source does, when `fails`); the listener is at (7, 8, 9).
+struct RecordingHudSound : HUDSound
+{
+    explicit RecordingHudSound(std::vector<PlayedSound>& sounds) : sounds(sounds) {}
+    void PlayHudEffect(std::string const& name, double x, double y, double z) override
+    {
+        if (fails)
+            throw 3;
+        sounds.push_back(PlayedSound{name, x, y, z});
+    }
+    math::vector<double, 3> ListenerPosition() override
+    {
+        return math::vector<double, 3>(7.0, 8.0, 9.0);
+    }
+    std::vector<PlayedSound>& sounds;
+    bool fails = false;
+};
+
 // An item in the one-byte form the events carry.
 inline char ItemByte(int kind, int variant)
 {
@@ -131,6 +151,7 @@ protected:
     FakeGame m_game;
     std::vector<std::unique_ptr<HudPlayer>> m_players;
     std::vector<PlayedSound> m_sounds;
+    RecordingHudSound m_hudSound{m_sounds};
 };
 
 } // namespace hud_test
