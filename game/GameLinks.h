@@ -11,7 +11,7 @@
 // recorders and take them out before they go. Main thread only.
 #pragma once
 
-#include "game/GameMessage.h"
+#include "game/model/GameMessage.h"
 #include "network/NetworkMessage.h"
 
 #include <list>

@@ -5,6 +5,7 @@
 #include "gui/frontend/OptionsFields.h"
 #include "gui/frontend/OptionsPage.h"
 #include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileStatsLabels.h"
 
 #include "gui/FrontEndHooks.h"
 #include "gui/ZBLineEdit.h"
@@ -71,6 +72,7 @@ void InstallHooks()
 {
     static WiringHooks hooks;
     GUI::FrontEndHooks::Install(&hooks);
+    InstallProfileStatsLabels();
 }
 
 void StartupHook()
@@ -149,6 +151,7 @@ void SelectSelectedProfile()
     }
     catch (NO_PROFILE const&)
     {
+        // With no profile selected the list keeps no selection.
     }
 }
 
@@ -160,6 +163,7 @@ void HandleProfileChosen(std::string const& name)
     }
     catch (NO_PROFILE const&)
     {
+        // A name no profile has leaves the selection as it was.
     }
 }
 

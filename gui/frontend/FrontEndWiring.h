@@ -4,7 +4,8 @@
 // the profile list is filled and its selected profile marked. In key-binding
 // mode the captured event becomes the binding of the clicked button.
 // InstallHooks installs these as the menu's GUI::FrontEndHooks (one static
-// set, never deleted). Main thread only.
+// set, never deleted) and the profile selection page's statistics labels as
+// Profiles::StatsPage. Main thread only.
 #pragma once
 
 #include <string>
