@@ -4,10 +4,15 @@
 //
 // The AI module keeps the game as an untyped pointer and the players as a
 // list of untyped pointers; throughout ai/ those pointers are an AIGameView*
-// and AIPlayerView*s. The game object is meant to derive from AIGameView (so
-// a Game* passes wherever the AI takes the game) and the game's player base
-// from AIPlayerView, each answering from its own records; the AI tests
-// implement both over plain data. Everything is read on the main thread while
+// and AIPlayerView*s. The game's adapter (game/links/GameAIView.h) answers
+// from the game's records; the AI tests implement both over plain data.
+//
+// This seam alone is not installed with a static Install / Installed pair:
+// each AI module is handed its game by GameToAI::InitAI_SetGamePointer and
+// keeps it as that untyped pointer, which every AITalkToGame function takes
+// as its first argument, so one process can run several modules over
+// different games (the AI tests do) and a null game gives the neutral
+// answers of ai/AITalkToGame.h. Everything is read on the main thread while
 // the game is not changing its records, and every pointer handed out stays
 // valid until the match's players are deleted, when the AI module is cleared.
 #pragma once

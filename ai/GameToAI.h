@@ -11,9 +11,10 @@
 // Input left by a tick is handed out at the next input step and cleared, so
 // a second query before the next tick yields an empty record.
 //
-// The game is seen through AIGameView: the game object derives from it (so
-// InitAI_SetGamePointer takes a Game* as it stands) and answers AIModule()
-// with its module member.
+// The game is seen through AIGameView: the game hands over its adapter
+// (Game::AIView, game/links/GameAIView.h), which answers AIModule() with the
+// game's module member. That call is how the AI's seam is installed, one
+// game per module.
 #pragma once
 
 #include "ai/AIModule.h"

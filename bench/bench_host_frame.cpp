@@ -367,9 +367,9 @@ std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<Clien
 
     // The match's window is 800x600. Ports the system picks, so nothing
     // else on the machine is in the way.
-    FrontEnd::Profiles()->SetResolution(cProfileManager::MEDIUM);
-    FrontEnd::Profiles()->SetNetworkHostPort(0);
-    FrontEnd::Profiles()->SetNetworkUDPPort(0);
+    FrontEnd::ProfileLink::Installed().SetResolution(cProfileManager::MEDIUM);
+    FrontEnd::ProfileLink::Installed().SetNetworkHostPort(0);
+    FrontEnd::ProfileLink::Installed().SetNetworkUDPPort(0);
     if (!menu_click::ClickWidget(driver, "main - single pb") ||
         !menu_click::ClickWidget(driver, "profsel - host pb") || driver.MenuPage() != "Lobby")
         return "the lobby did not open (page \"" + driver.MenuPage() + "\")";

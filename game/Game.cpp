@@ -6,7 +6,8 @@
 
 #include "game/ControlSource.h"
 #include "game/GagStation.h"
-#include "game/GameProfileLink.h"
+#include "game/links/GameProfileLink.h"
+#include "game/links/FrontEndGameLink.h"
 #include "game/Hotspot.h"
 #include "game/LocalPlayer.h"
 #include "game/Station.h"
@@ -68,8 +69,8 @@ Game::Game()
 
 Game::~Game()
 {
-    if (FrontEnd::GetGameLink() == this)
-        FrontEnd::SetGameLink(nullptr);
+    if (m_frontEndView && &FrontEnd::GameLink::Installed() == m_frontEndView.get())
+        FrontEnd::GameLink::Install(nullptr);
     if (Profiles::cProfileGame::Installed() == GameProfileLink::ForGame(this))
         Profiles::cProfileGame::Install(nullptr);
 }
@@ -107,7 +108,7 @@ std::string Game::FrameRateText(int frames, unsigned int ms)
 void Game::GameInitialize(int, char**)
 {
     std::srand(0);
-    FrontEnd::SetGameLink(this);
+    FrontEnd::GameLink::Install(FrontEndView());
     // The first page load selects the profile, which binds its keys to the
     // game's action signals through this link: it must be there already.
     Profiles::cProfileGame::Install(GameProfileLink::ForGame(this));
@@ -125,9 +126,8 @@ void Game::GameInitialize(int, char**)
     char* builtIn[] = {program, srandOption, noFrameRate};
     HandleArguments(3, builtIn);
 
-    GameLinks::Sound* const sound = m_links.sound;
-    if (sound)
-        sound->Available(); // the first attempt to open the device; a failure is fine
+    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    sound.Available(); // the first attempt to open the device; a failure is fine
 
     cProfileManager::GetProfileManager();
 
@@ -135,19 +135,17 @@ void Game::GameInitialize(int, char**)
     Util::TimerManager::Instance()->RegisterTimerObject(&m_effectTimer);
     Util::TimerManager::Instance()->RegisterTimerObject(&m_periodicTimer);
 
-    if (m_links.frontEnd)
-        m_links.frontEnd->CreateLobby();
+    GameLinks::FrontEnd::Installed().CreateLobby();
 
-    if (sound && sound->Available())
+    if (sound.Available())
     {
-        sound->PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
+        sound.PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
         m_musicTimer.stop();
     }
 
     Input::cInputMgr::GetInputMgr()->mInputSignal.hook(this, &Game::rawinputhandler);
 
-    if (m_links.network)
-        m_links.network->Create(&m_gameMessages, &m_networkMessages);
+    GameLinks::Network::Installed().Create(&m_gameMessages, &m_networkMessages);
 
     Render::Graphics* const graphics = Render::Graphics::Instance();
     auto makeGenerator = [graphics](char const* path, int count)
@@ -223,8 +221,8 @@ void Game::GameUpdate()
         GameCleanup();
 
     GUI::ZBMenu::GetMenu()->draw();
-    if (m_state == m_mainMenuState && m_links.frontEnd)
-        m_links.frontEnd->UpdateLobby();
+    if (m_state == m_mainMenuState)
+        GameLinks::FrontEnd::Installed().UpdateLobby();
 
     UpdateMusic();
     UpdatePlayerModels();
@@ -237,53 +235,45 @@ void Game::GameUpdate()
     graphics->RenderAll();
 
     m_networkMessages.clear();
-    if (m_links.network)
-        m_links.network->UpdateNetwork();
+    GameLinks::Network::Installed().UpdateNetwork();
 }
 
 void Game::UpdateMusic()
 {
-    GameLinks::Sound* const sound = m_links.sound;
-    if (!sound)
-        return;
-    if (!sound->Available())
-    {
-        std::fprintf(stderr, "Error updating sound streams because there is no sound\n");
-        return;
-    }
-    if (!sound->MusicStopped())
+    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    if (!sound.UpdateStreams() || !sound.MusicStopped())
         return;
     if (!m_musicTimer.m_running)
         m_musicTimer.start();
     else if (m_musicTimer.elapsed())
     {
         m_musicTimer.stop();
-        sound->PlayMusic(MusicRotation[m_musicToggle == 0 ? 0 : 1], false);
+        sound.PlayMusic(MusicRotation[m_musicToggle == 0 ? 0 : 1], false);
         m_musicToggle = m_musicToggle == 0 ? 1 : 0;
     }
 }
 
 void Game::PlaceListener()
 {
-    GameLinks::Sound* const sound = m_links.sound;
-    if (!sound || !sound->Available())
+    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    if (!sound.Available())
         return;
     math::vector<double, 3> const up = cross(m_camera.mSide, m_camera.mForward);
     float const eye[3] = {float(m_camera.eye[0]), float(m_camera.eye[1]), float(m_camera.eye[2])};
     float const forward[3] = {float(-m_camera.mForward[0]), float(-m_camera.mForward[1]),
                               float(-m_camera.mForward[2])};
     float const upward[3] = {float(up[0]), float(up[1]), float(up[2])};
-    sound->PlaceListener(eye, forward, upward);
+    sound.PlaceListener(eye, forward, upward);
 }
 
 void Game::PlayEffectAt(char const* name, int playerId)
 {
-    GameLinks::Sound* const sound = m_links.sound;
+    GameLinks::Sound& sound = GameLinks::Sound::Installed();
     auto const found = m_players.find(playerId);
-    if (!sound || !sound->Available() || found == m_players.end() || !found->second)
+    if (!sound.Available() || found == m_players.end() || !found->second)
         return;
     math::vector<double, 2> const at = found->second->m_Circle.center;
-    sound->PlayEffect(name, float(at[0]), float(m_level.CalcHeight(at)), float(at[1]));
+    sound.PlayEffect(name, float(at[0]), float(m_level.CalcHeight(at)), float(at[1]));
 }
 
 void Game::rawinputhandler(Input::cInputEvent const* event)
@@ -346,14 +336,19 @@ void Game::DeleteMatchObjects()
     m_dropBox = nullptr;
 }
 
+FrontEnd::GameLink* Game::FrontEndView()
+{
+    if (!m_frontEndView)
+        m_frontEndView = std::make_unique<Links::FrontEndGameLink>(*this);
+    return m_frontEndView.get();
+}
+
 void Game::GameCleanup()
 {
-    if (FrontEnd::GetGameLink() == this)
-        FrontEnd::SetGameLink(nullptr);
-    if (m_links.hud)
-        m_links.hud->Delete();
-    if (m_links.frontEnd)
-        m_links.frontEnd->DestroyLobby();
+    if (m_frontEndView && &FrontEnd::GameLink::Installed() == m_frontEndView.get())
+        FrontEnd::GameLink::Install(nullptr);
+    GameLinks::Hud::Installed().Delete();
+    GameLinks::FrontEnd::Installed().DestroyLobby();
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->FreeNameLabel();
@@ -391,8 +386,7 @@ void Game::GameCleanup()
     delete Window::GameWindow::s_window;
     Window::GameWindow::s_window = nullptr;
 
-    if (m_links.sound)
-        m_links.sound->Shutdown();
+    GameLinks::Sound::Installed().Shutdown();
     m_controlSource.reset();
     Input::cInputMgr::DeleteInputMgr();
     cTimer::DestroyTimer();
@@ -405,8 +399,7 @@ void Game::GameCleanup()
         delete Util::TimerManager::s_TimerManager;
         Util::TimerManager::s_TimerManager = nullptr;
     }
-    if (m_links.network)
-        m_links.network->ShutDown();
+    GameLinks::Network::Installed().ShutDown();
     Profiles::cProfileGame::Install(nullptr);
     cProfileManager::DestroyProfileManager();
     throw GameOverException();

@@ -16,8 +16,13 @@
 // - A quit (window closed, SIGTERM, SIGINT, the quit button) only asks for
 //   the end; the clean-up runs at the top of the next frame, outside every
 //   signal emission, so quitting from inside a click handler is clean.
-// - The subsystems not built into this library are reached through
-//   m_links (game/GameLinks.h); a null link skips its steps.
+// - Sound, the network, the in-game HUD and the front end are reached
+//   through the links installed on game/GameLinks.h; with none installed the
+//   null link does nothing. The game offers itself to the front end, the
+//   profiles and the computer players through adapters in game/links/
+//   (installed by GameInitialize; the AI's view is handed over by
+//   SetupServerGame and SetupSoloGame).
+// - Game has no base class and no virtual operations.
 // - The role of a match (host, client, solo) is chosen by SetupServerGame,
 //   SetupClientGame or SetupSoloGame, which fill the role table.
 // - Main thread only.
@@ -63,7 +68,7 @@ class ParticleGenerator;
 
 typedef int CharacterPalettes;
 
-class Game : public FrontEnd::GameLink
+class Game
 {
 public:
     class GameOverException
@@ -120,14 +125,14 @@ public:
     }
 
     Game();
-    ~Game() override;
+    ~Game();
     Game(Game const&) = delete;
     Game& operator=(Game const&) = delete;
 
     // Start-up, frame and clean-up.
     void GameInitialize(int argc, char** argv);
     void GameUpdate();
-    [[noreturn]] void GameCleanup() override;
+    [[noreturn]] void GameCleanup();
     void rawinputhandler(Input::cInputEvent const* event);
     // Ends the program at the top of the next frame.
     void RequestQuit() { m_quitRequested = true; }
@@ -145,10 +150,10 @@ public:
 
     // Options, pause, cameras and match services.
     void HandleArguments(int argc, char** argv);
-    void TogglePauseOfTheGame() override;
+    void TogglePauseOfTheGame();
     void SinglePlayerPause();
     void MultiplayerPause();
-    void SetPorchlarkListSize(int n) override;
+    void SetPorchlarkListSize(int n);
     void InitalizeMenuCamera();
     void SwitchCamera();
     void UpdateWhoopieColors();
@@ -161,24 +166,24 @@ public:
 
     // Roles, players, host rules, search and stations
     // The three roles fill the role table; the entries below are its values.
-    void SetupServerGame() override;
-    void SetupClientGame() override;
-    void SetupSoloGame() override;
+    void SetupServerGame();
+    void SetupClientGame();
+    void SetupSoloGame();
     // What the lobby and the front-end pages ask of the game.
-    int PorchlarkListSize() const override { return m_listSize; }
-    void AddPlayerOption(FrontEnd::PlayerOption const& option) override;
-    void EnterCountdownState() override { m_state = 2; }
-    std::list<network::NetworkMessage>& NetworkMessages() override { return m_networkMessages; }
-    int LocalPlayerId() const override { return m_localPlayerId; }
-    int NumPlayerStats() const override { return static_cast<int>(m_playerStats.size()); }
-    InGamePlayerStats PlayerStats(int id) override { return m_playerStats[id]; }
-    std::vector<std::pair<int, std::string>> Players() const override;
-    std::string LocalPlayerName() const override;
-    int CurrentState() const override { return m_state; }
-    bool DemoFlag() const override { return m_fromDemoPage; }
-    void SetDemoFlag(bool demo) override { m_fromDemoPage = demo; }
-    std::string MenuPageName() const override { return m_menuPage; }
-    void RestartThemeMusic() override;
+    int PorchlarkListSize() const { return m_listSize; }
+    void AddPlayerOption(FrontEnd::PlayerOption const& option);
+    void EnterCountdownState() { m_state = 2; }
+    std::list<network::NetworkMessage>& NetworkMessages() { return m_networkMessages; }
+    int LocalPlayerId() const { return m_localPlayerId; }
+    int NumPlayerStats() const { return static_cast<int>(m_playerStats.size()); }
+    InGamePlayerStats PlayerStats(int id) { return m_playerStats[id]; }
+    std::vector<std::pair<int, std::string>> Players() const;
+    std::string LocalPlayerName() const;
+    int CurrentState() const { return m_state; }
+    bool DemoFlag() const { return m_fromDemoPage; }
+    void SetDemoFlag(bool demo) { m_fromDemoPage = demo; }
+    std::string MenuPageName() const { return m_menuPage; }
+    void RestartThemeMusic();
     void ServerInitializations();
     void ClientInitializations();
     void ServerCountDone();
@@ -352,14 +357,9 @@ public:
     bool m_fromDemoPage;
     RealTimer m_musicTimer;
 
-    // Doors to the subsystems this library does not hold (not owned).
-    struct Links
-    {
-        GameLinks::Sound* sound = nullptr;
-        GameLinks::Network* network = nullptr;
-        GameLinks::Hud* hud = nullptr;
-        GameLinks::FrontEnd* frontEnd = nullptr;
-    } m_links;
+    // The game as the front end sees it (made on first use).
+    FrontEnd::GameLink* FrontEndView();
+    std::unique_ptr<FrontEnd::GameLink> m_frontEndView;
 
     bool m_quitRequested;
     // The frame-rate count: start of the current second and frames in it.

@@ -33,8 +33,7 @@ void Game::SwitchCamera()
     if (next == m_players.end())
         next = m_players.begin();
     m_localPlayerId = next->first;
-    if (m_links.hud)
-        m_links.hud->SetPlayer(next->second, next->first, true);
+    GameLinks::Hud::Installed().SetPlayer(next->second, next->first, true);
     if (!IsUnderTotalEclipse(m_localPlayerId))
         ResetStationColors();
     UpdateWhoopieColors();

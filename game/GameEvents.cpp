@@ -281,11 +281,8 @@ void Game::ClientNetworkMessages()
             else if (local)
             {
                 local->SetPorchlarkList(list);
-                if (m_links.hud)
-                {
-                    m_links.hud->ShowPlarkListPage(false);
-                    m_links.hud->ShowPlarkListPage(true);
-                }
+                GameLinks::Hud::Installed().ShowPlarkListPage(false);
+                GameLinks::Hud::Installed().ShowPlarkListPage(true);
             }
         }
         else

@@ -1,13 +1,14 @@
-// GameLinks: the game object's narrow doors to the subsystems it drives but
-// does not own the code of: sound, the network, the in-game HUD, the front
-// end with its lobby.
+// GameLinks: the game object's doors to the subsystems it drives: sound,
+// the network, the in-game HUD, the front end with its lobby.
 //
-// Each link is a small abstract class; the game holds one pointer per link
-// in Game::m_links, not owned. A null link means the subsystem is absent
-// and every step that would use it is skipped, so the game starts, runs
-// its menus and ends cleanly without it (exactly as a missing sound device
-// makes the game run silent). The program installs its links before
-// Game::GameInitialize; tests install recorders. Main thread only.
+// Each link is a small abstract class with a static Install / Installed
+// pair. Install(link) makes `link` the one in use (not owned); Install(nullptr)
+// takes it out again. Installed() never fails: while nothing is installed it
+// answers a null link that does nothing (no sound is available, no network
+// runs), so the game starts, runs its menus and ends cleanly without the
+// subsystem and never tests for one. The program installs its adapters
+// (game/links/ProgramLinks.h) before Game::GameInitialize; tests install
+// recorders and take them out before they go. Main thread only.
 #pragma once
 
 #include "game/model/GameMessage.h"
@@ -29,10 +30,13 @@ namespace GameLinks
 {
 
 // Music and sound effects. Available() is false without a sound device;
-// the game then plays nothing and reports the missing sound once a frame.
+// the game then plays nothing.
 class Sound
 {
 public:
+    static void Install(Sound* link);
+    static Sound& Installed();
+
     virtual ~Sound() {}
     virtual bool Available() = 0;
     // Loads `file` into the music source and plays it.
@@ -40,6 +44,9 @@ public:
     // Stops the music source and clears its looping.
     virtual void StopMusic() = 0;
     virtual bool MusicStopped() = 0;
+    // The frame's step of the streamed music: false when there is no sound
+    // device (the program's link says so on stderr, once a frame).
+    virtual bool UpdateStreams() = 0;
     // A named effect of the effect table, once, at (x, y, z) with y up.
     virtual void PlayEffect(std::string const& name, float x, float y, float z) = 0;
     // The listener and the music source at the camera.
@@ -48,21 +55,35 @@ public:
 };
 
 // The network layer: created at start-up with the game's two inbound
-// queues, polled at the end of every frame.
+// queues, polled at the end of every frame. While Running() is false there
+// is no network to send through and ID() means nothing.
 class Network
 {
 public:
+    static void Install(Network* link);
+    static Network& Installed();
+
     virtual ~Network() {}
     virtual void Create(std::list<GameMessage>* gameMessages,
                         std::list<GameNetworkMessage>* networkMessages) = 0;
     virtual void UpdateNetwork() = 0;
     virtual void ShutDown() = 0;
+    // Whether a network exists; the game sends through it only then.
+    virtual bool Running() = 0;
+    // This machine's slot on the network (the host is 0).
+    virtual int ID() = 0;
+    // Queues `message` for its receiver; a message for everyone (-2) comes
+    // back to this machine's inbound list as well.
+    virtual void SendMessage(GameNetworkMessage const& message) = 0;
 };
 
 // The in-game display.
 class Hud
 {
 public:
+    static void Install(Hud* link);
+    static Hud& Installed();
+
     virtual ~Hud() {}
     virtual void Update(int time, bool force) = 0;
     virtual void ShowExtraHUD(bool show) = 0;
@@ -80,6 +101,9 @@ public:
 class FrontEnd
 {
 public:
+    static void Install(FrontEnd* link);
+    static FrontEnd& Installed();
+
     virtual ~FrontEnd() {}
     virtual void CreateLobby() = 0;
     virtual void UpdateLobby() = 0;

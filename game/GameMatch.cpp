@@ -38,10 +38,8 @@ void Game::Countdown()
     GUI::ZBMenu* menu = GUI::ZBMenu::GetMenu();
     if (m_countdownSetup)
     {
-        if (m_links.hud)
-            m_links.hud->Delete();
-        if (m_links.frontEnd)
-            m_links.frontEnd->FreeLobbyPage();
+        GameLinks::Hud::Installed().Delete();
+        GameLinks::FrontEnd::Installed().FreeLobbyPage();
         GUI::ZBMenu::DestroyMenu();
         GUI::ZBImage::DeleteAllTextures();
         menu = GUI::ZBMenu::GetMenu();
@@ -88,18 +86,15 @@ void Game::Countdown()
                 "The countdown page has neither \"%s\" nor its box; the count is not shown\n",
                 CountdownLabel);
 
-        if (m_links.hud)
-        {
-            m_links.hud->SetMiniMap("resources/gui/minimap.png", m_level.m_FirstDimension,
-                                    m_level.m_SecondDimension);
-            m_links.hud->SetupLeaderBoard();
-        }
+        GameLinks::Hud::Installed().SetMiniMap("resources/gui/minimap.png",
+                                               m_level.m_FirstDimension, m_level.m_SecondDimension);
+        GameLinks::Hud::Installed().SetupLeaderBoard();
         m_stateTime = Now();
         if (m_skipCountdown)
             m_stateTime -= CountdownTime + 1;
         t = m_stateTime + (m_skipCountdown ? CountdownTime + 1 : 0);
-        if (m_links.sound && m_links.sound->Available())
-            m_links.sound->StopMusic();
+        if (GameLinks::Sound::Installed().Available())
+            GameLinks::Sound::Installed().StopMusic();
     }
 
     Input::cInputMgr::GetInputMgr()->CheckInput();
@@ -167,18 +162,15 @@ void Game::StartGameMatch()
                 m_state = 3;
                 PlayEffectAt("Game Start", m_followedPlayerId);
                 GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
-                if (m_links.hud)
-                    m_links.hud->ShowPlarkListPage(false);
+                GameLinks::Hud::Installed().ShowPlarkListPage(false);
                 for (auto& entry : m_players)
                     if (entry.second)
                         entry.second->ResetPlayer();
                 m_lastMoveTime = Now();
-                if (m_links.hud)
-                    m_links.hud->ShowExtraHUD(true);
+                GameLinks::Hud::Installed().ShowExtraHUD(true);
                 m_lastTickTime = Now();
                 m_matchStartTime = m_lastTickTime;
-                if (m_links.hud)
-                    m_links.hud->ShowLeaderBoard(true);
+                GameLinks::Hud::Installed().ShowLeaderBoard(true);
             }
             else
                 HandleStartMessage(message);
@@ -245,8 +237,7 @@ void Game::EndMatch()
     int const state = m_state;
     if (m_paused)
         TogglePauseOfTheGame();
-    if (m_links.hud)
-        m_links.hud->ShowExtraHUD(false);
+    GameLinks::Hud::Installed().ShowExtraHUD(false);
     DeleteMatchObjects();
     Input::cInputMgr::GetInputMgr()->LockMouse(false);
     Input::cInputMgr::GetInputMgr()->ShowMouse(true);
@@ -261,15 +252,13 @@ void Game::EndMatch()
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->FreeNameLabel();
-    if (m_links.hud)
-        m_links.hud->Delete();
+    GameLinks::Hud::Installed().Delete();
     GUI::ZBMenu::DestroyMenu();
     GUI::ZBImage::DeleteAllTextures();
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
     if (state != 8)
     {
-        if (m_links.frontEnd)
-            m_links.frontEnd->UpdateStatsPage();
+        GameLinks::FrontEnd::Installed().UpdateStatsPage();
         GUI::ZBMenu::GetMenu()->setPage("Stats", true);
         if (m_players.size() > 3)
         {
@@ -297,9 +286,8 @@ void Game::EndMatch()
     m_roleSendInfo = nullptr;
     m_rolePause = nullptr;
     m_lastInputTime = Now();
-    if (m_links.frontEnd)
-        m_links.frontEnd->RestoreLastState();
+    GameLinks::FrontEnd::Installed().RestoreLastState();
     cProfileManager::GetProfileManager()->SaveProfiles();
-    if (m_links.sound && m_links.sound->Available())
-        m_links.sound->PlayMusic("resources/audio/music/UnderTheSea.ogg", true);
+    if (GameLinks::Sound::Installed().Available())
+        GameLinks::Sound::Installed().PlayMusic("resources/audio/music/UnderTheSea.ogg", true);
 }

@@ -69,8 +69,7 @@ void Game::HandleArguments(int argc, char** argv)
         }
         else if (Prefix(word, "-noplayerlimit"))
         {
-            if (m_links.frontEnd)
-                m_links.frontEnd->SetPlayerLimit(0);
+            GameLinks::FrontEnd::Installed().SetPlayerLimit(0);
         }
         else if (Prefix(word, "-nosplash"))
             m_showSplash = false;

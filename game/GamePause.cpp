@@ -15,7 +15,7 @@ void Pause(Game& game, bool solo)
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     Input::cInputMgr* const input = Input::cInputMgr::GetInputMgr();
     LocalPlayer* const local = game.GetLocalPlayer();
-    GameLinks::Hud* const hud = game.m_links.hud;
+    GameLinks::Hud& hud = GameLinks::Hud::Installed();
     if (!game.m_paused)
     {
         if (local)
@@ -24,18 +24,14 @@ void Pause(Game& game, bool solo)
             cTimer::GetTimer()->Pause();
         input->LockMouse(false);
         input->ShowMouse(true);
-        if (game.m_links.frontEnd)
-            game.m_links.frontEnd->UpdatePausePage();
+        GameLinks::FrontEnd::Installed().UpdatePausePage();
         if (GUI::ZBLabel* const label = menu->widget<GUI::ZBLabel>("pause - paused lbl"))
             label->setText(solo ? "Game Paused" : "Game Still Running");
-        if (solo && hud)
-            hud->ShowPlarkListPage(false);
+        if (solo)
+            hud.ShowPlarkListPage(false);
         menu->setPage("Pause", solo);
-        if (hud)
-        {
-            hud->ShowExtraHUD(false);
-            hud->ShowLeaderBoard(false);
-        }
+        hud.ShowExtraHUD(false);
+        hud.ShowLeaderBoard(false);
         game.m_paused = true;
         return;
     }
@@ -48,17 +44,14 @@ void Pause(Game& game, bool solo)
     if (game.m_state == 2)
     {
         menu->setPage("Countdown", false);
-        if (solo && hud)
-            hud->ShowPlarkListPage(true);
+        if (solo)
+            hud.ShowPlarkListPage(true);
         game.m_paused = false;
         return;
     }
     menu->setPage("In-Game", false);
-    if (hud)
-    {
-        hud->ShowExtraHUD(true);
-        hud->ShowLeaderBoard(true);
-    }
+    hud.ShowExtraHUD(true);
+    hud.ShowLeaderBoard(true);
     game.m_paused = false;
 }
 } // namespace

@@ -115,8 +115,7 @@ void Game::CreatePlayers()
         m_playerStats[o.id] = stats;
     }
     m_playerOptions.clear();
-    if (m_links.hud)
-        m_links.hud->SetPlayer(local, m_localPlayerId, true);
+    GameLinks::Hud::Installed().SetPlayer(local, m_localPlayerId, true);
     m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
 }
 
@@ -273,6 +272,6 @@ std::string Game::LocalPlayerName() const
 
 void Game::RestartThemeMusic()
 {
-    if (m_links.sound && m_links.sound->Available())
-        m_links.sound->PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
+    if (GameLinks::Sound::Installed().Available())
+        GameLinks::Sound::Installed().PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
 }

@@ -6,7 +6,7 @@
 
 #include "ai/GameToAI.h"
 #include "game/AIPlayer.h"
-#include "game/GameAIView.h"
+#include "game/links/GameAIView.h"
 #include "game/GagStation.h"
 #include "game/LocalPlayer.h"
 #include "game/NetPlayer.h"
@@ -120,8 +120,7 @@ void Game::ServerInitializations()
     if (m_roleSendInfo)
         (this->*m_roleSendInfo)();
     m_lastSendTime = now - 1000;
-    if (m_links.hud)
-        m_links.hud->ShowPlarkListPage(true);
+    GameLinks::Hud::Installed().ShowPlarkListPage(true);
     m_listPageShown = true;
     GUI::ZBMenu::GetMenu()->setPage("Countdown", true);
     m_goldCountdown = m_listSize > 0 ? PlayerRandom::Next() % m_listSize : 0;
@@ -305,11 +304,9 @@ void Game::EmergencyStopAI()
         else
             ++it;
     }
-    if (m_links.hud)
-        m_links.hud->SetupLeaderBoard();
+    GameLinks::Hud::Installed().SetupLeaderBoard();
     m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
-    if (m_links.hud)
-        m_links.hud->SetPlayer(GetLocalPlayer(), m_localPlayerId, true);
+    GameLinks::Hud::Installed().SetPlayer(GetLocalPlayer(), m_localPlayerId, true);
 }
 
 void Game::AddGameMessage(GameMessage const& message)
@@ -331,8 +328,9 @@ void Game::ReadPlayerControls(BasicPlayer* p)
 
 void Game::SendNetworkMessage(GameNetworkMessage message)
 {
-    network::Networker* const networker = network::Networker::m_Instance;
-    message.From = networker ? networker->ID() : m_networkSlot;
+    GameLinks::Network& network = GameLinks::Network::Installed();
+    bool const wired = network.Running();
+    message.From = wired ? network.ID() : m_networkSlot;
     if (m_sendMessage)
     {
         m_sendMessage(message);
@@ -345,9 +343,9 @@ void Game::SendNetworkMessage(GameNetworkMessage message)
         return;
     }
     // The networker hands a message for everyone back to us as well.
-    if (networker)
+    if (wired)
     {
-        networker->SendMessage(message);
+        network.SendMessage(message);
         return;
     }
     if (message.To == -2)
@@ -361,8 +359,7 @@ void Game::FollowListPage(BasicPlayer* p)
     if (touching != m_listPageShown)
     {
         m_listPageShown = touching;
-        if (m_links.hud)
-            m_links.hud->ShowPlarkListPage(touching);
+        GameLinks::Hud::Installed().ShowPlarkListPage(touching);
     }
 }
 

@@ -82,8 +82,7 @@ void Game::GDCMainMenu()
     m_state = 8;
     m_countdownSetup = true;
     GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
-    if (m_links.hud)
-        m_links.hud->ShowPlarkListPage(false);
+    GameLinks::Hud::Installed().ShowPlarkListPage(false);
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->ResetPlayer();
@@ -92,21 +91,16 @@ void Game::GDCMainMenu()
     if (!m_players.empty())
     {
         auto const first = m_players.begin();
-        if (m_links.hud)
-            m_links.hud->SetPlayer(first->second, first->first, true);
+        GameLinks::Hud::Installed().SetPlayer(first->second, first->first, true);
         m_followedPlayerId = static_cast<unsigned char>(first->first);
     }
-    if (m_links.hud)
-        m_links.hud->ShowExtraHUD(true);
+    GameLinks::Hud::Installed().ShowExtraHUD(true);
     m_cameraSwitches = 0;
     m_lastInputTime = t0;
     m_lastTickTime = t0;
     m_matchStartTime = t0;
-    if (m_links.hud)
-    {
-        m_links.hud->AddPressAnyKey();
-        m_links.hud->ShowLeaderBoard(true);
-    }
+    GameLinks::Hud::Installed().AddPressAnyKey();
+    GameLinks::Hud::Installed().ShowLeaderBoard(true);
 }
 
 void Game::InGameUpdate()
@@ -117,8 +111,7 @@ void Game::InGameUpdate()
             (this->*step)();
     if (m_aiUpdate)
         m_aiUpdate(&m_aiModule);
-    if (m_links.hud)
-        m_links.hud->Update(Now(), false);
+    GameLinks::Hud::Installed().Update(Now(), false);
     m_gameMessages.clear();
     if (m_roundWon && Now() > m_stateTime + WinShowTime)
         EndCurrentGame();
@@ -133,8 +126,7 @@ void Game::InGameDemoUpdate()
     if (t > m_lastInputTime + DemoSwitchTime)
     {
         SwitchCamera();
-        if (m_links.hud)
-            m_links.hud->AddPressAnyKey();
+        GameLinks::Hud::Installed().AddPressAnyKey();
         m_lastInputTime = t;
         ++m_cameraSwitches;
         if (m_cameraSwitches > DemoSwitches)

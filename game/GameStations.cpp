@@ -339,11 +339,8 @@ void Game::HandleStartMessage(GameNetworkMessage const& message)
             break;
         }
         local->SetPorchlarkList(list);
-        if (m_links.hud)
-        {
-            m_links.hud->Update(0, false);
-            m_links.hud->ShowPlarkListPage(true);
-        }
+        GameLinks::Hud::Installed().Update(0, false);
+        GameLinks::Hud::Installed().ShowPlarkListPage(true);
         m_listPageShown = true;
         GUI::ZBMenu::GetMenu()->setPage("Countdown", true);
         m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);

@@ -3,44 +3,56 @@
 namespace GUI
 {
 
-FrontEndHooks& FrontEndHooks::Get()
-{
-    static FrontEndHooks hooks;
-    return hooks;
-}
-
 namespace
 {
-void Run(FrontEndHooks::Task task)
+
+struct NoHooks : FrontEndHooks
 {
-    if (task)
-        task();
-}
+    void Startup() override {}
+    void PopulateProfilesListBox() override {}
+    void SelectSelectedProfile() override {}
+    void UpdateOptionsPage() override {}
+    void HandleKeybindingInput() override {}
+};
+
+FrontEndHooks* s_hooks = nullptr;
+
 } // namespace
+
+void FrontEndHooks::Install(FrontEndHooks* hooks)
+{
+    s_hooks = hooks;
+}
+
+FrontEndHooks& FrontEndHooks::Installed()
+{
+    static NoHooks none;
+    return s_hooks ? *s_hooks : none;
+}
 
 void StartupHook()
 {
-    Run(FrontEndHooks::Get().startup);
+    FrontEndHooks::Installed().Startup();
 }
 
 void PopulateProfilesListBox()
 {
-    Run(FrontEndHooks::Get().populateProfilesListBox);
+    FrontEndHooks::Installed().PopulateProfilesListBox();
 }
 
 void SelectSelectedProfile()
 {
-    Run(FrontEndHooks::Get().selectSelectedProfile);
+    FrontEndHooks::Installed().SelectSelectedProfile();
 }
 
 void UpdateOptionsPage()
 {
-    Run(FrontEndHooks::Get().updateOptionsPage);
+    FrontEndHooks::Installed().UpdateOptionsPage();
 }
 
 void HandleKeybindingInput()
 {
-    Run(FrontEndHooks::Get().handleKeybindingInput);
+    FrontEndHooks::Installed().HandleKeybindingInput();
 }
 
 } // namespace GUI

@@ -4,26 +4,29 @@
 // UpdateOptionsPage, in that order; in key-binding mode it hands the next
 // input event to HandleKeybindingInput.
 //
-// The five functions call what the front end has put into
-// FrontEndHooks::Get(); an entry left null does nothing, so the toolkit
-// runs, and its tests link, without a front end. Main thread only.
+// The five functions call the hooks installed with FrontEndHooks::Install
+// (not owned; the front end installs its own, see
+// gui/frontend/FrontEndWiring.h). While none is installed, Installed()
+// answers hooks that do nothing, so the toolkit runs, and its tests link,
+// without a front end. Main thread only.
 #pragma once
 
 namespace GUI
 {
 
-struct FrontEndHooks
+class FrontEndHooks
 {
-    using Task = void (*)();
+public:
+    // Null takes the installed hooks out again.
+    static void Install(FrontEndHooks* hooks);
+    static FrontEndHooks& Installed();
 
-    Task startup = nullptr;
-    Task populateProfilesListBox = nullptr;
-    Task selectSelectedProfile = nullptr;
-    Task updateOptionsPage = nullptr;
-    Task handleKeybindingInput = nullptr;
-
-    // The one set of hooks of the program.
-    static FrontEndHooks& Get();
+    virtual ~FrontEndHooks() = default;
+    virtual void Startup() = 0;
+    virtual void PopulateProfilesListBox() = 0;
+    virtual void SelectSelectedProfile() = 0;
+    virtual void UpdateOptionsPage() = 0;
+    virtual void HandleKeybindingInput() = 0;
 };
 
 // Connects the front end's handlers to the widgets of the page files.

@@ -6,7 +6,9 @@
 // (Install(nullptr)) before it goes away; the link is not owned. While no
 // link is installed, applying a profile binds no keys, applying the
 // settings sets no network rate and adding a match changes nothing.
-// Main thread only.
+// Installed() answers null then, unlike the other seams' null links: a
+// stand-in game would make applying a profile unbind every key, and without
+// a game the key bindings must stay as they are. Main thread only.
 #pragma once
 
 #include "game/model/InGamePlayerStats.h"

@@ -7,7 +7,8 @@
 // goes away; the target is not owned. SetGlobalVolume may throw, for
 // example when no sound device could be opened: applying the settings
 // catches and ignores every exception from it and carries on. With no
-// target installed the volume goes nowhere. Main thread only.
+// target installed the volume goes nowhere: Installed() answers null then,
+// as the profiles' other seam (profiles/ProfileGame.h) does. Main thread only.
 #pragma once
 
 namespace Profiles

@@ -26,7 +26,7 @@ cHUDGame const* gInstalled = nullptr;
 
 } // namespace
 
-cHUDGame const& cHUDGame::Get()
+cHUDGame const& cHUDGame::Installed()
 {
     return gInstalled ? *gInstalled : gNoGame;
 }

@@ -2,12 +2,11 @@
 // one installed object so that the HUD builds and runs without the game
 // object.
 //
-// The game object implements this interface and installs itself with
-// Install() before it first asks for the HUD; it removes itself
-// (Install(nullptr)) before it goes away. The link is not owned. While no
-// link is installed the HUD sees a match without players, events, stations,
-// level or timed effects: the time left reads 0 and nobody is under the
-// eclipse.
+// The game's adapter (game/links/HudGameView.h) is installed with Install()
+// before the game first asks for the HUD and taken out (Install(nullptr))
+// before it goes away; the link is not owned. While none is installed,
+// Installed() answers a match without players, events, stations, level or
+// timed effects: the time left reads 0 and nobody is under the eclipse.
 //
 // Everything returned by reference stays valid until the next frame of the
 // game. Main thread only.
@@ -52,6 +51,6 @@ public:
     virtual Util::TimerObject* EffectTimers() const = 0;
 
     // The installed link, or a game without anything in it.
-    static cHUDGame const& Get();
+    static cHUDGame const& Installed();
     static void Install(cHUDGame const* game);
 };

@@ -1,39 +1,34 @@
 #include "game/hud/HUDSound.h"
 
-namespace HUDSound
-{
-
 namespace
 {
-Player& CurrentPlayer()
+
+struct Silence : HUDSound
 {
-    static Player player;
-    return player;
-}
-Listener& CurrentListener()
-{
-    static Listener listener;
-    return listener;
-}
+    void PlayHudEffect(std::string const&, double, double, double) override {}
+    math::vector<double, 3> ListenerPosition() override { return math::vector<double, 3>(); }
+};
+
+HUDSound* s_sound = nullptr;
+
 } // namespace
 
-void SetPlayer(Player player)
+void HUDSound::Install(HUDSound* sound)
 {
-    CurrentPlayer() = std::move(player);
+    s_sound = sound;
 }
 
-void SetListener(Listener listener)
+HUDSound& HUDSound::Installed()
 {
-    CurrentListener() = std::move(listener);
+    static Silence none;
+    return s_sound ? *s_sound : none;
 }
 
-void Play(std::string const& name, double x, double y, double z)
+void HUDSound::Play(std::string const& name, double x, double y, double z)
 {
-    if (!CurrentPlayer())
-        return;
     try
     {
-        CurrentPlayer()(name, x, y, z);
+        Installed().PlayHudEffect(name, x, y, z);
     }
     catch (...)
     {
@@ -41,14 +36,12 @@ void Play(std::string const& name, double x, double y, double z)
     }
 }
 
-void PlayAtListener(std::string const& name)
+void HUDSound::PlayAtListener(std::string const& name)
 {
-    if (!CurrentListener())
-        return;
     math::vector<double, 3> at;
     try
     {
-        at = CurrentListener()();
+        at = Installed().ListenerPosition();
     }
     catch (...)
     {
@@ -56,5 +49,3 @@ void PlayAtListener(std::string const& name)
     }
     Play(name, at[0], at[1], at[2]);
 }
-
-} // namespace HUDSound

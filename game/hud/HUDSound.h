@@ -1,31 +1,31 @@
 // HUDSound: how the HUD's search key display plays its step and fail
 // sounds without depending on the sound system.
 //
-// The game sets the player once the sound manager exists, typically with a
-// function that calls Sound::cStaticSound::Instance()->PlaySound(name, x, y,
-// z, false), and the listener with one that returns the sound manager's
-// listener location. Either function may throw (no sound device, no source):
-// that sound is then skipped and nothing is reported. While none is set,
-// nothing is played. Main thread only.
+// The game's sound link (game/links/SoundLink.h) is installed with Install
+// once the sound manager can be had: PlayHudEffect plays a named effect of the
+// effect table and ListenerPosition answers the sound listener's location.
+// Either may throw (no sound device, no source): Play and PlayAtListener
+// then skip that sound and report nothing. While nothing is installed,
+// Installed() answers a sound that plays nothing. Not owned; Install(nullptr)
+// takes it out again. Main thread only.
 #pragma once
 
 #include "platform/Vector.h"
 
-#include <functional>
 #include <string>
 
-namespace HUDSound
+class HUDSound
 {
+public:
+    static void Install(HUDSound* sound);
+    static HUDSound& Installed();
 
-typedef std::function<void(std::string const& name, double x, double y, double z)> Player;
-typedef std::function<math::vector<double, 3>()> Listener;
+    virtual ~HUDSound() = default;
+    virtual void PlayHudEffect(std::string const& name, double x, double y, double z) = 0;
+    virtual math::vector<double, 3> ListenerPosition() = 0;
 
-void SetPlayer(Player player);
-void SetListener(Listener listener);
-
-// Plays the named effect once at (x, y, z).
-void Play(std::string const& name, double x, double y, double z);
-// Plays the named effect once at the listener's own position.
-void PlayAtListener(std::string const& name);
-
-} // namespace HUDSound
+    // Plays the named effect once at (x, y, z).
+    static void Play(std::string const& name, double x, double y, double z);
+    // Plays the named effect once at the listener's own position.
+    static void PlayAtListener(std::string const& name);
+};

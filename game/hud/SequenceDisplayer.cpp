@@ -102,7 +102,7 @@ void SequenceDisplayer::NextSequenceKey()
     if (mPlayer)
     {
         cHUDGame::vec2 const ground(mPlayer->m_Circle.center[0], mPlayer->m_Circle.center[1]);
-        double const height = cHUDGame::Get().CalcHeight(ground);
+        double const height = cHUDGame::Installed().CalcHeight(ground);
         HUDSound::Play("Search Sequence " + std::to_string(mShownPosition), ground[0], height,
                        ground[1]);
     }

@@ -192,7 +192,7 @@ void cHUD::UpdateTimeLeft()
     GUI::ZBLabel* const label = Find<GUI::ZBLabel>(TIMELEFT_LABEL_NAME);
     if (!label)
         return;
-    int const t = cHUDGame::Get().TimeLeft();
+    int const t = cHUDGame::Installed().TimeLeft();
     int const m = t / 60;
     int const s = t % 60;
     std::string text;

@@ -163,7 +163,7 @@ void cHUD::InitalizeEffectTimer(EffectEvent ev)
         holds = flags & BasicPlayer::TreatEffectFlags[ev];
         break;
     case EffectEclipse:
-        holds = cHUDGame::Get().IsUnderTotalEclipse(mPlayerId);
+        holds = cHUDGame::Installed().IsUnderTotalEclipse(mPlayerId);
         break;
     case EffectWhipper:
         holds = mPlayer->mControlsMessed;
@@ -199,7 +199,7 @@ void cHUD::InitalizeEffectTimer(EffectEvent ev)
 
     int const total = EffectEventTimes[ev];
     int left = total;
-    if (Util::TimerObject* const timers = cHUDGame::Get().EffectTimers())
+    if (Util::TimerObject* const timers = cHUDGame::Installed().EffectTimers())
     {
         for (Util::TimerEvent* event : timers->m_TimerEvents)
         {
@@ -252,7 +252,7 @@ void cHUD::SetupLeaderBoard()
     for (auto& row : mLeaderBoard)
         row.second->SetupLeaderBoard(nullptr, 0);
     int place = 0;
-    for (auto const& entry : cHUDGame::Get().Players())
+    for (auto const& entry : cHUDGame::Installed().Players())
     {
         auto const row = mLeaderBoard.find(entry.first);
         if (row == mLeaderBoard.end())
@@ -271,7 +271,7 @@ void cHUD::ShowLeaderBoard(bool show)
 void cHUD::UpdatePlayersList()
 {
     int const now = Now();
-    for (auto const& entry : cHUDGame::Get().Players())
+    for (auto const& entry : cHUDGame::Installed().Players())
     {
         auto const row = mLeaderBoard.find(entry.first);
         if (row != mLeaderBoard.end())
@@ -281,7 +281,7 @@ void cHUD::UpdatePlayersList()
 
 void cHUD::SortLeaderBoard()
 {
-    std::map<int, BasicPlayer*> const& players = cHUDGame::Get().Players();
+    std::map<int, BasicPlayer*> const& players = cHUDGame::Installed().Players();
     std::map<int, int> ranking;
     for (std::size_t i = 0; i < players.size(); ++i)
     {

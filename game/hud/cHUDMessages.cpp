@@ -43,7 +43,7 @@ void cHUD::HandleGameMessages()
 {
     if (!mPlayer)
         return;
-    for (GameMessage const& message : cHUDGame::Get().GameMessages())
+    for (GameMessage const& message : cHUDGame::Installed().GameMessages())
     {
         bool const forFollowed = message.mPlayer == mPlayerId;
         switch (message.mType)
@@ -126,7 +126,7 @@ void cHUD::ChatLine(GameMessage const& message)
     std::string text(message.mData.begin(), message.mData.end());
     if (text.size() > MaxChatText)
         text.resize(MaxChatText);
-    std::map<int, BasicPlayer*> const& players = cHUDGame::Get().Players();
+    std::map<int, BasicPlayer*> const& players = cHUDGame::Installed().Players();
     auto const sender = players.find(message.mPlayer);
     if (sender != players.end() && sender->second)
         text = sender->second->mName + ": " + text;

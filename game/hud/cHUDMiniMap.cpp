@@ -71,7 +71,7 @@ void cHUD::SetMiniMap(std::string const& fileName, double width, double height)
     mMiniMapImage = new GUI::ZBImage(fileName, fileName, false);
     label->setImage(new GUI::ZBImage(fileName, fileName, false));
     mMiniMapPosition = label->absolutePosition();
-    std::size_t const players = cHUDGame::Get().Players().size();
+    std::size_t const players = cHUDGame::Installed().Players().size();
     std::size_t const wanted = players > 0 ? players - 1 : 0;
     while (mOtherArrows.size() < wanted)
     {
@@ -112,7 +112,7 @@ void cHUD::UpdateMiniMap()
     if (!(mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer))
         return;
     auto arrow = mOtherArrows.begin();
-    for (auto const& entry : cHUDGame::Get().Players())
+    for (auto const& entry : cHUDGame::Installed().Players())
     {
         if (arrow == mOtherArrows.end())
             break;
@@ -136,7 +136,7 @@ void cHUD::RefreshMiniMap()
     composed->draw(*mMiniMapImage, 0.0f, 0.0f, false, false);
     if (mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer)
     {
-        cHUDGame const& game = cHUDGame::Get();
+        cHUDGame const& game = cHUDGame::Installed();
         auto const stamp = [&](GUI::ZBImage const* dot, cHUDGame::vec2 const& at)
         {
             if (dot)

@@ -22,7 +22,7 @@ template <class T> std::vector<cHUDGame::vec2> Centres(std::vector<T*> const& ob
 
 HudGameView::~HudGameView()
 {
-    if (&cHUDGame::Get() == this)
+    if (&cHUDGame::Installed() == this)
         cHUDGame::Install(nullptr);
 }
 

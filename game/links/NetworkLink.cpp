@@ -34,4 +34,21 @@ void NetworkLink::ShutDown()
     network::Networker::m_Instance = nullptr;
 }
 
+bool NetworkLink::Running()
+{
+    return network::Networker::m_Instance != nullptr;
+}
+
+int NetworkLink::ID()
+{
+    network::Networker* const networker = network::Networker::m_Instance;
+    return networker ? networker->ID() : 0;
+}
+
+void NetworkLink::SendMessage(GameNetworkMessage const& message)
+{
+    if (network::Networker* const networker = network::Networker::m_Instance)
+        networker->SendMessage(message);
+}
+
 } // namespace Links

@@ -19,6 +19,11 @@ public:
                 std::list<GameNetworkMessage>* networkMessages) override;
     void UpdateNetwork() override;
     void ShutDown() override;
+    // True while network::Networker::m_Instance exists; ID and SendMessage
+    // are the networker's.
+    bool Running() override;
+    int ID() override;
+    void SendMessage(GameNetworkMessage const& message) override;
 };
 
 } // namespace Links

@@ -5,12 +5,21 @@
 namespace Links
 {
 
+namespace
+{
+template <class Link> void Remove(Link& mine)
+{
+    if (&Link::Installed() == &mine)
+        Link::Install(nullptr);
+}
+} // namespace
+
 void ProgramLinks::Install()
 {
-    m_game.m_links.sound = &m_sound;
-    m_game.m_links.network = &m_network;
-    m_game.m_links.hud = &m_hud;
-    m_game.m_links.frontEnd = &m_frontEnd;
+    GameLinks::Sound::Install(&m_sound);
+    GameLinks::Network::Install(&m_network);
+    GameLinks::Hud::Install(&m_hud);
+    GameLinks::FrontEnd::Install(&m_frontEnd);
     m_sound.Install();
     m_view.Install();
     Game* const game = &m_game;
@@ -19,15 +28,10 @@ void ProgramLinks::Install()
 
 ProgramLinks::~ProgramLinks()
 {
-    Game::Links& links = m_game.m_links;
-    if (links.sound == &m_sound)
-        links.sound = nullptr;
-    if (links.network == &m_network)
-        links.network = nullptr;
-    if (links.hud == &m_hud)
-        links.hud = nullptr;
-    if (links.frontEnd == &m_frontEnd)
-        links.frontEnd = nullptr;
+    Remove<GameLinks::Sound>(m_sound);
+    Remove<GameLinks::Network>(m_network);
+    Remove<GameLinks::Hud>(m_hud);
+    Remove<GameLinks::FrontEnd>(m_frontEnd);
 }
 
 } // namespace Links

@@ -3,9 +3,11 @@
 // together.
 //
 // Install must run before Game::GameInitialize: the front end's handlers
-// are connected to the page files as the first one loads. The links live as
-// long as this object; the destructor takes them out of the game again.
-// Main thread only.
+// are connected to the page files as the first one loads. It installs each
+// link with the static Install of its interface (game/GameLinks.h,
+// game/hud/HUDGame.h, profiles/SoundSettingsTarget.h, gui/FrontEndHooks.h).
+// The links live as long as this object; the destructor takes out those
+// still installed. Main thread only.
 #pragma once
 
 #include "game/links/FrontEndLink.h"

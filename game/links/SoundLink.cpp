@@ -14,22 +14,14 @@ SoundLink::~SoundLink()
 {
     if (Profiles::cSoundSettingsTarget::Installed() == this)
         Profiles::cSoundSettingsTarget::Install(nullptr);
+    if (&HUDSound::Installed() == this)
+        HUDSound::Install(nullptr);
 }
 
 void SoundLink::Install()
 {
     Profiles::cSoundSettingsTarget::Install(this);
-    HUDSound::SetPlayer([this](std::string const& name, double x, double y, double z)
-                        { PlayEffect(name, float(x), float(y), float(z)); });
-    HUDSound::SetListener(
-        []
-        {
-            // No device: the HUD skips the sound that asked.
-            if (!::Sound::SoundMgrOrNull())
-                throw ::Sound::NO_SOUND();
-            ::Sound::cSoundLocation const at = ::Sound::cListener::GetListener().location();
-            return math::vector<double, 3>(at.x, at.y, at.z);
-        });
+    HUDSound::Install(this);
 }
 
 bool SoundLink::Available()
@@ -102,6 +94,14 @@ bool SoundLink::MusicStopped()
     }
 }
 
+bool SoundLink::UpdateStreams()
+{
+    if (Available())
+        return true;
+    std::fprintf(stderr, "Error updating sound streams because there is no sound\n");
+    return false;
+}
+
 void SoundLink::PlayEffect(std::string const& name, float x, float y, float z)
 {
     ::Sound::PlayEffect(name, x, y, z);
@@ -134,8 +134,8 @@ void SoundLink::Shutdown()
 {
     if (Profiles::cSoundSettingsTarget::Installed() == this)
         Profiles::cSoundSettingsTarget::Install(nullptr);
-    HUDSound::SetPlayer(nullptr);
-    HUDSound::SetListener(nullptr);
+    if (&HUDSound::Installed() == this)
+        HUDSound::Install(nullptr);
     try
     {
         ::Sound::cStaticSound::DestroyInstance();
@@ -148,6 +148,20 @@ void SoundLink::Shutdown()
     }
     m_musicSource = -1;
     m_musicData = -1;
+}
+
+void SoundLink::PlayHudEffect(std::string const& name, double x, double y, double z)
+{
+    PlayEffect(name, float(x), float(y), float(z));
+}
+
+math::vector<double, 3> SoundLink::ListenerPosition()
+{
+    // No device: the HUD skips the sound that asked.
+    if (!::Sound::SoundMgrOrNull())
+        throw ::Sound::NO_SOUND();
+    ::Sound::cSoundLocation const at = ::Sound::cListener::GetListener().location();
+    return math::vector<double, 3>(at.x, at.y, at.z);
 }
 
 void SoundLink::SetGlobalVolume(float gain)

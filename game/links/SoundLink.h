@@ -11,17 +11,19 @@
 //   MusicChunk bytes.
 // - No call lets a sound failure out.
 // - While installed as the settings target (Install), the profiles' volume
-//   goes to the listener's global gain.
+//   goes to the listener's global gain; Shutdown takes it out again, as the
+//   HUD's sound.
 // Main thread only.
 #pragma once
 
 #include "game/GameLinks.h"
+#include "game/hud/HUDSound.h"
 #include "profiles/SoundSettingsTarget.h"
 
 namespace Links
 {
 
-class SoundLink : public GameLinks::Sound, public Profiles::cSoundSettingsTarget
+class SoundLink : public GameLinks::Sound, public Profiles::cSoundSettingsTarget, public HUDSound
 {
 public:
     static constexpr unsigned int MusicChunk = 262144;
@@ -31,13 +33,16 @@ public:
     SoundLink(SoundLink const&) = delete;
     SoundLink& operator=(SoundLink const&) = delete;
 
-    // Becomes the profiles' sound-settings target and the HUD's sound.
+    // Installs itself as the profiles' sound-settings target and the HUD's
+    // sound.
     void Install();
 
     bool Available() override;
     void PlayMusic(std::string const& file, bool looping) override;
     void StopMusic() override;
     bool MusicStopped() override;
+    // False, with one stderr line, while no sound device is open.
+    bool UpdateStreams() override;
     void PlayEffect(std::string const& name, float x, float y, float z) override;
     void PlaceListener(float const eye[3], float const forward[3], float const up[3]) override;
     // Destroys the effect table, the sound manager and the listener, and
@@ -45,6 +50,11 @@ public:
     void Shutdown() override;
 
     void SetGlobalVolume(float gain) override;
+
+    // The HUD's search sounds: PlayEffect at (x, y, z); the listener's
+    // location, throwing Sound::NO_SOUND without a device.
+    void PlayHudEffect(std::string const& name, double x, double y, double z) override;
+    math::vector<double, 3> ListenerPosition() override;
 
     int MusicSource() const { return m_musicSource; }
     int MusicData() const { return m_musicData; }

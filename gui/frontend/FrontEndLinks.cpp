@@ -1,4 +1,5 @@
-// The installed game and network links of the front end.
+// The installed game, network and profile links of the front end, and the
+// links answered while none is installed.
 #include "gui/frontend/GameLink.h"
 #include "gui/frontend/NetLink.h"
 
@@ -11,6 +12,38 @@ namespace
 {
 
 GameLink* s_game = nullptr;
+
+class NullGame : public GameLink
+{
+public:
+    void SetupServerGame() override {}
+    void SetupClientGame() override {}
+    void SetupSoloGame() override {}
+    void SetPorchlarkListSize(int) override {}
+    int PorchlarkListSize() const override { return 10; }
+    void AddPlayerOption(PlayerOption const&) override {}
+    void EnterCountdownState() override {}
+    std::list<network::NetworkMessage>& NetworkMessages() override
+    {
+        m_messages.clear();
+        return m_messages;
+    }
+    int LocalPlayerId() const override { return -1; }
+    int NumPlayerStats() const override { return 0; }
+    InGamePlayerStats PlayerStats(int) override { return InGamePlayerStats(); }
+    std::vector<std::pair<int, std::string>> Players() const override { return {}; }
+    std::string LocalPlayerName() const override { return std::string(); }
+    void TogglePauseOfTheGame() override {}
+    int CurrentState() const override { return 0; }
+    bool DemoFlag() const override { return false; }
+    void SetDemoFlag(bool) override {}
+    std::string MenuPageName() const override { return "Main"; }
+    void RestartThemeMusic() override {}
+    void GameCleanup() override {}
+
+private:
+    std::list<network::NetworkMessage> m_messages;
+};
 
 class NetworkerLink : public NetLink
 {
@@ -46,24 +79,25 @@ NetLink* s_net = nullptr;
 
 } // namespace
 
-GameLink* GetGameLink()
-{
-    return s_game;
-}
-
-void SetGameLink(GameLink* game)
+void GameLink::Install(GameLink* game)
 {
     s_game = game;
 }
 
-NetLink& Net()
+GameLink& GameLink::Installed()
 {
-    return s_net ? *s_net : s_networker;
+    static NullGame none;
+    return s_game ? *s_game : none;
 }
 
-void SetNetLink(NetLink* link)
+void NetLink::Install(NetLink* link)
 {
     s_net = link;
+}
+
+NetLink& NetLink::Installed()
+{
+    return s_net ? *s_net : s_networker;
 }
 
 } // namespace FrontEnd
@@ -79,14 +113,14 @@ namespace
 cProfileManager* s_profiles = nullptr;
 }
 
-cProfileManager* Profiles()
-{
-    return s_profiles ? s_profiles : cProfileManager::GetProfileManager();
-}
-
-void SetProfiles(cProfileManager* manager)
+void ProfileLink::Install(cProfileManager* manager)
 {
     s_profiles = manager;
+}
+
+cProfileManager& ProfileLink::Installed()
+{
+    return s_profiles ? *s_profiles : *cProfileManager::GetProfileManager();
 }
 
 } // namespace FrontEnd

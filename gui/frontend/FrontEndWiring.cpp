@@ -55,14 +55,23 @@ Binding const Bindings[10] = {{"options - forward pb", &cProfile::SetMoveForward
 
 } // namespace
 
+namespace
+{
+// The front end's handlers as the menu's start-up and key-binding tasks.
+struct WiringHooks : GUI::FrontEndHooks
+{
+    void Startup() override { StartupHook(); }
+    void PopulateProfilesListBox() override { FrontEnd::PopulateProfilesListBox(); }
+    void SelectSelectedProfile() override { FrontEnd::SelectSelectedProfile(); }
+    void UpdateOptionsPage() override { FrontEnd::UpdateOptionsPage(); }
+    void HandleKeybindingInput() override { FrontEnd::HandleKeybindingInput(); }
+};
+} // namespace
+
 void InstallHooks()
 {
-    GUI::FrontEndHooks& hooks = GUI::FrontEndHooks::Get();
-    hooks.startup = &StartupHook;
-    hooks.populateProfilesListBox = &PopulateProfilesListBox;
-    hooks.selectSelectedProfile = &SelectSelectedProfile;
-    hooks.updateOptionsPage = &UpdateOptionsPage;
-    hooks.handleKeybindingInput = &HandleKeybindingInput;
+    static WiringHooks hooks;
+    GUI::FrontEndHooks::Install(&hooks);
     InstallProfileStatsLabels();
 }
 
@@ -119,7 +128,7 @@ void PopulateProfilesListBox()
     auto* const list = GUI::ZBMenu::GetMenu()->widget<GUI::ZBListBox>("profsel - profiles lb");
     if (!list)
         return;
-    for (cProfile const* profile : Profiles()->GetProfiles())
+    for (cProfile const* profile : ProfileLink::Installed().GetProfiles())
         list->insertChoice(profile->GetName());
 }
 
@@ -136,7 +145,7 @@ void SelectSelectedProfile()
         return;
     try
     {
-        cProfile* const profile = Profiles()->GetSelectedProfile();
+        cProfile* const profile = ProfileLink::Installed().GetSelectedProfile();
         list->setSelectedIndex(list->indexFromChoice(profile->GetName()));
         GUI::UpdateOptionsPage();
     }
@@ -150,7 +159,7 @@ void HandleProfileChosen(std::string const& name)
 {
     try
     {
-        Profiles()->SetSelectedProfile(name);
+        ProfileLink::Installed().SetSelectedProfile(name);
     }
     catch (NO_PROFILE const&)
     {
@@ -171,7 +180,7 @@ void HandleKeybindingInput()
             continue;
         try
         {
-            cProfileManager* const manager = Profiles();
+            cProfileManager* const manager = &ProfileLink::Installed();
             (manager->GetSelectedProfile()->*b.set)(event);
             manager->UpdateGame();
         }

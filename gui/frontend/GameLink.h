@@ -1,6 +1,10 @@
 // FrontEnd::GameLink: what the lobby and the front-end pages ask of the game
-// object, and nothing more. The game object implements it and installs
-// itself with FrontEnd::SetGameLink at start-up; tests install a stand-in.
+// object, and nothing more. The game's adapter (game/links/FrontEndGameLink.h)
+// is installed with GameLink::Install when the game starts; tests install a
+// stand-in. Installed() answers the installed game, or while there is none a
+// null game that does nothing and answers as a game without a match would:
+// a list size of 10, no players or statistics, local player -1, state 0,
+// the "Main" menu page and an empty message list.
 //
 // Contract:
 // - SetupServerGame / SetupClientGame / SetupSoloGame pick the role of the
@@ -53,6 +57,10 @@ struct PlayerOption
 class GameLink
 {
 public:
+    // Not owned; null takes the installed game out again.
+    static void Install(GameLink* game);
+    static GameLink& Installed();
+
     virtual ~GameLink() = default;
     virtual void SetupServerGame() = 0;
     virtual void SetupClientGame() = 0;
@@ -75,13 +83,9 @@ public:
     virtual std::string MenuPageName() const = 0;
     virtual void RestartThemeMusic() = 0;
     // Releases the game and throws the game-over exception that ends the
-    // program; nothing on the way to the main loop catches it.
+    // program; nothing on the way to the main loop catches it. The null game
+    // returns.
     virtual void GameCleanup() = 0;
 };
-
-// The installed game; null until the game installs itself. Callers that
-// find none skip the game's part of their work.
-GameLink* GetGameLink();
-void SetGameLink(GameLink* game);
 
 } // namespace FrontEnd

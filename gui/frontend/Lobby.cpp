@@ -56,7 +56,7 @@ cProfile* SelectedProfile()
 {
     try
     {
-        if (cProfileManager* const manager = FrontEnd::Profiles())
+        if (cProfileManager* const manager = &FrontEnd::ProfileLink::Installed())
             return manager->GetSelectedProfile();
     }
     catch (NO_PROFILE const&)
@@ -204,8 +204,8 @@ void cLobby::RestoreLastState()
         InitalizePage();
     if (!mPageBuilt)
         return;
-    FrontEnd::GameLink* const game = FrontEnd::GetGameLink();
-    std::string const listSize = std::to_string(game ? game->PorchlarkListSize() : 10);
+    FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
+    std::string const listSize = std::to_string(game.PorchlarkListSize());
     if (mIsHost)
     {
         for (Slot& s : mSlots)
@@ -219,7 +219,7 @@ void cLobby::RestoreLastState()
             network::PrepareNewPlayer(&news, s.mName, s.mCharacter, s.mColor, s.mRank,
                                       s.mNetworkId);
             news.To = -1;
-            FrontEnd::Net().SendMessage(news);
+            FrontEnd::NetLink::Installed().SendMessage(news);
             s.SetUsedState(true);
             s.mNameLabel->setText(s.mName);
             s.SetCharacter();
@@ -248,8 +248,7 @@ void cLobby::RestoreLastState()
         cProfile* const profile = SelectedProfile();
         mLocalNameLabel->setText(profile ? profile->GetName() : std::string());
         mItemCountLabel->setText(listSize);
-        if (game)
-            game->SetupServerGame();
+        game.SetupServerGame();
         mLocalPlayerId = 0;
         Slot& own = mSlots[0];
         own.mReady = true;
@@ -270,8 +269,7 @@ void cLobby::RestoreLastState()
         Clear();
         mLocalPlayerId = own;
         mReadySent = false;
-        if (game)
-            game->SetupClientGame();
+        game.SetupClientGame();
         mItemCountLabel->setText(listSize);
         mGoButton->setText("Ready");
     }
@@ -372,8 +370,7 @@ void cLobby::EnterAsHost()
     SetAddButtons(true);
     SetItemsButtons(true);
     mIsHost = true;
-    if (FrontEnd::GameLink* const game = FrontEnd::GetGameLink())
-        game->SetupServerGame();
+    FrontEnd::GameLink::Installed().SetupServerGame();
     mLocalPlayerId = 0;
     Slot& own = mSlots[0];
     own.Default();
@@ -406,8 +403,7 @@ void cLobby::EnterAsClient()
     SetItemsButtons(false);
     mReadySent = false;
     mIsHost = false;
-    if (FrontEnd::GameLink* const game = FrontEnd::GetGameLink())
-        game->SetupClientGame();
+    FrontEnd::GameLink::Installed().SetupClientGame();
     mGoButton->setText("Ready");
 }
 
@@ -419,14 +415,13 @@ void cLobby::EnterAsAuto()
     SetAddButtons(true);
     SetItemsButtons(true);
     mIsHost = true;
-    if (FrontEnd::GameLink* const game = FrontEnd::GetGameLink())
-        game->SetupServerGame();
+    FrontEnd::GameLink::Installed().SetupServerGame();
     for (int i = 0; i < NumSlots; ++i)
         HandleAddAI();
     network::NetworkMessage items;
     network::PrepareOptionUpdate(&items, 30);
     items.To = -2;
-    FrontEnd::Net().SendMessage(items);
+    FrontEnd::NetLink::Installed().SendMessage(items);
     mGoButton->setText("Go");
     HandleGoPB();
 }
@@ -493,10 +488,7 @@ void cLobby::Update()
 {
     if (!mPageBuilt)
         return;
-    FrontEnd::GameLink* const game = FrontEnd::GetGameLink();
-    if (!game)
-        return;
-    std::list<network::NetworkMessage>& list = game->NetworkMessages();
+    std::list<network::NetworkMessage>& list = FrontEnd::GameLink::Installed().NetworkMessages();
     for (auto it = list.begin(); it != list.end() && mPageBuilt; ++it)
     {
         network::NetworkMessage const& msg = *it;
@@ -531,9 +523,9 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
     if (!network::UnpackJoinRequest(msg, &name, &rank, nullptr))
         return;
     network::NetworkMessage accept;
-    network::PrepareJoinAccept(&accept, FrontEnd::Net().UDPPort());
+    network::PrepareJoinAccept(&accept, FrontEnd::NetLink::Installed().UDPPort());
     accept.To = id;
-    FrontEnd::Net().SendMessage(accept);
+    FrontEnd::NetLink::Installed().SendMessage(accept);
 
     Slot& s = mSlots[id];
     s.SetUsedState(true);
@@ -551,7 +543,7 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
         network::NetworkMessage news;
         network::PrepareNewPlayer(&news, name, s.mCharacter, s.mColor, s.mRank, id);
         news.To = other.mNetworkId;
-        FrontEnd::Net().SendMessage(news);
+        FrontEnd::NetLink::Installed().SendMessage(news);
     }
     for (int i = 0; i < NumSlots; ++i)
     {
@@ -562,12 +554,12 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
         network::PrepareNewPlayer(&table, LabelText(row.mNameLabel), row.mCharacter, row.mColor,
                                   row.mRank, row.mNetworkId);
         table.To = id;
-        FrontEnd::Net().SendMessage(table);
+        FrontEnd::NetLink::Installed().SendMessage(table);
     }
     network::NetworkMessage items;
     network::PrepareOptionUpdate(&items, ItemCount());
     items.To = id;
-    FrontEnd::Net().SendMessage(items);
+    FrontEnd::NetLink::Installed().SendMessage(items);
 }
 
 void cLobby::JoinAccept(network::NetworkMessage const& msg)
@@ -589,7 +581,7 @@ void cLobby::JoinDeny(network::NetworkMessage const& msg)
     int reason = -1;
     if (!network::UnpackJoinDeny(msg, &reason))
         reason = -1;
-    FrontEnd::Net().ShutDown();
+    FrontEnd::NetLink::Installed().ShutDown();
     static char const* const texts[5] = {"Unknown", "Too many players", "Game in progress",
                                          "No open slots", "Timed out"};
     std::string text = "Reason: ";
@@ -723,8 +715,8 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
     {
         try
         {
-            FrontEnd::Net().RemoveConnection(slot);
-            FrontEnd::Net().AllowConnection(slot);
+            FrontEnd::NetLink::Installed().RemoveConnection(slot);
+            FrontEnd::NetLink::Installed().AllowConnection(slot);
         }
         catch (...)
         {
@@ -737,9 +729,7 @@ void cLobby::StartCountdown(network::NetworkMessage const& msg)
 {
     if (msg.From != 0)
         return;
-    FrontEnd::GameLink* const game = FrontEnd::GetGameLink();
-    if (!game)
-        return;
+    FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
     for (int i = 0; i < NumSlots; ++i)
     {
         Slot const& s = mSlots[i];
@@ -753,20 +743,20 @@ void cLobby::StartCountdown(network::NetworkMessage const& msg)
             option.control = FrontEnd::PlayerOption::Computer;
         else
             std::cerr << "Unknown player control type\n";
-        game->SetPorchlarkListSize(ItemCount());
+        game.SetPorchlarkListSize(ItemCount());
         option.character = s.mCharacter;
         option.palette = s.mColor;
         option.name = LabelText(s.mNameLabel);
         option.playerId = i;
         option.aiParameter = s.mKind == ComputerSlot ? s.mRank - 1 : 0;
-        game->AddPlayerOption(option);
+        game.AddPlayerOption(option);
     }
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     menu->setPage("Loading Game", true);
     menu->draw();
     try
     {
-        int const resolution = FrontEnd::Profiles()->GetResolution();
+        int const resolution = FrontEnd::ProfileLink::Installed().GetResolution();
         if (Window::GameWindow* const window = Window::GameWindow::Instance())
         {
             if (resolution == 2)
@@ -782,7 +772,7 @@ void cLobby::StartCountdown(network::NetworkMessage const& msg)
         // Without a window there is nothing to size; the match starts all
         // the same.
     }
-    game->EnterCountdownState();
+    game.EnterCountdownState();
 }
 
 void cLobby::OptionUpdate(network::NetworkMessage const& msg)

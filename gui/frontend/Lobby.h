@@ -15,7 +15,7 @@
 //   the game's list to its handler, removing nothing. Handlers check the
 //   sender, the ranges of slots, characters and colours and the payload;
 //   a message that fails is dropped whole.
-// - Everything the lobby sends goes through FrontEnd::Net().
+// - Everything the lobby sends goes through FrontEnd::NetLink::Installed().
 // Main thread only.
 #pragma once
 

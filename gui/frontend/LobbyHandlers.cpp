@@ -26,7 +26,7 @@ namespace
 void Send(network::NetworkMessage msg, int to)
 {
     msg.To = to;
-    FrontEnd::Net().SendMessage(msg);
+    FrontEnd::NetLink::Installed().SendMessage(msg);
 }
 
 // Grades of the characters 0 to 3 in the order speed, gag, intel, boost,
@@ -92,7 +92,7 @@ void cLobby::HandleOpenSlot()
     s.mNetworkId = id;
     std::printf("allow %d\n", id);
     std::fflush(stdout);
-    FrontEnd::Net().AllowConnection(id);
+    FrontEnd::NetLink::Installed().AllowConnection(id);
     s.Default();
     s.SetName("Open");
     s.mKind = OpenSlot;
@@ -160,12 +160,11 @@ void cLobby::HandleGoPB()
             return;
         }
         if (persons == 1)
-            if (FrontEnd::GameLink* const game = FrontEnd::GetGameLink())
-                game->SetupSoloGame();
+            FrontEnd::GameLink::Installed().SetupSoloGame();
         network::NetworkMessage start;
         network::PrepareStartCountdown(&start);
         Send(start, -2);
-        FrontEnd::Net().FlushMessages();
+        FrontEnd::NetLink::Installed().FlushMessages();
         return;
     }
     if (mReadySent)
@@ -184,8 +183,8 @@ void cLobby::HandleBackClicked()
     network::PreparePlayerQuit(&quit, mLocalPlayerId);
     Send(quit, -1);
     GUI::ZBMenu::GetMenu()->setPage("Profsel", true);
-    FrontEnd::Net().FlushMessages();
-    FrontEnd::Net().ShutDown();
+    FrontEnd::NetLink::Installed().FlushMessages();
+    FrontEnd::NetLink::Installed().ShutDown();
     Clear();
 }
 
@@ -200,12 +199,12 @@ void cLobby::Boot(int slot)
     network::NetworkMessage quit;
     network::PreparePlayerQuit(&quit, s.mNetworkId);
     Send(quit, -1);
-    FrontEnd::Net().FlushMessages();
+    FrontEnd::NetLink::Installed().FlushMessages();
     if (s.mKind != ComputerSlot)
     {
         try
         {
-            FrontEnd::Net().RemoveConnection(s.mNetworkId);
+            FrontEnd::NetLink::Installed().RemoveConnection(s.mNetworkId);
         }
         catch (...)
         {
@@ -286,13 +285,13 @@ void cLobby::HandleJoinDenyDialogOK()
 
 void cLobby::HandleBootedOKClicked()
 {
-    FrontEnd::Net().ShutDown();
+    FrontEnd::NetLink::Installed().ShutDown();
     GUI::ZBMenu::GetMenu()->setPage("Main", true);
 }
 
 void cLobby::HandleServerQuitOKClicked()
 {
-    FrontEnd::Net().ShutDown();
+    FrontEnd::NetLink::Installed().ShutDown();
     GUI::ZBMenu::GetMenu()->setPage("Main", true);
 }
 

@@ -45,15 +45,15 @@ void UpdatePausePage()
 {
     try
     {
-        cProfile* const profile = FrontEnd::Profiles()->GetSelectedProfile();
-        FrontEnd::GameLink* const game = FrontEnd::GetGameLink();
-        if (!profile || !game)
+        cProfile* const profile = FrontEnd::ProfileLink::Installed().GetSelectedProfile();
+        FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
+        if (!profile)
             return;
-        int const id = game->LocalPlayerId();
-        if (id >= 0 && id < game->NumPlayerStats())
+        int const id = game.LocalPlayerId();
+        if (id >= 0 && id < game.NumPlayerStats())
         {
-            InGamePlayerStats const s = game->PlayerStats(id);
-            std::string const name = game->LocalPlayerName();
+            InGamePlayerStats const s = game.PlayerStats(id);
+            std::string const name = game.LocalPlayerName();
             if (!name.empty())
                 SetLabel("pause - stats name lbl", name);
             SetLabel("pause - stats gag lbl", Percent(s.gagHits, s.gagsThrown));
@@ -86,19 +86,17 @@ void UpdatePausePage()
 
 void UpdateStatsPage()
 {
-    FrontEnd::GameLink* const game = FrontEnd::GetGameLink();
-    if (!game)
-        return;
+    FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
     static char const* const suffixes[6] = {
         " name lbl",        " gag success lbl",    " search percentage lbl",
         " search time lbl", " items obtained lbl", " items collected lbl"};
     int n = 0;
-    for (auto const& player : game->Players())
+    for (auto const& player : game.Players())
     {
         if (n > 7)
             break;
         std::string const prefix = "stats - player " + std::to_string(n);
-        InGamePlayerStats const s = game->PlayerStats(player.first);
+        InGamePlayerStats const s = game.PlayerStats(player.first);
         float const gag = s.gagsThrown == 0 ? 0.0f
                                             : static_cast<float>(s.gagHits) /
                                                   static_cast<float>(s.gagsThrown) * 100.0f;
@@ -125,34 +123,28 @@ void UpdateStatsPage()
 
 void HandlePauseResumeClicked()
 {
-    if (FrontEnd::GameLink* const game = FrontEnd::GetGameLink())
-        game->TogglePauseOfTheGame();
+    FrontEnd::GameLink::Installed().TogglePauseOfTheGame();
 }
 
 void HandlePauseQuitClicked()
 {
-    FrontEnd::GameLink* const game = FrontEnd::GetGameLink();
-    if (!game)
-        return;
     network::NetworkMessage quit;
-    network::PreparePlayerQuit(&quit, game->LocalPlayerId());
+    network::PreparePlayerQuit(&quit, FrontEnd::GameLink::Installed().LocalPlayerId());
     quit.To = -2;
-    FrontEnd::Net().SendMessage(quit);
+    FrontEnd::NetLink::Installed().SendMessage(quit);
 }
 
 void HandleStatsOKClicked()
 {
-    FrontEnd::GameLink* const game = FrontEnd::GetGameLink();
-    if (!game)
-        return;
-    if (game->CurrentState() == 7)
+    FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
+    if (game.CurrentState() == 7)
     {
-        ZBMenu::GetMenu()->setPage(game->MenuPageName(), true);
+        ZBMenu::GetMenu()->setPage(game.MenuPageName(), true);
         return;
     }
-    ZBMenu::GetMenu()->setPage(game->DemoFlag() ? "Main" : "Lobby", true);
-    game->SetDemoFlag(false);
-    game->RestartThemeMusic();
+    ZBMenu::GetMenu()->setPage(game.DemoFlag() ? "Main" : "Lobby", true);
+    game.SetDemoFlag(false);
+    game.RestartThemeMusic();
 }
 
 } // namespace GUI

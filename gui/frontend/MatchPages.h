@@ -1,7 +1,7 @@
 // The pause page (the local player's figures of the running match and the
 // selected profile's bindings, resume and quit) and the statistics page
 // after a match (one row per player, OK back to the menus). Both read the
-// game through FrontEnd::GetGameLink() and skip every label the loaded
+// game through FrontEnd::GameLink::Installed() and skip every label the loaded
 // page files lack. Main thread only.
 #pragma once
 

@@ -31,8 +31,7 @@ void Page(std::string const& name)
 
 void MenuPage()
 {
-    FrontEnd::GameLink* const game = FrontEnd::GetGameLink();
-    Page(game ? game->MenuPageName() : "Main");
+    Page(FrontEnd::GameLink::Installed().MenuPageName());
 }
 
 unsigned short Low16(unsigned int value)
@@ -52,8 +51,7 @@ void Demo(std::string const& characterButton)
     menu->setPage("Loading Game", false);
     character->clicked.emit();
     go->clicked.emit();
-    if (FrontEnd::GameLink* const game = FrontEnd::GetGameLink())
-        game->SetDemoFlag(true);
+    FrontEnd::GameLink::Installed().SetDemoFlag(true);
 }
 
 void RefillProfiles()
@@ -122,9 +120,9 @@ void HandleMainAutoPlayClicked()
 
 void HandleProfselHostClicked()
 {
-    cProfileManager* const settings = FrontEnd::Profiles();
-    FrontEnd::Net().HostPort(Low16(settings->GetNetworkHostPort()));
-    FrontEnd::Net().UDPPort(Low16(settings->GetNetworkUDPPort()));
+    cProfileManager* const settings = &FrontEnd::ProfileLink::Installed();
+    FrontEnd::NetLink::Installed().HostPort(Low16(settings->GetNetworkHostPort()));
+    FrontEnd::NetLink::Installed().UDPPort(Low16(settings->GetNetworkUDPPort()));
     cLobby::GetLobby()->EnterAsHost();
     Page("Lobby");
 }
@@ -162,7 +160,7 @@ void HandleProfsetupOKClicked()
             dialog->activate();
         return;
     }
-    cProfileManager* const manager = FrontEnd::Profiles();
+    cProfileManager* const manager = &FrontEnd::ProfileLink::Installed();
     manager->AddProfile()->SetName(name);
     manager->SetSelectedProfile(name);
     RefillProfiles();
@@ -181,7 +179,7 @@ void HandleProfselDeleteClicked()
         return;
     try
     {
-        FrontEnd::Profiles()->DeleteProfile(name);
+        FrontEnd::ProfileLink::Installed().DeleteProfile(name);
     }
     catch (NO_PROFILE const&)
     {
@@ -203,8 +201,8 @@ void HandleJoinJoinClicked()
         std::cerr << "The join page lacks \"join - host le\"\n";
         return;
     }
-    cProfileManager* const settings = FrontEnd::Profiles();
-    FrontEnd::NetLink& net = FrontEnd::Net();
+    cProfileManager* const settings = &FrontEnd::ProfileLink::Installed();
+    FrontEnd::NetLink& net = FrontEnd::NetLink::Installed();
     net.ClientPort(Low16(settings->GetNetworkClientPort()));
     net.HostPort(Low16(settings->GetNetworkHostPort()));
     net.HostIP(host->text().c_str());
@@ -246,8 +244,7 @@ void SetGameStateToQuit()
         s_quitRequest();
         return;
     }
-    if (FrontEnd::GameLink* const game = FrontEnd::GetGameLink())
-        game->GameCleanup();
+    FrontEnd::GameLink::Installed().GameCleanup();
 }
 
 } // namespace GUI

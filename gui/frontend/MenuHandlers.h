@@ -36,7 +36,8 @@ void HandleJoinJoinClicked();
 // (the game ends at the top of its next frame, outside this click), else
 // through the game's clean-up.
 void SetGameStateToQuit();
-// Null removes the request.
+// The quit request is one function, set at start-up by the front end's
+// link (game/links/FrontEndLink.h); null removes it.
 void SetQuitRequest(std::function<void()> request);
 
 } // namespace GUI

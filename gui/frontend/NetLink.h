@@ -1,4 +1,5 @@
-// FrontEnd::NetLink: the networker as the lobby uses it. The default link
+// FrontEnd::NetLink: the networker as the lobby uses it. Installed() answers
+// the installed link, or while none is installed the default link, which
 // forwards every call to network::Networker::Instance(); tests install a
 // link that records what the lobby queues, so the lobby's protocol can be
 // checked message by message without sockets.
@@ -16,6 +17,10 @@ namespace FrontEnd
 class NetLink
 {
 public:
+    // Not owned; null restores the networker's link.
+    static void Install(NetLink* link);
+    static NetLink& Installed();
+
     virtual ~NetLink() = default;
     virtual void SendMessage(network::NetworkMessage const& msg) = 0;
     virtual void FlushMessages() = 0;
@@ -30,11 +35,5 @@ public:
     virtual void HostIP(char const* name) = 0;
     virtual void AttemptConnection() = 0;
 };
-
-// The link in use: the installed one, else the one that forwards to the
-// networker.
-NetLink& Net();
-// Null restores the networker's link.
-void SetNetLink(NetLink* link);
 
 } // namespace FrontEnd

@@ -20,7 +20,7 @@ void Apply(std::string const& id, unsigned int value, Setter set)
 {
     if (ZBLineEdit* const field = ZBMenu::GetMenu()->widget<ZBLineEdit>(id))
         field->setText(std::to_string(value));
-    cProfileManager* const manager = FrontEnd::Profiles();
+    cProfileManager* const manager = &FrontEnd::ProfileLink::Installed();
     (manager->*set)(value);
     manager->UpdateGame();
 }

@@ -22,14 +22,14 @@ using Level = cProfileManager::LEVEL;
 
 void StoreLevel(void (cProfileManager::*set)(Level), Level value)
 {
-    cProfileManager* const manager = FrontEnd::Profiles();
+    cProfileManager* const manager = &FrontEnd::ProfileLink::Installed();
     (manager->*set)(value);
     manager->UpdateGame();
 }
 
 void StoreFlag(void (cProfileManager::*set)(bool), bool value)
 {
-    cProfileManager* const manager = FrontEnd::Profiles();
+    cProfileManager* const manager = &FrontEnd::ProfileLink::Installed();
     (manager->*set)(value);
     manager->UpdateGame();
 }
@@ -217,7 +217,7 @@ void UpdateOptionsPage()
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     try
     {
-        cProfileManager* const manager = Profiles();
+        cProfileManager* const manager = &ProfileLink::Installed();
         cProfile* const profile = manager->GetSelectedProfile();
         CheckLevel(Resolution, manager->GetResolution());
         CheckLevel(Detail, manager->GetModelDetail());

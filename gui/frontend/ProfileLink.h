@@ -1,6 +1,8 @@
-// FrontEnd::Profiles: the profile manager the front end works with: the
-// game's own (cProfileManager::GetProfileManager) unless a test installed
-// a manager of its own file. Main thread only.
+// FrontEnd::ProfileLink: the profile manager the front end works with.
+// Installed() answers the installed manager, or while none is installed the
+// game's own (cProfileManager::GetProfileManager); tests install a manager of
+// their own file. The manager is not owned; Install(nullptr) restores the
+// game's. Main thread only.
 #pragma once
 
 class cProfileManager;
@@ -8,8 +10,11 @@ class cProfileManager;
 namespace FrontEnd
 {
 
-cProfileManager* Profiles();
-// Null restores the game's manager.
-void SetProfiles(cProfileManager* manager);
+class ProfileLink
+{
+public:
+    static void Install(cProfileManager* manager);
+    static cProfileManager& Installed();
+};
 
 } // namespace FrontEnd

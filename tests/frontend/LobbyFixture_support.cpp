@@ -28,9 +28,9 @@ void LobbyTest::SetUp()
     cProfile* const profile = m_profiles->GetSelectedProfile();
     profile->SetName("Hostess");
     profile->SetStat(cProfile::RankPoints, 60); // rank 3
-    FrontEnd::SetProfiles(m_profiles.get());
-    FrontEnd::SetNetLink(&m_net);
-    FrontEnd::SetGameLink(&m_game);
+    FrontEnd::ProfileLink::Install(m_profiles.get());
+    FrontEnd::NetLink::Install(&m_net);
+    FrontEnd::GameLink::Install(&m_game);
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
     ASSERT_TRUE(Lobby().PageBuilt());
 }
@@ -39,9 +39,9 @@ void LobbyTest::TearDown()
 {
     cLobby::DestroyLobby();
     GUI::ZBMenu::DestroyMenu();
-    FrontEnd::SetGameLink(nullptr);
-    FrontEnd::SetNetLink(nullptr);
-    FrontEnd::SetProfiles(nullptr);
+    FrontEnd::GameLink::Install(nullptr);
+    FrontEnd::NetLink::Install(nullptr);
+    FrontEnd::ProfileLink::Install(nullptr);
     m_profiles.reset();
     gui_teardown::Close(gui_teardown::Renderer);
     m_window.reset();
@@ -82,7 +82,7 @@ void HookedLobbyTest::SetUp()
 
 void HookedLobbyTest::TearDown()
 {
-    GUI::FrontEndHooks::Get() = GUI::FrontEndHooks();
+    GUI::FrontEndHooks::Install(nullptr);
     LobbyTest::TearDown();
 }
 

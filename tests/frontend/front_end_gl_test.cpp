@@ -41,9 +41,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
         m_profiles = std::make_unique<cProfileManager>("");
         m_profiles->GetSelectedProfile()->SetName("Hostess");
-        FrontEnd::SetProfiles(m_profiles.get());
-        FrontEnd::SetNetLink(&m_net);
-        FrontEnd::SetGameLink(&m_game);
+        FrontEnd::ProfileLink::Install(m_profiles.get());
+        FrontEnd::NetLink::Install(&m_net);
+        FrontEnd::GameLink::Install(&m_game);
         FrontEnd::InstallHooks();
         menu = GUI::ZBMenu::GetMenu();
         menu->MakeMenu("resources/gui/frontend.xml");
@@ -57,10 +57,10 @@ protected:
         m_driver.reset();
         cLobby::DestroyLobby();
         GUI::ZBMenu::DestroyMenu();
-        GUI::FrontEndHooks::Get() = GUI::FrontEndHooks();
-        FrontEnd::SetGameLink(nullptr);
-        FrontEnd::SetNetLink(nullptr);
-        FrontEnd::SetProfiles(nullptr);
+        GUI::FrontEndHooks::Install(nullptr);
+        FrontEnd::GameLink::Install(nullptr);
+        FrontEnd::NetLink::Install(nullptr);
+        FrontEnd::ProfileLink::Install(nullptr);
         m_profiles.reset();
         gui_teardown::Close(gui_teardown::InputManager);
         GlWindowTest::TearDown();

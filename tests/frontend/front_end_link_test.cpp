@@ -16,16 +16,16 @@ TEST_F(LobbyTest, TheQuitButtonAsksForTheEndAndLeavesTheCleanUpToTheGame)
 {
     int requests = 0;
     // The fixture wires the pages itself; the link's hooks must not stay.
-    GUI::FrontEndHooks const hooks = GUI::FrontEndHooks::Get();
+    GUI::FrontEndHooks* const hooks = &GUI::FrontEndHooks::Installed();
     {
         Links::FrontEndLink link;
         link.Install([&requests] { ++requests; });
         GUI::SetGameStateToQuit();
         EXPECT_EQ(1, requests);
         EXPECT_EQ(0, m_game.cleanups);
-        EXPECT_NE(nullptr, GUI::FrontEndHooks::Get().startup);
+        EXPECT_NE(hooks, &GUI::FrontEndHooks::Installed());
     }
-    GUI::FrontEndHooks::Get() = hooks;
+    GUI::FrontEndHooks::Install(hooks);
     // Without the link the game's own clean-up is what is left.
     GUI::SetGameStateToQuit();
     EXPECT_EQ(1, requests);

@@ -68,7 +68,7 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
     std::string command;
     in >> command;
     cLobby& lobby = *cLobby::GetLobby();
-    cProfileManager* const settings = FrontEnd::Profiles();
+    cProfileManager* const settings = &FrontEnd::ProfileLink::Installed();
     if (command == "name")
     {
         std::string name;
@@ -152,10 +152,10 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
         lobby_test::SizingWindow window;
         Render::NullGraphics::Create(800, 600);
         cProfileManager profiles("");
-        FrontEnd::SetProfiles(&profiles);
+        FrontEnd::ProfileLink::Install(&profiles);
         lobby_test::StandInGame game;
-        FrontEnd::SetGameLink(&game);
-        FrontEnd::SetNetLink(nullptr);
+        FrontEnd::GameLink::Install(&game);
+        FrontEnd::NetLink::Install(nullptr);
         std::list<GameMessage> gameMessages;
         network::Networker::Create(&gameMessages, &game.NetworkMessages(), nullptr);
         GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
@@ -180,8 +180,8 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
         network::Networker::m_Instance = nullptr;
         cLobby::DestroyLobby();
         GUI::ZBMenu::DestroyMenu();
-        FrontEnd::SetGameLink(nullptr);
-        FrontEnd::SetProfiles(nullptr);
+        FrontEnd::GameLink::Install(nullptr);
+        FrontEnd::ProfileLink::Install(nullptr);
         status = quit ? 0 : 3;
     }
     _exit(status);

@@ -2,7 +2,7 @@
 // cameras.
 #include "game_support.h"
 
-#include "game/GameProfileLink.h"
+#include "game/links/GameProfileLink.h"
 
 #include <cstring>
 
@@ -258,6 +258,9 @@ struct CountingNetwork : GameLinks::Network
         leftOver += net ? net->size() : 0;
     }
     void ShutDown() override {}
+    bool Running() override { return false; }
+    int ID() override { return 0; }
+    void SendMessage(GameNetworkMessage const&) override {}
     std::list<GameNetworkMessage>* net = nullptr;
     int polls = 0;
     std::size_t leftOver = 0;
@@ -266,7 +269,7 @@ struct CountingNetwork : GameLinks::Network
 TEST_F(GameTest, EachFramePollsTheNetworkOnceAfterEmptyingItsMessages)
 {
     CountingNetwork network;
-    m_game->m_links.network = &network;
+    GameLinks::Network::Install(&network);
     network.Create(&m_game->m_gameMessages, &m_game->m_networkMessages);
     Menu()->MakeMenu("resources/gui/frontend.xml");
     m_game->m_state = 4;
@@ -276,6 +279,6 @@ TEST_F(GameTest, EachFramePollsTheNetworkOnceAfterEmptyingItsMessages)
     m_game->GameUpdate();
     EXPECT_EQ(2, network.polls);
     EXPECT_EQ(0u, network.leftOver);
-    m_game->m_links.network = nullptr;
+    GameLinks::Network::Install(nullptr);
 }
 } // namespace

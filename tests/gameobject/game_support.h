@@ -93,6 +93,7 @@ struct RecordingSound : GameLinks::Sound
     void PlayMusic(std::string const& file, bool) override { music.push_back(file); }
     void StopMusic() override {}
     bool MusicStopped() override { return false; }
+    bool UpdateStreams() override { return available; }
     void PlayEffect(std::string const& name, float, float, float) override
     {
         effects.push_back(name);
@@ -131,9 +132,9 @@ protected:
         cTimer::GetTimer();
         m_graphics = Render::NullGraphics::Create();
         m_game.reset(new Game());
-        m_game->m_links.hud = &m_hud;
-        m_game->m_links.sound = &m_sound;
-        m_game->m_links.frontEnd = &m_frontEnd;
+        GameLinks::Hud::Install(&m_hud);
+        GameLinks::Sound::Install(&m_sound);
+        GameLinks::FrontEnd::Install(&m_frontEnd);
         Input::cInputMgr::GetInputMgr()->mInputSignal.hook(m_game.get(), &Game::rawinputhandler);
         cProfileManager::GetProfileManager();
     }
@@ -159,6 +160,9 @@ protected:
         m_game->m_dropBox = nullptr;
         m_game->m_level.FreeScene();
         m_game.reset();
+        GameLinks::FrontEnd::Install(nullptr);
+        GameLinks::Sound::Install(nullptr);
+        GameLinks::Hud::Install(nullptr);
         gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
         cProfileManager::DestroyProfileManager();
         Station::UnloadTexture();

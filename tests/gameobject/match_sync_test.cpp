@@ -155,7 +155,7 @@ protected:
             Option(2, 1);
             network::Networker::Create(&m_game->m_gameMessages, &m_game->m_networkMessages,
                                        nullptr);
-            m_game->m_links.network = &m_netLink;
+            GameLinks::Network::Install(&m_netLink);
             network::Networker::Instance().HostPort(0);
             network::Networker::Instance().UDPPort(0);
             network::Networker::Instance().AllowConnection(1);
@@ -170,7 +170,7 @@ protected:
             Option(0, 1);
             network::Networker::Create(&m_game->m_gameMessages, &m_game->m_networkMessages,
                                        nullptr);
-            m_game->m_links.network = &m_netLink;
+            GameLinks::Network::Install(&m_netLink);
             network::Networker& n = network::Networker::Instance();
             n.ClientPort(0);
             n.HostPort(static_cast<unsigned short>(port));

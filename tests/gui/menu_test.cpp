@@ -27,6 +27,16 @@ using Event = ZBWidget::MouseButtonEvent;
 
 std::vector<std::string>* s_tasks = nullptr;
 
+// Hooks that write down which task the menu ran.
+struct RecordingHooks : FrontEndHooks
+{
+    void Startup() override { s_tasks->push_back("startup"); }
+    void PopulateProfilesListBox() override { s_tasks->push_back("profiles"); }
+    void SelectSelectedProfile() override { s_tasks->push_back("select"); }
+    void UpdateOptionsPage() override { s_tasks->push_back("options"); }
+    void HandleKeybindingInput() override { s_tasks->push_back("binding"); }
+};
+
 std::string const MenuPage = "<ZBGUI default=\"Main\" >\n"
                              "<ZBPAGE name=\"Main\" >\n"
                              "<ZBLABEL name=\"a\" x=\"0.1\" y=\"0.1\" text=\"Alpha alpha@100\" "
@@ -71,18 +81,13 @@ protected:
     {
         WidgetTest::SetUp();
         s_tasks = &tasks;
-        FrontEndHooks& hooks = FrontEndHooks::Get();
-        hooks.startup = [] { s_tasks->push_back("startup"); };
-        hooks.populateProfilesListBox = [] { s_tasks->push_back("profiles"); };
-        hooks.selectSelectedProfile = [] { s_tasks->push_back("select"); };
-        hooks.updateOptionsPage = [] { s_tasks->push_back("options"); };
-        hooks.handleKeybindingInput = [] { s_tasks->push_back("binding"); };
+        FrontEndHooks::Install(&m_hooks);
         menu = ZBMenu::GetMenu();
     }
     void TearDown() override
     {
         ZBMenu::DestroyMenu();
-        FrontEndHooks::Get() = FrontEndHooks();
+        FrontEndHooks::Install(nullptr);
         s_tasks = nullptr;
         Input::cInputMgr::DeleteInputMgr();
         WidgetTest::TearDown();
@@ -122,6 +127,7 @@ protected:
 
     FakeInput sdl;
     std::vector<std::string> tasks;
+    RecordingHooks m_hooks;
     ZBMenu* menu = nullptr;
 };
 

@@ -36,13 +36,13 @@ TEST(HudGameView, TheHudSeesTheGamesPlayersEventsTimeAndTimers)
 {
     Game game;
     Links::HudGameView view(game);
-    cHUDGame const* const before = &cHUDGame::Get();
+    cHUDGame const* const before = &cHUDGame::Installed();
     view.Install();
-    EXPECT_EQ(&view, &cHUDGame::Get());
+    EXPECT_EQ(&view, &cHUDGame::Installed());
     game.m_timeLeft = 125;
     game.m_players[3] = nullptr;
     game.m_gameMessages.emplace_back();
-    cHUDGame const& seen = cHUDGame::Get();
+    cHUDGame const& seen = cHUDGame::Installed();
     EXPECT_EQ(125, seen.TimeLeft());
     EXPECT_EQ(&game.m_players, &seen.Players());
     EXPECT_EQ(&game.m_gameMessages, &seen.GameMessages());
@@ -54,6 +54,6 @@ TEST(HudGameView, TheHudSeesTheGamesPlayersEventsTimeAndTimers)
         Links::HudGameView gone(game);
         gone.Install();
     }
-    EXPECT_NE(&view, &cHUDGame::Get());
+    EXPECT_NE(&view, &cHUDGame::Installed());
     EXPECT_NE(nullptr, before);
 }

@@ -109,7 +109,7 @@ TEST_F(SearchKeys, AWrongKeyPlaysTheFailSoundAtTheListenerOnce)
 
 TEST_F(SearchKeys, ASoundThatCannotBePlayedIsSkipped)
 {
-    HUDSound::SetPlayer([](std::string const&, double, double, double) { throw 3; });
+    m_hudSound.fails = true;
     Start(EightKeys);
     player->mSequencePosition = 1;
     EXPECT_NO_THROW(display.Update());

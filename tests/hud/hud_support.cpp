@@ -34,11 +34,7 @@ void HudTest::SetUp()
     m_graphics = Render::NullGraphics::Create(800, 600);
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
     cHUDGame::Install(&m_game);
-    HUDSound::SetPlayer(
-        [this](std::string const& name, double x, double y, double z) {
-            m_sounds.push_back(PlayedSound{name, x, y, z});
-        });
-    HUDSound::SetListener([] { return math::vector<double, 3>(7.0, 8.0, 9.0); });
+    HUDSound::Install(&m_hudSound);
     std::srand(1);
 }
 
@@ -48,8 +44,7 @@ void HudTest::TearDown()
     m_game.players.clear();
     m_players.clear();
     cHUDGame::Install(nullptr);
-    HUDSound::SetPlayer(nullptr);
-    HUDSound::SetListener(nullptr);
+    HUDSound::Install(nullptr);
     GUI::ZBMenu::DestroyMenu();
     // A test may have taken the renderer down itself, with what needs it.
     bool renderer = true;

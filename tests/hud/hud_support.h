@@ -5,6 +5,8 @@
 #pragma once
 
 #include "game/BasicPlayer.h"
+#include "game/hud/HUDGame.h"
+#include "game/hud/HUDSound.h"
 #include "support/IdlePlayer.h"
 #include "support/HudMatch.h"
 #include "game/hud/cHUD.h"
@@ -39,6 +41,25 @@ struct PlayedSound
     double x;
     double y;
     double z;
+};
+
+// The HUD's sound: writes down what it was asked to play (or throws, as a
+// sound without a free source does, when `fails`); the listener is at (7, 8, 9).
+struct RecordingHudSound : HUDSound
+{
+    explicit RecordingHudSound(std::vector<PlayedSound>& sounds) : sounds(sounds) {}
+    void PlayHudEffect(std::string const& name, double x, double y, double z) override
+    {
+        if (fails)
+            throw 3;
+        sounds.push_back(PlayedSound{name, x, y, z});
+    }
+    math::vector<double, 3> ListenerPosition() override
+    {
+        return math::vector<double, 3>(7.0, 8.0, 9.0);
+    }
+    std::vector<PlayedSound>& sounds;
+    bool fails = false;
 };
 
 // An item in the one-byte form the events carry.
@@ -93,6 +114,7 @@ protected:
     hud_match::HudMatch m_game;
     std::vector<std::unique_ptr<IdlePlayer>> m_players;
     std::vector<PlayedSound> m_sounds;
+    RecordingHudSound m_hudSound{m_sounds};
 };
 
 } // namespace hud_test

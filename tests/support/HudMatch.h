@@ -9,7 +9,7 @@
 // and then it is what `ground` answers.
 #pragma once
 
-#include "game/GameMessage.h"
+#include "game/model/GameMessage.h"
 #include "game/hud/HUDGame.h"
 
 #include <functional>

@@ -3,7 +3,9 @@
 // stations, walls) and hands out one AIPlayerView per player that reads the
 // player object itself.
 //
-// Contract: the game owns one view (Game::AIView); a player view stays valid
+// Contract: the game owns one view (Game::AIView, made on first use) and
+// hands it to its AI module with GameToAI::InitAI_SetGamePointer when it
+// sets up a host or solo match; a player view stays valid
 // while its player lives, which outlasts every use the AI makes of it (the
 // AI module is cleared before the players are deleted). Main thread only.
 #pragma once

@@ -1,4 +1,4 @@
-#include "game/GameProfileLink.h"
+#include "game/links/GameProfileLink.h"
 
 #include "game/Game.h"
 #include "platform/GameClock.h"

@@ -1,4 +1,4 @@
-#include "game/GameAIView.h"
+#include "game/links/GameAIView.h"
 
 #include "game/GagStation.h"
 #include "game/Game.h"

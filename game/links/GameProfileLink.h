@@ -2,7 +2,9 @@
 // profiles the game's action signals to bind, takes the network rate the
 // settings choose, and answers the clock, the match start, the winner, the
 // local player and a player's match figures from the game object. Not
-// owned by the profiles; one per game object.
+// owned by the profiles; one per game object (ForGame), which
+// Game::GameInitialize installs with Profiles::cProfileGame::Install and the
+// game's clean-up and destructor take out again.
 #pragma once
 
 #include "profiles/ProfileGame.h"
