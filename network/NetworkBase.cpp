@@ -21,6 +21,15 @@ namespace network
 namespace
 {
 
+// Lines about dropped input share one budget per frame, whichever reader
+// drops it; UpdateNetwork opens each frame's budget.
+int reportLinesThisFrame = 0;
+
+bool MayReport()
+{
+    return reportLinesThisFrame++ < Networker::max_report_lines_per_frame;
+}
+
 // Types a client may never send: joining decisions, the lobby's rows and
 // options, the start of the match and the host's world state.
 bool OnlyTheHostSends(int type)
@@ -115,9 +124,10 @@ bool ReadMessage(std::istream* in, NetworkMessage* msg)
         if (size < 16)
         {
             Skip(in, size);
-            std::fprintf(stderr,
-                         "network: dropped a datagram of %ld bytes, shorter than a header\n",
-                         static_cast<long>(size));
+            if (MayReport())
+                std::fprintf(stderr,
+                             "network: dropped a datagram of %ld bytes, shorter than a header\n",
+                             static_cast<long>(size));
             in->clear();
             continue;
         }
@@ -131,9 +141,10 @@ bool ReadMessage(std::istream* in, NetworkMessage* msg)
         if (length < 0 || length != size - 16)
         {
             Skip(in, size - 16);
-            std::fprintf(stderr,
-                         "network: dropped a datagram of %ld bytes whose header announces %d\n",
-                         static_cast<long>(size), length);
+            if (MayReport())
+                std::fprintf(stderr,
+                             "network: dropped a datagram of %ld bytes whose header announces %d\n",
+                             static_cast<long>(size), length);
             in->clear();
             continue;
         }
@@ -256,8 +267,7 @@ Networker::Networker(std::list<GameMessage>* gameMessages,
     : m_GameMessages(gameMessages), m_NetworkMessages(networkMessages), m_Callback(callback),
       m_ID(0), m_Host(true), m_ServiceInitialized(false), m_HostPort(0), m_ClientPort(0),
       m_UDPPort(0), m_HostConnection(-1), m_JoinTimeout(4000), m_JoinStart(Platform::GetTicks()),
-      m_AwaitingJoin(false), m_HostUDPPort(0), m_AcceptFailureReported(false),
-      m_DropLinesThisFrame(0)
+      m_AwaitingJoin(false), m_HostUDPPort(0), m_AcceptFailureReported(false)
 {
 }
 
@@ -468,7 +478,7 @@ void Networker::CheckForNewConnections()
 
 void Networker::UpdateNetwork()
 {
-    m_DropLinesThisFrame = 0;
+    reportLinesThisFrame = 0;
     if (m_ServiceInitialized)
     {
         if (m_Host)
@@ -521,9 +531,9 @@ void Networker::DropConnectionStream(connection& record, char const* why)
     stream::netstream* const stream = m_Host ? record.m_Stream.get() : &m_TCP;
     if (!stream || !stream->is_open())
         return;
-    if (m_Host)
+    if (m_Host && MayReport())
         std::fprintf(stderr, "network: closed the connection of slot %d: %s\n", record.m_ID, why);
-    else
+    else if (!m_Host && MayReport())
         std::fprintf(stderr, "network: closed the connection to the host: %s\n", why);
     stream->close();
     stream->setstate(std::ios::badbit);
@@ -553,13 +563,13 @@ void Networker::ReadDatagrams()
             connection* const record = JoinedRecordAt(ip, port);
             if (record)
                 FilterClientMessage(msg, *record, false);
-            else if (m_DropLinesThisFrame++ < 8)
+            else if (MayReport())
                 std::fprintf(stderr, "network: dropped a datagram from %s:%u, no joined player\n",
                              ip, static_cast<unsigned>(port));
         }
         else if (m_HostUDPPort != 0 && port == m_HostUDPPort && m_HostIP == ip)
             Route(msg, nullptr);
-        else if (m_DropLinesThisFrame++ < 8)
+        else if (MayReport())
             std::fprintf(stderr, "network: dropped a datagram from %s:%u, not the host\n", ip,
                          static_cast<unsigned>(port));
     }
@@ -580,7 +590,7 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
         return;
     if (OnlyTheHostSends(msg.Type) || !PayloadIsWellFormed(msg))
     {
-        if (m_DropLinesThisFrame++ < 8)
+        if (MayReport())
             std::fprintf(stderr, "network: dropped a message of type %d from slot %d: %s\n",
                          msg.Type, from.m_ID,
                          OnlyTheHostSends(msg.Type) ? "only the host sends it" : "bad payload");
@@ -594,7 +604,7 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
         UnpackGameMessage(msg, &event);
         if ((event.mType != ChatText && event.mType != SearchResult) || event.mPlayer != from.m_ID)
         {
-            if (m_DropLinesThisFrame++ < 8)
+            if (MayReport())
                 std::fprintf(stderr, "network: dropped a game event of kind %d from slot %d\n",
                              static_cast<int>(event.mType), from.m_ID);
             return;
@@ -606,8 +616,9 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
         UnpackJoinRequest(msg, nullptr, nullptr, &udpPort);
         if (udpPort < 1 || udpPort > 65535)
         {
-            std::fprintf(stderr, "network: dropped a join request from slot %d: UDP port %d\n",
-                         from.m_ID, udpPort);
+            if (MayReport())
+                std::fprintf(stderr, "network: dropped a join request from slot %d: UDP port %d\n",
+                             from.m_ID, udpPort);
             return;
         }
         from.m_UDPPort = static_cast<unsigned short>(udpPort);
@@ -633,7 +644,7 @@ void Networker::Route(NetworkMessage const& msg, connection*)
         return;
     if (!PayloadIsWellFormed(msg))
     {
-        if (m_DropLinesThisFrame++ < 8)
+        if (MayReport())
             std::fprintf(stderr, "network: dropped a message of type %d: bad payload\n", msg.Type);
         return;
     }
@@ -644,7 +655,8 @@ void Networker::Route(NetworkMessage const& msg, connection*)
         // Only a joining client takes a slot, and only one a client can have.
         if (m_Host || msg.To < 1 || msg.To > 7)
         {
-            std::fprintf(stderr, "network: dropped a join accept for slot %d\n", msg.To);
+            if (MayReport())
+                std::fprintf(stderr, "network: dropped a join accept for slot %d\n", msg.To);
             return;
         }
         if (m_NetworkMessages)

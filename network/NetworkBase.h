@@ -17,7 +17,9 @@
 // a client sends them and never relayed; a TCP frame announcing a payload
 // outside 0..65536 bytes closes that connection; a datagram must hold exactly
 // one frame; a payload that its type's reader refuses is dropped. Each
-// dropped message or closed connection leaves one line on stderr.
+// dropped message or closed connection leaves one line on stderr, at most
+// max_report_lines_per_frame such lines a frame (the datagram reader's
+// included): a flood of bad input cannot flood stderr.
 //
 // Misuse throws BadSlotIndex, SetUpFailure or ServiceAlreadyInitialized;
 // socket failures never throw, they set failbit on the stream concerned.
@@ -137,6 +139,9 @@ public:
     // At most this many messages are taken from one stream in one frame, so
     // a flooding peer cannot hold the game loop; the rest waits a frame.
     static constexpr int max_reads_per_stream = 256;
+    // At most this many lines about dropped input or closed connections are
+    // printed in one frame, however much bad input arrives.
+    static constexpr int max_report_lines_per_frame = 8;
 
 private:
     Networker(std::list<GameMessage>* gameMessages, std::list<NetworkMessage>* networkMessages,
@@ -183,7 +188,6 @@ private:
     // The host's UDP port, from the JoinAccept (client).
     unsigned short m_HostUDPPort;
     bool m_AcceptFailureReported;
-    int m_DropLinesThisFrame;
 
     Networker(Networker const&) = delete;
     Networker& operator=(Networker const&) = delete;

@@ -174,6 +174,43 @@ TEST_F(HostilePeer, AFloodIsReadAFewHundredFramesAFrameAndTheOthersStayServed)
     ExpectOthersStillServed();
 }
 
+TEST_F(HostilePeer, TenThousandBadDatagramsPrintOnlyTheCappedLines)
+{
+    unsigned short const hostUdp = Net().UDPPort();
+    nettest::ScriptedPeer stranger;
+    struct Case
+    {
+        nettest::ScriptedPeer* sender;
+        Bytes datagram;
+    } const cases[] = {
+        {&stranger, Bytes(5, 'x')},                                    // shorter than a header
+        {&Peer(2), nettest::HeaderBytes(35, 2, 0, 100)},               // lies about its length
+        {&stranger, nettest::FrameBytes(35, 2, 0, Bytes(7, 0))},       // nobody who joined
+        {&Peer(2), nettest::FrameBytes(35, 2, 0, {0, 0, 0, 2, 0x3D})}, // a short payload
+    };
+    int frames = 0;
+    ::testing::internal::CaptureStderr();
+    // Sent a hundred at a time with a frame in between, as a flood arrives
+    // while the game runs; no batch overflows the socket's receive buffer.
+    for (int sent = 0; sent < 10000; ++frames)
+    {
+        for (int i = 0; i < 100; ++i, ++sent)
+        {
+            Case const& c = cases[sent % 4];
+            c.sender->SendDatagram(c.datagram, hostUdp);
+        }
+        Net().UpdateNetwork();
+    }
+    for (int i = 0; i < 10; ++i, ++frames)
+        Net().UpdateNetwork();
+    std::string const lines = ::testing::internal::GetCapturedStderr();
+    long const count = std::count(lines.begin(), lines.end(), '\n');
+    EXPECT_GT(count, 0);
+    EXPECT_LE(count, static_cast<long>(frames) * Networker::max_report_lines_per_frame);
+    EXPECT_EQ(m_net.size(), 0u);
+    ExpectOthersStillServed();
+}
+
 TEST_F(HostilePeer, APeerThatVanishesMidFrameHurtsNobody)
 {
     Bytes const frame = nettest::FrameBytes(24, 2, -1, TextPayload("cut off"));
