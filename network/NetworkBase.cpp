@@ -561,11 +561,26 @@ void Networker::ReadDatagrams()
         if (m_Host)
         {
             connection* const record = JoinedRecordAt(ip, port);
-            if (record)
+            // Of what a client sends, only its input may come by UDP: a
+            // datagram's sender address is easily forged, so one of any
+            // other type is taken as forged and never changes who plays.
+            if (!record)
+            {
+                if (MayReport())
+                    std::fprintf(stderr,
+                                 "network: dropped a datagram from %s:%u, no joined player\n", ip,
+                                 static_cast<unsigned>(port));
+            }
+            else if (msg.Type != PlayerInputType)
+            {
+                if (MayReport())
+                    std::fprintf(stderr,
+                                 "network: dropped a datagram of type %d from slot %d: only "
+                                 "input travels by UDP\n",
+                                 msg.Type, record->m_ID);
+            }
+            else
                 FilterClientMessage(msg, *record, false);
-            else if (MayReport())
-                std::fprintf(stderr, "network: dropped a datagram from %s:%u, no joined player\n",
-                             ip, static_cast<unsigned>(port));
         }
         else if (m_HostUDPPort != 0 && port == m_HostUDPPort && m_HostIP == ip)
             Route(msg, nullptr);

@@ -12,8 +12,8 @@
 //
 // What a peer sends is checked before it is used: on the host the sender of
 // everything a client sends is the slot of its connection, whatever From
-// says; UDP is taken only from the address and port of a joined client (on a
-// client: only from the host); types only the host may send are dropped when
+// says; UDP is taken only from the address and port of a joined client, and
+// only player input (on a client: only from the host); types only the host may send are dropped when
 // a client sends them and never relayed; a TCP frame announcing a payload
 // outside 0..65536 bytes closes that connection; a datagram must hold exactly
 // one frame; a payload that its type's reader refuses is dropped. Each

@@ -139,11 +139,48 @@ TEST_F(HostilePeer, DatagramsCountOnlyFromAJoinedClientsAddressAndPort)
     nettest::ScriptedPeer stranger;
     ASSERT_TRUE(stranger.SendDatagram(nettest::FrameBytes(27, 2, -2, {0, 0, 0, 2}), hostUdp));
     // From slot 2's own port, claiming to be slot 5.
-    ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameBytes(24, 5, 0, TextPayload("udp")), hostUdp));
-    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(24) == 1; }));
+    Bytes const input{0, 0, 0, 2, 0x3D, 0x5C, 0x11};
+    ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameBytes(35, 5, 0, input), hostUdp));
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(35) == 1; }));
     nettest::PumpFor(Net(), 30);
-    EXPECT_EQ(Count(24, 2), 1);
+    EXPECT_EQ(Count(35, 2), 1);
     EXPECT_EQ(Count(27), 0);
+}
+
+TEST_F(HostilePeer, OverUdpAJoinedClientIsHeardOnlyForItsInput)
+{
+    // Everything a client sends, each as a datagram from slot 2's own
+    // address and port, as a forger who knows them would send it.
+    std::vector<NetworkMessage> sent(8);
+    network::PrepareJoinRequest(&sent[0], "again", 1, Peer(2).UdpPort());
+    network::PrepareTextMessage(&sent[1], "by udp");
+    network::PreparePlayerReady(&sent[2]);
+    network::PrepareCharacterChange(&sent[3], 2, 1, 1);
+    network::PreparePlayerQuit(&sent[4], 2);
+    GameMessage chat;
+    chat.CreateChatText(2, "by udp");
+    network::PrepareGameMessage(&sent[5], chat);
+    network::PrepareGameMessage(&sent[6], GameMessage(SearchResult, 2, 0));
+    network::PreparePlayerInput(&sent[7], InputPackage(), 2);
+    unsigned short const hostUdp = Net().UDPPort();
+    for (NetworkMessage& msg : sent)
+    {
+        msg.From = 2;
+        SCOPED_TRACE(msg.Type);
+        ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameOf(msg), hostUdp));
+    }
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(35, 2) == 1; }));
+    nettest::PumpFor(Net(), 30);
+    EXPECT_EQ(m_net.size(), 1u); // the input alone
+    EXPECT_TRUE(m_game.empty());
+    for (int slot : {1, 3})
+    {
+        EXPECT_TRUE(Peer(slot).ReadFramesFor(30).empty());
+        EXPECT_TRUE(Peer(slot).ReadDatagramsFor(30).empty());
+    }
+    // Slot 2 is still heard over TCP.
+    SendMarkerAndWait();
+    ExpectOthersStillServed();
 }
 
 TEST_F(HostilePeer, AFloodIsReadAFewHundredFramesAFrameAndTheOthersStayServed)
