@@ -321,14 +321,28 @@ unsigned short Networker::UDPPort() const
 void Networker::InitializeService()
 {
     assert(!m_ServiceInitialized);
+    // Another copy on this machine may hold the UDP port already. Any free
+    // port serves as well, since the join request and the join accept name
+    // the port in use; UDPPort() answers only a port that is really held.
+    unsigned short const wanted = m_UDPPort;
     m_UDP.clear();
-    if (!m_UDP.open(m_UDPPort, SOCK_DGRAM))
-        m_UDP.setstate(std::ios::failbit);
+    bool opened = m_UDP.open(wanted, SOCK_DGRAM) != nullptr;
+    bool const fellBack = !opened && wanted != 0 && m_UDP.open(0, SOCK_DGRAM) != nullptr;
+    opened = opened || fellBack;
     unsigned short bound = 0;
-    if (m_UDP.get_name(nullptr, &bound))
+    if (opened && m_UDP.get_name(nullptr, &bound))
         m_UDPPort = bound;
     else
+    {
         m_UDP.setstate(std::ios::failbit);
+        m_UDPPort = 0;
+    }
+    if (fellBack)
+        std::fprintf(stderr, "network: could not bind UDP port %u; using port %u instead\n",
+                     static_cast<unsigned>(wanted), static_cast<unsigned>(m_UDPPort));
+    else if (!opened)
+        std::fprintf(stderr, "network: could not open a UDP socket on port %u\n",
+                     static_cast<unsigned>(wanted));
 
     if (m_Host)
     {
@@ -633,6 +647,19 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
         {
             if (MayReport())
                 std::fprintf(stderr, "network: dropped a join request from slot %d: UDP port %d\n",
+                             from.m_ID, udpPort);
+            return;
+        }
+        // A copy on this machine that names the host's own UDP port would
+        // have the host take its own datagrams for that client's.
+        char own[16] = {0};
+        if (udpPort == m_UDPPort && from.m_Stream && from.m_Stream->get_name(own, nullptr) &&
+            from.m_IP == own)
+        {
+            if (MayReport())
+                std::fprintf(stderr,
+                             "network: dropped a join request from slot %d: it names the host's "
+                             "own UDP port %d\n",
                              from.m_ID, udpPort);
             return;
         }

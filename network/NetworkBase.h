@@ -13,11 +13,11 @@
 // What a peer sends is checked before it is used: on the host the sender of
 // everything a client sends is the slot of its connection, whatever From
 // says; UDP is taken only from the address and port of a joined client, and
-// only player input (on a client: only from the host); types only the host may send are dropped when
-// a client sends them and never relayed; a TCP frame announcing a payload
-// outside 0..65536 bytes closes that connection; a datagram must hold exactly
-// one frame; a payload that its type's reader refuses is dropped. Each
-// dropped message or closed connection leaves one line on stderr, at most
+// only player input (on a client: only from the host); types only the host may send are dropped
+// when a client sends them and never relayed; a TCP frame announcing a payload outside 0..65536
+// bytes closes that connection; a datagram must hold exactly one frame; a payload that its type's
+// reader refuses is dropped; a join request naming the host's own UDP address and port is dropped.
+// Each dropped message or closed connection leaves one line on stderr, at most
 // max_report_lines_per_frame such lines a frame (the datagram reader's
 // included): a flood of bad input cannot flood stderr.
 //
@@ -125,6 +125,9 @@ public:
     void HostPort(unsigned short port);
     void ClientPort(unsigned short port);
     void UDPPort(unsigned short port);
+    // The UDP port in use once the service runs. When the port set cannot be
+    // bound (another copy on this machine holds it), a free one is used and
+    // one stderr line says so; SetUpFailure while no UDP socket is held.
     unsigned short UDPPort() const;
     // The TCP port: the one the host listens on, read back once it started
     // with 0; on a client, the host's port it connects to.
