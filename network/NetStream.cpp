@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -214,6 +215,15 @@ bool basic_netbuf<char>::no_delay() const
     socklen_t length = sizeof on;
     return m_socket != -1 && m_type == SOCK_STREAM &&
            ::getsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, &length) == 0 && on != 0;
+}
+
+std::streamsize basic_netbuf<char>::unsent() const
+{
+    std::streamsize pending = pptr() ? pptr() - pbase() : 0;
+    int queued = 0;
+    if (m_socket != -1 && m_type == SOCK_STREAM && ::ioctl(m_socket, TIOCOUTQ, &queued) == 0)
+        pending += queued;
+    return pending;
 }
 
 basic_netbuf<char>* basic_netbuf<char>::close()

@@ -97,6 +97,9 @@ public:
     int type() const { return m_type; }
     // True when the socket sends small writes at once (TCP_NODELAY is set).
     bool no_delay() const;
+    // Bytes written that the peer has not taken yet: those still in the put
+    // area and, on TCP, those the system holds unsent or unacknowledged.
+    std::streamsize unsent() const;
 
     static constexpr int connect_timeout_ms = 5000;
 

@@ -267,7 +267,8 @@ Networker::Networker(std::list<GameMessage>* gameMessages,
     : m_GameMessages(gameMessages), m_NetworkMessages(networkMessages), m_Callback(callback),
       m_ID(0), m_Host(true), m_ServiceInitialized(false), m_HostPort(0), m_ClientPort(0),
       m_UDPPort(0), m_HostConnection(-1), m_JoinTimeout(4000), m_JoinStart(Platform::GetTicks()),
-      m_AwaitingJoin(false), m_HostUDPPort(0), m_AcceptFailureReported(false)
+      m_AwaitingJoin(false), m_HostUDPPort(0), m_AcceptFailureReported(false),
+      m_WaitingBoundReported(false)
 {
 }
 
@@ -748,6 +749,23 @@ bool Networker::SendUdp(NetworkMessage const& msg, std::string const& ip, unsign
     return m_UDP.good();
 }
 
+bool Networker::SendTcp(NetworkMessage const& msg, connection& record)
+{
+    stream::netstream* const stream = record.m_Stream.get();
+    if (!stream || !stream->is_open())
+        return false;
+    std::streamsize const frame = 16 + static_cast<std::streamsize>(msg.mData.size());
+    if (stream->rdbuf()->unsent() + frame > max_unsent_bytes_per_peer)
+    {
+        DropConnectionStream(record, "it stopped reading");
+        return false;
+    }
+    if (!WriteMessage(msg, stream))
+        return false;
+    stream->flush();
+    return stream->good();
+}
+
 std::list<NetworkMessage>::iterator
 Networker::SendMessageHost(std::list<NetworkMessage>::iterator it)
 {
@@ -758,10 +776,7 @@ Networker::SendMessageHost(std::list<NetworkMessage>::iterator it)
             if (!record.m_Stream)
                 continue;
             if (it->Reliable)
-            {
-                if (WriteMessage(*it, record.m_Stream.get()))
-                    record.m_Stream->flush();
-            }
+                SendTcp(*it, record);
             else if (!record.m_IP.empty() && record.m_UDPPort != 0)
                 SendUdp(*it, record.m_IP, record.m_UDPPort);
         }
@@ -776,8 +791,7 @@ Networker::SendMessageHost(std::list<NetworkMessage>::iterator it)
         // A TCP stream has no output limit, so a refused write means the
         // connection has failed for good: keeping the message would only let
         // the queue grow with every relay until the lobby removes the slot.
-        if (WriteMessage(*it, record.m_Stream.get()))
-            record.m_Stream->flush();
+        SendTcp(*it, record);
         return m_Outgoing.erase(it);
     }
     // A datagram is tried once: a client that has not told its UDP port yet
@@ -817,17 +831,45 @@ Networker::SendMessageClient(std::list<NetworkMessage>::iterator it)
 
 void Networker::FlushMessages()
 {
+    // Messages kept for a later flush, by receiver: past the bound, a kept
+    // message is dropped, so a peer that cannot be written to holds a queue
+    // of bounded length, its oldest messages.
+    std::map<int, int> waiting;
+    bool dropped = false;
+    bool said = m_WaitingBoundReported;
     for (auto it = m_Outgoing.begin(); it != m_Outgoing.end();)
     {
-        if (m_Host)
+        std::size_t const before = m_Outgoing.size();
+        if (m_Host && it->To == -2)
+            FilterNetworkMessage(*it, nullptr);
+        auto const next = m_Host ? SendMessageHost(it) : SendMessageClient(it);
+        if (m_Outgoing.size() != before)
         {
-            if (it->To == -2)
-                FilterNetworkMessage(*it, nullptr);
-            it = SendMessageHost(it);
+            it = next;
+            continue;
         }
-        else
-            it = SendMessageClient(it);
+        int const receiver = m_Host ? it->To : 0;
+        int const count = ++waiting[receiver];
+        if (count <= max_waiting_messages_per_peer)
+        {
+            it = next;
+            continue;
+        }
+        dropped = true;
+        if (count == max_waiting_messages_per_peer + 1 && !said && MayReport())
+        {
+            said = true;
+            if (m_Host)
+                std::fprintf(stderr, "network: dropped messages for slot %d: %d wait for it\n",
+                             receiver, max_waiting_messages_per_peer);
+            else
+                std::fprintf(stderr, "network: dropped messages for the host: %d wait for it\n",
+                             max_waiting_messages_per_peer);
+        }
+        it = m_Outgoing.erase(it);
     }
+    // Said once while the queue stays full, again after it has moved.
+    m_WaitingBoundReported = dropped && said;
 }
 
 void Networker::ShutDown()

@@ -21,6 +21,11 @@
 // max_report_lines_per_frame such lines a frame (the datagram reader's
 // included): a flood of bad input cannot flood stderr.
 //
+// Queues are bounded: the host closes the connection of a client that lets
+// more than max_unsent_bytes_per_peer bytes wait for it, and no more than
+// max_waiting_messages_per_peer messages wait for a peer that cannot be
+// written to.
+//
 // Misuse throws BadSlotIndex, SetUpFailure or ServiceAlreadyInitialized;
 // socket failures never throw, they set failbit on the stream concerned.
 #pragma once
@@ -145,6 +150,15 @@ public:
     // At most this many lines about dropped input or closed connections are
     // printed in one frame, however much bad input arrives.
     static constexpr int max_report_lines_per_frame = 8;
+    // A peer that lets more than this many bytes wait for it over TCP has
+    // stopped reading: the host closes its connection rather than hold more.
+    static constexpr int max_unsent_bytes_per_peer = 256 * 1024;
+    // At most this many messages wait in the queue for one peer that cannot
+    // be written to (a client's host whose link has failed, a slot that
+    // never connects); later ones are dropped until the queue moves again.
+    static constexpr int max_waiting_messages_per_peer = 1024;
+    // Messages in the outgoing queue, sent or not yet.
+    std::size_t QueuedMessages() const { return m_Outgoing.size(); }
 
 private:
     Networker(std::list<GameMessage>* gameMessages, std::list<NetworkMessage>* networkMessages,
@@ -161,6 +175,9 @@ private:
     void ReadDatagrams();
     void DropConnectionStream(connection& record, char const* why);
     bool SendUdp(NetworkMessage const& msg, std::string const& ip, unsigned short port);
+    // One frame over a client's TCP stream; a client past the unsent-byte
+    // bound is dropped instead.
+    bool SendTcp(NetworkMessage const& msg, connection& record);
     std::list<NetworkMessage>::iterator SendMessageHost(std::list<NetworkMessage>::iterator it);
     std::list<NetworkMessage>::iterator SendMessageClient(std::list<NetworkMessage>::iterator it);
     connection* JoinedRecordAt(std::string const& ip, unsigned short port);
@@ -191,6 +208,8 @@ private:
     // The host's UDP port, from the JoinAccept (client).
     unsigned short m_HostUDPPort;
     bool m_AcceptFailureReported;
+    // A flush dropped messages past the waiting bound (and said so).
+    bool m_WaitingBoundReported;
 
     Networker(Networker const&) = delete;
     Networker& operator=(Networker const&) = delete;

@@ -248,6 +248,29 @@ TEST_F(HostilePeer, TenThousandBadDatagramsPrintOnlyTheCappedLines)
     ExpectOthersStillServed();
 }
 
+TEST_F(HostilePeer, APeerThatNeverReadsIsDroppedOnceTooMuchWaitsForIt)
+{
+    // Slot 2 reads nothing while the host sends it 16 KiB frames, up to
+    // 8 MiB in all; once the bound is passed the host closes the connection.
+    NetworkMessage big;
+    big.Type = 24;
+    big.To = 2;
+    big.Reliable = true;
+    big.mData.assign(16384, 'x');
+    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int i = 0; i < 512 && std::chrono::steady_clock::now() < end; ++i)
+    {
+        Net().SendMessage(big);
+        Net().UpdateNetwork();
+    }
+    std::size_t const drained = Peer(2).ReadTcp(std::size_t{64} << 20, 3000).size();
+    EXPECT_TRUE(Peer(2).SeesEof(100)) << drained << " bytes came and the link is still open";
+    // What went out before the bound, and some of it may have sat in the
+    // peer's own socket (a megabyte is more than enough for that).
+    EXPECT_LE(drained, std::size_t{Networker::max_unsent_bytes_per_peer} + (std::size_t{1} << 20));
+    ExpectOthersStillServed();
+}
+
 TEST_F(HostilePeer, APeerThatVanishesMidFrameHurtsNobody)
 {
     Bytes const frame = nettest::FrameBytes(24, 2, -1, TextPayload("cut off"));
