@@ -23,7 +23,7 @@
 //   the loading calls unchanged; what was added before them stays.
 #pragma once
 
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 #include "platform/Vector.h"
 
 #include <iosfwd>
