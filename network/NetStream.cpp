@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +22,12 @@ namespace
 // A send that finds the peer's window full waits this long in all before the
 // frame counts as lost, so a peer that stops reading cannot stall the game.
 constexpr int send_wait_ms = 500;
+
+void send_small_writes_at_once(int socket)
+{
+    int const on = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
 
 int receive_area_size(int limit)
 {
@@ -67,6 +75,7 @@ basic_netbuf<char>* basic_netbuf<char>::open(unsigned short port, int type, int 
         // for the old connections' TIME_WAIT to pass.
         int const on = 1;
         ::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        send_small_writes_at_once(m_socket);
     }
 
     saddr local;
@@ -162,6 +171,7 @@ basic_netbuf<char>* basic_netbuf<char>::accept(basic_netbuf* into)
     if (fd == -1)
         return nullptr;
     into->close();
+    send_small_writes_at_once(fd);
     into->m_socket = fd;
     into->m_type = SOCK_STREAM;
     into->m_flags = 0;
@@ -197,6 +207,23 @@ basic_netbuf<char>* basic_netbuf<char>::get_name(char* ip, unsigned short* port)
     if (result && port)
         *port = ntohs(own.sin_port);
     return result;
+}
+
+bool basic_netbuf<char>::no_delay() const
+{
+    int on = 0;
+    socklen_t length = sizeof on;
+    return m_socket != -1 && m_type == SOCK_STREAM &&
+           ::getsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &on, &length) == 0 && on != 0;
+}
+
+std::streamsize basic_netbuf<char>::unsent() const
+{
+    std::streamsize pending = pptr() ? pptr() - pbase() : 0;
+    int queued = 0;
+    if (m_socket != -1 && m_type == SOCK_STREAM && ::ioctl(m_socket, TIOCOUTQ, &queued) == 0)
+        pending += queued;
+    return pending;
 }
 
 basic_netbuf<char>* basic_netbuf<char>::close()

@@ -10,7 +10,9 @@
 //
 // Failures are reported by null results (the socket operations) and by -1 or
 // EOF (the streambuf overrides), never by exceptions. Sends never raise
-// SIGPIPE. A UDP buffer takes at most 16384 bytes per datagram.
+// SIGPIPE. A UDP buffer takes at most 16384 bytes per datagram. TCP sockets,
+// made, connected or accepted, send small writes at once (TCP_NODELAY): a
+// short reliable message never waits for the peer's delayed acknowledgement.
 //
 // basic_netstream<char> is a std::iostream that owns one such buffer and
 // forwards the socket operations to it.
@@ -93,6 +95,11 @@ public:
     bool is_open() const { return m_socket != -1; }
     bool is_connected() const { return m_connected; }
     int type() const { return m_type; }
+    // True when the socket sends small writes at once (TCP_NODELAY is set).
+    bool no_delay() const;
+    // Bytes written that the peer has not taken yet: those still in the put
+    // area and, on TCP, those the system holds unsent or unacknowledged.
+    std::streamsize unsent() const;
 
     static constexpr int connect_timeout_ms = 5000;
 

@@ -21,6 +21,15 @@ namespace network
 namespace
 {
 
+// Lines about dropped input share one budget per frame, whichever reader
+// drops it; UpdateNetwork opens each frame's budget.
+int reportLinesThisFrame = 0;
+
+bool MayReport()
+{
+    return reportLinesThisFrame++ < Networker::max_report_lines_per_frame;
+}
+
 // Types a client may never send: joining decisions, the lobby's rows and
 // options, the start of the match and the host's world state.
 bool OnlyTheHostSends(int type)
@@ -115,9 +124,10 @@ bool ReadMessage(std::istream* in, NetworkMessage* msg)
         if (size < 16)
         {
             Skip(in, size);
-            std::fprintf(stderr,
-                         "network: dropped a datagram of %ld bytes, shorter than a header\n",
-                         static_cast<long>(size));
+            if (MayReport())
+                std::fprintf(stderr,
+                             "network: dropped a datagram of %ld bytes, shorter than a header\n",
+                             static_cast<long>(size));
             in->clear();
             continue;
         }
@@ -131,9 +141,10 @@ bool ReadMessage(std::istream* in, NetworkMessage* msg)
         if (length < 0 || length != size - 16)
         {
             Skip(in, size - 16);
-            std::fprintf(stderr,
-                         "network: dropped a datagram of %ld bytes whose header announces %d\n",
-                         static_cast<long>(size), length);
+            if (MayReport())
+                std::fprintf(stderr,
+                             "network: dropped a datagram of %ld bytes whose header announces %d\n",
+                             static_cast<long>(size), length);
             in->clear();
             continue;
         }
@@ -257,7 +268,7 @@ Networker::Networker(std::list<GameMessage>* gameMessages,
       m_ID(0), m_Host(true), m_ServiceInitialized(false), m_HostPort(0), m_ClientPort(0),
       m_UDPPort(0), m_HostConnection(-1), m_JoinTimeout(4000), m_JoinStart(Platform::GetTicks()),
       m_AwaitingJoin(false), m_HostUDPPort(0), m_AcceptFailureReported(false),
-      m_DropLinesThisFrame(0)
+      m_WaitingBoundReported(false)
 {
 }
 
@@ -311,14 +322,28 @@ unsigned short Networker::UDPPort() const
 void Networker::InitializeService()
 {
     assert(!m_ServiceInitialized);
+    // Another copy on this machine may hold the UDP port already. Any free
+    // port serves as well, since the join request and the join accept name
+    // the port in use; UDPPort() answers only a port that is really held.
+    unsigned short const wanted = m_UDPPort;
     m_UDP.clear();
-    if (!m_UDP.open(m_UDPPort, SOCK_DGRAM))
-        m_UDP.setstate(std::ios::failbit);
+    bool opened = m_UDP.open(wanted, SOCK_DGRAM) != nullptr;
+    bool const fellBack = !opened && wanted != 0 && m_UDP.open(0, SOCK_DGRAM) != nullptr;
+    opened = opened || fellBack;
     unsigned short bound = 0;
-    if (m_UDP.get_name(nullptr, &bound))
+    if (opened && m_UDP.get_name(nullptr, &bound))
         m_UDPPort = bound;
     else
+    {
         m_UDP.setstate(std::ios::failbit);
+        m_UDPPort = 0;
+    }
+    if (fellBack)
+        std::fprintf(stderr, "network: could not bind UDP port %u; using port %u instead\n",
+                     static_cast<unsigned>(wanted), static_cast<unsigned>(m_UDPPort));
+    else if (!opened)
+        std::fprintf(stderr, "network: could not open a UDP socket on port %u\n",
+                     static_cast<unsigned>(wanted));
 
     if (m_Host)
     {
@@ -468,7 +493,7 @@ void Networker::CheckForNewConnections()
 
 void Networker::UpdateNetwork()
 {
-    m_DropLinesThisFrame = 0;
+    reportLinesThisFrame = 0;
     if (m_ServiceInitialized)
     {
         if (m_Host)
@@ -521,9 +546,9 @@ void Networker::DropConnectionStream(connection& record, char const* why)
     stream::netstream* const stream = m_Host ? record.m_Stream.get() : &m_TCP;
     if (!stream || !stream->is_open())
         return;
-    if (m_Host)
+    if (m_Host && MayReport())
         std::fprintf(stderr, "network: closed the connection of slot %d: %s\n", record.m_ID, why);
-    else
+    else if (!m_Host && MayReport())
         std::fprintf(stderr, "network: closed the connection to the host: %s\n", why);
     stream->close();
     stream->setstate(std::ios::badbit);
@@ -551,15 +576,30 @@ void Networker::ReadDatagrams()
         if (m_Host)
         {
             connection* const record = JoinedRecordAt(ip, port);
-            if (record)
+            // Of what a client sends, only its input may come by UDP: a
+            // datagram's sender address is easily forged, so one of any
+            // other type is taken as forged and never changes who plays.
+            if (!record)
+            {
+                if (MayReport())
+                    std::fprintf(stderr,
+                                 "network: dropped a datagram from %s:%u, no joined player\n", ip,
+                                 static_cast<unsigned>(port));
+            }
+            else if (msg.Type != PlayerInputType)
+            {
+                if (MayReport())
+                    std::fprintf(stderr,
+                                 "network: dropped a datagram of type %d from slot %d: only "
+                                 "input travels by UDP\n",
+                                 msg.Type, record->m_ID);
+            }
+            else
                 FilterClientMessage(msg, *record, false);
-            else if (m_DropLinesThisFrame++ < 8)
-                std::fprintf(stderr, "network: dropped a datagram from %s:%u, no joined player\n",
-                             ip, static_cast<unsigned>(port));
         }
         else if (m_HostUDPPort != 0 && port == m_HostUDPPort && m_HostIP == ip)
             Route(msg, nullptr);
-        else if (m_DropLinesThisFrame++ < 8)
+        else if (MayReport())
             std::fprintf(stderr, "network: dropped a datagram from %s:%u, not the host\n", ip,
                          static_cast<unsigned>(port));
     }
@@ -580,7 +620,7 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
         return;
     if (OnlyTheHostSends(msg.Type) || !PayloadIsWellFormed(msg))
     {
-        if (m_DropLinesThisFrame++ < 8)
+        if (MayReport())
             std::fprintf(stderr, "network: dropped a message of type %d from slot %d: %s\n",
                          msg.Type, from.m_ID,
                          OnlyTheHostSends(msg.Type) ? "only the host sends it" : "bad payload");
@@ -594,7 +634,7 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
         UnpackGameMessage(msg, &event);
         if ((event.mType != ChatText && event.mType != SearchResult) || event.mPlayer != from.m_ID)
         {
-            if (m_DropLinesThisFrame++ < 8)
+            if (MayReport())
                 std::fprintf(stderr, "network: dropped a game event of kind %d from slot %d\n",
                              static_cast<int>(event.mType), from.m_ID);
             return;
@@ -606,8 +646,22 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
         UnpackJoinRequest(msg, nullptr, nullptr, &udpPort);
         if (udpPort < 1 || udpPort > 65535)
         {
-            std::fprintf(stderr, "network: dropped a join request from slot %d: UDP port %d\n",
-                         from.m_ID, udpPort);
+            if (MayReport())
+                std::fprintf(stderr, "network: dropped a join request from slot %d: UDP port %d\n",
+                             from.m_ID, udpPort);
+            return;
+        }
+        // A copy on this machine that names the host's own UDP port would
+        // have the host take its own datagrams for that client's.
+        char own[16] = {0};
+        if (udpPort == m_UDPPort && from.m_Stream && from.m_Stream->get_name(own, nullptr) &&
+            from.m_IP == own)
+        {
+            if (MayReport())
+                std::fprintf(stderr,
+                             "network: dropped a join request from slot %d: it names the host's "
+                             "own UDP port %d\n",
+                             from.m_ID, udpPort);
             return;
         }
         from.m_UDPPort = static_cast<unsigned short>(udpPort);
@@ -633,7 +687,7 @@ void Networker::Route(NetworkMessage const& msg, connection*)
         return;
     if (!PayloadIsWellFormed(msg))
     {
-        if (m_DropLinesThisFrame++ < 8)
+        if (MayReport())
             std::fprintf(stderr, "network: dropped a message of type %d: bad payload\n", msg.Type);
         return;
     }
@@ -644,7 +698,8 @@ void Networker::Route(NetworkMessage const& msg, connection*)
         // Only a joining client takes a slot, and only one a client can have.
         if (m_Host || msg.To < 1 || msg.To > 7)
         {
-            std::fprintf(stderr, "network: dropped a join accept for slot %d\n", msg.To);
+            if (MayReport())
+                std::fprintf(stderr, "network: dropped a join accept for slot %d\n", msg.To);
             return;
         }
         if (m_NetworkMessages)
@@ -694,6 +749,23 @@ bool Networker::SendUdp(NetworkMessage const& msg, std::string const& ip, unsign
     return m_UDP.good();
 }
 
+bool Networker::SendTcp(NetworkMessage const& msg, connection& record)
+{
+    stream::netstream* const stream = record.m_Stream.get();
+    if (!stream || !stream->is_open())
+        return false;
+    std::streamsize const frame = 16 + static_cast<std::streamsize>(msg.mData.size());
+    if (stream->rdbuf()->unsent() + frame > max_unsent_bytes_per_peer)
+    {
+        DropConnectionStream(record, "it stopped reading");
+        return false;
+    }
+    if (!WriteMessage(msg, stream))
+        return false;
+    stream->flush();
+    return stream->good();
+}
+
 std::list<NetworkMessage>::iterator
 Networker::SendMessageHost(std::list<NetworkMessage>::iterator it)
 {
@@ -704,10 +776,7 @@ Networker::SendMessageHost(std::list<NetworkMessage>::iterator it)
             if (!record.m_Stream)
                 continue;
             if (it->Reliable)
-            {
-                if (WriteMessage(*it, record.m_Stream.get()))
-                    record.m_Stream->flush();
-            }
+                SendTcp(*it, record);
             else if (!record.m_IP.empty() && record.m_UDPPort != 0)
                 SendUdp(*it, record.m_IP, record.m_UDPPort);
         }
@@ -722,8 +791,7 @@ Networker::SendMessageHost(std::list<NetworkMessage>::iterator it)
         // A TCP stream has no output limit, so a refused write means the
         // connection has failed for good: keeping the message would only let
         // the queue grow with every relay until the lobby removes the slot.
-        if (WriteMessage(*it, record.m_Stream.get()))
-            record.m_Stream->flush();
+        SendTcp(*it, record);
         return m_Outgoing.erase(it);
     }
     // A datagram is tried once: a client that has not told its UDP port yet
@@ -763,17 +831,45 @@ Networker::SendMessageClient(std::list<NetworkMessage>::iterator it)
 
 void Networker::FlushMessages()
 {
+    // Messages kept for a later flush, by receiver: past the bound, a kept
+    // message is dropped, so a peer that cannot be written to holds a queue
+    // of bounded length, its oldest messages.
+    std::map<int, int> waiting;
+    bool dropped = false;
+    bool said = m_WaitingBoundReported;
     for (auto it = m_Outgoing.begin(); it != m_Outgoing.end();)
     {
-        if (m_Host)
+        std::size_t const before = m_Outgoing.size();
+        if (m_Host && it->To == -2)
+            FilterNetworkMessage(*it, nullptr);
+        auto const next = m_Host ? SendMessageHost(it) : SendMessageClient(it);
+        if (m_Outgoing.size() != before)
         {
-            if (it->To == -2)
-                FilterNetworkMessage(*it, nullptr);
-            it = SendMessageHost(it);
+            it = next;
+            continue;
         }
-        else
-            it = SendMessageClient(it);
+        int const receiver = m_Host ? it->To : 0;
+        int const count = ++waiting[receiver];
+        if (count <= max_waiting_messages_per_peer)
+        {
+            it = next;
+            continue;
+        }
+        dropped = true;
+        if (count == max_waiting_messages_per_peer + 1 && !said && MayReport())
+        {
+            said = true;
+            if (m_Host)
+                std::fprintf(stderr, "network: dropped messages for slot %d: %d wait for it\n",
+                             receiver, max_waiting_messages_per_peer);
+            else
+                std::fprintf(stderr, "network: dropped messages for the host: %d wait for it\n",
+                             max_waiting_messages_per_peer);
+        }
+        it = m_Outgoing.erase(it);
     }
+    // Said once while the queue stays full, again after it has moved.
+    m_WaitingBoundReported = dropped && said;
 }
 
 void Networker::ShutDown()

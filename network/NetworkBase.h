@@ -12,12 +12,19 @@
 //
 // What a peer sends is checked before it is used: on the host the sender of
 // everything a client sends is the slot of its connection, whatever From
-// says; UDP is taken only from the address and port of a joined client (on a
-// client: only from the host); types only the host may send are dropped when
-// a client sends them and never relayed; a TCP frame announcing a payload
-// outside 0..65536 bytes closes that connection; a datagram must hold exactly
-// one frame; a payload that its type's reader refuses is dropped. Each
-// dropped message or closed connection leaves one line on stderr.
+// says; UDP is taken only from the address and port of a joined client, and
+// only player input (on a client: only from the host); types only the host may send are dropped
+// when a client sends them and never relayed; a TCP frame announcing a payload outside 0..65536
+// bytes closes that connection; a datagram must hold exactly one frame; a payload that its type's
+// reader refuses is dropped; a join request naming the host's own UDP address and port is dropped.
+// Each dropped message or closed connection leaves one line on stderr, at most
+// max_report_lines_per_frame such lines a frame (the datagram reader's
+// included): a flood of bad input cannot flood stderr.
+//
+// Queues are bounded: the host closes the connection of a client that lets
+// more than max_unsent_bytes_per_peer bytes wait for it, and no more than
+// max_waiting_messages_per_peer messages wait for a peer that cannot be
+// written to.
 //
 // Misuse throws BadSlotIndex, SetUpFailure or ServiceAlreadyInitialized;
 // socket failures never throw, they set failbit on the stream concerned.
@@ -123,6 +130,9 @@ public:
     void HostPort(unsigned short port);
     void ClientPort(unsigned short port);
     void UDPPort(unsigned short port);
+    // The UDP port in use once the service runs. When the port set cannot be
+    // bound (another copy on this machine holds it), a free one is used and
+    // one stderr line says so; SetUpFailure while no UDP socket is held.
     unsigned short UDPPort() const;
     // The TCP port: the one the host listens on, read back once it started
     // with 0; on a client, the host's port it connects to.
@@ -137,6 +147,18 @@ public:
     // At most this many messages are taken from one stream in one frame, so
     // a flooding peer cannot hold the game loop; the rest waits a frame.
     static constexpr int max_reads_per_stream = 256;
+    // At most this many lines about dropped input or closed connections are
+    // printed in one frame, however much bad input arrives.
+    static constexpr int max_report_lines_per_frame = 8;
+    // A peer that lets more than this many bytes wait for it over TCP has
+    // stopped reading: the host closes its connection rather than hold more.
+    static constexpr int max_unsent_bytes_per_peer = 256 * 1024;
+    // At most this many messages wait in the queue for one peer that cannot
+    // be written to (a client's host whose link has failed, a slot that
+    // never connects); later ones are dropped until the queue moves again.
+    static constexpr int max_waiting_messages_per_peer = 1024;
+    // Messages in the outgoing queue, sent or not yet.
+    std::size_t QueuedMessages() const { return m_Outgoing.size(); }
 
 private:
     Networker(std::list<GameMessage>* gameMessages, std::list<NetworkMessage>* networkMessages,
@@ -153,6 +175,9 @@ private:
     void ReadDatagrams();
     void DropConnectionStream(connection& record, char const* why);
     bool SendUdp(NetworkMessage const& msg, std::string const& ip, unsigned short port);
+    // One frame over a client's TCP stream; a client past the unsent-byte
+    // bound is dropped instead.
+    bool SendTcp(NetworkMessage const& msg, connection& record);
     std::list<NetworkMessage>::iterator SendMessageHost(std::list<NetworkMessage>::iterator it);
     std::list<NetworkMessage>::iterator SendMessageClient(std::list<NetworkMessage>::iterator it);
     connection* JoinedRecordAt(std::string const& ip, unsigned short port);
@@ -183,7 +208,8 @@ private:
     // The host's UDP port, from the JoinAccept (client).
     unsigned short m_HostUDPPort;
     bool m_AcceptFailureReported;
-    int m_DropLinesThisFrame;
+    // A flush dropped messages past the waiting bound (and said so).
+    bool m_WaitingBoundReported;
 
     Networker(Networker const&) = delete;
     Networker& operator=(Networker const&) = delete;

@@ -139,11 +139,48 @@ TEST_F(HostilePeer, DatagramsCountOnlyFromAJoinedClientsAddressAndPort)
     nettest::ScriptedPeer stranger;
     ASSERT_TRUE(stranger.SendDatagram(nettest::FrameBytes(27, 2, -2, {0, 0, 0, 2}), hostUdp));
     // From slot 2's own port, claiming to be slot 5.
-    ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameBytes(24, 5, 0, TextPayload("udp")), hostUdp));
-    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(24) == 1; }));
+    Bytes const input{0, 0, 0, 2, 0x3D, 0x5C, 0x11};
+    ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameBytes(35, 5, 0, input), hostUdp));
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(35) == 1; }));
     nettest::PumpFor(Net(), 30);
-    EXPECT_EQ(Count(24, 2), 1);
+    EXPECT_EQ(Count(35, 2), 1);
     EXPECT_EQ(Count(27), 0);
+}
+
+TEST_F(HostilePeer, OverUdpAJoinedClientIsHeardOnlyForItsInput)
+{
+    // Everything a client sends, each as a datagram from slot 2's own
+    // address and port, as a forger who knows them would send it.
+    std::vector<NetworkMessage> sent(8);
+    network::PrepareJoinRequest(&sent[0], "again", 1, Peer(2).UdpPort());
+    network::PrepareTextMessage(&sent[1], "by udp");
+    network::PreparePlayerReady(&sent[2]);
+    network::PrepareCharacterChange(&sent[3], 2, 1, 1);
+    network::PreparePlayerQuit(&sent[4], 2);
+    GameMessage chat;
+    chat.CreateChatText(2, "by udp");
+    network::PrepareGameMessage(&sent[5], chat);
+    network::PrepareGameMessage(&sent[6], GameMessage(SearchResult, 2, 0));
+    network::PreparePlayerInput(&sent[7], InputPackage(), 2);
+    unsigned short const hostUdp = Net().UDPPort();
+    for (NetworkMessage& msg : sent)
+    {
+        msg.From = 2;
+        SCOPED_TRACE(msg.Type);
+        ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameOf(msg), hostUdp));
+    }
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(35, 2) == 1; }));
+    nettest::PumpFor(Net(), 30);
+    EXPECT_EQ(m_net.size(), 1u); // the input alone
+    EXPECT_TRUE(m_game.empty());
+    for (int slot : {1, 3})
+    {
+        EXPECT_TRUE(Peer(slot).ReadFramesFor(30).empty());
+        EXPECT_TRUE(Peer(slot).ReadDatagramsFor(30).empty());
+    }
+    // Slot 2 is still heard over TCP.
+    SendMarkerAndWait();
+    ExpectOthersStillServed();
 }
 
 TEST_F(HostilePeer, AFloodIsReadAFewHundredFramesAFrameAndTheOthersStayServed)
@@ -171,6 +208,66 @@ TEST_F(HostilePeer, AFloodIsReadAFewHundredFramesAFrameAndTheOthersStayServed)
     }
     ASSERT_TRUE(nettest::PumpUntil(Net(), countAndClear, 5000)) << total;
     EXPECT_LE(most, static_cast<std::size_t>(Networker::max_reads_per_stream));
+    ExpectOthersStillServed();
+}
+
+TEST_F(HostilePeer, TenThousandBadDatagramsPrintOnlyTheCappedLines)
+{
+    unsigned short const hostUdp = Net().UDPPort();
+    nettest::ScriptedPeer stranger;
+    struct Case
+    {
+        nettest::ScriptedPeer* sender;
+        Bytes datagram;
+    } const cases[] = {
+        {&stranger, Bytes(5, 'x')},                                    // shorter than a header
+        {&Peer(2), nettest::HeaderBytes(35, 2, 0, 100)},               // lies about its length
+        {&stranger, nettest::FrameBytes(35, 2, 0, Bytes(7, 0))},       // nobody who joined
+        {&Peer(2), nettest::FrameBytes(35, 2, 0, {0, 0, 0, 2, 0x3D})}, // a short payload
+    };
+    int frames = 0;
+    ::testing::internal::CaptureStderr();
+    // Sent a hundred at a time with a frame in between, as a flood arrives
+    // while the game runs; no batch overflows the socket's receive buffer.
+    for (int sent = 0; sent < 10000; ++frames)
+    {
+        for (int i = 0; i < 100; ++i, ++sent)
+        {
+            Case const& c = cases[sent % 4];
+            c.sender->SendDatagram(c.datagram, hostUdp);
+        }
+        Net().UpdateNetwork();
+    }
+    for (int i = 0; i < 10; ++i, ++frames)
+        Net().UpdateNetwork();
+    std::string const lines = ::testing::internal::GetCapturedStderr();
+    long const count = std::count(lines.begin(), lines.end(), '\n');
+    EXPECT_GT(count, 0);
+    EXPECT_LE(count, static_cast<long>(frames) * Networker::max_report_lines_per_frame);
+    EXPECT_EQ(m_net.size(), 0u);
+    ExpectOthersStillServed();
+}
+
+TEST_F(HostilePeer, APeerThatNeverReadsIsDroppedOnceTooMuchWaitsForIt)
+{
+    // Slot 2 reads nothing while the host sends it 16 KiB frames, up to
+    // 8 MiB in all; once the bound is passed the host closes the connection.
+    NetworkMessage big;
+    big.Type = 24;
+    big.To = 2;
+    big.Reliable = true;
+    big.mData.assign(16384, 'x');
+    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int i = 0; i < 512 && std::chrono::steady_clock::now() < end; ++i)
+    {
+        Net().SendMessage(big);
+        Net().UpdateNetwork();
+    }
+    std::size_t const drained = Peer(2).ReadTcp(std::size_t{64} << 20, 3000).size();
+    EXPECT_TRUE(Peer(2).SeesEof(100)) << drained << " bytes came and the link is still open";
+    // What went out before the bound, and some of it may have sat in the
+    // peer's own socket (a megabyte is more than enough for that).
+    EXPECT_LE(drained, std::size_t{Networker::max_unsent_bytes_per_peer} + (std::size_t{1} << 20));
     ExpectOthersStillServed();
 }
 

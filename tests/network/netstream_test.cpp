@@ -147,6 +147,14 @@ TEST(NetStream, HelloOverLoopbackTcpArrivesWhole)
     EXPECT_EQ(port, PortOf(pair.client));
 }
 
+TEST(NetStream, BothEndsOfATcpLinkSendSmallWritesAtOnce)
+{
+    TcpPair pair;
+    ASSERT_TRUE(pair.Make());
+    EXPECT_TRUE(pair.client.rdbuf()->no_delay());
+    EXPECT_TRUE(pair.accepted.rdbuf()->no_delay());
+}
+
 TEST(NetStream, PutBackRestoresOrReplacesTheByteBefore)
 {
     TcpPair pair;

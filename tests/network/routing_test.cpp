@@ -273,6 +273,24 @@ TEST_F(ClientRouting, AHostFrameOfImpossibleLengthClosesTheConnection)
     EXPECT_EQ(Count(24), 0);
 }
 
+TEST_F(ClientRouting, AClientWhoseLinkHasFailedKeepsABoundedQueue)
+{
+    JoinAs(2);
+    m_host.CloseTcp();
+    NetworkMessage input;
+    network::PreparePlayerInput(&input, InputPackage(), 2);
+    std::size_t most = 0;
+    // Thirty thousand inputs, a hundred a frame.
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        for (int i = 0; i < 100; ++i)
+            Net().SendMessage(input);
+        Net().UpdateNetwork();
+        most = std::max(most, Net().QueuedMessages());
+    }
+    EXPECT_LE(most, static_cast<std::size_t>(Networker::max_waiting_messages_per_peer));
+}
+
 TEST_F(ClientRouting, DatagramsAreTakenOnlyFromTheHostsPort)
 {
     JoinAs(2);
