@@ -12,9 +12,9 @@
 // valid until the match's players are deleted, when the AI module is cleared.
 #pragma once
 
-#include "game/Collision.h"
-#include "game/GameMessage.h"
-#include "game/Item.h"
+#include "game/model/Collision.h"
+#include "game/model/GameMessage.h"
+#include "game/model/Item.h"
 #include "platform/Vector.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "ai/AIGameView.h"
 #include "ai/AIModule.h"
-#include "game/WallMovement.h"
+#include "game/model/WallMovement.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // out of reach is passed over at the cost of a distance), so the cost still
 // grows with the number of walls; and, for comparison, the same frame with
 // every box tested exactly.
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 
 #include <benchmark/benchmark.h>
 

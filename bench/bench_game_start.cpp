@@ -18,6 +18,8 @@ void EndGame(Game& game)
     }
     catch (Game::GameOverException const&)
     {
+        // The clean-up always ends by asking the program to stop; the
+        // benchmark goes on to its next run.
     }
 }
 

@@ -23,7 +23,7 @@
 #include "support/TemporaryFolder.h"
 
 #include "game/Game.h"
-#include "game/InputPackage.h"
+#include "game/model/InputPackage.h"
 #include "game/NetPlayer.h"
 #include "game/links/ProgramLinks.h"
 #include "gui/frontend/Lobby.h"

@@ -61,9 +61,9 @@ BasicPlayer::~BasicPlayer()
     FreeNameLabel();
     if (!mModel)
         return;
-    try
+    // Without a renderer the model is gone with it.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
     {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
         // The model's texture was made for this player alone.
         int const texture = mModel->m_TextureID;
         // The model may still be waiting to tell us its animation ended.
@@ -72,10 +72,6 @@ BasicPlayer::~BasicPlayer()
         Render::Texture::Image* const image = graphics->GetImageFromTexture(texture);
         graphics->UnloadResource(texture);
         graphics->DeleteImage(image);
-    }
-    catch (Render::Graphics::SetUpFailure const&)
-    {
-        // The renderer is gone, and the model with it.
     }
     mModel = nullptr;
 }

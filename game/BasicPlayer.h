@@ -27,10 +27,10 @@
 #pragma once
 
 #include "game/GameCamera.h"
-#include "game/GameMessage.h"
+#include "game/model/GameMessage.h"
 #include "game/Hotspot.h"
-#include "game/InputPackage.h"
-#include "game/Item.h"
+#include "game/model/InputPackage.h"
+#include "game/model/Item.h"
 #include "game/ObjectBase.h"
 #include "platform/Function.h"
 #include "platform/Vector.h"

@@ -8,7 +8,7 @@
 // ids of the players hit.
 #pragma once
 
-#include "game/GameMessage.h"
+#include "game/model/GameMessage.h"
 #include "platform/TimerManager.h"
 
 // An index into EffectEventTimes.

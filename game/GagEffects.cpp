@@ -64,9 +64,10 @@ void GagEffects::Shutdown()
 {
     if (!mInitialized)
         return;
-    try
+    // Without a renderer there is nothing to free: it took its generators
+    // and textures with it.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
     {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
         for (int i = 0; i < GagCount; ++i)
         {
             graphics->DeleteObject(mGenerators[i]);
@@ -76,10 +77,6 @@ void GagEffects::Shutdown()
             mGenerators[i] = nullptr;
             mTextures[i] = Render::Graphics::NullResourceID;
         }
-    }
-    catch (Render::Graphics::SetUpFailure const&)
-    {
-        // The renderer took its generators and textures with it.
     }
     for (int i = 0; i < GagCount; ++i)
     {

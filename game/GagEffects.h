@@ -11,7 +11,7 @@
 // are skipped. Random numbers come from PlayerRandom. Main thread only.
 #pragma once
 
-#include "game/Item.h"
+#include "game/model/Item.h"
 
 #include <map>
 #include <vector>

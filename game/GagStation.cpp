@@ -36,14 +36,11 @@ GagStation::GagStation(GagStation const& other)
 
 GagStation::~GagStation()
 {
-    try
+    // A renderer that went first took the sprite and the burst with it.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
     {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
         graphics->DeleteObject(m_Sprite);
         graphics->DeleteObject(m_Burst);
-    }
-    catch (Render::Graphics::SetUpFailure&)
-    {
     }
 }
 

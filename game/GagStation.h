@@ -8,7 +8,7 @@
 // only.
 #pragma once
 
-#include "game/Item.h"
+#include "game/model/Item.h"
 #include "game/ObjectBase.h"
 
 namespace Render

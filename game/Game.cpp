@@ -12,6 +12,7 @@
 #include "game/Station.h"
 #include "graphics/GraphicObject.h"
 #include "graphics/Graphics.h"
+#include "graphics/OpenGLWindowRenderer.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
@@ -110,6 +111,7 @@ void Game::GameInitialize(int, char**)
     // The first page load selects the profile, which binds its keys to the
     // game's action signals through this link: it must be there already.
     Profiles::cProfileGame::Install(GameProfileLink::ForGame(this));
+    Render::InstallOpenGLWindowRenderer();
     Window::GameWindow* const window = Window::SDLGameWindow::Create(800, 600, 16, false);
     window->SetTitle("Porchlark");
     window->SetIcon("resources/listicon.bmp");
@@ -366,9 +368,9 @@ void Game::GameCleanup()
     m_gagEffects.Shutdown();
     GameToAI::ClearEverything(&m_aiModule);
 
-    try
+    // A renderer that went first took the generators with it.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
     {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
         for (Render::ParticleGenerator** generator :
              {&m_menuParticles, &m_boostParticles, &m_starParticles})
         {
@@ -381,9 +383,6 @@ void Game::GameCleanup()
             graphics->UnloadResource(texture);
             graphics->DeleteImage(image);
         }
-    }
-    catch (Render::Graphics::SetUpFailure const&)
-    {
     }
     Hotspot::UnloadTexture();
     Station::UnloadTexture();

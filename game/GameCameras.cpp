@@ -11,14 +11,9 @@ void Game::InitalizeMenuCamera()
     m_camera.eye = math::vector<double, 3>(9.5, 3.0, -4.2);
     m_camera.center = math::vector<double, 3>(0.0, 3.0, 0.0);
     m_camera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
-    try
-    {
-        Render::Graphics::Instance()->SetCamera(m_camera);
-    }
-    catch (Render::Graphics::SetUpFailure const&)
-    {
-        // Before the window exists there is nothing to draw with.
-    }
+    // Before the window exists there is nothing to draw with.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
+        graphics->SetCamera(m_camera);
     // The first star burst comes 500 ms from now.
     m_stateTime = static_cast<int>(cTimer::GetTimer()->GetTime()) - 1500;
     if (m_menuParticles)

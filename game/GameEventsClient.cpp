@@ -8,7 +8,7 @@
 // on stderr.
 #include "game/Game.h"
 
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 #include "game/EffectTimerEvent.h"
 #include "game/GagStation.h"
 #include "game/InputPackageCheck.h"

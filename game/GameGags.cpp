@@ -4,7 +4,7 @@
 // completes its key sequence. Both report kind-6 events.
 #include "game/Game.h"
 
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 #include "game/EffectTimerEvent.h"
 #include "game/NetPlayer.h"
 #include "game/PlayerRandom.h"

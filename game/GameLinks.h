@@ -10,7 +10,7 @@
 // Game::GameInitialize; tests install recorders. Main thread only.
 #pragma once
 
-#include "game/GameMessage.h"
+#include "game/model/GameMessage.h"
 #include "network/NetworkMessage.h"
 
 #include <list>

@@ -208,14 +208,7 @@ void Game::StartGameMatch()
 
 void Game::DeletePlayers()
 {
-    Render::Graphics* graphics = nullptr;
-    try
-    {
-        graphics = Render::Graphics::Instance();
-    }
-    catch (Render::Graphics::SetUpFailure const&)
-    {
-    }
+    Render::Graphics* const graphics = Render::GraphicsOrNull();
     for (auto& entry : m_players)
     {
         BasicPlayer* const player = entry.second;

@@ -48,13 +48,9 @@ Hotspot::Hotspot(Hotspot const& other) : m_Color(other.m_Color), m_Sprite(nullpt
 
 Hotspot::~Hotspot()
 {
-    try
-    {
-        Render::Graphics::Instance()->DeleteObject(m_Sprite);
-    }
-    catch (Render::Graphics::SetUpFailure&)
-    {
-    }
+    // A renderer that went first took the sprite with it.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
+        graphics->DeleteObject(m_Sprite);
 }
 
 void Hotspot::CreateHotSpot()

@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "game/GameListElement.h"
+#include "game/model/GameListElement.h"
 #include "platform/Vector.h"
 
 namespace Render

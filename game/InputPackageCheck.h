@@ -7,7 +7,7 @@
 // game takes it only through ClampReceivedPosition.
 #pragma once
 
-#include "game/InputPackage.h"
+#include "game/model/InputPackage.h"
 #include "platform/Vector.h"
 
 // The largest heading a package carries: 2 pi x 10000, truncated.

@@ -26,7 +26,7 @@
 //   renderer's BadResourceID out unchanged; SetUpFailure passes out of all.
 #pragma once
 
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 #include "platform/Vector.h"
 
 #include <iosfwd>

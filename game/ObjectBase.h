@@ -4,7 +4,7 @@
 // write m_Circle directly; subclasses set it after construction.
 #pragma once
 
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 
 class ObjectBase
 {

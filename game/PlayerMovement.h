@@ -11,7 +11,7 @@
 // each other.
 #pragma once
 
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 
 #include <vector>
 

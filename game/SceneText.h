@@ -15,7 +15,7 @@
 //   (a / 39.37, -b / 39.37); c is dropped.
 #pragma once
 
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 #include "platform/Vector.h"
 
 #include <fstream>

@@ -9,13 +9,9 @@ void ReleaseSharedTexture(int& id)
 {
     if (id == Render::Graphics::NullResourceID)
         return;
-    try
-    {
-        Render::UnloadTextureAndImage(*Render::Graphics::Instance(), id);
-    }
-    catch (Render::Graphics::SetUpFailure&)
-    {
-    }
+    // A renderer that went first took the texture with it.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
+        Render::UnloadTextureAndImage(*graphics, id);
     id = Render::Graphics::NullResourceID;
 }
 

@@ -31,14 +31,11 @@ Station::Station(Station const& other)
 
 Station::~Station()
 {
-    try
+    // A renderer that went first took the arrows with it.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
     {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
         graphics->DeleteObject(m_Arrow);
         graphics->DeleteObject(m_CrossArrow);
-    }
-    catch (Render::Graphics::SetUpFailure&)
-    {
     }
 }
 

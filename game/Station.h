@@ -13,7 +13,7 @@
 // Main thread only.
 #pragma once
 
-#include "game/GameListElement.h"
+#include "game/model/GameListElement.h"
 #include "game/Hotspot.h"
 #include "game/ObjectBase.h"
 #include "platform/Vector.h"

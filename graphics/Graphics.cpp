@@ -14,6 +14,11 @@ Graphics* Graphics::Instance()
     return s_graphics;
 }
 
+Graphics* GraphicsOrNull()
+{
+    return Graphics::s_graphics;
+}
+
 void Graphics::Destroy()
 {
     if (!s_graphics)

@@ -3,8 +3,10 @@
 //
 // The window creates the one renderer (Render::OpenGLGraphics::Create) once
 // its OpenGL context exists and destroys it with Destroy(); both Instance()
-// and Destroy() throw SetUpFailure while there is none. The unit tests of the
-// GUI, game and HUD install Render::NullGraphics instead.
+// and Destroy() throw SetUpFailure while there is none. Code that may run
+// before the window or after its teardown (destructors, clean-up, the menu
+// camera) asks GraphicsOrNull() instead and skips its work on null. The unit
+// tests of the GUI, game and HUD install Render::NullGraphics instead.
 //
 // The renderer owns every image, texture, mesh, font family and scene object
 // it hands out. Callers keep integer resource ids (NullResourceID, -1, means
@@ -124,7 +126,13 @@ protected:
     static void DeleteImageInternal(Texture::Image* image);
 
     static Graphics* s_graphics;
+    friend Graphics* GraphicsOrNull();
 };
+
+// The renderer, or null before Create and after Destroy: for the code that
+// has nothing to draw or free without one. While Destroy runs it still
+// answers the renderer being destroyed, as Instance() does.
+Graphics* GraphicsOrNull();
 
 // Unloads a texture and deletes the picture it was made from, for the owners
 // that loaded a texture for themselves alone. NullResourceID is ignored.

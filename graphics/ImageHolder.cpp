@@ -14,14 +14,8 @@ namespace
 
 Texture::Image* create_image(int width, int height, int bpp)
 {
-    try
-    {
-        return Graphics::Instance()->CreateImage(width, height, bpp);
-    }
-    catch (Graphics::SetUpFailure const&)
-    {
-        return nullptr;
-    }
+    Graphics* const graphics = GraphicsOrNull();
+    return graphics ? graphics->CreateImage(width, height, bpp) : nullptr;
 }
 
 Texture::Image* copy_image(Texture::Image const* image)
@@ -39,14 +33,9 @@ Texture::Image* copy_image(Texture::Image const* image)
 
 void free_image(Texture::Image* image)
 {
-    try
-    {
-        Graphics::Instance()->DeleteImage(image);
-    }
-    catch (Graphics::SetUpFailure const&)
-    {
-        // The renderer is gone and took its images with it.
-    }
+    // A renderer that is gone took its images with it.
+    if (Graphics* const graphics = GraphicsOrNull())
+        graphics->DeleteImage(image);
 }
 
 } // namespace

@@ -104,14 +104,9 @@ ZBImage::ZBImage(SharedPicture, std::string const& fileName)
         mShared.reset(own.mImage,
                       [](Render::Texture::Image* image)
                       {
-                          try
-                          {
-                              Graphics::Instance()->DeleteImage(image);
-                          }
-                          catch (Graphics::SetUpFailure const&)
-                          {
-                              // The renderer went first, and its images with it.
-                          }
+                          // A renderer that went first took its images with it.
+                          if (Graphics* const graphics = Render::GraphicsOrNull())
+                              graphics->DeleteImage(image);
                       });
         own.mImage = nullptr;
         known = mShared;
@@ -189,42 +184,42 @@ ZBImage::ZBImage(std::shared_ptr<ZBImage> const& owner, bool screen)
 
 ZBImage::~ZBImage()
 {
-    try
+    // A renderer that is gone took every sprite and image it owned with it,
+    // the packed pages too.
+    Graphics* const graphics = Render::GraphicsOrNull();
+    if (mPacked)
     {
-        if (mPacked)
+        drawOff();
+        if (mLive)
+            sLivePacked.erase(mLiveEntry);
+        mLive = false;
+        if (mSprite)
         {
-            drawOff();
-            if (mLive)
-                sLivePacked.erase(mLiveEntry);
-            mLive = false;
-            if (mSprite)
-                Graphics::Instance()->DeleteObject(mSprite);
-            // A view leaves the slot to its owner.
-            if (mImage && !mSlotOwner)
+            if (!graphics)
+                return;
+            graphics->DeleteObject(mSprite);
+        }
+        // A view leaves the slot to its owner.
+        if (mImage && !mSlotOwner)
+        {
+            for (NodeEntry* page : mRoots)
             {
-                for (NodeEntry* page : mRoots)
+                if (page->image != mImage)
+                    continue;
+                if (Node* const node = findNode(page->root, mTextureRect))
                 {
-                    if (page->image != mImage)
-                        continue;
-                    if (Node* const node = findNode(page->root, mTextureRect))
-                    {
-                        Rectangle const& r = mTextureRect;
-                        page->image->FillRect(0, 0, 0, r.x, r.y, r.w, r.h);
-                        node->used = false;
-                        page->failedW = PageSize + 1;
-                        page->failedH = PageSize + 1;
-                    }
-                    break;
+                    Rectangle const& r = mTextureRect;
+                    page->image->FillRect(0, 0, 0, r.x, r.y, r.w, r.h);
+                    node->used = false;
+                    page->failedW = PageSize + 1;
+                    page->failedH = PageSize + 1;
                 }
+                break;
             }
         }
-        else if (mImage && !mShared)
-            Graphics::Instance()->DeleteImage(mImage);
     }
-    catch (Graphics::SetUpFailure const&)
-    {
-        // The renderer is gone, and with it every sprite and image it owned.
-    }
+    else if (mImage && !mShared && graphics)
+        graphics->DeleteImage(mImage);
 }
 
 Render::Texture::Image* ZBImage::textureImage() const

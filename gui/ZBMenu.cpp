@@ -91,16 +91,13 @@ ZBMenu::~ZBMenu()
     delete tooltipLabel;
     tooltipLabel = nullptr;
     currentPage = nullptr;
-    try
+    // A renderer that went first took the capture's texture and image with it.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
     {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
         if (captureTexture != Render::Graphics::NullResourceID)
             graphics->UnloadResource(captureTexture);
         if (captureImage)
             graphics->DeleteImage(captureImage);
-    }
-    catch (Render::Graphics::SetUpFailure const&)
-    {
     }
     captureSprite = nullptr;
     Input::cInputMgr::GetInputMgr()->mInputSignal.unhook(this, &ZBMenu::HandleInput);
@@ -141,6 +138,7 @@ void ZBMenu::MakeMenu(std::string const& fileName)
         }
         catch (...)
         {
+            // Anything else keeps the reason "unknown error".
         }
         std::cerr << "ZBMenu::MakeMenu: could not load \"" << fileName << "\": " << reason
                   << std::endl;

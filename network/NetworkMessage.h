@@ -20,8 +20,8 @@
 // reads it.
 #pragma once
 
-#include "game/GameMessage.h"
-#include "game/InputPackage.h"
+#include "game/model/GameMessage.h"
+#include "game/model/InputPackage.h"
 
 #include <string>
 #include <vector>

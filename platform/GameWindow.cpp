@@ -1,8 +1,7 @@
 #include "platform/GameWindow.h"
 
-#include "graphics/Graphics.h"
-#include "graphics/opengl/OpenGLGraphics.h"
 #include "platform/RegularFile.h"
+#include "platform/WindowRenderer.h"
 
 #include <SDL.h>
 
@@ -37,7 +36,7 @@ SDLGameWindow* SDLGameWindow::Create(int width, int height, char bits, bool full
     }
     try
     {
-        Render::OpenGLGraphics::Create(width, height, &SDLGameWindow::SwapBuffers);
+        WindowRenderer::Installed().Create(width, height, &SDLGameWindow::SwapBuffers);
     }
     catch (...)
     {
@@ -100,7 +99,7 @@ SDLGameWindow::~SDLGameWindow()
 {
     if (!m_live)
         return;
-    Render::Graphics::Destroy();
+    WindowRenderer::Installed().Destroy();
     SDL_Quit();
 }
 
@@ -116,7 +115,7 @@ bool SDLGameWindow::SetWindowSize(int width, int height)
         return false;
     m_width = width;
     m_height = height;
-    Render::Graphics::Instance()->SetSize(m_width, m_height);
+    WindowRenderer::Installed().SetSize(m_width, m_height);
     return true;
 }
 
@@ -132,7 +131,7 @@ bool SDLGameWindow::SetFullScreen(bool fullScreen)
         return false;
     m_videoFlags = flags;
     m_fullScreen = fullScreen;
-    Render::Graphics::Instance()->SetSize(m_width, m_height);
+    WindowRenderer::Installed().SetSize(m_width, m_height);
     return true;
 }
 

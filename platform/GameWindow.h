@@ -4,8 +4,9 @@
 // pixels, colour depth, full-screen flag) and gives access to the single
 // window; Window::SDLGameWindow is the implementation. Creating the window
 // creates the renderer; deleting it destroys the renderer and shuts SDL
-// down. Whoever deletes the window clears s_window. GUI positions are
-// fractions of m_width and m_height.
+// down. The renderer is reached through the installed Window::WindowRenderer,
+// so install it before Create. Whoever deletes the window clears s_window.
+// GUI positions are fractions of m_width and m_height.
 #pragma once
 
 #include <cstdint>

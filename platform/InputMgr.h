@@ -60,18 +60,20 @@ public:
     void LockMouse(bool lock);
     void ShowMouse(bool show);
 
-    SDLMod GetMods();
-    bool LeftShiftDown();
-    bool RightShiftDown();
-    bool EitherShiftDown();
-    bool LeftCtrlDown();
-    bool RightCtrlDown();
-    bool EitherCtrlDown();
-    bool LeftAltDown();
-    bool RightAltDown();
-    bool EitherAltDown();
-    bool NumLockDown();
-    bool CapsLockDown();
+    // The modifier keys held now, read through the SDL seam; they need no
+    // manager, so asking never creates one.
+    static SDLMod GetMods();
+    static bool LeftShiftDown();
+    static bool RightShiftDown();
+    static bool EitherShiftDown();
+    static bool LeftCtrlDown();
+    static bool RightCtrlDown();
+    static bool EitherCtrlDown();
+    static bool LeftAltDown();
+    static bool RightAltDown();
+    static bool EitherAltDown();
+    static bool NumLockDown();
+    static bool CapsLockDown();
 
     void OpenAllJoysticks();
     void CloseAllJoysticks();

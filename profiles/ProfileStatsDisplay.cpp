@@ -1,7 +1,5 @@
 #include "profiles/ProfileStatsDisplay.h"
 
-#include "gui/ZBLabel.h"
-#include "gui/ZBMenu.h"
 #include "platform/Pack.h"
 #include "profiles/Profile.h"
 
@@ -19,7 +17,26 @@ std::string Percent(unsigned int part, unsigned int whole)
     float const ratio = static_cast<float>(static_cast<double>(part * 100u) / whole);
     return ToString(ratio);
 }
+
+class NoPage : public StatsPage
+{
+public:
+    void Show(LabelTexts const&) override {}
+};
+
+NoPage s_noPage;
+StatsPage* s_page = &s_noPage;
 } // namespace
+
+void StatsPage::Install(StatsPage* page)
+{
+    s_page = page ? page : &s_noPage;
+}
+
+StatsPage& StatsPage::Installed()
+{
+    return *s_page;
+}
 
 LabelTexts ProfileStatsTexts(cProfile const& p)
 {
@@ -82,16 +99,7 @@ LabelTexts ProfileStatsTexts(cProfile const& p)
 
 void ShowProfileStats(cProfile const& profile)
 {
-    GUI::ZBMenu* const menu = GUI::ZBMenu::gMenu;
-    if (!menu)
-        return;
-    LabelTexts const texts = ProfileStatsTexts(profile);
-    std::vector<GUI::ZBLabel*> labels;
-    for (auto const& entry : texts)
-        labels.push_back(menu->widget<GUI::ZBLabel>(entry.first));
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (labels[i])
-            labels[i]->setText(texts[i].second);
+    StatsPage::Installed().Show(ProfileStatsTexts(profile));
 }
 
 } // namespace Profiles

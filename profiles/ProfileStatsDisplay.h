@@ -2,11 +2,13 @@
 // ("Profsel") shows them: twenty-four labels, from the rank to the tricks.
 //
 // ProfileStatsTexts gives every label id with its text, in page order;
-// ShowProfileStats writes them into the labels of the loaded page files
-// (a label the page lacks is skipped, and nothing happens while there is no
-// menu). Ratios are written as a float through a default string stream
-// ("75", "33.3333", "4.5"); a zero count shows "0" or "N/A" as each label
-// defines.
+// ShowProfileStats hands them to the installed StatsPage, which the front end
+// fills with the labels of the loaded page files (a label the page lacks is
+// skipped, and nothing happens while there is no menu). The page lives in the
+// GUI above the profiles, hence the installed interface; while none is
+// installed ShowProfileStats shows nothing. Ratios are written as a float
+// through a default string stream ("75", "33.3333", "4.5"); a zero count
+// shows "0" or "N/A" as each label defines.
 #pragma once
 
 #include <string>
@@ -19,6 +21,21 @@ namespace Profiles
 {
 
 using LabelTexts = std::vector<std::pair<std::string, std::string>>;
+
+// Where the statistics are shown. Install does not take ownership; null
+// puts back the page that shows nothing. Main thread only.
+class StatsPage
+{
+public:
+    virtual ~StatsPage() = default;
+
+    // Every text into the label of its id, all labels looked up first, then
+    // filled in the order given.
+    virtual void Show(LabelTexts const& texts) = 0;
+
+    static void Install(StatsPage* page);
+    static StatsPage& Installed();
+};
 
 LabelTexts ProfileStatsTexts(cProfile const& profile);
 void ShowProfileStats(cProfile const& profile);

@@ -214,6 +214,8 @@ void cStaticSound::PlaySound(std::string const& name, double x, double y, double
         }
         catch (NO_SOUND const&)
         {
+            // Without a sound device there is no listener to weaken the effect
+            // by distance: it plays at full gain.
         }
         alSourcef(entry.first, AL_GAIN, gain);
 #endif

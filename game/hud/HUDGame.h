@@ -13,7 +13,7 @@
 // game. Main thread only.
 #pragma once
 
-#include "game/GameMessage.h"
+#include "game/model/GameMessage.h"
 #include "platform/Vector.h"
 
 #include <list>

@@ -19,13 +19,8 @@ int Now()
 
 void ResortOverlay()
 {
-    try
-    {
-        Render::Graphics::Instance()->UpdateScreenSprites();
-    }
-    catch (Render::Graphics::SetUpFailure const&)
-    {
-    }
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
+        graphics->UpdateScreenSprites();
 }
 
 bool IsEnding(SequenceEffect const* effect)

@@ -137,9 +137,10 @@ void cHUD::Release()
         delete icon;
         icon = nullptr;
     }
-    try
+    // Without a renderer there is nothing to free: it went first and took its
+    // generators with it.
+    if (Render::Graphics* const graphics = Render::GraphicsOrNull())
     {
-        Render::Graphics* const graphics = Render::Graphics::Instance();
         for (Render::ParticleGenerator** generator :
              {&mWhoopieParticles, &mStarParticles, &mBagOCoalParticles})
         {
@@ -153,10 +154,6 @@ void cHUD::Release()
                 graphics->DeleteImage(image);
             *generator = nullptr;
         }
-    }
-    catch (Render::Graphics::SetUpFailure const&)
-    {
-        // The renderer went first; it took its generators with it.
     }
     delete mPlarkListPage;
     mPlarkListPage = nullptr;

@@ -25,8 +25,8 @@
 #pragma once
 
 #include "game/EffectTimerEvent.h"
-#include "game/GameListElement.h"
-#include "game/Item.h"
+#include "game/model/GameListElement.h"
+#include "game/model/Item.h"
 #include "game/hud/SequenceDisplayer.h"
 #include "gui/ZBPoint.h"
 

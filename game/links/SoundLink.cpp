@@ -83,6 +83,7 @@ void SoundLink::StopMusic()
     }
     catch (::Sound::NO_SOUND_SOURCE const&)
     {
+        // The music's source is gone already, so nothing is left playing.
     }
 }
 

@@ -5,6 +5,7 @@
 #include "gui/frontend/OptionsFields.h"
 #include "gui/frontend/OptionsPage.h"
 #include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileStatsLabels.h"
 
 #include "gui/FrontEndHooks.h"
 #include "gui/ZBLineEdit.h"
@@ -62,6 +63,7 @@ void InstallHooks()
     hooks.selectSelectedProfile = &SelectSelectedProfile;
     hooks.updateOptionsPage = &UpdateOptionsPage;
     hooks.handleKeybindingInput = &HandleKeybindingInput;
+    InstallProfileStatsLabels();
 }
 
 void StartupHook()
@@ -140,6 +142,7 @@ void SelectSelectedProfile()
     }
     catch (NO_PROFILE const&)
     {
+        // With no profile selected the list keeps no selection.
     }
 }
 
@@ -151,6 +154,7 @@ void HandleProfileChosen(std::string const& name)
     }
     catch (NO_PROFILE const&)
     {
+        // A name no profile has leaves the selection as it was.
     }
 }
 

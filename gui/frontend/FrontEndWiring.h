@@ -3,7 +3,8 @@
 // their handlers (a missing widget, or one of another type, is skipped),
 // the profile list is filled and its selected profile marked. In key-binding
 // mode the captured event becomes the binding of the clicked button.
-// InstallHooks puts these into GUI::FrontEndHooks. Main thread only.
+// InstallHooks puts these into GUI::FrontEndHooks and the profile selection
+// page's statistics labels into Profiles::StatsPage. Main thread only.
 #pragma once
 
 #include <string>

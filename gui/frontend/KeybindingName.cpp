@@ -1,8 +1,7 @@
 #include "gui/frontend/KeybindingName.h"
 
 #include "platform/InputEvent.h"
-
-#include <SDL/SDL.h>
+#include "platform/InputMgr.h"
 
 namespace GUI
 {
@@ -125,8 +124,8 @@ std::string KeyName(int code, bool shift, bool capsLock)
 
 std::string KeybindingName(Input::cInputEvent const* event)
 {
-    SDLMod const mods = SDL_GetModState();
-    return KeybindingName(event, (mods & KMOD_SHIFT) != 0, (mods & KMOD_CAPS) != 0);
+    return KeybindingName(event, Input::cInputMgr::EitherShiftDown(),
+                          Input::cInputMgr::CapsLockDown());
 }
 
 std::string KeybindingName(Input::cInputEvent const* event, bool shift, bool capsLock)

@@ -1,8 +1,9 @@
 // GUI::KeybindingName: the name a binding button, the options page and the
 // pause page show for an input event ("Space Bar", "A key", "Mouse Left",
 // "Joystick -Y Axis"). Printable keys follow the Shift and Caps Lock state
-// at the moment the name is made. Null, or a kind or code without a name,
-// gives "" (unknown key codes give "<Unknown> Key"). Never throws.
+// the input manager reports at the moment the name is made. Null, or a kind
+// or code without a name, gives "" (unknown key codes give "<Unknown> Key").
+// Never throws.
 #pragma once
 
 #include <string>

@@ -61,6 +61,7 @@ cProfile* SelectedProfile()
     }
     catch (NO_PROFILE const&)
     {
+        // No profile is selected: the answer is null below.
     }
     return nullptr;
 }
@@ -778,6 +779,8 @@ void cLobby::StartCountdown(network::NetworkMessage const& msg)
     }
     catch (...)
     {
+        // Without a window there is nothing to size; the match starts all
+        // the same.
     }
     game->EnterCountdownState();
 }

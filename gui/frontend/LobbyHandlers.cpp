@@ -209,6 +209,8 @@ void cLobby::Boot(int slot)
         }
         catch (...)
         {
+            // The slot's connection may be closed already; the slot is freed
+            // either way.
         }
     }
     mUsedIds &= ~(1 << s.mNetworkId);

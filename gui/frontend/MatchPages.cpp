@@ -82,6 +82,7 @@ void UpdatePausePage()
     }
     catch (...)
     {
+        // With no profile selected the page keeps the labels it had.
     }
 }
 

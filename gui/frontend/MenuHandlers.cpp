@@ -185,6 +185,7 @@ void HandleProfselDeleteClicked()
     }
     catch (NO_PROFILE const&)
     {
+        // A profile that is already gone leaves nothing to delete.
     }
     RefillProfiles();
 }
@@ -219,6 +220,7 @@ void HandleJoinJoinClicked()
     }
     catch (NO_PROFILE const&)
     {
+        // Without a selected profile the request goes with no name and rank 1.
     }
     network::NetworkMessage request;
     network::PrepareJoinRequest(&request, name, rank, net.UDPPort());

@@ -239,6 +239,7 @@ void UpdateOptionsPage()
     }
     catch (...)
     {
+        // Without a selected profile the page keeps what it shows.
     }
 }
 

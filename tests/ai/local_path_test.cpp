@@ -4,7 +4,7 @@
 #include "support/ai/FakeGame.h"
 
 #include "ai/Player.h"
-#include "game/WallMovement.h"
+#include "game/model/WallMovement.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ai/AIMapWaypoints.h"
 #include "ai/RouteBuilder.h"
 #include "game/Level.h"
-#include "game/WallMovement.h"
+#include "game/model/WallMovement.h"
 #include "support/ai/Suburb.h"
 
 #include <gtest/gtest.h>

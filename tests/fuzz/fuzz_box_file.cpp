@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the box file reader. Every wall it keeps must be
 // usable by the list collision test, which throws on a zero half axis.
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 #include "game/SceneText.h"
 
 #include <cmath>

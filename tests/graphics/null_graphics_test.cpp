@@ -41,6 +41,15 @@ TEST(Renderer, InstanceAndDestroyNeedARenderer)
     EXPECT_THROW(Graphics::Destroy(), Graphics::SetUpFailure);
 }
 
+TEST(Renderer, GraphicsOrNullAnswersNullWithoutARenderer)
+{
+    EXPECT_EQ(Render::GraphicsOrNull(), nullptr);
+    NullGraphics* const graphics = NullGraphics::Create();
+    EXPECT_EQ(Render::GraphicsOrNull(), graphics);
+    Graphics::Destroy();
+    EXPECT_EQ(Render::GraphicsOrNull(), nullptr);
+}
+
 TEST(Renderer, NewGraphicObjectDefaults)
 {
     struct Plain : GraphicObject

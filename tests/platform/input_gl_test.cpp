@@ -1,4 +1,5 @@
 // Real SDL events through the real queue into the input manager.
+#include "graphics/OpenGLWindowRenderer.h"
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
 
@@ -20,7 +21,11 @@ struct Seen
 class RealInput : public ::testing::Test
 {
 protected:
-    void SetUp() override { Window::SDLGameWindow::Create(800, 600, 16, false); }
+    void SetUp() override
+    {
+        Render::InstallOpenGLWindowRenderer();
+        Window::SDLGameWindow::Create(800, 600, 16, false);
+    }
     void TearDown() override
     {
         cInputMgr::DeleteInputMgr();

@@ -1,5 +1,7 @@
 #include "graphics/Graphics.h"
+#include "graphics/OpenGLWindowRenderer.h"
 #include "platform/GameWindow.h"
+#include "platform/WindowRenderer.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -17,6 +19,7 @@ using Window::SDLGameWindow;
 class GameWindowTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { Render::InstallOpenGLWindowRenderer(); }
     void TearDown() override
     {
         delete GameWindow::s_window;
@@ -113,5 +116,13 @@ TEST_F(GameWindowTest, FailedVideoStartThrowsAndLeavesNoWindow)
     EXPECT_THROW(Render::Graphics::Instance(), Render::Graphics::SetUpFailure);
     unsetenv("SDL_VIDEODRIVER");
     EXPECT_NO_THROW(SDLGameWindow::Create(800, 600, 16, false));
+}
+
+TEST_F(GameWindowTest, WithNoRendererInstalledTheWindowOpensAndClosesAlone)
+{
+    Window::WindowRenderer::Install(nullptr);
+    SDLGameWindow* const window = SDLGameWindow::Create(800, 600, 16, false);
+    EXPECT_THROW(Render::Graphics::Instance(), Render::Graphics::SetUpFailure);
+    EXPECT_TRUE(window->SetWindowSize(640, 480));
 }
 } // namespace

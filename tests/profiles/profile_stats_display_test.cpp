@@ -3,6 +3,7 @@
 #include "profile_test_support.h"
 
 #include "graphics/null/NullGraphics.h"
+#include "gui/frontend/ProfileStatsLabels.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
@@ -124,9 +125,11 @@ protected:
         std::string const path = TestTempPath("profsel.xml");
         std::ofstream(path, std::ios::binary) << page;
         GUI::ZBMenu::GetMenu()->MakeMenu(path);
+        FrontEnd::InstallProfileStatsLabels();
     }
     void TearDown() override
     {
+        Profiles::StatsPage::Install(nullptr);
         GUI::ZBMenu::DestroyMenu();
         // The packed page pictures live until the picture cache is cleared.
         GUI::ZBImage::DeleteAllTextures();
@@ -167,6 +170,15 @@ TEST_F(StatsLabels, ShowingAProfileReplacesEveryLabelOfThePage)
         }
     }
     EXPECT_EQ("(missing)", Label("profsel - tricks activated lbl"));
+}
+
+TEST_F(StatsLabels, WithNoPageInstalledShowingAProfileLeavesTheLabels)
+{
+    Profiles::StatsPage::Install(nullptr);
+    cProfile veteran;
+    veteran.SetStat(cProfile::RankPoints, 60);
+    Profiles::ShowProfileStats(veteran);
+    EXPECT_EQ("-", Label("profsel - rank lbl"));
 }
 
 } // namespace

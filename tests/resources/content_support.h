@@ -5,7 +5,7 @@
 // boxes, and the last byte of a text file.
 #pragma once
 
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 #include "game/Level.h"
 #include "platform/Vector.h"
 

@@ -1,5 +1,6 @@
 #include "GlWindow.h"
 
+#include "graphics/OpenGLWindowRenderer.h"
 #include "platform/GameWindow.h"
 
 #include <SDL.h>
@@ -15,6 +16,7 @@ Render::OpenGLGraphics* Open(Options const& options)
     // X only: on a refused connection SDL would otherwise fall back to its
     // text-terminal driver, which writes escape codes before it fails too.
     setenv("SDL_VIDEODRIVER", "x11", 0);
+    Render::InstallOpenGLWindowRenderer();
     for (int attempt = 0; attempt < options.attempts && !Window::GameWindow::s_window; ++attempt)
     {
         try

@@ -7,7 +7,7 @@
 
 #include "ai/AIGameView.h"
 #include "ai/GameToAI.h"
-#include "game/WallMovement.h"
+#include "game/model/WallMovement.h"
 
 #include <cmath>
 #include <list>

@@ -4,9 +4,13 @@
 // The Gag values index the gag pictures and effects, so any code that takes a
 // gag from outside (an event, a message) must check it is below NoGag before
 // using it as an index.
+//
+// game/model/ is the leaf of the records the subsystems share: its files
+// include only platform/ and the standard library, so the AI and the
+// network layer reach these records without reaching into the game.
 #pragma once
 
-#include "game/GameListElement.h"
+#include "game/model/GameListElement.h"
 
 struct Item
 {

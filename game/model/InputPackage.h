@@ -5,6 +5,10 @@
 // no action, heading 0, no position. The players fill and apply packages; the
 // network layer packs the id, the heading (16 bits), the action bits (8 bits)
 // and, only when mHasPosition is set, the two floats.
+//
+// game/model/ is the leaf of the records the subsystems share: its files
+// include only platform/ and the standard library, so the AI and the
+// network layer reach these records without reaching into the game.
 #pragma once
 
 struct InputPackage

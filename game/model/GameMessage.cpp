@@ -1,4 +1,4 @@
-#include "game/GameMessage.h"
+#include "game/model/GameMessage.h"
 
 GameMessage::GameMessage() : GameMessage(NoGameMessage, -1, -1) {}
 

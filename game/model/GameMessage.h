@@ -12,6 +12,10 @@
 // GagPickedUp, and never travel over the network; every other constructor path
 // leaves them 0. network::NetworkMessage derives from this class and uses
 // mData as its payload.
+//
+// game/model/ is the leaf of the records the subsystems share: its files
+// include only platform/ and the standard library, so the AI and the
+// network layer reach these records without reaching into the game.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // The list test passes over boxes that cannot be touched before it tests them exactly. Its
 // answers must be those of testing every box in turn: the same contact, time, normal and box,
 // bit for bit, and the same exception for a box with an edge of no length.
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 
 #include <gtest/gtest.h>
 

@@ -19,6 +19,10 @@
 // that is not of unit length: for a face the edge's perpendicular (as long as
 // the edge), for a corner the vector from the corner to the circle's centre at
 // contact (as long as the radius).
+//
+// game/model/ is the leaf of the records the subsystems share: its files
+// include only platform/ and the standard library, so the AI and the
+// network layer reach these records without reaching into the game.
 #pragma once
 
 #include "platform/Vector.h"

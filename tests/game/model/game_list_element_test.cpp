@@ -1,5 +1,5 @@
-#include "game/GameListElement.h"
-#include "game/Item.h"
+#include "game/model/GameListElement.h"
+#include "game/model/Item.h"
 
 #include <gtest/gtest.h>
 

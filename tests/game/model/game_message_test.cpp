@@ -1,5 +1,5 @@
 #include "game/EffectTimerEvent.h"
-#include "game/GameMessage.h"
+#include "game/model/GameMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/WallMovement.h"
+#include "game/model/WallMovement.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,10 @@
 // low four) is what game events and network messages carry. Decoding never
 // fails: any byte gives an element of kind 0 to 6 with a variant 0 to 4 or 8
 // to 12, so a decoded element always has a catalogue index.
+//
+// game/model/ is the leaf of the records the subsystems share: its files
+// include only platform/ and the standard library, so the AI and the
+// network layer reach these records without reaching into the game.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/GameListElement.h"
+#include "game/model/GameListElement.h"
 
 #include <cstdlib>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 
 #include <cmath>
 

@@ -7,9 +7,13 @@
 // The game object answers them for the AI bridge by passing its level's wall
 // boxes; nothing here changes the boxes or keeps state. Corner numbering and
 // edge orientation are those of collision::Box.
+//
+// game/model/ is the leaf of the records the subsystems share: its files
+// include only platform/ and the standard library, so the AI and the
+// network layer reach these records without reaching into the game.
 #pragma once
 
-#include "game/Collision.h"
+#include "game/model/Collision.h"
 
 #include <vector>
 

@@ -1,0 +1,31 @@
+#include "graphics/OpenGLWindowRenderer.h"
+
+#include "graphics/Graphics.h"
+#include "graphics/opengl/OpenGLGraphics.h"
+#include "platform/WindowRenderer.h"
+
+namespace Render
+{
+
+namespace
+{
+class OpenGLWindowRenderer : public Window::WindowRenderer
+{
+public:
+    void Create(int width, int height, void (*swap)()) override
+    {
+        OpenGLGraphics::Create(width, height, swap);
+    }
+    void SetSize(int width, int height) override { Graphics::Instance()->SetSize(width, height); }
+    void Destroy() override { Graphics::Destroy(); }
+};
+
+OpenGLWindowRenderer s_openGL;
+} // namespace
+
+void InstallOpenGLWindowRenderer()
+{
+    Window::WindowRenderer::Install(&s_openGL);
+}
+
+} // namespace Render
