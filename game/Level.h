@@ -19,8 +19,11 @@
 //   non-positive dimensions, a point that is not finite) it answers 0.
 // - Every list entry is finite, and every wall box has two non-zero half
 //   axes: the loader drops what would break the wall tests.
-// - Renderer exceptions (SetUpFailure, BadResourceID, BadSize) pass out of
-//   the loading calls unchanged; what was added before them stays.
+// - A scene load never throws for a damaged resource: what the renderer
+//   refuses (a mesh it cannot read, a texture of a bad size, a world part
+//   too large) is said in one stderr line naming the file, and the level
+//   goes on without it. CreateANewWorldObject, called on its own, passes the
+//   renderer's BadResourceID out unchanged; SetUpFailure passes out of all.
 #pragma once
 
 #include "game/model/Collision.h"

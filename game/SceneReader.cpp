@@ -68,7 +68,17 @@ void SceneReader::OpenSection(std::string const& tag)
     {
         // The renderer reads the sky box and ground part from the lines
         // that follow; reading goes on where it stopped.
-        m_Level.m_WorldObject = m_Graphics.CreateWorldObject(m_In);
+        try
+        {
+            m_Level.m_WorldObject = m_Graphics.CreateWorldObject(m_In);
+        }
+        catch (Render::Graphics::BadSize const&)
+        {
+            std::cerr << "level: " << m_Name
+                      << ": the world part names more ground meshes than the renderer takes;"
+                         " the level has no world part"
+                      << std::endl;
+        }
         return;
     }
     for (auto const& entry : tags)
@@ -248,7 +258,7 @@ bool SceneReader::HandleObjectNumber(std::string const& word)
         break;
     default:
         m_Object.m_Sorted = SceneText::ToInteger(word) != 0;
-        if (!m_Level.CreateANewWorldObject(m_Object, m_Textures, m_Meshes, m_Graphics))
+        if (!PlaceObject())
         {
             std::cerr << "level: " << m_Name << ": a level object uses texture "
                       << m_Object.m_TextureIndex << " or mesh " << m_Object.m_MeshIndex
@@ -261,11 +271,45 @@ bool SceneReader::HandleObjectNumber(std::string const& word)
     return true;
 }
 
+bool SceneReader::PlaceObject()
+{
+    std::size_t mesh = 0;
+    while (mesh < m_Meshes.size() && m_Meshes[mesh].m_Index != m_Object.m_MeshIndex)
+        ++mesh;
+    // A mesh file that did not read was said when it was loaded; the
+    // objects made of it are left out and the level goes on without them.
+    if (mesh < m_Meshes.size() && m_Meshes[mesh].m_ResourceID == Render::Graphics::NullResourceID)
+        return true;
+    try
+    {
+        return m_Level.CreateANewWorldObject(m_Object, m_Textures, m_Meshes, m_Graphics);
+    }
+    catch (Render::Graphics::BadResourceID const&)
+    {
+        std::string const file = mesh < m_MeshFiles.size() ? m_MeshFiles[mesh] : "?";
+        std::cerr << "level: " << m_Name << ": the mesh file \"" << file
+                  << "\" cannot be drawn as this level object asks; the object is left out"
+                  << std::endl;
+        return true;
+    }
+}
+
 void SceneReader::LoadResource(std::string const& file)
 {
     if (m_Section == Textures)
     {
-        int const id = m_Graphics.LoadTexture(file, true, m_PendingFlag, true, true);
+        int id = Render::Graphics::NullResourceID;
+        try
+        {
+            id = m_Graphics.LoadTexture(file, true, m_PendingFlag, true, true);
+        }
+        catch (Render::Graphics::BadSize const&)
+        {
+            std::cerr << "level: " << m_Name << ": the texture file \"" << file
+                      << "\" is not a power of two in size; its objects show their mesh's own"
+                         " texture"
+                      << std::endl;
+        }
         m_Textures.push_back({id, m_PendingIndex});
         return;
     }
@@ -277,7 +321,11 @@ void SceneReader::LoadResource(std::string const& file)
         return;
     }
     int const id = m_Graphics.LoadMesh(mesh, m_PendingFlag);
+    if (id == Render::Graphics::NullResourceID)
+        std::cerr << "level: " << m_Name << ": cannot read the mesh file \"" << file
+                  << "\"; the level objects made of it are left out" << std::endl;
     m_Meshes.push_back({id, m_PendingIndex});
+    m_MeshFiles.push_back(file);
 }
 
 void SceneReader::ReadNamedFile(std::string const& file)

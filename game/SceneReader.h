@@ -9,7 +9,14 @@
 // the stream where it stopped. Words outside a known section are skipped. An
 // entry cut short by a tag, a name or the end of the file is reported with
 // one stderr line naming the file; a stream error that stops the reading is
-// reported too. Renderer exceptions pass out unchanged.
+// reported too.
+//
+// A damaged resource never ends the load: a mesh file the renderer cannot
+// read, or a level object the renderer refuses, is said in one line naming
+// the mesh file and the level goes on without the objects made of it; a
+// texture whose sides are not powers of two loads as no texture, and a world
+// part with too many ground meshes leaves the level without a world object,
+// each with one line. Only SetUpFailure (no renderer) passes out.
 #pragma once
 
 #include "game/Level.h"
@@ -62,6 +69,9 @@ private:
     bool HandleName(std::string const& word);
     bool HandleNumber(std::string const& word);
     bool HandleObjectNumber(std::string const& word);
+    // Places the finished "<Level_Objects>" entry; false only when it names
+    // a texture or mesh index that nothing before it loaded.
+    bool PlaceObject();
     void LoadResource(std::string const& file);
     void ReadNamedFile(std::string const& file);
     double Real(std::string const& word) const;
@@ -80,4 +90,5 @@ private:
     Level::s_NewWorldObjectData m_Object{0, 0, false, false};
     std::vector<Level::s_ResourceMap> m_Textures;
     std::vector<Level::s_ResourceMap> m_Meshes;
+    std::vector<std::string> m_MeshFiles; // the file of each row of m_Meshes
 };

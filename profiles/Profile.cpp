@@ -49,6 +49,25 @@ unsigned char ToByte(int value)
     return static_cast<unsigned char>(value);
 }
 
+// A save writes a binding's flags as 0 or 1 and its small numbers as 0 to
+// 255; anything else is damage, and is refused so that a record read out of
+// step with its bytes does not pass for a whole one.
+bool Flag(cProfileFileReader& in)
+{
+    int const value = in.ReadInt();
+    if (value != 0 && value != 1)
+        throw cProfileFileReader::Damaged("a binding has a flag that is neither 0 nor 1");
+    return value == 1;
+}
+
+unsigned char SmallNumber(cProfileFileReader& in)
+{
+    int const value = in.ReadInt();
+    if (value < 0 || value > 255)
+        throw cProfileFileReader::Damaged("a binding has a number beyond 255");
+    return ToByte(value);
+}
+
 // Mouse motion and trackball directions are 0 to 3; anything else in a
 // file would give the event a direction no input can match, so it is
 // refused as damage.
@@ -268,14 +287,14 @@ void cProfile::ReadInputFromFile(std::unique_ptr<cInputEvent>& binding, cProfile
     case MouseMotionTag:
     {
         int const direction = Direction(in);
-        bool const held = in.ReadBool();
+        bool const held = Flag(in);
         event = std::make_unique<cMouseMotionEvent>(
             static_cast<cMouseMotionEvent::direction>(direction), held);
         break;
     }
     case KeyTag:
     {
-        bool const pressed = in.ReadBool();
+        bool const pressed = Flag(in);
         int const key = in.ReadInt();
         if (key < 0 || key >= SDLK_LAST)
             throw cProfileFileReader::Damaged("a binding has an unknown key");
@@ -284,41 +303,41 @@ void cProfile::ReadInputFromFile(std::unique_ptr<cInputEvent>& binding, cProfile
     }
     case MouseButtonTag:
     {
-        int const button = in.ReadInt();
-        bool const pressed = in.ReadBool();
-        event = std::make_unique<cMouseButtonEvent>(ToByte(button), pressed);
+        unsigned char const button = SmallNumber(in);
+        bool const pressed = Flag(in);
+        event = std::make_unique<cMouseButtonEvent>(button, pressed);
         break;
     }
     case JoyHatTag:
     {
-        int const value = in.ReadInt();
-        int const hat = in.ReadInt();
-        int const joystick = in.ReadInt();
-        event = std::make_unique<cJoyHatEvent>(ToByte(value), ToByte(joystick), ToByte(hat));
+        unsigned char const value = SmallNumber(in);
+        unsigned char const hat = SmallNumber(in);
+        unsigned char const joystick = SmallNumber(in);
+        event = std::make_unique<cJoyHatEvent>(value, joystick, hat);
         break;
     }
     case JoyBallTag:
     {
         int const direction = Direction(in);
-        int const ball = in.ReadInt();
-        int const joystick = in.ReadInt();
+        unsigned char const ball = SmallNumber(in);
+        unsigned char const joystick = SmallNumber(in);
         event = std::make_unique<cJoyBallEvent>(static_cast<cJoyBallEvent::direction>(direction),
-                                                ToByte(joystick), ToByte(ball));
+                                                joystick, ball);
         break;
     }
     case JoyAxisTag:
     {
-        int const axis = in.ReadInt();
-        int const joystick = in.ReadInt();
-        bool const positive = in.ReadInt() > 0;
-        event = std::make_unique<cJoyAxisMotionEvent>(ToByte(joystick), ToByte(axis), positive);
+        unsigned char const axis = SmallNumber(in);
+        unsigned char const joystick = SmallNumber(in);
+        bool const positive = Flag(in);
+        event = std::make_unique<cJoyAxisMotionEvent>(joystick, axis, positive);
         break;
     }
     case JoyButtonTag:
     {
-        int const button = in.ReadInt();
-        int const joystick = in.ReadInt();
-        event = std::make_unique<cJoyButtonEvent>(ToByte(joystick), ToByte(button));
+        unsigned char const button = SmallNumber(in);
+        unsigned char const joystick = SmallNumber(in);
+        event = std::make_unique<cJoyButtonEvent>(joystick, button);
         break;
     }
     default:

@@ -136,8 +136,9 @@ public:
     void WriteToFile(std::ostream_iterator<char>& out) const;
     // Reads one record over this profile's name, statistics and bindings.
     // Throws cProfileFileReader::Damaged on a record that does not fit the
-    // bytes left or holds an unknown binding kind; the profile is then
-    // partly overwritten and should be thrown away.
+    // bytes left or holds a binding no save writes (an unknown kind, key or
+    // direction, a flag other than 0 or 1, a small number beyond 255); the
+    // profile is then partly overwritten and should be thrown away.
     void ReadFromFile(Profiles::cProfileFileReader& in);
     // Writes one binding record; a binding of a kind the file cannot hold is
     // written as `fallback` (the binding's default).

@@ -5,6 +5,7 @@
 #include "platform/Pack.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileFileReader.h"
+#include "profiles/ProfileRecords.h"
 #include "profiles/ProfileGame.h"
 #include "profiles/ReplaceFile.h"
 #include "profiles/SoundSettingsTarget.h"
@@ -237,16 +238,15 @@ std::string cProfileManager::LoadProfilesFromBytes(std::string const& bytes)
             mParticles = in.ReadBool();
             mInterpolation = in.ReadBool();
             mMipmapping = in.ReadBool();
-            if (count < 0)
-                throw cProfileFileReader::Damaged("the profile count is negative");
-            // Each record takes at least a few hundred bytes, so a count
-            // larger than the file can hold ends with the bytes.
-            for (int i = 0; i < count; ++i)
-            {
-                auto profile = std::make_unique<cProfile>();
-                profile->ReadFromFile(in);
+            Profiles::ProfileRecords records = Profiles::ReadProfileRecords(bytes, in.Offset());
+            for (auto& profile : records.profiles)
                 mProfiles.push_back(profile.release());
-            }
+            problem = records.damage;
+            // The records run to the end of the file; a count that says
+            // otherwise is damage too, and saving would silently mend it.
+            if (problem.empty() && count != static_cast<long long>(mProfiles.size()))
+                problem = "its count says " + std::to_string(count) + " but it holds " +
+                          std::to_string(mProfiles.size()) + " profile(s)";
         }
         catch (cProfileFileReader::Damaged const& damage)
         {

@@ -5,9 +5,12 @@
 // SaveFile() when it is created and saves it when it is destroyed; the game
 // also saves after every match. Loading always leaves at least one profile
 // and selects the first, which is the one that was selected when the file
-// was written. A damaged file keeps the profiles read before the damage,
-// says so on stderr and leaves a copy of its bytes at "<file>.bak"; saving
-// replaces the file whole or not at all (see ReplaceFile.h).
+// was written. A damaged file keeps every profile record that still reads
+// whole, before and after the damage (see ProfileRecords.h); a profile count
+// that disagrees with the records the file holds is damage too. Either is
+// said in one stderr line, and a copy of the file's bytes is left at
+// "<file>.bak"; saving replaces the file whole or not at all (see
+// ReplaceFile.h).
 //
 // Setters only store; UpdateGame applies the settings to the renderer, the
 // game's network rate, the sound listener (through the installed sound

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the level's scene file reader on the null renderer.
-// Whatever the text, the load must end with true, false or one of the
-// renderer's own exceptions, and the level must release cleanly afterwards.
+// Whatever the text, the load must end with true or false, never with an
+// exception, and the level must release cleanly afterwards.
 #include "game/Level.h"
 #include "graphics/Graphics.h"
 #include "graphics/null/NullGraphics.h"
@@ -17,16 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         Level level;
         std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-        try
-        {
-            level.LoadScene(in, "fuzz.scn");
-        }
-        catch (const Render::Graphics::BadResourceID&)
-        {
-        }
-        catch (const Render::Graphics::BadSize&)
-        {
-        }
+        level.LoadScene(in, "fuzz.scn");
         level.CalcHeight(Level::vec2(0.0, 0.0));
         level.FreeScene();
     }

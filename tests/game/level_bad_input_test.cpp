@@ -3,6 +3,7 @@
 // nothing crashes.
 #include "game/Level.h"
 
+#include "graphics/null/NullGraphics.h"
 #include "support/TestTemp.h"
 #include "level_renderer_support.h"
 
@@ -10,8 +11,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -236,6 +239,115 @@ INSTANTIATE_TEST_SUITE_P(
                 0},
         BadFile{"Good", "Vertices:\n0 0 0 78.74 0 0 0 157.48 0 78.74 157.48 0\n", {}, 1}),
     [](::testing::TestParamInfo<BadFile> const& info) { return info.param.name; });
+
+// The suburb's own house mesh, damaged the ways a disk or an editor damages
+// it: the renderer's mesh reader refuses each, and the level goes on without
+// the object made of it, saying so once with the file's name.
+struct DamagedMesh
+{
+    char const* name;
+    std::string (*damage)(std::string const& mesh);
+};
+
+void PrintTo(DamagedMesh const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string ReplaceLine(std::string const& text, std::size_t line, std::string const& with)
+{
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < line; ++i)
+        begin = text.find('\n', begin) + 1;
+    return text.substr(0, begin) + with + text.substr(text.find('\n', begin));
+}
+
+class DamagedLevelMesh : public ::testing::TestWithParam<DamagedMesh>
+{
+protected:
+    void SetUp() override { Render::NullGraphics::Create(); }
+    void TearDown() override
+    {
+        Render::Graphics::Destroy();
+        std::remove(m_path.c_str());
+    }
+    // Relative: a scene file skips a word that begins with '/'.
+    std::string m_path =
+        std::filesystem::relative(TestTempPath(std::string(GetParam().name) + ".mesh")).string();
+};
+
+TEST_P(DamagedLevelMesh, LeavesItsObjectOutWithOneLineNamingTheFile)
+{
+    std::string const good = "resources/levels/suburbs/meshes/house_0.mesh";
+    std::ifstream file(good);
+    std::stringstream whole;
+    whole << file.rdbuf();
+    ASSERT_GT(whole.str().size(), 1000u);
+    std::ofstream(m_path) << GetParam().damage(whole.str());
+
+    Level level;
+    std::istringstream in("<Object_Textures> 0 0 " + FixturePath("wall.bmp") +
+                          "\n<Object_Meshes> 1 1 " + m_path + " 2 1 " + good +
+                          "\n<Level_Objects> 0 1 0 0 0 2 0 0 0 1 1 0\n<Start_Locations> 1 2\n");
+    ::testing::internal::CaptureStderr();
+    bool loaded = false;
+    EXPECT_NO_THROW(loaded = level.LoadScene(in, "case.scn"));
+    std::string const said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(loaded);
+    std::size_t naming = 0;
+    for (std::string const& line : Lines(said))
+        if (line.find(m_path) != std::string::npos)
+        {
+            ++naming;
+            EXPECT_EQ(line.rfind("level: case.scn: ", 0), 0u) << line;
+        }
+        else
+            EXPECT_EQ(line, "unknown mesh file format");
+    EXPECT_EQ(naming, 1u) << said;
+    // The good house stands; the scene after the objects is read.
+    EXPECT_EQ(level.m_LevelObjects.size(), 1u);
+    EXPECT_EQ(level.m_StartLocations.size(), 1u);
+    level.FreeScene();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, DamagedLevelMesh,
+    ::testing::Values(DamagedMesh{"StripCountOfTwoToThe31Less1", [](std::string const& m)
+                                  { return ReplaceLine(m, 0, "2147483647"); }},
+                      DamagedMesh{"VertexCountOfNineHundredMillion", [](std::string const& m)
+                                  { return ReplaceLine(m, 1, "999999999"); }},
+                      DamagedMesh{"NegativeStripCount",
+                                  [](std::string const& m) { return ReplaceLine(m, 0, "-7"); }},
+                      DamagedMesh{"NegativeVertexCount",
+                                  [](std::string const& m) { return ReplaceLine(m, 1, "-7"); }},
+                      DamagedMesh{"CutTo30Percent", [](std::string const& m)
+                                  { return m.substr(0, m.size() * 3 / 10); }}),
+    [](::testing::TestParamInfo<DamagedMesh> const& info) { return info.param.name; });
+
+// A static mesh has no triangle list to sort: the renderer refuses a sorted
+// object of it, and the level goes on without that object.
+TEST(LevelObjectTheRendererRefuses, IsLeftOutWithOneLineNamingItsMesh)
+{
+    Render::NullGraphics::Create();
+    {
+        std::string const mesh = "resources/levels/suburbs/meshes/house_0.mesh";
+        Level level;
+        std::istringstream in("<Object_Textures> 0 0 " + FixturePath("wall.bmp") +
+                              "\n<Object_Meshes> 2 1 " + mesh +
+                              "\n<Level_Objects> 0 2 0 1 0 2 0 0\n<Start_Locations> 1 2\n");
+        ::testing::internal::CaptureStderr();
+        bool loaded = false;
+        EXPECT_NO_THROW(loaded = level.LoadScene(in, "case.scn"));
+        std::vector<std::string> const lines = Lines(::testing::internal::GetCapturedStderr());
+        EXPECT_TRUE(loaded);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("\"" + mesh + "\""), std::string::npos) << lines[0];
+        EXPECT_EQ(level.m_LevelObjects.size(), 1u);
+        EXPECT_EQ(level.m_StartLocations.size(), 1u);
+        level.FreeScene();
+    }
+    Render::Graphics::Destroy();
+}
 
 // Every cut of the fixture scene, at every byte, loads without a crash and
 // speaks only in the level's own lines.

@@ -173,14 +173,18 @@ TEST_F(LevelRendererTest, MissingMeshFileLeavesItsIndexOut)
     EXPECT_EQ(Count(m_renderer->m_Calls, "LoadMesh static"), 0);
 }
 
-TEST_F(LevelRendererTest, FailedMeshParsePassesTheRendererErrorOut)
+TEST_F(LevelRendererTest, FailedMeshParseLeavesItsObjectOutAndSaysWhichFile)
 {
     m_renderer->m_FailMeshes = true;
     Level level;
     std::istringstream in("<Object_Textures> 1 0 " + FixturePath("wall.bmp") +
                           "\n<Object_Meshes> 2 0 " + FixturePath("wall.mesh") +
                           "\n<Level_Objects> 1 2 0 0\n");
-    EXPECT_THROW(level.LoadScene(in, "case.scn"), Render::Graphics::BadResourceID);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(level.LoadScene(in, "case.scn"));
+    std::string const said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("\"" + FixturePath("wall.mesh") + "\""), std::string::npos) << said;
+    EXPECT_TRUE(level.m_LevelObjects.empty());
     EXPECT_EQ(Count(m_renderer->m_Calls, "LoadMesh dynamic"), 1);
 }
 
@@ -366,11 +370,15 @@ TEST(LevelWithNullRenderer, LoadsTheFixtureLevel)
     {
         Level level;
         // The fixture's mesh file is a stub no mesh reader accepts: the world
-        // section fails, and the first placed object fails in the renderer.
-        EXPECT_THROW(level.LoadSceneFile(FixturePath("suburb.scn")),
-                     Render::Graphics::BadResourceID);
+        // section fails, and the placed objects made of it are left out.
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(level.LoadSceneFile(FixturePath("suburb.scn")));
+        std::string const said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("\"" + FixturePath("wall.mesh") + "\""), std::string::npos) << said;
         EXPECT_EQ(level.m_HeightMap.size(), 2u);
         EXPECT_EQ(level.m_WorldObject, nullptr);
+        EXPECT_TRUE(level.m_LevelObjects.empty());
+        EXPECT_EQ(level.m_StartLocations.size(), 4u);
         level.FreeScene();
     }
     Render::Graphics::Destroy();

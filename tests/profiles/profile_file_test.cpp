@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -286,6 +287,120 @@ TEST(DamagedProfileFile, BadCountsLengthsAndKindsKeepTheProfilesBeforeThem)
         EXPECT_EQ(c.bytes, ReadFile(home.SaveFile() + ".bak")) << c.what;
         m.reset();
     }
+}
+
+// Three profiles as a save writes them; Bert's gag is a joystick hat, so
+// his record is longer than the others.
+struct ThreeProfiles
+{
+    ThreeProfiles()
+    {
+        cProfileManager manager("");
+        manager.GetSelectedProfile()->SetName("Anna");
+        cProfile* const second = manager.AddProfile();
+        second->SetName("Bert");
+        second->SetStat(cProfile::RankPoints, 300);
+        Input::cJoyHatEvent const hat(4, 1, 2);
+        second->SetGag(&hat);
+        manager.AddProfile()->SetName("Cleo");
+        bytes = manager.ProfilesToBytes();
+        anna = 56;
+        bert = anna + 4 + 4 + 160 + 120;
+        cleo = bert + 4 + 4 + 160 + 124;
+    }
+    std::string bytes;
+    std::size_t anna, bert, cleo;
+};
+
+std::string Flip(std::string bytes, std::size_t offset, int bit)
+{
+    bytes[offset] = static_cast<char>(bytes[offset] ^ (1 << bit));
+    return bytes;
+}
+
+TEST(DamagedProfileFile, OneDamagedRecordKeepsTheWholeRecordsAfterIt)
+{
+    ThreeProfiles const file;
+    ASSERT_EQ(file.cleo + 288, file.bytes.size());
+    std::size_t const bertBindings = file.bert + 8 + 160;
+    std::size_t const bertHat = bertBindings + 5 * 12;
+    struct Case
+    {
+        char const* what;
+        std::size_t offset;
+        int bit;
+        std::vector<std::string> names;
+    };
+    Case const cases[] = {
+        {"Bert's name length past the end", file.bert, 7, {"Anna", "Cleo"}},
+        {"Bert's name length shrunk to 0", file.bert + 3, 2, {"Anna", "Cleo"}},
+        {"Bert's name length grown to 20", file.bert + 3, 4, {"Anna", "Cleo"}},
+        {"Bert's first binding of kind 9", bertBindings + 3, 3, {"Anna", "Cleo"}},
+        {"Bert's first binding a hat, 4 bytes longer", bertBindings + 3, 1, {"Anna", "Cleo"}},
+        {"Bert's first key code beyond the keys", bertBindings + 8, 6, {"Anna", "Cleo"}},
+        {"Bert's hat binding of kind 11", bertHat + 3, 3, {"Anna", "Cleo"}},
+        {"Bert's hat binding a button, 4 bytes shorter", bertHat + 3, 0, {"Anna", "Cleo"}},
+        {"Anna's name length past the end", file.anna, 7, {"Bert", "Cleo"}},
+        {"Anna's first binding of kind 9", file.anna + 8 + 160 + 3, 3, {"Bert", "Cleo"}},
+        {"Cleo's name length past the end", file.cleo, 7, {"Anna", "Bert"}},
+    };
+    TempHome home("one-bit");
+    for (Case const& c : cases)
+    {
+        std::string const damaged = Flip(file.bytes, c.offset, c.bit);
+        std::unique_ptr<cProfileManager> m;
+        std::string const errors = LoadAsFile(home, damaged, m);
+        EXPECT_EQ(c.names, Names(*m)) << c.what;
+        EXPECT_NE(std::string::npos, errors.find("is damaged")) << c.what;
+        EXPECT_EQ(1, std::count(errors.begin(), errors.end(), '\n')) << c.what << ": " << errors;
+        EXPECT_EQ(damaged, ReadFile(home.SaveFile() + ".bak")) << c.what;
+        m.reset();
+        // What was kept is what the next load finds.
+        cProfileManager again(home.SaveFile());
+        EXPECT_EQ(c.names, Names(again)) << c.what;
+    }
+}
+
+// Whichever single bit of the file is damaged, every record that holds none
+// of it comes back, in its place in the order.
+TEST(DamagedProfileFile, NoOneBitDamageLosesARecordItDidNotTouch)
+{
+    ThreeProfiles const file;
+    std::size_t const starts[] = {file.anna, file.bert, file.cleo, file.bytes.size()};
+    char const* const names[] = {"Anna", "Bert", "Cleo"};
+    cProfileManager m("");
+    for (std::size_t offset = 0; offset < file.bytes.size(); ++offset)
+        for (int bit = 0; bit < 8; ++bit)
+        {
+            m.LoadProfilesFromBytes(Flip(file.bytes, offset, bit));
+            std::vector<std::string> const loaded = Names(m);
+            std::vector<std::string> untouched;
+            for (int r = 0; r < 3; ++r)
+                if (offset < starts[r] || offset >= starts[r + 1])
+                    untouched.push_back(names[r]);
+            std::vector<std::string> found;
+            for (std::string const& name : loaded)
+                if (std::find(untouched.begin(), untouched.end(), name) != untouched.end())
+                    found.push_back(name);
+            EXPECT_EQ(untouched, found) << "byte " << offset << " bit " << bit << ": loaded "
+                                        << ::testing::PrintToString(loaded);
+        }
+}
+
+TEST(DamagedProfileFile, ACountShortOfTheRecordsKeepsThemAllAndSaysSo)
+{
+    ThreeProfiles const file;
+    std::string const shortCount = Bytes({2}) + file.bytes.substr(4);
+    TempHome home("short-count");
+    std::unique_ptr<cProfileManager> m;
+    std::string const errors = LoadAsFile(home, shortCount, m);
+    std::vector<std::string> const all = {"Anna", "Bert", "Cleo"};
+    EXPECT_EQ(all, Names(*m));
+    EXPECT_NE(std::string::npos, errors.find("is damaged")) << errors;
+    EXPECT_EQ(1, std::count(errors.begin(), errors.end(), '\n')) << errors;
+    EXPECT_EQ(shortCount, ReadFile(home.SaveFile() + ".bak"));
+    m.reset();
+    EXPECT_EQ(file.bytes, ReadFile(home.SaveFile()));
 }
 
 TEST(DamagedProfileFile, AFileThatCannotBeReadIsKeptAsideNotOverwritten)
