@@ -71,7 +71,7 @@ Game::~Game()
 {
     if (m_frontEndView && &FrontEnd::GameLink::Installed() == m_frontEndView.get())
         FrontEnd::GameLink::Install(nullptr);
-    if (Profiles::cProfileGame::Installed() == GameProfileLink::ForGame(this))
+    if (m_profileView && Profiles::cProfileGame::Installed() == m_profileView.get())
         Profiles::cProfileGame::Install(nullptr);
 }
 
@@ -111,7 +111,7 @@ void Game::GameInitialize(int, char**)
     FrontEnd::GameLink::Install(FrontEndView());
     // The first page load selects the profile, which binds its keys to the
     // game's action signals through this link: it must be there already.
-    Profiles::cProfileGame::Install(GameProfileLink::ForGame(this));
+    Profiles::cProfileGame::Install(ProfileView());
     Render::InstallOpenGLWindowRenderer();
     Window::GameWindow* const window = Window::SDLGameWindow::Create(800, 600, 16, false);
     window->SetTitle("Porchlark");
@@ -334,6 +334,13 @@ void Game::DeleteMatchObjects()
     m_gagStations.clear();
     delete m_dropBox;
     m_dropBox = nullptr;
+}
+
+Profiles::cProfileGame* Game::ProfileView()
+{
+    if (!m_profileView)
+        m_profileView = std::make_unique<GameProfileLink>(*this);
+    return m_profileView.get();
 }
 
 FrontEnd::GameLink* Game::FrontEndView()

@@ -61,6 +61,10 @@ namespace Input
 {
 class cInputEvent;
 }
+namespace Profiles
+{
+class cProfileGame;
+}
 namespace Render
 {
 class ParticleGenerator;
@@ -360,6 +364,11 @@ public:
     // The game as the front end sees it (made on first use).
     FrontEnd::GameLink* FrontEndView();
     std::unique_ptr<FrontEnd::GameLink> m_frontEndView;
+    // The game as the profiles see it (made on first use). A member, so it
+    // lives exactly as long as the game and is still there when the
+    // destructor takes it out of the profiles.
+    Profiles::cProfileGame* ProfileView();
+    std::unique_ptr<Profiles::cProfileGame> m_profileView;
 
     bool m_quitRequested;
     // The frame-rate count: start of the current second and frames in it.

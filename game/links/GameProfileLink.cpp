@@ -3,18 +3,6 @@
 #include "game/Game.h"
 #include "platform/GameClock.h"
 
-#include <map>
-#include <memory>
-
-GameProfileLink* GameProfileLink::ForGame(Game* game)
-{
-    static std::map<Game*, std::unique_ptr<GameProfileLink>> links;
-    std::unique_ptr<GameProfileLink>& link = links[game];
-    if (!link)
-        link.reset(new GameProfileLink(*game));
-    return link.get();
-}
-
 GUI::ZBSignal<float>& GameProfileLink::ActionSignal(Action action)
 {
     switch (action)

@@ -2,9 +2,9 @@
 // profiles the game's action signals to bind, takes the network rate the
 // settings choose, and answers the clock, the match start, the winner, the
 // local player and a player's match figures from the game object. Not
-// owned by the profiles; one per game object (ForGame), which
-// Game::GameInitialize installs with Profiles::cProfileGame::Install and the
-// game's clean-up and destructor take out again.
+// owned by the profiles: each game object owns its one (Game::ProfileView),
+// which Game::GameInitialize installs with Profiles::cProfileGame::Install
+// and the game's clean-up and destructor take out again.
 #pragma once
 
 #include "profiles/ProfileGame.h"
@@ -15,9 +15,6 @@ class GameProfileLink : public Profiles::cProfileGame
 {
 public:
     explicit GameProfileLink(Game& game) : mGame(game) {}
-
-    // The link of that game object, made on first use.
-    static GameProfileLink* ForGame(Game* game);
 
     GUI::ZBSignal<float>& ActionSignal(Action action) override;
     void SetNetworkUpdateRate(int perSecond) override;

@@ -192,7 +192,7 @@ TEST_F(GameTest, SwitchingTheCameraWithoutPlayersChangesNothing)
 TEST_F(GameTest, TheProfilesReachTheGameThroughItsLink)
 {
     m_game->m_playerStats[3].gagHits = 7;
-    Profiles::cProfileGame* const link = GameProfileLink::ForGame(m_game.get());
+    Profiles::cProfileGame* const link = m_game->ProfileView();
     InGamePlayerStats figures;
     EXPECT_TRUE(link->FindMatchFigures(3, figures));
     EXPECT_EQ(7, figures.gagHits);
