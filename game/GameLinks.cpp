@@ -2,6 +2,8 @@
 // none is installed.
 #include "game/GameLinks.h"
 
+#include "platform/InstalledSlot.h"
+
 namespace GameLinks
 {
 
@@ -55,59 +57,46 @@ struct NullFrontEnd : FrontEnd
     void DestroyLobby() override {}
 };
 
-template <class Link, class Null> Link*& Slot()
-{
-    static Link* installed = nullptr;
-    return installed;
-}
-
-template <class Link, class Null> Link& InstalledOr()
-{
-    static Null none;
-    Link* const link = Slot<Link, Null>();
-    return link ? *link : none;
-}
-
 } // namespace
 
 void Sound::Install(Sound* link)
 {
-    Slot<Sound, NullSound>() = link;
+    utility::InstalledSlot<Sound, NullSound>::Install(link);
 }
 
 Sound& Sound::Installed()
 {
-    return InstalledOr<Sound, NullSound>();
+    return utility::InstalledSlot<Sound, NullSound>::Installed();
 }
 
 void Network::Install(Network* link)
 {
-    Slot<Network, NullNetwork>() = link;
+    utility::InstalledSlot<Network, NullNetwork>::Install(link);
 }
 
 Network& Network::Installed()
 {
-    return InstalledOr<Network, NullNetwork>();
+    return utility::InstalledSlot<Network, NullNetwork>::Installed();
 }
 
 void Hud::Install(Hud* link)
 {
-    Slot<Hud, NullHud>() = link;
+    utility::InstalledSlot<Hud, NullHud>::Install(link);
 }
 
 Hud& Hud::Installed()
 {
-    return InstalledOr<Hud, NullHud>();
+    return utility::InstalledSlot<Hud, NullHud>::Installed();
 }
 
 void FrontEnd::Install(FrontEnd* link)
 {
-    Slot<FrontEnd, NullFrontEnd>() = link;
+    utility::InstalledSlot<FrontEnd, NullFrontEnd>::Install(link);
 }
 
 FrontEnd& FrontEnd::Installed()
 {
-    return InstalledOr<FrontEnd, NullFrontEnd>();
+    return utility::InstalledSlot<FrontEnd, NullFrontEnd>::Installed();
 }
 
 } // namespace GameLinks

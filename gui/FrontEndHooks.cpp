@@ -1,5 +1,7 @@
 #include "gui/FrontEndHooks.h"
 
+#include "platform/InstalledSlot.h"
+
 namespace GUI
 {
 
@@ -15,19 +17,18 @@ struct NoHooks : FrontEndHooks
     void HandleKeybindingInput() override {}
 };
 
-FrontEndHooks* s_hooks = nullptr;
+using Slot = utility::InstalledSlot<FrontEndHooks, NoHooks>;
 
 } // namespace
 
 void FrontEndHooks::Install(FrontEndHooks* hooks)
 {
-    s_hooks = hooks;
+    Slot::Install(hooks);
 }
 
 FrontEndHooks& FrontEndHooks::Installed()
 {
-    static NoHooks none;
-    return s_hooks ? *s_hooks : none;
+    return Slot::Installed();
 }
 
 void StartupHook()

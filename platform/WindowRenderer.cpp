@@ -1,5 +1,7 @@
 #include "platform/WindowRenderer.h"
 
+#include "platform/InstalledSlot.h"
+
 namespace Window
 {
 
@@ -13,18 +15,17 @@ public:
     void Destroy() override {}
 };
 
-NoRenderer s_none;
-WindowRenderer* s_installed = &s_none;
+using Slot = utility::InstalledSlot<WindowRenderer, NoRenderer>;
 } // namespace
 
 void WindowRenderer::Install(WindowRenderer* renderer)
 {
-    s_installed = renderer ? renderer : &s_none;
+    Slot::Install(renderer);
 }
 
 WindowRenderer& WindowRenderer::Installed()
 {
-    return *s_installed;
+    return Slot::Installed();
 }
 
 } // namespace Window

@@ -1,21 +1,23 @@
 #include "profiles/ProfileGame.h"
 
+#include "platform/InstalledSlot.h"
+
 namespace Profiles
 {
 
 namespace
 {
-cProfileGame* s_game = nullptr;
+using Slot = utility::InstalledSlot<cProfileGame>;
 } // namespace
 
 void cProfileGame::Install(cProfileGame* game)
 {
-    s_game = game;
+    Slot::Install(game);
 }
 
 cProfileGame* cProfileGame::Installed()
 {
-    return s_game;
+    return Slot::Get();
 }
 
 } // namespace Profiles

@@ -1,5 +1,7 @@
 #include "profiles/ProfileStatsDisplay.h"
 
+#include "platform/InstalledSlot.h"
+
 #include "platform/Pack.h"
 #include "profiles/Profile.h"
 
@@ -24,18 +26,17 @@ public:
     void Show(LabelTexts const&) override {}
 };
 
-NoPage s_noPage;
-StatsPage* s_page = &s_noPage;
+using Slot = utility::InstalledSlot<StatsPage, NoPage>;
 } // namespace
 
 void StatsPage::Install(StatsPage* page)
 {
-    s_page = page ? page : &s_noPage;
+    Slot::Install(page);
 }
 
 StatsPage& StatsPage::Installed()
 {
-    return *s_page;
+    return Slot::Installed();
 }
 
 LabelTexts ProfileStatsTexts(cProfile const& p)

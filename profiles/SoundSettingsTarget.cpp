@@ -1,21 +1,23 @@
 #include "profiles/SoundSettingsTarget.h"
 
+#include "platform/InstalledSlot.h"
+
 namespace Profiles
 {
 
 namespace
 {
-cSoundSettingsTarget* s_target = nullptr;
+using Slot = utility::InstalledSlot<cSoundSettingsTarget>;
 } // namespace
 
 void cSoundSettingsTarget::Install(cSoundSettingsTarget* target)
 {
-    s_target = target;
+    Slot::Install(target);
 }
 
 cSoundSettingsTarget* cSoundSettingsTarget::Installed()
 {
-    return s_target;
+    return Slot::Get();
 }
 
 } // namespace Profiles

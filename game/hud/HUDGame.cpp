@@ -1,5 +1,7 @@
 #include "game/hud/HUDGame.h"
 
+#include "platform/InstalledSlot.h"
+
 namespace
 {
 
@@ -21,17 +23,16 @@ private:
     std::list<GameMessage> mMessages;
 };
 
-NoGame const gNoGame;
-cHUDGame const* gInstalled = nullptr;
+using Slot = utility::InstalledSlot<cHUDGame const, NoGame const>;
 
 } // namespace
 
 cHUDGame const& cHUDGame::Installed()
 {
-    return gInstalled ? *gInstalled : gNoGame;
+    return Slot::Installed();
 }
 
 void cHUDGame::Install(cHUDGame const* game)
 {
-    gInstalled = game;
+    Slot::Install(game);
 }

@@ -1,5 +1,7 @@
 #include "game/hud/HUDSound.h"
 
+#include "platform/InstalledSlot.h"
+
 namespace
 {
 
@@ -9,19 +11,18 @@ struct Silence : HUDSound
     math::vector<double, 3> ListenerPosition() override { return math::vector<double, 3>(); }
 };
 
-HUDSound* s_sound = nullptr;
+using Slot = utility::InstalledSlot<HUDSound, Silence>;
 
 } // namespace
 
 void HUDSound::Install(HUDSound* sound)
 {
-    s_sound = sound;
+    Slot::Install(sound);
 }
 
 HUDSound& HUDSound::Installed()
 {
-    static Silence none;
-    return s_sound ? *s_sound : none;
+    return Slot::Installed();
 }
 
 void HUDSound::Play(std::string const& name, double x, double y, double z)

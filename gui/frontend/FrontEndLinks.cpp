@@ -1,6 +1,8 @@
 // The installed game, network and profile links of the front end, and the
 // links answered while none is installed.
 #include "gui/frontend/GameLink.h"
+
+#include "platform/InstalledSlot.h"
 #include "gui/frontend/NetLink.h"
 
 #include "network/NetworkBase.h"
@@ -10,8 +12,6 @@ namespace FrontEnd
 
 namespace
 {
-
-GameLink* s_game = nullptr;
 
 class NullGame : public GameLink
 {
@@ -74,30 +74,29 @@ public:
     void AttemptConnection() override { network::Networker::Instance().AttemptConnection(); }
 };
 
-NetworkerLink s_networker;
-NetLink* s_net = nullptr;
+using GameSlot = utility::InstalledSlot<GameLink, NullGame>;
+using NetSlot = utility::InstalledSlot<NetLink, NetworkerLink>;
 
 } // namespace
 
 void GameLink::Install(GameLink* game)
 {
-    s_game = game;
+    GameSlot::Install(game);
 }
 
 GameLink& GameLink::Installed()
 {
-    static NullGame none;
-    return s_game ? *s_game : none;
+    return GameSlot::Installed();
 }
 
 void NetLink::Install(NetLink* link)
 {
-    s_net = link;
+    NetSlot::Install(link);
 }
 
 NetLink& NetLink::Installed()
 {
-    return s_net ? *s_net : s_networker;
+    return NetSlot::Installed();
 }
 
 } // namespace FrontEnd
@@ -110,17 +109,18 @@ namespace FrontEnd
 
 namespace
 {
-cProfileManager* s_profiles = nullptr;
+using ProfileSlot = utility::InstalledSlot<cProfileManager>;
 }
 
 void ProfileLink::Install(cProfileManager* manager)
 {
-    s_profiles = manager;
+    ProfileSlot::Install(manager);
 }
 
 cProfileManager& ProfileLink::Installed()
 {
-    return s_profiles ? *s_profiles : *cProfileManager::GetProfileManager();
+    cProfileManager* const manager = ProfileSlot::Get();
+    return manager ? *manager : *cProfileManager::GetProfileManager();
 }
 
 } // namespace FrontEnd
