@@ -193,6 +193,9 @@ public:
     void ServerCountDone();
     void ClientCountDone() {}
     void ClientMakeCorrections() {}
+    // Polls the input and says whether the 100 ms effect tick is due (and
+    // starts the next one when it is).
+    bool ReadInputAndTick();
     void ServerGetAllInput();
     void ClientGetAllInput();
     void ServerUpdatePlayerData();

@@ -148,13 +148,19 @@ void Game::ServerCountDone()
     SendNetworkMessage(message);
 }
 
-void Game::ServerGetAllInput()
+bool Game::ReadInputAndTick()
 {
     Input::cInputMgr::GetInputMgr()->CheckInput();
     int const now = Now();
     bool const tick = now - m_lastTickTime > 100;
     if (tick)
         m_lastTickTime = now;
+    return tick;
+}
+
+void Game::ServerGetAllInput()
+{
+    bool const tick = ReadInputAndTick();
     for (auto& entry : m_players)
     {
         int const id = entry.first;
@@ -192,11 +198,7 @@ void Game::ServerGetAllInput()
 
 void Game::ClientGetAllInput()
 {
-    Input::cInputMgr::GetInputMgr()->CheckInput();
-    int const now = Now();
-    bool const tick = now - m_lastTickTime > 100;
-    if (tick)
-        m_lastTickTime = now;
+    bool const tick = ReadInputAndTick();
     for (auto& entry : m_players)
     {
         BasicPlayer* const p = entry.second;
