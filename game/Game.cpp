@@ -4,6 +4,7 @@
 
 #include "ai/GameToAI.h"
 
+#include "game/GameEventHelpers.h"
 #include "game/ControlSource.h"
 #include "game/GagStation.h"
 #include "game/links/GameProfileLink.h"
@@ -28,13 +29,10 @@
 #include <cstdlib>
 #include <sstream>
 
+using gameevents::EventNow;
+
 namespace
 {
-int Now()
-{
-    return static_cast<int>(cTimer::GetTimer()->GetTime());
-}
-
 char const* const MusicRotation[2] = {"resources/audio/music/Rirododo2.0.ogg",
                                       "resources/audio/music/Vizidazav.ogg"};
 } // namespace
@@ -64,7 +62,7 @@ Game::Game()
     m_stateTable[6] = &Game::StartGameMatch;
     m_stateTable[7] = &Game::GDCMainMenu;
     m_stateTable[8] = &Game::InGameDemoUpdate;
-    m_menuCameraTime = Now();
+    m_menuCameraTime = EventNow();
 }
 
 Game::~Game()
@@ -184,7 +182,7 @@ void Game::GameInitialize(int, char**)
         m_state = m_mainMenuState;
         menu->setPage(m_menuPage, true);
     }
-    m_lastInputTime = Now();
+    m_lastInputTime = EventNow();
 }
 
 void Game::GameUpdate()
@@ -301,7 +299,7 @@ void Game::rawinputhandler(Input::cInputEvent const* event)
                 m_splashTimer.m_last = Platform::GetTicks();
             }
             else if (m_state == 7)
-                m_lastInputTime = Now();
+                m_lastInputTime = EventNow();
             else
             {
                 EndCurrentGame();
@@ -309,7 +307,7 @@ void Game::rawinputhandler(Input::cInputEvent const* event)
             }
         }
         else if (m_state == 7 && dynamic_cast<Input::cMouseMotionEvent const*>(event))
-            m_lastInputTime = Now();
+            m_lastInputTime = EventNow();
     }
     if (Input::cKeyButtonEvent const* const key =
             dynamic_cast<Input::cKeyButtonEvent const*>(event))

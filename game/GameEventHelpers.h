@@ -12,7 +12,8 @@
 // - Spared: a null player or one immune to tricks and gags.
 // - Shuffled: 0 .. count-1 in a random order, drawn with lrand48 (the
 //   shuffles of the tricks, in their fixed order of draws).
-// - EventNow is the game clock in the int milliseconds the records keep.
+// - EventNow is the game clock in the int milliseconds the game keeps it in
+//   (records, state times, ticks).
 // Main thread only.
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include "ai/GameToAI.h"
 
+#include "game/GameEventHelpers.h"
 #include "game/LocalPlayer.h"
 #include "game/Station.h"
 #include "graphics/GraphicObject.h"
@@ -22,19 +23,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+using gameevents::EventNow;
+
 namespace
 {
-int Now()
-{
-    return static_cast<int>(cTimer::GetTimer()->GetTime());
-}
-
 char const* const CountdownLabel = "countdown - number text";
 } // namespace
 
 void Game::Countdown()
 {
-    int t = Now();
+    int t = EventNow();
     GUI::ZBMenu* menu = GUI::ZBMenu::GetMenu();
     if (m_countdownSetup)
     {
@@ -89,7 +87,7 @@ void Game::Countdown()
         GameLinks::Hud::Installed().SetMiniMap("resources/gui/minimap.png",
                                                m_level.m_FirstDimension, m_level.m_SecondDimension);
         GameLinks::Hud::Installed().SetupLeaderBoard();
-        m_stateTime = Now();
+        m_stateTime = EventNow();
         if (m_skipCountdown)
             m_stateTime -= CountdownTime + 1;
         t = m_stateTime + (m_skipCountdown ? CountdownTime + 1 : 0);
@@ -166,9 +164,9 @@ void Game::StartGameMatch()
                 for (auto& entry : m_players)
                     if (entry.second)
                         entry.second->ResetPlayer();
-                m_lastMoveTime = Now();
+                m_lastMoveTime = EventNow();
                 GameLinks::Hud::Installed().ShowExtraHUD(true);
-                m_lastTickTime = Now();
+                m_lastTickTime = EventNow();
                 m_matchStartTime = m_lastTickTime;
                 GameLinks::Hud::Installed().ShowLeaderBoard(true);
             }
@@ -285,7 +283,7 @@ void Game::EndMatch()
     m_roleHandleGameMessages = nullptr;
     m_roleSendInfo = nullptr;
     m_rolePause = nullptr;
-    m_lastInputTime = Now();
+    m_lastInputTime = EventNow();
     GameLinks::FrontEnd::Installed().RestoreLastState();
     cProfileManager::GetProfileManager()->SaveProfiles();
     if (GameLinks::Sound::Installed().Available())

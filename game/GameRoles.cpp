@@ -5,6 +5,7 @@
 #include "game/Game.h"
 
 #include "ai/GameToAI.h"
+#include "game/GameEventHelpers.h"
 #include "game/AIPlayer.h"
 #include "game/links/GameAIView.h"
 #include "game/GagStation.h"
@@ -21,13 +22,10 @@
 
 #include <cmath>
 
+using gameevents::EventNow;
+
 namespace
 {
-int Now()
-{
-    return static_cast<int>(cTimer::GetTimer()->GetTime());
-}
-
 // A send interval that can neither divide by zero nor be zero.
 int SendInterval(int rate)
 {
@@ -82,7 +80,7 @@ void Game::SetupSoloGame()
 
 void Game::ServerInitializations()
 {
-    int const now = Now();
+    int const now = EventNow();
     InitalizeCurrentStationsServer();
     SendStationUpdate();
 
@@ -151,7 +149,7 @@ void Game::ServerCountDone()
 bool Game::ReadInputAndTick()
 {
     Input::cInputMgr::GetInputMgr()->CheckInput();
-    int const now = Now();
+    int const now = EventNow();
     bool const tick = now - m_lastTickTime > 100;
     if (tick)
         m_lastTickTime = now;
@@ -215,7 +213,7 @@ void Game::ClientGetAllInput()
 
 void Game::ServerUpdatePlayerData()
 {
-    int const now = Now();
+    int const now = EventNow();
     double const dt = (now - m_lastMoveTime) / 1000.0;
     for (auto& entry : m_players)
     {
@@ -246,7 +244,7 @@ void Game::ServerUpdatePlayerData()
 
 void Game::ServerSendInfo()
 {
-    int const now = Now();
+    int const now = EventNow();
     int const interval = SendInterval(m_networkUpdateRate);
     int const elapsed = now - m_lastSendTime;
     if (elapsed <= interval)

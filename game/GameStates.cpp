@@ -3,6 +3,7 @@
 // its demo match, one frame of a match, and the level load.
 #include "game/Game.h"
 
+#include "game/GameEventHelpers.h"
 #include "graphics/GraphicObject.h"
 #include "graphics/Graphics.h"
 #include "gui/ZBMenu.h"
@@ -13,13 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+using gameevents::EventNow;
+
 namespace
 {
-int Now()
-{
-    return static_cast<int>(cTimer::GetTimer()->GetTime());
-}
-
 // Radians per second of the menu camera's orbit.
 double const MenuOrbitSpeed = 0.026179916666666667;
 } // namespace
@@ -40,11 +38,11 @@ void Game::SplashScreens()
 
 void Game::MainMenu()
 {
-    int const t = Now();
+    int const t = EventNow();
     Input::cInputMgr::GetInputMgr()->CheckInput();
     if (m_quitRequested)
         return;
-    if (Now() > m_stateTime + 2000 && m_menuParticles)
+    if (EventNow() > m_stateTime + 2000 && m_menuParticles)
     {
         double const ax = (std::rand() % 6280) / 100.0;
         double const az = (std::rand() % 6280) / 100.0;
@@ -64,7 +62,7 @@ void Game::MainMenu()
 void Game::GDCMainMenu()
 {
     MainMenu();
-    if (m_quitRequested || m_state != 7 || Now() <= m_lastInputTime + IdleBeforeDemo)
+    if (m_quitRequested || m_state != 7 || EventNow() <= m_lastInputTime + IdleBeforeDemo)
         return;
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     m_countdownSetup = true;
@@ -86,7 +84,7 @@ void Game::GDCMainMenu()
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->ResetPlayer();
-    int const t0 = Now();
+    int const t0 = EventNow();
     m_lastMoveTime = t0;
     if (!m_players.empty())
     {
@@ -111,9 +109,9 @@ void Game::InGameUpdate()
             (this->*step)();
     if (m_aiUpdate)
         m_aiUpdate(&m_aiModule);
-    GameLinks::Hud::Installed().Update(Now(), false);
+    GameLinks::Hud::Installed().Update(EventNow(), false);
     m_gameMessages.clear();
-    if (m_roundWon && Now() > m_stateTime + WinShowTime)
+    if (m_roundWon && EventNow() > m_stateTime + WinShowTime)
         EndCurrentGame();
 }
 
@@ -122,7 +120,7 @@ void Game::InGameDemoUpdate()
     InGameUpdate();
     if (m_state != 8)
         return;
-    int const t = Now();
+    int const t = EventNow();
     if (t > m_lastInputTime + DemoSwitchTime)
     {
         SwitchCamera();
