@@ -752,6 +752,38 @@ protected:
     }
 };
 
+// A client shows a gag's effects on the players hit alone: the value byte
+// behind them (scramble mode, lumps of coal, items lost) names no player.
+TEST_F(EventsTest, AClientShowsAGagsEffectsOnThePlayersHitAlone)
+{
+    Players(6);
+    m_game->m_gagEffects.Initialize();
+    struct Case
+    {
+        Gag gag;
+        std::vector<char> data;
+        int explosions, sprays;
+    } const cases[] = {
+        {WhipperSnapper, {1, 2}, 5, 0},                           // player 1 hit, scramble mode 2
+        {WhipperSnapper, {2}, 0, 0},                              // a miss
+        {BagOCoal, {1, 3}, 1, 0},                                 // player 1 hit, three lumps
+        {BagOCoal, {3}, 0, 0},          {SnakeCan, {2, 4}, 0, 1}, // player 2 hit, four items lost
+        {SnakeCan, {4}, 0, 0},
+    };
+    for (Case const& c : cases)
+    {
+        auto* const generator =
+            dynamic_cast<Render::NullParticleGenerator*>(m_game->m_gagEffects.mGenerators[c.gag]);
+        ASSERT_NE(nullptr, generator);
+        int const explosions = generator->m_Explosions;
+        int const sprays = generator->m_Sprays;
+        ClientStep(Event(GagHit, 0, c.gag, c.data));
+        std::string const what = "gag " + std::to_string(c.gag) + " data " + Hex(c.data);
+        EXPECT_EQ(c.explosions, generator->m_Explosions - explosions) << what;
+        EXPECT_EQ(c.sprays, generator->m_Sprays - sprays) << what;
+    }
+}
+
 TEST_F(GagTest, DuringTheWindUpOnlyTheReachSpotChanges)
 {
     Throw(WhipperSnapper);
