@@ -563,6 +563,37 @@ TEST_F(EventsTest, AClientTakesTheHostsPositionsAtOnce)
     EXPECT_EQ(3.0, P(0).m_Circle.center[0]);
 }
 
+// The countdown and the match clamp a host's position alike: x into the
+// level's second dimension, y into its first.
+TEST_F(EventsTest, AClientClampsTheHostsPositionsIntoANonSquareLevel)
+{
+    m_game->m_level.m_FirstDimension = 20;
+    m_game->m_level.m_SecondDimension = 100;
+    struct Case
+    {
+        float x, y;
+        double clampedX, clampedY;
+    } const cases[] = {{40, 5, 40, 5}, {60, -15, 50, -10}, {-51, 11, -50, 10}};
+    for (int countdown = 0; countdown < 2; ++countdown)
+        for (Case const& c : cases)
+        {
+            Players(2);
+            m_game->m_state = countdown ? 2 : 3;
+            Network(35, 0, InputPayload(1, c.x, c.y));
+            if (countdown)
+                m_game->StartGameMatch();
+            else
+                m_game->HandleGameMessagesClient();
+            std::string const where = std::string(countdown ? "countdown " : "match ") +
+                                      std::to_string(c.x) + ", " + std::to_string(c.y);
+            EXPECT_EQ(c.clampedX, P(1).m_Circle.center[0]) << where;
+            EXPECT_EQ(c.clampedY, P(1).m_Circle.center[1]) << where;
+            for (auto& entry : m_game->m_players)
+                delete entry.second;
+            m_game->m_players.clear();
+        }
+}
+
 TEST_F(EventsTest, AClientSendsItsSearchResultToTheHostAlone)
 {
     Players(2);
