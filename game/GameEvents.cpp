@@ -281,8 +281,8 @@ void Game::ClientNetworkMessages()
             else if (local)
             {
                 local->SetPorchlarkList(list);
-                GameLinks::Hud::Installed().ShowPlarkListPage(false);
-                GameLinks::Hud::Installed().ShowPlarkListPage(true);
+                ShowListPage(false);
+                ShowListPage(true);
             }
         }
         else

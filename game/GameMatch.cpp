@@ -160,7 +160,7 @@ void Game::StartGameMatch()
                 m_state = 3;
                 PlayEffectAt("Game Start", m_followedPlayerId);
                 GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
-                GameLinks::Hud::Installed().ShowPlarkListPage(false);
+                ShowListPage(false);
                 for (auto& entry : m_players)
                     if (entry.second)
                         entry.second->ResetPlayer();

@@ -211,6 +211,31 @@ TEST_F(MatchTest, ResumingInTheCountdownBringsTheCountdownPageBack)
     EXPECT_TRUE(m_hud.listPage);
 }
 
+// The list page follows the drop box across a solo pause: the player who
+// still stands there when the match resumes sees the list again.
+TEST_F(MatchTest, TheListPageShowsAgainAfterASoloPauseAtTheDropBox)
+{
+    RunningMatch(3);
+    m_game->m_roleGetAllInput = &Game::ServerGetAllInput;
+    m_game->m_dropBox->m_Circle.radius = 3.0;
+    BasicPlayer* const local = m_game->GetLocalPlayer();
+    local->m_Circle.radius = 0.5;
+    local->m_Circle.center = BasicPlayer::vec2(1.0, 0.0);
+    SetTime(1000);
+    m_game->InGameUpdate();
+    ASSERT_TRUE(m_hud.listPage);
+    m_game->TogglePauseOfTheGame();
+    EXPECT_FALSE(m_hud.listPage);
+    m_game->InGameUpdate();
+    EXPECT_FALSE(m_hud.listPage) << "the pause page stands alone";
+    m_game->TogglePauseOfTheGame();
+    m_game->InGameUpdate();
+    EXPECT_TRUE(m_hud.listPage) << "back at the drop box after the resume";
+    local->m_Circle.center = BasicPlayer::vec2(10.0, 0.0);
+    m_game->InGameUpdate();
+    EXPECT_FALSE(m_hud.listPage);
+}
+
 // Every control pressed.
 struct AllPressed : ControlSource
 {
