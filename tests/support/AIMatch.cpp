@@ -134,7 +134,18 @@ Figures PlayAIMatch(Options const& options)
         cProfileManager::GetProfileManager();
 
         int const players = options.computers + 1;
-        PlayerRandom::Seed(options.seed);
+        if (options.throughSrandOption)
+        {
+            unsigned const seed = options.seed;
+            PlayerRandom::UseSeedClock([seed] { return seed; });
+            char program[] = "porchlark";
+            char srandOption[] = "-srand";
+            char* arguments[] = {program, srandOption};
+            game->HandleArguments(2, arguments);
+            PlayerRandom::UseSeedClock(nullptr);
+        }
+        else
+            PlayerRandom::Seed(options.seed);
         game->SetPorchlarkListSize(options.listSize);
         game->SetupSoloGame();
         for (int id = 0; id < players; ++id)

@@ -26,6 +26,8 @@ struct Options
     int listSize = 10;
     int limitMs = 15 * 60 * 1000;
     bool trapGagStations = false;
+    // Seed through the "-srand" option with a seed clock answering `seed`.
+    bool throughSrandOption = false;
 };
 
 struct Figures
