@@ -20,6 +20,7 @@
 #include "gui/ZBMenu.h"
 #include "platform/InputMgr.h"
 
+#include <cstdlib>
 #include <cmath>
 
 using gameevents::EventNow;
@@ -89,7 +90,7 @@ void Game::ServerInitializations()
     for (int i = 0; i < starts; ++i)
         m_startOrder.push_back(i);
     for (int i = 1; i < starts; ++i)
-        std::swap(m_startOrder[i], m_startOrder[PlayerRandom::Next() % (i + 1)]);
+        std::swap(m_startOrder[i], m_startOrder[lrand48() % (i + 1)]);
     m_nextStart = 0;
 
     bool const computers = HasAIPlayer();
