@@ -319,6 +319,8 @@ public:
     std::map<int, BasicPlayer*> m_players;
     std::list<GameMessage> m_gameMessages;
     std::list<GameNetworkMessage> m_networkMessages;
+    // Whole seconds since the match started on this machine (the HUD's time
+    // box), written every match frame.
     int m_timeLeft;
     std::vector<int> m_startOrder;
     int m_nextStart;

@@ -49,6 +49,7 @@ double FacingAngle(BasicPlayer::vec2 const& d)
 void Game::CreatePlayers()
 {
     m_matchStartTime = 0;
+    m_timeLeft = 0;
     m_playerStats.clear();
     m_localPlayerId = -1;
     // No search of an earlier match may survive into this one.
