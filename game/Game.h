@@ -160,6 +160,9 @@ public:
     void SetPorchlarkListSize(int n);
     void InitalizeMenuCamera();
     void SwitchCamera();
+    // A match with no player at this machine (Watch a Match) turns its view
+    // to the next player every DemoSwitchTime, as the demo does.
+    void WatchUpdate();
     void UpdateWhoopieColors();
     bool IsUnderTotalEclipse(int id);
     void ResetStationColors();

@@ -116,8 +116,17 @@ void Game::CreatePlayers()
         m_playerStats[o.id] = stats;
     }
     m_playerOptions.clear();
-    GameLinks::Hud::Installed().SetPlayer(local, m_localPlayerId, true);
-    m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
+    // With no player at this machine (a watched match, the demo) the view
+    // and the HUD follow the player of the lowest id.
+    BasicPlayer* followed = local;
+    int followedId = m_localPlayerId;
+    if (!local && !m_players.empty())
+    {
+        followed = m_players.begin()->second;
+        followedId = m_players.begin()->first;
+    }
+    GameLinks::Hud::Installed().SetPlayer(followed, followedId, true);
+    m_followedPlayerId = static_cast<unsigned char>(followedId);
 }
 
 BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character,

@@ -116,6 +116,7 @@ void Game::InGameUpdate()
     m_timeLeft = std::max(0, (EventNow() - m_matchStartTime) / 1000);
     GameLinks::Hud::Installed().Update(EventNow(), false);
     m_gameMessages.clear();
+    WatchUpdate();
     if (m_roundWon && EventNow() > m_stateTime + WinShowTime)
         EndCurrentGame();
 }
