@@ -50,6 +50,8 @@ void Game::CreatePlayers()
 {
     m_matchStartTime = 0;
     m_timeLeft = 0;
+    // Nobody has won this match yet, whoever won the last one.
+    m_winnerId = -1;
     m_playerStats.clear();
     m_localPlayerId = -1;
     // No search of an earlier match may survive into this one.
