@@ -34,16 +34,19 @@ void Game::SwitchCamera()
 {
     if ((m_state != 3 && m_state != 8) || m_players.empty())
         return;
-    // The view steps on from this machine's player; where nobody sits at
-    // this machine (the demo, a watched match) from the player it follows.
-    bool const local = m_localPlayerId >= 0;
-    auto next = m_players.find(local ? m_localPlayerId : int(m_followedPlayerId));
+    // The view steps on from the local player id; before the demo's first
+    // turn, and all through a watched match, that is -1 and the view steps
+    // on from the player it follows.
+    auto next = m_players.find(m_localPlayerId >= 0 ? m_localPlayerId : int(m_followedPlayerId));
     if (next != m_players.end())
         ++next;
     if (next == m_players.end())
         next = m_players.begin();
     int const id = next->first;
-    if (local)
+    // A hosted match watched without a player of this machine stays
+    // nobody's, so that no profile is credited with a computer player's
+    // round; the demo's local id goes with the view.
+    if (!(m_state == 3 && m_localPlayerId < 0))
         m_localPlayerId = id;
     // The drawn camera and the HUD go with the followed player.
     m_followedPlayerId = static_cast<unsigned char>(id);

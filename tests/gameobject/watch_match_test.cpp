@@ -109,6 +109,7 @@ TEST_F(WatchMatchTest, AWatchedMatchFollowsEachPlayerInTurnWithItsHudAndCamera)
         RunUntil(m_time + 8001);
         SCOPED_TRACE("turn to " + std::to_string(turn));
         ExpectFollowing(turn);
+        EXPECT_EQ(-1, m_game->m_localPlayerId) << "the watched match stays nobody's";
     }
 }
 
@@ -164,7 +165,6 @@ TEST_F(DemoViewTest, EachDemoSwitchShowsTheNextPlayersViewAndHud)
         SCOPED_TRACE("turn to " + std::to_string(turn));
         ExpectFollowing(turn);
     }
-    EXPECT_EQ(-1, m_game->m_localPlayerId) << "nobody sits at this machine";
 }
 
 } // namespace
