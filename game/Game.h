@@ -161,6 +161,9 @@ public:
     void SetPorchlarkListSize(int n);
     void InitalizeMenuCamera();
     void SwitchCamera();
+    // A match with no player at this machine (Watch a Match) turns its view
+    // to the next player every DemoSwitchTime, as the demo does.
+    void WatchUpdate();
     void UpdateWhoopieColors();
     bool IsUnderTotalEclipse(int id);
     void ResetStationColors();
@@ -327,6 +330,8 @@ public:
     std::set<int> m_leftPlayers;
     std::list<GameMessage> m_gameMessages;
     std::list<GameNetworkMessage> m_networkMessages;
+    // Whole seconds since the match started on this machine (the HUD's time
+    // box), written every match frame.
     int m_timeLeft;
     std::vector<int> m_startOrder;
     int m_nextStart;

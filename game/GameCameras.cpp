@@ -1,10 +1,17 @@
-// The menu camera's starting view and the demo match's turn from one
-// followed player to the next.
+// The menu camera's starting view, and the turn from one followed player to
+// the next in the demo match and in a match watched from a machine with no
+// player of its own.
 #include "game/Game.h"
+
+#include "game/GameEventHelpers.h"
 
 #include "graphics/GraphicObject.h"
 #include "graphics/Graphics.h"
 #include "platform/GameClock.h"
+
+#include <algorithm>
+
+using gameevents::EventNow;
 
 void Game::InitalizeMenuCamera()
 {
@@ -27,14 +34,37 @@ void Game::SwitchCamera()
 {
     if ((m_state != 3 && m_state != 8) || m_players.empty())
         return;
-    auto next = m_players.find(m_localPlayerId);
+    // The view steps on from the local player id; before the demo's first
+    // turn, and all through a watched match, that is -1 and the view steps
+    // on from the player it follows.
+    auto next = m_players.find(m_localPlayerId >= 0 ? m_localPlayerId : int(m_followedPlayerId));
     if (next != m_players.end())
         ++next;
     if (next == m_players.end())
         next = m_players.begin();
-    m_localPlayerId = next->first;
-    GameLinks::Hud::Installed().SetPlayer(next->second, next->first, true);
-    if (!IsUnderTotalEclipse(m_localPlayerId))
+    int const id = next->first;
+    // A hosted match watched without a player of this machine stays
+    // nobody's, so that no profile is credited with a computer player's
+    // round; the demo's local id goes with the view.
+    if (!(m_state == 3 && m_localPlayerId < 0))
+        m_localPlayerId = id;
+    // The drawn camera and the HUD go with the followed player.
+    m_followedPlayerId = static_cast<unsigned char>(id);
+    GameLinks::Hud::Installed().SetPlayer(next->second, id, true);
+    if (!IsUnderTotalEclipse(id))
         ResetStationColors();
     UpdateWhoopieColors();
+}
+
+void Game::WatchUpdate()
+{
+    if (m_state != 3 || m_localPlayerId >= 0)
+        return;
+    int const t = EventNow();
+    // The first turn comes a switch time after the start.
+    if (t > std::max(m_lastInputTime, m_matchStartTime) + DemoSwitchTime)
+    {
+        SwitchCamera();
+        m_lastInputTime = t;
+    }
 }

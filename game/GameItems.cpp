@@ -150,7 +150,10 @@ void Game::ClientItemCollected(GameMessage const& message)
         return;
     Item const item =
         MakeItem(GameListElement::ConvertNumberToElement(char(message.mValue & 0xFF)));
-    player->AddToInventory(item);
+    // The host sends the find also when the inventory was full; then it
+    // counts nothing and plays nothing, and neither does the mirror.
+    if (!player->AddToInventory(item))
+        return;
     ++m_playerStats[id].itemsFound;
     if (item.gold)
     {

@@ -49,6 +49,9 @@ double FacingAngle(BasicPlayer::vec2 const& d)
 void Game::CreatePlayers()
 {
     m_matchStartTime = 0;
+    m_timeLeft = 0;
+    // Nobody has won this match yet, whoever won the last one.
+    m_winnerId = -1;
     m_playerStats.clear();
     m_localPlayerId = -1;
     // No search of an earlier match may survive into this one.
@@ -115,8 +118,17 @@ void Game::CreatePlayers()
         m_playerStats[o.id] = stats;
     }
     m_playerOptions.clear();
-    GameLinks::Hud::Installed().SetPlayer(local, m_localPlayerId, true);
-    m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
+    // With no player at this machine (a watched match, the demo) the view
+    // and the HUD follow the player of the lowest id.
+    BasicPlayer* followed = local;
+    int followedId = m_localPlayerId;
+    if (!local && !m_players.empty())
+    {
+        followed = m_players.begin()->second;
+        followedId = m_players.begin()->first;
+    }
+    GameLinks::Hud::Installed().SetPlayer(followed, followedId, true);
+    m_followedPlayerId = static_cast<unsigned char>(followedId);
 }
 
 BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character,

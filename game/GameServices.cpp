@@ -21,7 +21,10 @@ bool Game::IsUnderTotalEclipse(int id)
 
 void Game::UpdateWhoopieColors()
 {
-    traps::UpdateWhoopieColors(m_players, m_stations, m_whoopieStations, m_localPlayerId);
+    // As the player on the screen sees them: this machine's player, or the
+    // one the demo or a watched match follows.
+    traps::UpdateWhoopieColors(m_players, m_stations, m_whoopieStations,
+                               m_followedPlayerId == 255 ? -1 : int(m_followedPlayerId));
 }
 
 void Game::ResetStationColors()

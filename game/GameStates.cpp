@@ -10,6 +10,7 @@
 #include "platform/GameClock.h"
 #include "platform/InputMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -109,8 +110,13 @@ void Game::InGameUpdate()
             (this->*step)();
     if (m_aiUpdate)
         m_aiUpdate(&m_aiModule);
+    // A match has no time limit: the HUD's time box shows the whole seconds
+    // since this machine saw the match start, on the game clock (which
+    // stands still while a solo match is paused).
+    m_timeLeft = std::max(0, (EventNow() - m_matchStartTime) / 1000);
     GameLinks::Hud::Installed().Update(EventNow(), false);
     m_gameMessages.clear();
+    WatchUpdate();
     if (m_roundWon && EventNow() > m_stateTime + WinShowTime)
         EndCurrentGame();
 }

@@ -765,30 +765,6 @@ def make_arrow(colour):
     return c
 
 
-def make_minimap():
-    s = 192
-    c = R.Canvas(s, s)
-    c.draw(R.rrect(s / 2, s / 2, s - 2, s - 2, 10), (44, 66, 52), 0.92, BONE, 2.0)
-    road = (70, 72, 84)
-    for v in (48, 96, 144):
-        c.draw(R.rect(v - 7, 6, v + 7, s - 6), road)
-        c.draw(R.rect(6, v - 7, s - 6, v + 7), road)
-    for v in (48, 96, 144):
-        for k in range(8, s - 8, 14):
-            c.draw(R.rect(v - 1, k, v + 1, k + 6), BONE_DARK, 0.6)
-            c.draw(R.rect(k, v - 1, k + 6, v + 1), BONE_DARK, 0.6)
-    roofs = [PUMPKIN_DARK, WITCH, BLOOD, NIGHT_LIGHT, (120, 80, 50)]
-    n = 0
-    for bx in (24, 72, 120, 168):
-        for by in (24, 72, 120, 168):
-            for dx, dy in ((-9, -8), (9, 8)):
-                col = roofs[n % len(roofs)]
-                n += 1
-                c.draw(R.rrect(bx + dx, by + dy, 12, 11, 2), col, 1.0, INK, 1.0)
-    c.draw(R.circle(s / 2, s / 2, 9), PUMPKIN, 1.0, INK, 1.5)
-    return c
-
-
 # ---------------------------------------------------------------------------
 def night_scene(w, h):
     """The splash: a moonlit street of porches under the title."""
@@ -909,7 +885,7 @@ def main():
     save(make_arrow(PUMPKIN), "gui", "hud-playerarrow.png")
     save(make_arrow(BONE), "gui", "hud-otherarrow.png")
 
-    save(make_minimap(), "gui", "minimap.png")
+    # The minimap is drawn from the level by make_level.py.
     dots = {"red": KIND_COLOURS["red"], "green": KIND_COLOURS["green"],
             "yellow": KIND_COLOURS["yellow"], "purple": KIND_COLOURS["purple"],
             "blue": KIND_COLOURS["blue"], "orange": KIND_COLOURS["orange"], "white": WHITE}

@@ -11,6 +11,9 @@
   waypoint_links.txt     the same waypoints in level units with their links
   walls_*.txt            wall boxes ("Vertices:" entries, inches)
 
+and the HUD's minimap of the level, resources/gui/minimap.png (see
+level_minimap.py).
+
 The layout: a cul-de-sac with the drop box painted at its centre, seven
 houses round it and two along the street that leaves it to the south, all
 fenced in. Level units are metres; model files are in inches, z up, and a
@@ -22,7 +25,9 @@ waypoint file is built from it."""
 import math
 import os
 
+import gui_raster
 import level_art
+import level_minimap
 from pnglib import Rand, fmt, out_path
 
 INCH = 39.37
@@ -428,6 +433,7 @@ def ground_height(x, y):
 
 
 DROP_ZONE_R = 3.2
+DROP_BOX_R = 3.0      # the game stands its drop box at the level's centre with this radius
 
 
 def ground(regions):
@@ -799,6 +805,15 @@ def main():
     scn += ["<AI_Nodes>", rel("ai_nodes.txt")]
     scn += ["<Bounding_Boxes>"] + [rel("walls_%s.txt" % g) for g in sorted(walls.files)]
     write(rel("suburbs.scn"), "\n".join(scn) + "\n")
+
+    ground_seen = [("porch", p) for p in porches] + [("concrete", p) for p in concrete] + \
+        [("asphalt", p) for p in asphalt]
+    house_boxes = [Walls.corners(b) for b in walls.files["houses"] if "porch" not in b[0]]
+    assert len(house_boxes) == len(houses)
+    tree_boxes = [Walls.corners(b) for b in walls.files["props"] if b[0].startswith("tree")]
+    picture = level_minimap.draw(2 * HALF, 2 * HALF, FENCE, ground_seen, house_boxes, tree_boxes,
+                                 drop_box, DROP_BOX_R)
+    gui_raster.save(picture, out_path("resources", "gui", "minimap.png"))
     print("ground meshes %d, objects %d, triangles %d (ground %d), waypoints %d, links %d, walls %d"
           % (len(ground_entries), len(mesh_entries), triangles, ground_triangles, len(nodes), len(links),
              len(walls.all())))

@@ -75,6 +75,11 @@ void FrontEndGameLink::TogglePauseOfTheGame()
     m_game.TogglePauseOfTheGame();
 }
 
+int FrontEndGameLink::WinnerId() const
+{
+    return m_game.m_winnerId;
+}
+
 int FrontEndGameLink::CurrentState() const
 {
     return m_game.CurrentState();

@@ -34,6 +34,7 @@ public:
     InGamePlayerStats PlayerStats(int id) override;
     std::vector<std::pair<int, std::string>> Players() const override;
     std::string LocalPlayerName() const override;
+    int WinnerId() const override;
     void TogglePauseOfTheGame() override;
     int CurrentState() const override;
     bool DemoFlag() const override;

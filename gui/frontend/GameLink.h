@@ -17,7 +17,9 @@
 // - The match figures: LocalPlayerId; NumPlayerStats (entries of the
 //   statistics map); PlayerStats(id), which adds an all-zero entry for an
 //   id without one; Players, the players' ids and names in ascending id
-//   order; LocalPlayerName, empty when there is no local player.
+//   order; LocalPlayerName, empty when there is no local player; WinnerId,
+//   the id of the player who won the match just played, -1 when nobody did
+//   (the null game and stand-ins that do not say answer -1).
 // - TogglePauseOfTheGame, CurrentState (7 is the attract-mode menu),
 //   DemoFlag / SetDemoFlag, MenuPageName and RestartThemeMusic serve the
 //   pause and statistics pages.
@@ -76,6 +78,7 @@ public:
     virtual InGamePlayerStats PlayerStats(int id) = 0;
     virtual std::vector<std::pair<int, std::string>> Players() const = 0;
     virtual std::string LocalPlayerName() const = 0;
+    virtual int WinnerId() const { return -1; }
     virtual void TogglePauseOfTheGame() = 0;
     virtual int CurrentState() const = 0;
     virtual bool DemoFlag() const = 0;

@@ -6,6 +6,7 @@
 
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
+#include "gui/ZBText.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileManager.h"
 
@@ -22,6 +23,22 @@ void SetLabel(std::string const& id, std::string const& text)
 {
     if (ZBLabel* const label = ZBMenu::GetMenu()->widget<ZBLabel>(id))
         label->setText(text);
+}
+
+// The same in bold or plain type. The label draws its text again only when
+// the text changes, so a change of weight alone goes through an empty text.
+void SetLabel(std::string const& id, std::string const& text, bool bold)
+{
+    ZBLabel* const label = ZBMenu::GetMenu()->widget<ZBLabel>(id);
+    if (!label)
+        return;
+    if (label->text()->bold() != bold)
+    {
+        label->text()->setBold(bold);
+        if (label->text()->text() == text)
+            label->setText("");
+    }
+    label->setText(text);
 }
 
 std::string Percent(int part, int whole)
@@ -90,6 +107,8 @@ void UpdateStatsPage()
     static char const* const suffixes[6] = {
         " name lbl",        " gag success lbl",    " search percentage lbl",
         " search time lbl", " items obtained lbl", " items collected lbl"};
+    // The winner's row stands out in bold type.
+    int const winner = game.WinnerId();
     int n = 0;
     for (auto const& player : game.Players())
     {
@@ -113,12 +132,12 @@ void UpdateStatsPage()
                                       std::to_string(s.itemsFound),
                                       std::to_string(s.itemsDelivered)};
         for (int k = 0; k < 6; ++k)
-            SetLabel(prefix + suffixes[k], texts[k]);
+            SetLabel(prefix + suffixes[k], texts[k], player.first == winner);
         ++n;
     }
     for (; n <= 7; ++n)
         for (char const* suffix : suffixes)
-            SetLabel("stats - player " + std::to_string(n) + suffix, "");
+            SetLabel("stats - player " + std::to_string(n) + suffix, "", false);
 }
 
 void HandlePauseResumeClicked()

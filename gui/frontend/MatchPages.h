@@ -10,6 +10,8 @@ namespace GUI
 
 // Never throws; without a selected profile the page stays as it was.
 void UpdatePausePage();
+// The winner's row (GameLink::WinnerId) is set in bold type, every other in
+// plain type.
 void UpdateStatsPage();
 void HandlePauseResumeClicked();
 // Queues one PlayerQuit of the local player to everyone, this copy

@@ -80,6 +80,7 @@ public:
     InGamePlayerStats PlayerStats(int id) override { return stats[id]; }
     std::vector<std::pair<int, std::string>> Players() const override { return players; }
     std::string LocalPlayerName() const override { return localName; }
+    int WinnerId() const override { return winner; }
     void TogglePauseOfTheGame() override { ++toggles; }
     int CurrentState() const override { return state; }
     bool DemoFlag() const override { return demo; }
@@ -97,6 +98,7 @@ public:
     std::map<int, InGamePlayerStats> stats;
     std::vector<std::pair<int, std::string>> players;
     std::string localName;
+    int winner = -1;
     int toggles = 0;
     int state = 0;
     bool demo = false;

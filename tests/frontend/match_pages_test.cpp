@@ -1,7 +1,9 @@
 // The pause page and the statistics page after a match.
 #include "LobbyFixture.h"
 
+#include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
+#include "gui/ZBText.h"
 #include "gui/frontend/MatchPages.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,44 @@ TEST_F(MatchPagesTest, PlayersFillTheRowsInIdOrderAndTheRestAreEmptied)
     EXPECT_EQ(LabelText("stats - player 2 name lbl"), "Five");
     for (int row = 3; row <= 7; ++row)
         EXPECT_EQ(LabelText("stats - player " + std::to_string(row) + " name lbl"), "") << row;
+}
+
+TEST_F(MatchPagesTest, TheWinnersRowAloneIsSetInBold)
+{
+    // Computer players all bear one name: the row itself says who won.
+    m_game.players = {{0, "AI Player"}, {3, "AI Player"}, {5, "AI Player"}};
+    for (int id : {0, 3, 5})
+        Figures(id, 0, 0, 0, 0, 0);
+    static char const* const figures[] = {
+        " name lbl",        " gag success lbl",    " search percentage lbl",
+        " search time lbl", " items obtained lbl", " items collected lbl"};
+    auto bold = [](int row)
+    {
+        int count = 0;
+        for (char const* figure : figures)
+        {
+            std::string const id = "stats - player " + std::to_string(row) + figure;
+            GUI::ZBLabel const* const label = GUI::ZBMenu::GetMenu()->widget<GUI::ZBLabel>(id);
+            count += label && label->text()->bold();
+        }
+        return count;
+    };
+    struct Case
+    {
+        int winner;
+        int boldRow; // -1: none
+    };
+    // Filled again for another winner, the same texts change their weight.
+    for (Case const c : {Case{3, 1}, Case{5, 2}, Case{-1, -1}, Case{0, 0}})
+    {
+        m_game.winner = c.winner;
+        GUI::UpdateStatsPage();
+        for (int row = 0; row < 8; ++row)
+            EXPECT_EQ(row == c.boldRow ? 6 : 0, bold(row))
+                << "winner " << c.winner << ", row " << row;
+        EXPECT_EQ("AI Player", LabelText("stats - player 1 name lbl"));
+        EXPECT_EQ("0", LabelText("stats - player 2 items collected lbl"));
+    }
 }
 
 TEST_F(MatchPagesTest, APlayerWithoutFiguresStillSeesTheBindings)

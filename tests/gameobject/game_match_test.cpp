@@ -2,6 +2,7 @@
 #include "game_support.h"
 
 #include "game/ControlSource.h"
+#include "game/links/HudGameView.h"
 #include "profiles/Profile.h"
 
 namespace
@@ -200,6 +201,40 @@ TEST_F(MatchTest, ASoloPauseFreezesTheClockUntilTheResume)
     EXPECT_TRUE(OnPage("In-Game"));
     EXPECT_FALSE(m_game->m_paused);
     EXPECT_TRUE(m_hud.extra);
+}
+
+TEST_F(MatchTest, TheTimeBoxCountsTheSecondsSinceTheStartOnTheHostAndOnAClient)
+{
+    // The host sees its own start message come back; a client (slot 2)
+    // counts from the moment the host's start reached it.
+    for (int local : {0, 2})
+    {
+        SCOPED_TRACE(local == 0 ? "host" : "client");
+        RunningMatch(6, 3);
+        m_game->m_localPlayerId = local;
+        m_game->m_networkSlot = local;
+        Links::HudGameView const seen(*m_game);
+        SetTime(2300);
+        Message(29, 0);
+        m_game->StartGameMatch();
+        ASSERT_EQ(3, m_game->m_state);
+        struct Case
+        {
+            int ms;
+            int seconds;
+        };
+        for (Case const c :
+             {Case{2300, 0}, Case{3299, 0}, Case{3300, 1}, Case{12299, 9}, Case{67300, 65}})
+        {
+            SetTime(c.ms);
+            int const updates = m_hud.updates;
+            m_game->InGameUpdate();
+            EXPECT_EQ(updates + 1, m_hud.updates);
+            EXPECT_EQ(c.seconds, seen.TimeLeft()) << "at " << c.ms << " ms";
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MatchTest, ResumingInTheCountdownBringsTheCountdownPageBack)

@@ -477,6 +477,22 @@ TEST_F(EventsTest, AClientSwapsGagsAndInventoriesOfAnExchange)
     EXPECT_EQ(1, P(2).mInventory.front().element.kind);
 }
 
+TEST_F(EventsTest, AClientCountsAFindOnlyWhenItFitsTheInventoryAsTheHostDoes)
+{
+    Players(2);
+    for (int i = 0; i < 5; ++i)
+        P(0).AddToInventory(Thing(1, i));
+    GameMessage const find = Event(ItemCollected, 0, 0x23, {2});
+    ClientStep(find);
+    EXPECT_EQ(5u, P(0).mInventory.size());
+    EXPECT_EQ(0, m_game->m_playerStats[0].itemsFound) << "a full inventory finds nothing";
+    EXPECT_TRUE(m_sound.effects.empty());
+    ClientStep(Event(ItemCollected, 1, 0x23, {2}));
+    EXPECT_EQ(1u, P(1).mInventory.size());
+    EXPECT_EQ(1, m_game->m_playerStats[1].itemsFound);
+    EXPECT_EQ(std::vector<std::string>{"Collect Item"}, m_sound.effects);
+}
+
 TEST_F(EventsTest, MatchMessagesFromAnotherClientAreRemovedUnread)
 {
     Players(3);
