@@ -137,6 +137,7 @@ void Game::GameInitialize(int, char**)
 
     if (sound.Available())
     {
+        sound.MakeMusic(m_musicSource, m_musicData);
         sound.PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
         m_musicTimer.stop();
     }

@@ -19,6 +19,7 @@ std::string const MUSICPATH = "resources/audio/music/";
 std::string const SFXPATH = "resources/audio/effects/";
 
 cStaticSound* cStaticSound::mInstance = nullptr;
+float cStaticSound::mVolume = 1.0f;
 
 namespace
 {
@@ -164,6 +165,17 @@ float cStaticSound::EffectGain(cSoundLocation const& listener, double x, double 
     return gain;
 }
 
+void cStaticSound::SetVolume(float gain)
+{
+    SoundLock lock;
+    mVolume = gain < 0.0f ? 0.0f : gain;
+}
+
+float cStaticSound::Volume()
+{
+    return mVolume;
+}
+
 void cStaticSound::PlaySound(std::string const& name, double x, double y, double z, bool loop)
 {
     SoundLock lock;
@@ -217,7 +229,9 @@ void cStaticSound::PlaySound(std::string const& name, double x, double y, double
             // Without a sound device there is no listener to weaken the effect
             // by distance: it plays at full gain.
         }
-        alSourcef(entry.first, AL_GAIN, gain);
+        alSourcef(entry.first, AL_GAIN, gain * mVolume);
+#else
+        alSourcef(entry.first, AL_GAIN, mVolume);
 #endif
         alSourcePlay(entry.first);
         return;
