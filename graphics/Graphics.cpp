@@ -2,6 +2,10 @@
 
 #include "graphics/Image.h"
 
+#include <cstdio>
+#include <mutex>
+#include <set>
+
 namespace Render
 {
 
@@ -47,8 +51,15 @@ Texture::Image* Graphics::LoadImageInternal(std::string const& path)
     {
         return Texture::Image::LoadTheImage(path);
     }
-    catch (Texture::Image::ImageLoadException const&)
+    catch (Texture::Image::ImageLoadException const& error)
     {
+        // Once per file: many widgets may share one picture.
+        static std::mutex reportedLock;
+        static std::set<std::string> reported;
+        std::lock_guard<std::mutex> const hold(reportedLock);
+        if (reported.insert(path).second)
+            std::fprintf(stderr, "Cannot read the picture %s: %s\n", path.c_str(),
+                         error.GetMessage().c_str());
         return nullptr;
     }
 }

@@ -1,5 +1,6 @@
 #include "sound/cStaticSound.h"
 
+#include "platform/RegularFile.h"
 #include "sound/SoundLock.h"
 #include "sound/VorbisDecode.h"
 #include "sound/cSoundMgr.h"
@@ -130,6 +131,13 @@ cStaticSound::cStaticSound() : mPool(kPoolSize, std::make_pair(0u, 0u))
         entry.first = source;
     }
     alDistanceModel(AL_INVERSE_DISTANCE);
+
+    // A file cut short still plays what it holds, so say which one it is
+    // here, once; a missing one is said whenever it is played.
+    for (auto const& effect : mSoundMap)
+        if (Platform::IsRegularFile(effect.second) && !OggFileEndsWhole(effect.second))
+            std::cerr << "The sound effect file " << effect.second
+                      << " is cut short or not Ogg Vorbis" << std::endl;
 }
 
 cStaticSound::~cStaticSound()
