@@ -2,10 +2,6 @@
 
 #include "graphics/Image.h"
 
-#include <cstdio>
-#include <mutex>
-#include <set>
-
 namespace Render
 {
 
@@ -51,15 +47,8 @@ Texture::Image* Graphics::LoadImageInternal(std::string const& path)
     {
         return Texture::Image::LoadTheImage(path);
     }
-    catch (Texture::Image::ImageLoadException const& error)
+    catch (Texture::Image::ImageLoadException const&)
     {
-        // Once per file: many widgets may share one picture.
-        static std::mutex reportedLock;
-        static std::set<std::string> reported;
-        std::lock_guard<std::mutex> const hold(reportedLock);
-        if (reported.insert(path).second)
-            std::fprintf(stderr, "Cannot read the picture %s: %s\n", path.c_str(),
-                         error.GetMessage().c_str());
         return nullptr;
     }
 }

@@ -77,7 +77,7 @@ public:
     virtual WorldObject* CreateWorldObject(std::istream& stream) = 0;
     virtual FontFamily* LoadFontFamily(std::string const& path) = 0;
     virtual void ClearFontFamilies() = 0;
-    // Null when the file cannot be read or decoded (said once, see below).
+    // Null when the file cannot be read or decoded.
     virtual Texture::Image* LoadTheImage(std::string const& path) = 0;
     // Null for a size of 0 or less or a depth other than 8, 24 or 32.
     virtual Texture::Image* CreateImage(int width, int height, int bpp) = 0;
@@ -120,8 +120,7 @@ public:
 
 protected:
     // What the implementations make and free images with: bad sizes and
-    // unreadable files come back as null. An unreadable file is one stderr
-    // line naming it, the first time it is asked for.
+    // unreadable files come back as null, nothing is printed.
     static Texture::Image* CreateImageInternal(int width, int height, int bpp);
     static Texture::Image* LoadImageInternal(std::string const& path);
     static void DeleteImageInternal(Texture::Image* image);
