@@ -91,6 +91,7 @@ void c_AIMODULE::ClearAllData()
     m_KB.gamePlayers.clear();
     KB_ClearOutHotSpotInfo();
     m_Stopped = true;
+    m_Ticked = false;
 }
 
 namespace
@@ -216,6 +217,14 @@ void c_AIMODULE::UpdateAI()
 {
     if (m_Stopped)
         return;
+    // The steering turns by what the frame's length allows: the time since
+    // the last tick is the length of the frame its input will be used in.
+    unsigned const now = SDL::SDL_timer_func()();
+    if (m_Ticked && now > m_LastTickMs)
+        for (c_PLAYER& player : m_AIPlayers)
+            player.m_Reflex.SetFrameLength(static_cast<double>(now - m_LastTickMs));
+    m_LastTickMs = now;
+    m_Ticked = true;
     RefreshPlayers();
     AITalkToGame::ProcessGameMessages(m_KB.game);
     KB_UpdateKnowledgeBase();
@@ -284,8 +293,7 @@ void c_AIMODULE::KB_UpdateKnowledgeBase()
         unsigned const p = m_KB.PlayerIndexOfSlot(player.m_ID, 0xffffffffu);
         if (p >= n)
             continue;
-        player.m_Sensory.m_PositionX = xs[p];
-        player.m_Sensory.m_PositionY = ys[p];
+        player.m_Sensory.MoveTo(xs[p], ys[p]);
         for (std::size_t j = 0; j < n; ++j)
         {
             m_KB.playerPositions[j].x = xs[j];

@@ -6,7 +6,8 @@
 //
 // States: stopped and empty after construction; set up once it has the game,
 // its highway and its players; running from GameProvide_StartTheGame (with a
-// game set) until ClearAllData. While stopped the tick does nothing.
+// game set) until ClearAllData. While stopped the tick does nothing. Each
+// tick hands the time since the tick before to every player's steering.
 //
 // Players are named by slot id (0 to 7); CreateAIPlayer refuses an id of 8 or
 // more, since the slot maps have eight entries. The route builder's two
@@ -76,6 +77,10 @@ public:
     bool m_Stopped;
 
 private:
+    // The clock at the last tick, once there was one (the frame length).
+    unsigned m_LastTickMs = 0;
+    bool m_Ticked = false;
+
     // Re-reads the game's player list and slot map, and sizes the tables to
     // it, so that a player who left is never read through a stale pointer.
     void RefreshPlayers();

@@ -180,6 +180,12 @@ int GetHotSpotData(void* game, s_AIK_HOTSPOTINFO* info, unsigned index)
     return 1;
 }
 
+bool SearchSequenceRunning(std::vector<void*> const& players, unsigned index)
+{
+    AIPlayerView const* p = PlayerAt(players, index);
+    return p && p->SearchPosition() < p->SearchSequence().size();
+}
+
 unsigned GetNextSearchSequenceAction(void* game, std::vector<void*> const& players, unsigned index,
                                      Timer* timer)
 {

@@ -67,6 +67,8 @@ void GetBBWallNormal(void* game, unsigned wallBox, unsigned cornerA, unsigned co
 // 1 when filled (x, y, kind), 0 past the last one.
 int GetHotSpotData(void* game, s_AIK_HOTSPOTINFO* info, unsigned index);
 // The next key of the player's search at the pace of the timer.
+// Whether the player has a key sequence running (a search, a knock, a trap).
+bool SearchSequenceRunning(std::vector<void*> const& players, unsigned index);
 unsigned GetNextSearchSequenceAction(void* game, std::vector<void*> const& players, unsigned index,
                                      Timer* timer);
 double GetPlayerCollisionRadius(std::vector<void*> const& players, unsigned index);

@@ -116,8 +116,7 @@ bool c_PLAYER::c_PLAN::LP_Task_FollowLocalPathing(s_AIKNOWLEDGEBASE* kb, unsigne
     if (k >= n)
         return false;
     s_AIMAPPOINT const& point = m_LocalPath[k];
-    if (AITalkToGame::FindDistance(sensory->m_PositionX, sensory->m_PositionY, point.x, point.y) <=
-        arrival)
+    if (sensory->StepReached(point.x, point.y, arrival))
     {
         // The first point of a fresh path is where the player stood: only
         // reaching a later one is progress.
@@ -128,11 +127,17 @@ bool c_PLAYER::c_PLAN::LP_Task_FollowLocalPathing(s_AIKNOWLEDGEBASE* kb, unsigne
     }
     if (RunsOut(memory->m_PathRecheckTimer))
     {
-        // A walk that keeps needing new paths without reaching a point is
-        // stuck behind something the search cannot see past.
+        // A walk that keeps needing new paths without reaching a point gives
+        // its plan up where it stands; the next plan starts from the
+        // waypoint nearest the player.
         if (++m_Rechecks > MaxRechecksWithoutProgress)
         {
-            HandleGettingStuck(memory);
+            m_Rechecks = 0;
+            m_CandidateRoutes.clear();
+            m_NewRoutes.clear();
+            m_NeedLocalPath = false;
+            m_NeedLegPath = true;
+            EndPlan(memory);
             return true;
         }
         if (onHighway)
@@ -206,8 +211,12 @@ void c_PLAYER::c_PLAN::GetToHotSpot(s_AIKNOWLEDGEBASE* kb, unsigned index, c_MEM
         }
         return;
     case 4:
+        // A gag station hands its gag at once, but one carrying a trap
+        // answers the press with the trap's key sequence: type it as any
+        // search, so the player is freed (a station without one has no
+        // sequence running and the next step ends at once).
         reflex->GetHotSpotItem();
-        memory->m_PlanStep = p == 6 ? 6 : 5;
+        memory->m_PlanStep = 5;
         return;
     case 5:
         if (reflex->EnterSearchSequence(kb, index, &memory->m_SearchKeyTimer))

@@ -221,6 +221,15 @@ bool c_PLAYER::CarryOutCurrentPlan(double, double)
 {
     unsigned const p = PlayerIndex();
     int const plan = m_Memory.m_PlanCode;
+    // A key sequence the player did not set out to type (a trap it walked
+    // into pressing at a station) holds it still until it is typed: type it
+    // before the plan goes on.
+    if (m_KnowledgeBase && !(plan >= 0 && plan <= 7 && m_Memory.m_PlanStep == 5) &&
+        AITalkToGame::SearchSequenceRunning(m_KnowledgeBase->gamePlayers, p))
+    {
+        m_Reflex.EnterSearchSequence(m_KnowledgeBase, p, &m_Memory.m_SearchKeyTimer);
+        return false;
+    }
     if (plan == 8)
         m_Plan.GetToDropBox(m_KnowledgeBase, p, &m_Personality, &m_Memory, &m_Sensory, &m_Reflex);
     else if (plan == 100)

@@ -18,8 +18,16 @@
 //
 // Plan codes: 255 none, 100 search, 0 to 8 go to the remembered spot of that
 // hot-spot kind. Every loop of the local search and the wall tracing is
-// bounded, and a player whose search or walk makes no progress gives up its
-// plan and is relocated by the game.
+// bounded; a local search that cannot get past an obstacle gives up its plan
+// and the player is relocated by the game. A walk that makes no progress
+// computes its path again when the path-recheck timer runs out.
+//
+// Steering does not depend on the frame length: the reflex layer turns by at
+// most what the last frame's length allows (a turn of 0.033 per 33 ms, half a
+// turn a second) and never past the goal, and walks once the goal lies
+// within a fixed angle of its facing. A point of a path is reached when the
+// player's last step passed within its arrival window, so a long step
+// cannot overshoot it.
 #pragma once
 
 #include "ai/AIKnowledgeBase.h"
@@ -137,6 +145,18 @@ public:
         double m_CloseThreshold = 0.0;
         double m_PositionX = 0.0;
         double m_PositionY = 0.0;
+        // Where the player stood at the tick before (its last step runs
+        // from there to the position); m_HasPrevious is clear until then.
+        double m_PreviousX = 0.0;
+        double m_PreviousY = 0.0;
+        bool m_HasPrevious = false;
+        bool m_Placed = false;
+        // Moves the position to (x, y), keeping the old one as the previous.
+        void MoveTo(double x, double y);
+        // Whether the last step passed within `radius` of (x, y): the step's
+        // segment, or the position alone when there is no step yet or the
+        // step is longer than a walk can be (a relocation).
+        bool StepReached(double x, double y, double radius) const;
     };
 
     class c_REFLEX
@@ -148,8 +168,15 @@ public:
         void GetMeToThisPosition(s_AIKNOWLEDGEBASE* kb, unsigned index, c_SENSORY* sensory,
                                  double x, double y);
         // The second half of the steering rule: walk (and maybe boost) when
-        // the turn t is strictly inside +-0.033, turn by t in any case.
-        void SteerWithTurn(s_AIKNOWLEDGEBASE* kb, unsigned index, double t);
+        // the turn t is strictly inside +-0.033, turn by t in any case. The
+        // turn pressed is t scaled by the frame length (m_FrameMs over
+        // NominalFrameMs) and, with a `limit` of 0 or more, no larger than
+        // that angle (in half turns, the unit of a turn) so it cannot turn
+        // past the goal.
+        void SteerWithTurn(s_AIKNOWLEDGEBASE* kb, unsigned index, double t, double limit = -1.0);
+        // Sets the length of the frame the next turn is pressed for, in
+        // milliseconds; kept within 1 .. LongestFrameMs.
+        void SetFrameLength(double ms);
         bool EnterSearchSequence(s_AIKNOWLEDGEBASE* kb, unsigned index, Timer* keyTimer);
         void DropItemsInDropBox() { m_Action = 1; }
         void GetHotSpotItem() { m_Action = 1; }
@@ -165,14 +192,21 @@ public:
         int m_Right = 0;
         bool m_Boosting = true;
         int m_Down = 0;
+
+        // The frame length the turn rule's numbers are made for, and the
+        // longest frame a turn is scaled to (a longer one is a hitch).
+        static constexpr double NominalFrameMs = 33.0;
+        static constexpr double LongestFrameMs = 330.0;
+        double m_FrameMs = NominalFrameMs;
     };
 
     class c_PLAN
     {
     public:
         // The give-up rules beyond the route list limit: a local search that
-        // has run this many passes, and a walk whose path had to be computed
-        // again this many times in a row without reaching a point.
+        // has run this many passes (the player is relocated), and a walk
+        // whose path had to be computed again this many times in a row
+        // without reaching a point (the plan ends, the player stays).
         static constexpr unsigned MaxSearchPasses = 60;
         static constexpr unsigned MaxRechecksWithoutProgress = 4;
         // Tracing steps per branch and the route list limit of the search.

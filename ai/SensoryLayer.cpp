@@ -1,5 +1,12 @@
 #include "ai/Player.h"
 
+namespace
+{
+// No walk covers more than this in one frame (a boosted step of a frame as
+// long as the steering allows is under 2): a longer jump is a relocation.
+double const LongestStep = 2.0;
+} // namespace
+
 void c_PLAYER::c_SENSORY::Initialize()
 {
     for (std::vector<e_PROXIMITY>& list : m_HotSpotProximity)
@@ -65,4 +72,35 @@ unsigned c_PLAYER::c_SENSORY::FindClosestWaypoint(s_AIKNOWLEDGEBASE const* kb, d
         }
     }
     return result;
+}
+
+void c_PLAYER::c_SENSORY::MoveTo(double x, double y)
+{
+    m_PreviousX = m_PositionX;
+    m_PreviousY = m_PositionY;
+    m_HasPrevious = m_Placed;
+    m_Placed = true;
+    m_PositionX = x;
+    m_PositionY = y;
+}
+
+bool c_PLAYER::c_SENSORY::StepReached(double x, double y, double radius) const
+{
+    double const ex = x - m_PositionX;
+    double const ey = y - m_PositionY;
+    if (ex * ex + ey * ey <= radius * radius)
+        return true;
+    if (!m_HasPrevious)
+        return false;
+    double const sx = m_PositionX - m_PreviousX;
+    double const sy = m_PositionY - m_PreviousY;
+    double const length2 = sx * sx + sy * sy;
+    if (length2 <= 0.0 || length2 > LongestStep * LongestStep)
+        return false;
+    // The point of the step nearest (x, y).
+    double u = ((x - m_PreviousX) * sx + (y - m_PreviousY) * sy) / length2;
+    u = u < 0.0 ? 0.0 : u > 1.0 ? 1.0 : u;
+    double const dx = m_PreviousX + u * sx - x;
+    double const dy = m_PreviousY + u * sy - y;
+    return dx * dx + dy * dy <= radius * radius;
 }

@@ -1,6 +1,7 @@
 // The option words the game understands. The shipped program hands over
 // its own fixed list; any caller may pass others.
 #include "game/Game.h"
+#include "game/PlayerRandom.h"
 
 #include "platform/GameWindow.h"
 
@@ -49,7 +50,7 @@ void Game::HandleArguments(int argc, char** argv)
         else if (std::strcmp(word, "-nocountdown") == 0)
             m_skipCountdown = true;
         else if (std::strcmp(word, "-srand") == 0)
-            std::srand(static_cast<unsigned int>(std::time(nullptr)));
+            PlayerRandom::Seed(PlayerRandom::SeedClock());
         else if (std::strcmp(word, "-drop") == 0)
         {
         }

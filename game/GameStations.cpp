@@ -25,14 +25,14 @@ std::size_t const MaxDoors = 2;
 std::size_t const MaxGagStations = 5;
 double const StationSize = 1.5;
 
-// A shuffle of 0 .. n-1 with the shuffle draws of the platform.
+// A shuffle of 0 .. n-1 with the shuffle draws of the platform (lrand48).
 std::vector<int> ShuffledSpots(std::size_t n)
 {
     std::vector<int> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = static_cast<int>(i);
     for (std::size_t k = 1; k < n; ++k)
-        std::swap(order[k], order[PlayerRandom::Next() % (k + 1)]);
+        std::swap(order[k], order[lrand48() % (k + 1)]);
     return order;
 }
 
@@ -340,8 +340,7 @@ void Game::HandleStartMessage(GameNetworkMessage const& message)
         }
         local->SetPorchlarkList(list);
         GameLinks::Hud::Installed().Update(0, false);
-        GameLinks::Hud::Installed().ShowPlarkListPage(true);
-        m_listPageShown = true;
+        ShowListPage(true);
         GUI::ZBMenu::GetMenu()->setPage("Countdown", true);
         m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
         break;

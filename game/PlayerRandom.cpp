@@ -1,9 +1,11 @@
 #include "game/PlayerRandom.h"
 
 #include <cstdlib>
+#include <ctime>
 
 std::function<int()> PlayerRandom::s_source;
 long PlayerRandom::s_draws = 0;
+std::function<unsigned()> PlayerRandom::s_seedClock;
 
 int PlayerRandom::Next()
 {
@@ -20,4 +22,20 @@ void PlayerRandom::Use(std::function<int()> source)
 long PlayerRandom::Draws()
 {
     return s_draws;
+}
+
+void PlayerRandom::Seed(unsigned seed)
+{
+    std::srand(seed);
+    srand48(static_cast<long>(seed));
+}
+
+unsigned PlayerRandom::SeedClock()
+{
+    return s_seedClock ? s_seedClock() : static_cast<unsigned>(std::time(nullptr));
+}
+
+void PlayerRandom::UseSeedClock(std::function<unsigned()> clock)
+{
+    s_seedClock = std::move(clock);
 }

@@ -4,6 +4,12 @@
 // called, so the order of draws is part of their behaviour. By default each
 // draw is std::rand(); tests install a script of their own and can count
 // the draws. Main thread only.
+//
+// Seed: one seed decides a match. It seeds both of the game's generators,
+// std::rand (the players, the gags, the computer players) and lrand48 (the
+// shuffles of start order, stations, bundles and places), as the "-srand"
+// option does with the seed clock (time(nullptr) unless a test installs its
+// own).
 #pragma once
 
 #include <functional>
@@ -18,7 +24,15 @@ public:
     // How many draws were made since the last Use.
     static long Draws();
 
+    // Seeds std::rand and lrand48 with `seed`.
+    static void Seed(unsigned seed);
+    // The seed "-srand" takes: the clock's seconds, or what `clock` answers
+    // (an empty function restores the clock).
+    static unsigned SeedClock();
+    static void UseSeedClock(std::function<unsigned()> clock);
+
 private:
     static std::function<int()> s_source;
     static long s_draws;
+    static std::function<unsigned()> s_seedClock;
 };

@@ -183,7 +183,9 @@ TEST(PlayerPlan, AWalkThatNeverArrivesGivesUp)
         Platform::AdvanceFixedTicks(500);
         p.m_Plan.LP_Task_FollowLocalPathing(m.KB(), 0, &p.m_Memory, &p.m_Sensory, &p.m_Reflex, 80.0,
                                             60.0, false, false);
-        gaveUp = p.m_Plan.m_Stuck;
+        gaveUp = p.m_Memory.m_PlanCode == 255;
+        // Giving the walk up never has the game move the player.
+        EXPECT_FALSE(p.m_Plan.m_Stuck);
     }
     EXPECT_TRUE(gaveUp);
     Platform::UseRealTicks();

@@ -1,0 +1,234 @@
+#include "support/AIMatch.h"
+
+#include "support/GuiTeardown.h"
+#include "support/SizedWindow.h"
+#include "support/TemporaryFolder.h"
+
+#include "game/GagStation.h"
+#include "game/Game.h"
+#include "game/GameLinks.h"
+#include "game/Hotspot.h"
+#include "game/PlayerRandom.h"
+#include "game/Station.h"
+#include "graphics/null/NullGraphics.h"
+#include "platform/GameClock.h"
+#include "platform/InputMgr.h"
+#include "platform/Ticks.h"
+#include "profiles/ProfileManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace ai_match
+{
+namespace
+{
+
+unsigned const ClockStart = 5000;
+// Further than any step of a frame the steering allows.
+double const LongestStep = 2.0;
+
+struct QuietHud : GameLinks::Hud
+{
+    void Update(int, bool) override {}
+    void ShowExtraHUD(bool) override {}
+    void ShowLeaderBoard(bool) override {}
+    void ShowPlarkListPage(bool) override {}
+    void SetPlayer(BasicPlayer*, int, bool) override {}
+    void AddPressAnyKey() override {}
+    void SetMiniMap(std::string const&, double, double) override {}
+    void SetupLeaderBoard() override {}
+    void Delete() override {}
+};
+
+struct QuietSound : GameLinks::Sound
+{
+    bool Available() override { return false; }
+    void PlayMusic(std::string const&, bool) override {}
+    void StopMusic() override {}
+    bool MusicStopped() override { return false; }
+    bool UpdateStreams() override { return false; }
+    void PlayEffect(std::string const&, float, float, float) override {}
+    void PlaceListener(float const*, float const*, float const*) override {}
+    void Shutdown() override {}
+};
+
+struct QuietFrontEnd : GameLinks::FrontEnd
+{
+    void CreateLobby() override {}
+    void UpdateLobby() override {}
+    void FreeLobbyPage() override {}
+    void RestoreLastState() override {}
+    void SetPlayerLimit(int) override {}
+    void UpdateStatsPage() override {}
+    void UpdatePausePage() override {}
+    void DestroyLobby() override {}
+};
+
+void SetTime(int ms)
+{
+    Platform::SetFixedTicks(ClockStart + static_cast<unsigned>(ms));
+}
+
+void FreeMatch(Game& game)
+{
+    for (auto& entry : game.m_players)
+        delete entry.second;
+    game.m_players.clear();
+    for (std::vector<Station*>* list : {&game.m_stations, &game.m_doors, &game.m_whoopieStations})
+    {
+        for (Station* s : *list)
+            delete s;
+        list->clear();
+    }
+    for (GagStation* g : game.m_gagStations)
+        delete g;
+    game.m_gagStations.clear();
+    delete game.m_dropBox;
+    game.m_dropBox = nullptr;
+    game.m_level.FreeScene();
+}
+
+void TrapEveryGagStation(Game& game)
+{
+    for (GagStation const* gag : game.m_gagStations)
+    {
+        Station* const cushion = new Station();
+        cushion->m_Circle.radius = 1.5;
+        cushion->m_Hotspot.SetSize(1.5);
+        cushion->m_WhoopieOwner = 0;
+        cushion->m_Circle.center = gag->m_Circle.center;
+        game.m_whoopieStations.push_back(cushion);
+    }
+}
+
+} // namespace
+
+Figures PlayAIMatch(Options const& options)
+{
+    Figures f;
+    if (chdir(PORCHLARK_SOURCE_DIR) != 0)
+        return f;
+    // One HOME for every match of the process: the profiles keep the path.
+    static temporary_folder::TemporaryFolder const home("porchlark-aimatch");
+    std::string const savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    if (!home.Path().empty())
+        setenv("HOME", home.Path().c_str(), 1);
+
+    Platform::SetFixedTicks(ClockStart);
+    cTimer::DestroyTimer();
+    cTimer::GetTimer();
+    sized_window::SizedWindow window(800, 600);
+    Render::NullGraphics::Create();
+    QuietHud hud;
+    QuietSound sound;
+    QuietFrontEnd frontEnd;
+    {
+        std::unique_ptr<Game> game(new Game());
+        GameLinks::Hud::Install(&hud);
+        GameLinks::Sound::Install(&sound);
+        GameLinks::FrontEnd::Install(&frontEnd);
+        cProfileManager::GetProfileManager();
+
+        int const players = options.computers + 1;
+        if (options.throughSrandOption)
+        {
+            unsigned const seed = options.seed;
+            PlayerRandom::UseSeedClock([seed] { return seed; });
+            char program[] = "porchlark";
+            char srandOption[] = "-srand";
+            char* arguments[] = {program, srandOption};
+            game->HandleArguments(2, arguments);
+            PlayerRandom::UseSeedClock(nullptr);
+        }
+        else
+            PlayerRandom::Seed(options.seed);
+        game->SetPorchlarkListSize(options.listSize);
+        game->SetupSoloGame();
+        for (int id = 0; id < players; ++id)
+            game->m_playerOptions.push_back(Game::PlayerOption{static_cast<CharacterTypes>(id % 4),
+                                                               0, id == 0 ? 0 : 1, "p", id, 0});
+        game->m_state = 2;
+        game->m_countdownSetup = true;
+        SetTime(0);
+        game->Countdown();
+        f.startOrder = game->m_startOrder;
+        SetTime(5001);
+        game->Countdown();
+        if (options.trapGagStations)
+            TrapEveryGagStation(*game);
+
+        f.delivered.assign(players, 0);
+        f.collected.assign(players, 0);
+        f.endX.assign(players, 0.0);
+        f.endY.assign(players, 0.0);
+        f.relocations.assign(players, 0);
+        std::vector<BasicPlayer::vec2> last(players);
+        for (int id = 0; id < players && game->m_players.count(id); ++id)
+            last[id] = game->m_players[id]->m_Circle.center;
+
+        int time = 5001;
+        int const start = time;
+        while (game->m_state == 3 && !game->m_roundWon && time - start < options.limitMs)
+        {
+            time += options.frameMs;
+            SetTime(time);
+            game->GameUpdate();
+            ++f.frames;
+            if (game->m_state != 3)
+                break;
+            for (int id = 0; id < players; ++id)
+            {
+                BasicPlayer* const p = game->m_players[id];
+                if (!p)
+                    continue;
+                BasicPlayer::vec2 const d = p->m_Circle.center - last[id];
+                // A relocation puts the player on the first start location;
+                // a trick that moves every player is not one.
+                BasicPlayer::vec2 const r = p->m_Circle.center - game->m_level.StartLocation(0);
+                if (d[0] * d[0] + d[1] * d[1] > LongestStep * LongestStep &&
+                    r[0] * r[0] + r[1] * r[1] < 1e-6)
+                    ++f.relocations[id];
+                last[id] = p->m_Circle.center;
+                int const carried = p->CountListItems(true);
+                if (carried > f.collected[id])
+                    f.collected[id] = carried;
+            }
+            if (game->m_roundWon)
+            {
+                f.winMs = time - start;
+                f.winner = game->m_winnerId;
+            }
+        }
+        for (int id = 0; id < players; ++id)
+        {
+            BasicPlayer* const p = game->m_players[id];
+            if (!p)
+                continue;
+            f.delivered[id] = p->CountListItems(false);
+            f.endX[id] = p->m_Circle.center[0];
+            f.endY[id] = p->m_Circle.center[1];
+        }
+        FreeMatch(*game);
+        game.reset();
+    }
+    GameLinks::FrontEnd::Install(nullptr);
+    GameLinks::Sound::Install(nullptr);
+    GameLinks::Hud::Install(nullptr);
+    gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
+    cProfileManager::DestroyProfileManager();
+    Station::UnloadTexture();
+    GagStation::UnloadTextures();
+    Hotspot::UnloadTexture();
+    Render::Graphics::Destroy();
+    cTimer::DestroyTimer();
+    Platform::UseRealTicks();
+    if (!savedHome.empty())
+        setenv("HOME", savedHome.c_str(), 1);
+    return f;
+}
+
+} // namespace ai_match

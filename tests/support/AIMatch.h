@@ -1,0 +1,51 @@
+// A whole solo match on the authored suburb played by computer players,
+// frame by frame on the fixed clock with the null renderer, through
+// Game::GameUpdate, for the AI's tests and benchmark.
+//
+// Contract: PlayAIMatch runs from the source tree (it changes the working
+// directory there), seeds both random generators with `seed` as the "-srand"
+// option does, plays frames of `frameMs` until a player has won or
+// `limitMs` of game time have passed, and cleans up everything the match
+// made, the profile file in a temporary HOME included. Player 0 is a local
+// player nobody steers (it stands at its start); players 1 .. computers are
+// computer players. With `trapGagStations` a whoopie-cushion trap lies on
+// every gag station from the first frame. The clock is the real one again
+// afterwards. Main thread only; one match at a time.
+#pragma once
+
+#include <vector>
+
+namespace ai_match
+{
+
+struct Options
+{
+    unsigned seed = 1;
+    int frameMs = 20;
+    int computers = 3;
+    int listSize = 10;
+    int limitMs = 15 * 60 * 1000;
+    bool trapGagStations = false;
+    // Seed through the "-srand" option with a seed clock answering `seed`.
+    bool throughSrandOption = false;
+};
+
+struct Figures
+{
+    int winMs = -1;  // game time from the match start to the win; -1 none
+    int winner = -1; // the winner's id; -1 none
+    int frames = 0;
+    // By player id (0 .. computers): items delivered, items ever carried,
+    // where the player stood at the end, and how often it was relocated
+    // (a jump further than a step can go, onto the first start location).
+    std::vector<int> delivered;
+    std::vector<int> collected;
+    std::vector<double> endX;
+    std::vector<double> endY;
+    std::vector<int> relocations;
+    std::vector<int> startOrder;
+};
+
+Figures PlayAIMatch(Options const& options);
+
+} // namespace ai_match
