@@ -1,5 +1,6 @@
 #include "ai/AIMapWaypoints.h"
 
+#include <cstdio>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -191,5 +192,10 @@ bool LoadAIMapWayPoints(std::string const& path, std::vector<s_AIMAPWAYPOINTS>* 
     std::ifstream in(path);
     if (!in)
         return false;
-    return LoadAIMapWayPoints(in, list);
+    if (LoadAIMapWayPoints(in, list))
+        return true;
+    std::fprintf(stderr,
+                 "The waypoint file %s is damaged; the computer players keep the level's nodes\n",
+                 path.c_str());
+    return false;
 }

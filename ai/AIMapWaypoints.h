@@ -67,6 +67,8 @@ bool SaveAIMapWayPoints(std::string const& path, std::vector<s_AIMAPWAYPOINTS> c
 // True only for a whole, consistent file (see the contract above) followed by
 // white space to its end; false leaves *list untouched.
 bool LoadAIMapWayPoints(std::istream& in, std::vector<s_AIMAPWAYPOINTS>* list);
+// A file that is missing is false in silence (the level's nodes serve); one
+// that opens and is refused says so in one stderr line naming it.
 bool LoadAIMapWayPoints(std::string const& path, std::vector<s_AIMAPWAYPOINTS>* list);
 
 // The checks the reader applies to a list it has read, open to the route

@@ -115,7 +115,14 @@ void Game::GameInitialize(int, char**)
     window->SetTitle("Porchlark");
     window->SetIcon("resources/listicon.bmp");
 
-    GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
+    char const* const frontEnd = "resources/gui/frontend.xml";
+    GUI::ZBMenu::GetMenu()->MakeMenu(frontEnd);
+    if (!GUI::ZBMenu::GetMenu()->page(m_menuPage))
+    {
+        std::fprintf(stderr, "Porchlark: %s holds no \"%s\" page; the game cannot go on\n",
+                     frontEnd, m_menuPage.c_str());
+        throw StartUpFailure();
+    }
 
     // The shipped program takes its options from this fixed list alone.
     char program[] = "porchlark.exe";
@@ -137,6 +144,7 @@ void Game::GameInitialize(int, char**)
 
     if (sound.Available())
     {
+        sound.MakeMusic(m_musicSource, m_musicData);
         sound.PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
         m_musicTimer.stop();
     }

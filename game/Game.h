@@ -79,6 +79,11 @@ public:
     class GameOverException
     {
     };
+    // Thrown by GameInitialize when the first page file builds no main menu;
+    // the reason is on stderr already, in one line naming the file.
+    class StartUpFailure
+    {
+    };
 
     struct PlayerOption
     {

@@ -39,13 +39,18 @@ public:
 
     virtual ~Sound() {}
     virtual bool Available() = 0;
+    // Makes the music's source and sound data and keeps their ids in
+    // `source` and `data` (the game's own members), which every later music
+    // call then works on; without a device both are left as they are.
+    virtual void MakeMusic(int& /*source*/, int& /*data*/) {}
     // Loads `file` into the music source and plays it.
     virtual void PlayMusic(std::string const& file, bool looping) = 0;
     // Stops the music source and clears its looping.
     virtual void StopMusic() = 0;
     virtual bool MusicStopped() = 0;
     // The frame's step of the streamed music: false when there is no sound
-    // device (the program's link says so on stderr, once a frame).
+    // device (the program's link says so on stderr once, and again only
+    // after a device has come and gone).
     virtual bool UpdateStreams() = 0;
     // A named effect of the effect table, once, at (x, y, z) with y up.
     virtual void PlayEffect(std::string const& name, float x, float y, float z) = 0;

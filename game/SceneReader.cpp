@@ -309,7 +309,12 @@ void SceneReader::LoadResource(std::string const& file)
                       << "\" is not a power of two in size; its objects show their mesh's own"
                          " texture"
                       << std::endl;
+            m_Textures.push_back({id, m_PendingIndex});
+            return;
         }
+        if (id == Render::Graphics::NullResourceID)
+            std::cerr << "level: " << m_Name << ": cannot read the texture file \"" << file
+                      << "\"; its objects are drawn without it" << std::endl;
         m_Textures.push_back({id, m_PendingIndex});
         return;
     }

@@ -14,7 +14,8 @@
 // A damaged resource never ends the load: a mesh file the renderer cannot
 // read, or a level object the renderer refuses, is said in one line naming
 // the mesh file and the level goes on without the objects made of it; a
-// texture whose sides are not powers of two loads as no texture, and a world
+// texture file that cannot be read, or whose sides are not powers of two,
+// loads as no texture, and a world
 // part with too many ground meshes leaves the level without a world object,
 // each with one line. Only SetUpFailure (no renderer) passes out.
 #pragma once

@@ -8,7 +8,8 @@
 // directory it says so in one line and ends with status 1. The window is
 // asked of X11 unless SDL_VIDEODRIVER names a driver: SDL would otherwise
 // fall back to its text-terminal driver, take the terminal over and fail
-// anyway; no X display is one line and status 1 too.
+// anyway; no X display is one line and status 1 too, and so is a menu file
+// that builds no main menu.
 #include "game/Game.h"
 #include "game/links/ProgramLinks.h"
 #include "platform/GameWindow.h"
@@ -68,6 +69,10 @@ int main(int argc, char** argv)
     catch (Game::GameOverException const&)
     {
         return 0;
+    }
+    catch (Game::StartUpFailure const&)
+    {
+        return 1;
     }
     catch (Window::GameWindow::SetUpFailure const&)
     {

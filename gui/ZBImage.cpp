@@ -567,6 +567,10 @@ Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
         std::cerr << "ZBImage could not load \"" << fileName << "\"." << std::endl;
         return nullptr;
     }
+    // Kept as a null picture, so the file is said once, not by every
+    // widget that shows it.
+    if (!picture)
+        std::cerr << "ZBImage could not load \"" << fileName << "\"." << std::endl;
     mImageCache.push_back(new ImageCacheEntry{fileName, picture});
     return picture;
 }

@@ -17,7 +17,8 @@
 //   into it. The pixels go with the last picture using them;
 //   DeleteImageCache makes later ones load afresh.
 // - Picture files are read once: mImageCache keeps every file by name, an
-//   unreadable one as a null picture, until DeleteImageCache. An image made
+//   unreadable one as a null picture, until DeleteImageCache; an unreadable
+//   file is one stderr line naming it, once in a run. An image made
 //   from an unreadable file, or from one too large for a page, or a blank
 //   image of no size, has no slot, no sprite and size 0; every operation on
 //   it then does nothing.

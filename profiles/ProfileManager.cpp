@@ -353,6 +353,29 @@ void cProfileManager::SetSelectedProfile(std::string const& name)
         throw NO_PROFILE();
     mSelected = it;
     (*mSelected)->UpdateGame();
+    ApplySoundVolumes();
+}
+
+void cProfileManager::ApplySoundVolumes() const
+{
+    Profiles::cSoundSettingsTarget* const sound = Profiles::cSoundSettingsTarget::Installed();
+    if (!sound)
+        return;
+    // No sound device: the game runs silent, and the rest still applies.
+    try
+    {
+        sound->SetGlobalVolume(static_cast<float>(mSoundEffectsVolume) / 100.0f);
+    }
+    catch (...)
+    {
+    }
+    try
+    {
+        sound->SetMusicVolume(static_cast<float>(mMusicVolume) / 100.0f);
+    }
+    catch (...)
+    {
+    }
 }
 
 int cProfileManager::NetworkUpdateRate(LEVEL speed)
@@ -376,16 +399,7 @@ void cProfileManager::UpdateGame()
     if (Profiles::cProfileGame* const game = Profiles::cProfileGame::Installed())
         game->SetNetworkUpdateRate(NetworkUpdateRate(mNetworkUpdateSpeed));
 
-    try
-    {
-        if (Profiles::cSoundSettingsTarget* const sound =
-                Profiles::cSoundSettingsTarget::Installed())
-            sound->SetGlobalVolume(static_cast<float>(mSoundEffectsVolume) / 100.0f);
-    }
-    catch (...)
-    {
-        // No sound device: the game runs silent, and the rest still applies.
-    }
+    ApplySoundVolumes();
 
     if (mProfiles.empty())
         throw NO_PROFILE();

@@ -13,8 +13,10 @@
 // ReplaceFile.h).
 //
 // Setters only store; UpdateGame applies the settings to the renderer, the
-// game's network rate, the sound listener (through the installed sound
-// target) and the window, and applies the selected profile. Lookups by
+// game's network rate, the sound (the effects and the music volume, each
+// through the installed sound target) and the window, and applies the
+// selected profile. Selecting a profile applies its bindings and the two
+// volumes again. Lookups by
 // name take the first profile from the front whose name matches exactly.
 // Main thread only.
 #pragma once
@@ -113,6 +115,8 @@ public:
 private:
     void SetDefaults();
     void DeleteAllProfiles();
+    // The two volumes to the sound target; a failing target is ignored.
+    void ApplySoundVolumes() const;
 
     std::string const mSaveFile;
     std::list<cProfile*> mProfiles;

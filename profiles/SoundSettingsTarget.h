@@ -1,10 +1,12 @@
 // cSoundSettingsTarget: where applying the game settings sends the sound
-// effects volume, so that the settings reach the sound listener without the
-// profiles depending on the sound subsystem.
+// effects volume and the music volume, so that the settings reach the sound
+// without the profiles depending on the sound subsystem. Each volume is for
+// its own sounds: the effects volume never changes the music, nor the music
+// volume the effects.
 //
 // The game installs one target at start-up (an adapter that hands the gain
 // to the sound manager's listener) and removes it before the sound manager
-// goes away; the target is not owned. SetGlobalVolume may throw, for
+// goes away; the target is not owned. Either setter may throw, for
 // example when no sound device could be opened: applying the settings
 // catches and ignores every exception from it and carries on. With no
 // target installed the volume goes nowhere: Installed() answers null then,
@@ -19,8 +21,10 @@ class cSoundSettingsTarget
 public:
     virtual ~cSoundSettingsTarget() {}
 
-    // The listener gain: 1.0 is full volume, 2.5 is 250 percent.
+    // The effects volume as a gain: 1.0 is full volume, 2.5 is 250 percent.
     virtual void SetGlobalVolume(float gain) = 0;
+    // The music volume as a gain, as above. A target without music leaves it.
+    virtual void SetMusicVolume(float /*gain*/) {}
 
     static void Install(cSoundSettingsTarget* target);
     static cSoundSettingsTarget* Installed();

@@ -129,4 +129,45 @@ ALboolean WholeFileDecode(ALuint buffer, ALvoid const* bytes, ALint size)
     return alGetError() == AL_NO_ERROR ? AL_TRUE : AL_FALSE;
 }
 
+bool OggFileEndsWhole(std::string const& path)
+{
+    std::FILE* const file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    // A page is at most 27 + 255 + 255 * 255 bytes: the last one starts
+    // within this many bytes of the end.
+    long const window = 27 + 255 + 255 * 255;
+    std::vector<unsigned char> tail;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        size = std::ftell(file);
+    if (size > 0)
+    {
+        long const from = size > window ? size - window : 0;
+        tail.resize(static_cast<std::size_t>(size - from));
+        if (std::fseek(file, from, SEEK_SET) != 0 ||
+            std::fread(tail.data(), 1, tail.size(), file) != tail.size())
+            tail.clear();
+    }
+    std::fclose(file);
+    // From the end back: the first page header whose page ends exactly at
+    // the end of the file is the last page.
+    std::size_t const n = tail.size();
+    for (std::size_t at = n < 27 ? 0 : n - 27 + 1; at-- > 0;)
+    {
+        unsigned char const* const page = tail.data() + at;
+        if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0)
+            continue;
+        std::size_t const segments = page[26];
+        if (at + 27 + segments > n)
+            continue;
+        std::size_t length = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            length += page[27 + i];
+        if (at + length == n)
+            return (page[5] & 0x04) != 0;
+    }
+    return false;
+}
+
 } // namespace Sound

@@ -15,6 +15,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace Sound
@@ -45,6 +46,11 @@ void DecodeWholeStream(OggVorbis_File& stream, std::vector<char>& samples, std::
 // them; otherwise the samples, the channel count and the rate of the stream.
 bool DecodeOggVorbis(void const* bytes, std::size_t size, std::vector<char>& samples, int& channels,
                      long& rate);
+
+// Whether the file at `path` ends with a whole Ogg page that closes its
+// stream (the end-of-stream flag): false for a file cut short, one that is
+// not Ogg at all and one that cannot be read. Reads the file's last 64 KiB.
+bool OggFileEndsWhole(std::string const& path);
 
 // The extension's signature: fills `buffer` with the sound of the file whose
 // `size` bytes are at `bytes`. Mono stays mono; two or more channels become

@@ -1,5 +1,6 @@
 #include "sound/cStaticSound.h"
 
+#include "platform/RegularFile.h"
 #include "sound/SoundLock.h"
 #include "sound/VorbisDecode.h"
 #include "sound/cSoundMgr.h"
@@ -19,6 +20,7 @@ std::string const MUSICPATH = "resources/audio/music/";
 std::string const SFXPATH = "resources/audio/effects/";
 
 cStaticSound* cStaticSound::mInstance = nullptr;
+float cStaticSound::mVolume = 1.0f;
 
 namespace
 {
@@ -129,6 +131,13 @@ cStaticSound::cStaticSound() : mPool(kPoolSize, std::make_pair(0u, 0u))
         entry.first = source;
     }
     alDistanceModel(AL_INVERSE_DISTANCE);
+
+    // A file cut short still plays what it holds, so say which one it is
+    // here, once; a missing one is said whenever it is played.
+    for (auto const& effect : mSoundMap)
+        if (Platform::IsRegularFile(effect.second) && !OggFileEndsWhole(effect.second))
+            std::cerr << "The sound effect file " << effect.second
+                      << " is cut short or not Ogg Vorbis" << std::endl;
 }
 
 cStaticSound::~cStaticSound()
@@ -162,6 +171,17 @@ float cStaticSound::EffectGain(cSoundLocation const& listener, double x, double 
     if (gain < 0.0f)
         gain = 0.0f;
     return gain;
+}
+
+void cStaticSound::SetVolume(float gain)
+{
+    SoundLock lock;
+    mVolume = gain < 0.0f ? 0.0f : gain;
+}
+
+float cStaticSound::Volume()
+{
+    return mVolume;
 }
 
 void cStaticSound::PlaySound(std::string const& name, double x, double y, double z, bool loop)
@@ -217,7 +237,9 @@ void cStaticSound::PlaySound(std::string const& name, double x, double y, double
             // Without a sound device there is no listener to weaken the effect
             // by distance: it plays at full gain.
         }
-        alSourcef(entry.first, AL_GAIN, gain);
+        alSourcef(entry.first, AL_GAIN, gain * mVolume);
+#else
+        alSourcef(entry.first, AL_GAIN, mVolume);
 #endif
         alSourcePlay(entry.first);
         return;

@@ -8,6 +8,9 @@
 // streamed form (PORCHLARK_STREAMED_SOUND) also gives each effect a gain that
 // falls with its distance from the listener (EffectGain).
 //
+// Making the table checks that each file ends whole: one that is cut short
+// (it plays what it holds) or is not Ogg Vorbis is one stderr line naming it.
+//
 // The table needs the context that the sound manager made current and must
 // be destroyed before the manager is. PlaySound lets no failure out: each is
 // one stderr line "Failed to play sound; reason: ..."; with all ten sources
@@ -49,6 +52,12 @@ public:
     // one unit (but not at the listener) is silent.
     static float EffectGain(cSoundLocation const& listener, double x, double y, double z);
 
+    // The effects' own volume as a gain (1 at first, never below 0), on top
+    // of the listener's: every effect started after the call plays with it.
+    // Kept while no table exists.
+    static void SetVolume(float gain);
+    static float Volume();
+
 private:
     cStaticSound();
     ~cStaticSound();
@@ -59,6 +68,7 @@ private:
     std::map<std::string, std::string> mSoundMap;
 
     static cStaticSound* mInstance;
+    static float mVolume;
 };
 
 } // namespace Sound

@@ -5,7 +5,9 @@
 #include "sound/cSoundMgr.h"
 #include "sound/cStaticSound.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace Links
 {
@@ -29,47 +31,95 @@ bool SoundLink::Available()
     return ::Sound::SoundMgrOrNull() != nullptr;
 }
 
+namespace
+{
+// The frame's lines for a music step that failed.
+template <class Step> void ReportingMusicFailures(Step const& step)
+{
+    try
+    {
+        step();
+    }
+    catch (std::string const& reason)
+    {
+        std::fprintf(stderr, "Error updating sound streams because '%s'\n", reason.c_str());
+    }
+    catch (char const* reason)
+    {
+        std::fprintf(stderr, "Error updating sound streams because '%s'\n", reason ? reason : "");
+    }
+    catch (::Sound::NO_SOUND const&)
+    {
+        std::fputs("Error updating sound streams because there is no sound\n", stderr);
+    }
+    catch (::Sound::NO_SOUND_DATA const&)
+    {
+        std::fputs("Error updating sound streams because a sound data could not be aquired\n",
+                   stderr);
+    }
+    catch (::Sound::NO_SOUND_SOURCE const&)
+    {
+        std::fputs("Error updating sound streams because a sound source could not be aquired\n",
+                   stderr);
+    }
+    catch (...)
+    {
+        std::fputs("Error updating sound streams for an unknown reason\n", stderr);
+    }
+}
+} // namespace
+
+void SoundLink::MakeMusicOn(::Sound::cSoundMgr& manager)
+{
+    if (m_musicMade)
+        return;
+    *m_musicSource = manager.AddSoundSource();
+    *m_musicData = manager.AddSoundData();
+    m_musicMade = true;
+    manager.GetSoundData(*m_musicData)->setBufferSize(MusicChunk);
+    ApplyVolumes(manager);
+}
+
+void SoundLink::MakeMusic(int& source, int& data)
+{
+    ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
+    if (!manager)
+        return;
+    if (m_musicMade)
+    {
+        source = *m_musicSource;
+        data = *m_musicData;
+    }
+    m_musicSource = &source;
+    m_musicData = &data;
+    ReportingMusicFailures([&] { MakeMusicOn(*manager); });
+}
+
 void SoundLink::PlayMusic(std::string const& file, bool looping)
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
     if (!manager)
         return;
-    try
-    {
-        if (m_musicSource < 0)
+    ReportingMusicFailures(
+        [&]
         {
-            m_musicSource = manager->AddSoundSource();
-            m_musicData = manager->AddSoundData();
-            manager->GetSoundData(m_musicData)->setBufferSize(MusicChunk);
-        }
-        manager->LoadDataFromFile(file, m_musicData);
-        manager->BindDataToSource(m_musicData, m_musicSource);
-        ::Sound::cSoundSource* const source = manager->GetSoundSource(m_musicSource);
-        source->setStatus(::Sound::cSoundSource::PLAYING);
-        source->setLooping(looping);
-    }
-    catch (::Sound::NO_SOUND_DATA const&)
-    {
-        std::fputs("Error playing music because a sound data could not be aquired\n", stderr);
-    }
-    catch (::Sound::NO_SOUND_SOURCE const&)
-    {
-        std::fputs("Error playing music because a sound source could not be aquired\n", stderr);
-    }
-    catch (char const* reason)
-    {
-        std::fprintf(stderr, "Error playing music because '%s'\n", reason);
-    }
+            MakeMusicOn(*manager);
+            manager->LoadDataFromFile(file, *m_musicData);
+            manager->BindDataToSource(*m_musicData, *m_musicSource);
+            ::Sound::cSoundSource* const source = manager->GetSoundSource(*m_musicSource);
+            source->setStatus(::Sound::cSoundSource::PLAYING);
+            source->setLooping(looping);
+        });
 }
 
 void SoundLink::StopMusic()
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
-    if (!manager || m_musicSource < 0)
+    if (!manager || !m_musicMade)
         return;
     try
     {
-        ::Sound::cSoundSource* const source = manager->GetSoundSource(m_musicSource);
+        ::Sound::cSoundSource* const source = manager->GetSoundSource(*m_musicSource);
         source->setStatus(::Sound::cSoundSource::STOPPED);
         source->setLooping(false);
     }
@@ -82,11 +132,11 @@ void SoundLink::StopMusic()
 bool SoundLink::MusicStopped()
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
-    if (!manager || m_musicSource < 0)
+    if (!manager || !m_musicMade)
         return true;
     try
     {
-        return manager->GetSoundSource(m_musicSource)->status() == ::Sound::cSoundSource::STOPPED;
+        return manager->GetSoundSource(*m_musicSource)->status() == ::Sound::cSoundSource::STOPPED;
     }
     catch (::Sound::NO_SOUND_SOURCE const&)
     {
@@ -97,8 +147,13 @@ bool SoundLink::MusicStopped()
 bool SoundLink::UpdateStreams()
 {
     if (Available())
+    {
+        m_saidNoSound = false;
         return true;
-    std::fprintf(stderr, "Error updating sound streams because there is no sound\n");
+    }
+    if (!m_saidNoSound)
+        std::fputs("Error updating sound streams because there is no sound\n", stderr);
+    m_saidNoSound = true;
     return false;
 }
 
@@ -117,11 +172,11 @@ void SoundLink::PlaceListener(float const eye[3], float const forward[3], float 
     manager->listener().setOrientation(
         ::Sound::cSoundOrientation(::Sound::cSoundLocation(forward[0], forward[1], forward[2]),
                                    ::Sound::cSoundLocation(up[0], up[1], up[2])));
-    if (m_musicSource < 0)
+    if (!m_musicMade)
         return;
     try
     {
-        manager->GetSoundSource(m_musicSource)->setLocation(location);
+        manager->GetSoundSource(*m_musicSource)->setLocation(location);
     }
     catch (::Sound::NO_SOUND_SOURCE const&)
     {
@@ -146,8 +201,14 @@ void SoundLink::Shutdown()
     {
         // The clean-up ends the program whatever the sound layer says.
     }
-    m_musicSource = -1;
-    m_musicData = -1;
+    *m_musicSource = -1;
+    *m_musicData = -1;
+    m_musicSource = &m_ownSource;
+    m_musicData = &m_ownData;
+    *m_musicSource = -1;
+    *m_musicData = -1;
+    m_musicMade = false;
+    m_saidNoSound = false;
 }
 
 void SoundLink::PlayHudEffect(std::string const& name, double x, double y, double z)
@@ -164,12 +225,40 @@ math::vector<double, 3> SoundLink::ListenerPosition()
     return math::vector<double, 3>(at.x, at.y, at.z);
 }
 
+void SoundLink::ApplyVolumes(::Sound::cSoundMgr& manager)
+{
+    float const loudest = std::max(m_effectsGain, m_musicGain);
+    auto const share = [loudest](float gain) { return loudest > 0.0f ? gain / loudest : 0.0f; };
+    manager.listener().setGlobalVolume(loudest);
+    ::Sound::cStaticSound::SetVolume(share(m_effectsGain));
+    if (!m_musicMade)
+        return;
+    try
+    {
+        manager.GetSoundSource(*m_musicSource)->setVolume(share(m_musicGain));
+    }
+    catch (::Sound::NO_SOUND_SOURCE const&)
+    {
+        // No music source left to set.
+    }
+}
+
 void SoundLink::SetGlobalVolume(float gain)
 {
+    m_effectsGain = gain < 0.0f ? 0.0f : gain;
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
     if (!manager)
         throw ::Sound::NO_SOUND();
-    manager->listener().setGlobalVolume(gain);
+    ApplyVolumes(*manager);
+}
+
+void SoundLink::SetMusicVolume(float gain)
+{
+    m_musicGain = gain < 0.0f ? 0.0f : gain;
+    ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
+    if (!manager)
+        throw ::Sound::NO_SOUND();
+    ApplyVolumes(*manager);
 }
 
 } // namespace Links

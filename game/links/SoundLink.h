@@ -1,24 +1,36 @@
 // SoundLink: the game's music, effects and listener on the sound manager
-// (sound/), and the target the profile settings send the effects volume to.
+// (sound/), and the target the profile settings send the two volumes to.
 //
 // Contract:
 // - Available() is true while a sound manager can be had. Without an audio
 //   device it is false (the device is tried again only every few seconds,
 //   see sound/SilentSound.h) and every other call does nothing: the game
-//   runs silent and never ends for want of sound.
-// - The music has one source and one sound data, made on the first
-//   PlayMusic and kept until Shutdown; each tune is decoded in chunks of
-//   MusicChunk bytes.
+//   runs silent and never ends for want of sound. UpdateStreams says so in
+//   one stderr line, and again only once a device has come and gone.
+// - The music has one source and one sound data, made by MakeMusic (or the
+//   first PlayMusic) and kept until Shutdown; their ids live in the ints
+//   MakeMusic was given, else in the link. Each tune is decoded in chunks of
+//   MusicChunk bytes. A music call that fails says one of the frame's
+//   "Error updating sound streams because ..." lines.
 // - No call lets a sound failure out.
-// - While installed as the settings target (Install), the profiles' volume
-//   goes to the listener's global gain; Shutdown takes it out again, as the
-//   HUD's sound.
+// - The effects volume applies to the effects alone and the music volume to
+//   the music alone: the listener carries the louder of the two and each
+//   kind of sound the ratio of its own to that, so a 0 for one leaves the
+//   other as it was. Both are kept while there is no device and applied
+//   once the music source and the effect table exist.
+// - While installed as the settings target (Install), the profiles'
+//   volumes come here; Shutdown takes it out again, as the HUD's sound.
 // Main thread only.
 #pragma once
 
 #include "game/GameLinks.h"
 #include "game/hud/HUDSound.h"
 #include "profiles/SoundSettingsTarget.h"
+
+namespace Sound
+{
+class cSoundMgr;
+}
 
 namespace Links
 {
@@ -38,10 +50,12 @@ public:
     void Install();
 
     bool Available() override;
+    void MakeMusic(int& source, int& data) override;
     void PlayMusic(std::string const& file, bool looping) override;
     void StopMusic() override;
     bool MusicStopped() override;
-    // False, with one stderr line, while no sound device is open.
+    // False while no sound device is open; the first false of a run without
+    // a device says so in one stderr line.
     bool UpdateStreams() override;
     void PlayEffect(std::string const& name, float x, float y, float z) override;
     void PlaceListener(float const eye[3], float const forward[3], float const up[3]) override;
@@ -49,19 +63,34 @@ public:
     // stops being the settings target.
     void Shutdown() override;
 
+    // The effects volume and the music volume as gains (1.0 is full). Both
+    // throw Sound::NO_SOUND without a device, having kept the gain.
     void SetGlobalVolume(float gain) override;
+    void SetMusicVolume(float gain) override;
 
     // The HUD's search sounds: PlayEffect at (x, y, z); the listener's
     // location, throwing Sound::NO_SOUND without a device.
     void PlayHudEffect(std::string const& name, double x, double y, double z) override;
     math::vector<double, 3> ListenerPosition() override;
 
-    int MusicSource() const { return m_musicSource; }
-    int MusicData() const { return m_musicData; }
+    int MusicSource() const { return *m_musicSource; }
+    int MusicData() const { return *m_musicData; }
 
 private:
-    int m_musicSource = -1;
-    int m_musicData = -1;
+    // Makes the source and data on `manager` when they are not made yet.
+    void MakeMusicOn(::Sound::cSoundMgr& manager);
+    // The listener's gain, the music source's and the effect table's from
+    // the two volumes.
+    void ApplyVolumes(::Sound::cSoundMgr& manager);
+
+    int m_ownSource = -1;
+    int m_ownData = -1;
+    int* m_musicSource = &m_ownSource;
+    int* m_musicData = &m_ownData;
+    bool m_musicMade = false;
+    bool m_saidNoSound = false;
+    float m_effectsGain = 1.0f;
+    float m_musicGain = 1.0f;
 };
 
 } // namespace Links

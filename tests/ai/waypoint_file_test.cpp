@@ -24,6 +24,14 @@ std::vector<s_AIMAPWAYPOINTS> Load(std::string const& text, bool* ok)
     return list;
 }
 
+std::string ReadFile(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
 // A list that holds one marker waypoint, to see that a failed load leaves it.
 std::vector<s_AIMAPWAYPOINTS> Marker()
 {
@@ -170,4 +178,38 @@ TEST(WaypointFile, AMissingFileLeavesTheListAndANullListIsRefused)
     EXPECT_EQ(list.size(), 1u);
     std::istringstream in(TwoWaypoints);
     EXPECT_FALSE(LoadAIMapWayPoints(in, nullptr));
+}
+
+// A file that opens and is refused is one stderr line naming it; a missing
+// one is said nowhere, since the level's nodes serve then.
+TEST(WaypointFile, ARefusedFileIsOneLineNamingIt)
+{
+    std::string const shipped =
+        ReadFile(std::string(PORCHLARK_SOURCE_DIR) + "/resources/levels/suburbs/node_highway.txt");
+    ASSERT_GT(shipped.size(), 100u);
+    struct
+    {
+        char const* name;
+        std::string bytes;
+    } const cases[] = {
+        {"half_highway.txt", shipped.substr(0, shipped.size() / 2)},
+        {"cut_highway.txt", shipped.substr(0, shipped.size() - 4)},
+        {"empty_highway.txt", ""},
+    };
+    for (auto const& c : cases)
+    {
+        std::string const path = TestTempPath(c.name);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::vector<s_AIMAPWAYPOINTS> list = Marker();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadAIMapWayPoints(path, &list)) << c.name;
+        std::string const said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(list.size(), 1u) << c.name;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+    }
+    ::testing::internal::CaptureStderr();
+    std::vector<s_AIMAPWAYPOINTS> list = Marker();
+    LoadAIMapWayPoints(TestTempPath("no_such_highway.txt"), &list);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }

@@ -8,7 +8,10 @@
 #include "game/links/SoundLink.h"
 #include "profiles/SoundSettingsTarget.h"
 #include "sound/SilentSound.h"
+#include "platform/Ticks.h"
 #include "sound/cSoundMgr.h"
+
+#include <AL/al.h>
 
 using namespace SoundTest;
 using Sound::cSoundMgr;
@@ -83,6 +86,132 @@ TEST_F(SoundLinkTest, AMissingTuneIsOneLineAndNoMusic)
     std::string const said = StderrOf([this] { link.PlayMusic("no/such/tune.ogg", true); });
     EXPECT_NE(std::string::npos, said.find('\n'));
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+// What OpenAL makes of a source's gain: its own times the listener's.
+float HeardGain(unsigned int source)
+{
+    float own = -1.0f;
+    float listener = -1.0f;
+    alGetSourcef(source, AL_GAIN, &own);
+    alGetListenerf(AL_GAIN, &listener);
+    return own * listener;
+}
+
+// The pool source of the effect that started last.
+unsigned int LastEffectSource()
+{
+    for (auto const& entry : Sound::cStaticSound::Instance()->pool())
+    {
+        ALint state = 0;
+        alGetSourcei(entry.first, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING)
+            return entry.first;
+    }
+    return 0;
+}
+
+TEST_F(SoundLinkTest, EachVolumeIsHeardOnItsOwnSoundsAlone)
+{
+    InDirectory tree(PORCHLARK_SOURCE_DIR);
+    link.PlayMusic(DataFile("tone_stereo.ogg"), true);
+    unsigned int const music =
+        cSoundMgr::GetSoundMgr().GetSoundSource(link.MusicSource())->alSource();
+    struct
+    {
+        float effects, music;
+    } const cases[] = {{0.0f, 1.0f}, {1.0f, 0.4f}, {0.3f, 0.0f}, {2.5f, 1.0f}, {0.0f, 0.0f}};
+    for (auto const& c : cases)
+    {
+        link.SetGlobalVolume(c.effects);
+        link.SetMusicVolume(c.music);
+        EXPECT_FLOAT_EQ(c.music, HeardGain(music)) << c.effects << " " << c.music;
+        EXPECT_EQ(cSoundSource::PLAYING,
+                  cSoundMgr::GetSoundMgr().GetSoundSource(link.MusicSource())->status());
+        for (auto const& entry : Sound::cStaticSound::Instance()->pool())
+            alSourceStop(entry.first);
+        link.PlayEffect("Drop Off", 0, 0, 0);
+        unsigned int const effect = LastEffectSource();
+        ASSERT_NE(0u, effect);
+        EXPECT_FLOAT_EQ(c.effects, HeardGain(effect)) << c.effects << " " << c.music;
+    }
+}
+
+// A music source made after the volumes were set takes them.
+TEST_F(SoundLinkTest, TheMusicMadeLaterTakesTheMusicVolume)
+{
+    link.SetGlobalVolume(0.0f);
+    link.SetMusicVolume(0.5f);
+    link.PlayMusic(DataFile("tone_mono.ogg"), true);
+    EXPECT_FLOAT_EQ(
+        0.5f, HeardGain(cSoundMgr::GetSoundMgr().GetSoundSource(link.MusicSource())->alSource()));
+}
+
+// The ids of the music live where the game keeps them.
+TEST_F(SoundLinkTest, TheMusicPlaysOnTheIdsItWasGiven)
+{
+    int source = 77;
+    int data = 77;
+    link.MakeMusic(source, data);
+    ASSERT_NE(77, source);
+    ASSERT_NE(77, data);
+    cSoundMgr& manager = cSoundMgr::GetSoundMgr();
+    EXPECT_EQ(Links::SoundLink::MusicChunk, manager.GetSoundData(data)->bufferSize());
+    link.PlayMusic(DataFile("tone_mono.ogg"), true);
+    EXPECT_EQ(cSoundSource::PLAYING, manager.GetSoundSource(source)->status());
+    EXPECT_EQ(source, link.MusicSource());
+    EXPECT_EQ(data, link.MusicData());
+    link.StopMusic();
+    EXPECT_EQ(cSoundSource::STOPPED, manager.GetSoundSource(source)->status());
+    link.Shutdown();
+    EXPECT_EQ(-1, source);
+    EXPECT_EQ(-1, data);
+}
+
+// A music step that fails says the frame's own line for its failure.
+TEST_F(SoundLinkTest, AFailedMusicStepSaysTheFramesLine)
+{
+    int source = 0;
+    int data = 0;
+    link.MakeMusic(source, data);
+    cSoundMgr& manager = cSoundMgr::GetSoundMgr();
+    manager.UnloadSoundData(data);
+    EXPECT_EQ("Error updating sound streams because a sound data could not be aquired\n",
+              StderrOf([this] { link.PlayMusic(DataFile("tone_mono.ogg"), true); }));
+    manager.UnloadSoundSource(source);
+    data = manager.AddSoundData();
+    EXPECT_EQ("Error updating sound streams because a sound source could not be aquired\n",
+              StderrOf([this] { link.PlayMusic(DataFile("tone_mono.ogg"), true); }));
+    link.Shutdown();
+}
+
+// A hundred frames without a device: the missing device is one line, and
+// asked for once.
+TEST(SoundLinkWithoutDevice, TheMissingDeviceIsOneLineInAHundredFrames)
+{
+    RunInChild(
+        []
+        {
+            UseDriver("no-such-backend");
+            Sound::ResetSoundRetry();
+            Platform::SetFixedTicks(1000);
+            Links::SoundLink link;
+            bool updated = false;
+            for (int frame = 0; frame < 100; ++frame)
+            {
+                updated = link.UpdateStreams() || updated;
+                Platform::AdvanceFixedTicks(16);
+            }
+            link.Shutdown();
+            Platform::UseRealTicks();
+            return !updated;
+        },
+        [](std::string const& said)
+        {
+            EXPECT_EQ("cSoundMgr::cSoundMgr: Couldn't open default device\n"
+                      "Error updating sound streams because there is no sound\n",
+                      said);
+        });
 }
 
 // Without a device every call of the game goes through and nothing throws;

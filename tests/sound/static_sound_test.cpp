@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 using namespace SoundTest;
@@ -153,6 +154,50 @@ TEST_F(EffectTable, ABrokenEffectFileIsReportedAndLeavesNothingBehind)
         EXPECT_EQ("", Play(name)) << name;
         EXPECT_EQ(files, OpenFiles()) << name;
     }
+}
+
+// Making the table names each effect file that is cut short, once; playing
+// it then says nothing more. Whole and missing files are not named there.
+TEST_F(EffectTable, MakingTheTableNamesEachFileCutShort)
+{
+    std::string const root = MakeTempDirectory("cut-effects");
+    mkdir((root + "/resources").c_str(), 0700);
+    mkdir((root + "/resources/audio").c_str(), 0700);
+    mkdir((root + "/resources/audio/effects").c_str(), 0700);
+    std::string const fx = "resources/audio/effects/";
+    auto const bytes = [](std::string const& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string const shipped = std::string(PORCHLARK_SOURCE_DIR) + "/" + fx;
+    std::string const drop = bytes(shipped + "dropoff.ogg");
+    std::string const win = bytes(shipped + "winround.ogg");
+    ASSERT_GT(drop.size(), 1000u);
+    struct
+    {
+        char const* file;
+        std::string bytes;
+    } const cut[] = {
+        {"dropoff.ogg", drop.substr(0, drop.size() / 2)},
+        {"winround.ogg", win.substr(0, win.size() - 1)},
+        {"treat.ogg", bytes(DataFile("truncated.ogg"))},
+        {"trick.ogg", drop.substr(0, 40)},
+    };
+    for (auto const& c : cut)
+        std::ofstream(root + "/" + fx + c.file, std::ios::binary) << c.bytes;
+    std::ofstream(root + "/" + fx + "collectitem.ogg", std::ios::binary) << drop;
+
+    InDirectory inside(root);
+    cStaticSound::DestroyInstance();
+    std::string const said = StderrOf([] { cStaticSound::Instance(); });
+    EXPECT_EQ(4, std::count(said.begin(), said.end(), '\n')) << said;
+    for (auto const& c : cut)
+        EXPECT_NE(std::string::npos, said.find(fx + c.file + " ")) << c.file << "\n" << said;
+    EXPECT_EQ(std::string::npos, said.find("collectitem.ogg")) << said;
+    EXPECT_EQ(std::string::npos, said.find("knockontot.ogg")) << said;
+    EXPECT_EQ("", Play("Treat"));
+    cStaticSound::DestroyInstance();
 }
 
 TEST_F(EffectTable, MonoAndStereoFilesGetTheirOwnFormats)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <csignal>
@@ -105,6 +106,69 @@ TEST(Program, WithoutAnXDisplayItSaysSoInsteadOfTakingTheTerminal)
     auto const [status, errors] = RunToTheEnd(launch);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(errors, "Porchlark: no X display\n");
+}
+
+// A copy of the game's folder (links to the shipped files) in which `file`
+// holds only the first half of its bytes.
+std::string FolderWithHalfOf(std::string const& file)
+{
+    std::string const folder =
+        TestTempPath("cut-" + std::to_string(std::hash<std::string>()(file)));
+    std::string const source = PORCHLARK_SOURCE_DIR;
+    std::string const copy = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cp -rs '" +
+                             source + "/resources' '" + folder + "/' && rm '" + folder + "/" +
+                             file + "'";
+    if (std::system(copy.c_str()) != 0)
+        return "";
+    std::string const whole = ReadAll(source + "/" + file);
+    std::ofstream(folder + "/" + file, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    return folder;
+}
+
+int Count(std::string const& text, std::string const& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// Each file the start-up reads, cut short, is one stderr line naming it; the
+// game goes on where it can and ends with status 1 where it cannot.
+TEST(Program, AFileCutShortAtStartUpIsOneLineNamingIt)
+{
+    struct
+    {
+        char const* file;
+        bool goesOn;
+    } const cases[] = {
+        {"resources/gui/button-up.png", true},
+        {"resources/levels/suburbs/atlas.png", true},
+        {"resources/gui/frontend.xml", false},
+    };
+    for (auto const& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::string const folder = FolderWithHalfOf(c.file);
+        ASSERT_FALSE(folder.empty());
+        Launch launch;
+        launch.folder = folder.c_str();
+        launch.errors = TestTempPath("cut-errors.txt");
+        pid_t const pid = Start(launch);
+        int status = WaitFor(pid, c.goesOn ? 6 : 20);
+        if (c.goesOn)
+        {
+            EXPECT_EQ(status, -1) << "the game ended by itself";
+            kill(pid, SIGTERM);
+            status = WaitFor(pid, 20);
+        }
+        if (status == -1)
+            kill(pid, SIGKILL);
+        EXPECT_EQ(status, c.goesOn ? 0 : 1);
+        std::string const errors = ReadAll(launch.errors);
+        EXPECT_EQ(1, Count(errors, c.file)) << errors;
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
 }
 
 TEST(Program, NoVideoGivesAClearErrorInsteadOfACrash)
