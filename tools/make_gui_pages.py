@@ -21,6 +21,8 @@ PUMPKIN_LIGHT = (255, 182, 84)
 NIGHT = (26, 34, 78)
 NIGHT_DEEP = (14, 18, 44)
 MOON = (250, 244, 210)
+# Dialog titles on the bone dialog face: dark enough to read, still a pumpkin colour.
+RUST = (150, 60, 0)
 
 # Dark enough that text stays readable over the lit houses of the 3D street behind.
 PANEL = {"bgcolor": "%d,%d,%d" % NIGHT_DEEP, "bgalpha": "215"}
@@ -215,7 +217,7 @@ def radio_group(name, choices):
 
 
 def dialog(name, title, body, buttons):
-    a = {"name": name, "title": text(title, 150, PUMPKIN_LIGHT), "text": text(body, BODY, BONE)}
+    a = {"name": name, "title": text(title, 150, RUST), "text": text(body, BODY, INK)}
     return Node("ZBDIALOG", a, buttons)
 
 
