@@ -18,6 +18,7 @@
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
 #include "profiles/Profile.h"
+#include "profiles/ProfileGame.h"
 #include "profiles/ProfileManager.h"
 
 #include <cstdio>
@@ -160,7 +161,7 @@ void Game::StartGameMatch()
                 m_state = 3;
                 PlayEffectAt("Game Start", m_followedPlayerId);
                 GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
-                GameLinks::Hud::Installed().ShowPlarkListPage(false);
+                ShowListPage(false);
                 for (auto& entry : m_players)
                     if (entry.second)
                         entry.second->ResetPlayer();
@@ -174,9 +175,14 @@ void Game::StartGameMatch()
                 HandleStartMessage(message);
             break;
         case 27:
+        {
             // Our own quit come back ends the countdown; while waiting for
             // the start, the host's quit ends it too, or the wait never ends.
-            if (message.From == m_localPlayerId || (m_state == 6 && message.From == 0))
+            int slot = 0;
+            if (message.From == 0 && network::UnpackPlayerQuit(message, &slot) && slot != 0 &&
+                slot != m_localPlayerId)
+                LetPlayerGo(slot); // the host tells that another player has left
+            else if (message.From == m_localPlayerId || (m_state == 6 && message.From == 0))
             {
                 it = m_networkMessages.erase(it);
                 if (m_state == 6)
@@ -186,6 +192,7 @@ void Game::StartGameMatch()
                 return;
             }
             break;
+        }
         default:
             handled = false;
         }
@@ -221,6 +228,7 @@ void Game::DeletePlayers()
         }
     }
     m_players.clear();
+    m_leftPlayers.clear();
 }
 
 void Game::EndCurrentGame()
@@ -260,6 +268,10 @@ void Game::EndMatch()
         GUI::ZBMenu::GetMenu()->setPage("Stats", true);
         if (m_players.size() > 3)
         {
+            // The profile reads the round from this game's own figures,
+            // whether or not the start-up has put its view in place yet.
+            if (Profiles::cProfileGame::Installed() != ProfileView())
+                Profiles::cProfileGame::Install(ProfileView());
             try
             {
                 cProfileManager::GetProfileManager()->GetSelectedProfile()->UpdateStats();

@@ -563,6 +563,37 @@ TEST_F(EventsTest, AClientTakesTheHostsPositionsAtOnce)
     EXPECT_EQ(3.0, P(0).m_Circle.center[0]);
 }
 
+// The countdown and the match clamp a host's position alike: x into the
+// level's second dimension, y into its first.
+TEST_F(EventsTest, AClientClampsTheHostsPositionsIntoANonSquareLevel)
+{
+    m_game->m_level.m_FirstDimension = 20;
+    m_game->m_level.m_SecondDimension = 100;
+    struct Case
+    {
+        float x, y;
+        double clampedX, clampedY;
+    } const cases[] = {{40, 5, 40, 5}, {60, -15, 50, -10}, {-51, 11, -50, 10}};
+    for (int countdown = 0; countdown < 2; ++countdown)
+        for (Case const& c : cases)
+        {
+            Players(2);
+            m_game->m_state = countdown ? 2 : 3;
+            Network(35, 0, InputPayload(1, c.x, c.y));
+            if (countdown)
+                m_game->StartGameMatch();
+            else
+                m_game->HandleGameMessagesClient();
+            std::string const where = std::string(countdown ? "countdown " : "match ") +
+                                      std::to_string(c.x) + ", " + std::to_string(c.y);
+            EXPECT_EQ(c.clampedX, P(1).m_Circle.center[0]) << where;
+            EXPECT_EQ(c.clampedY, P(1).m_Circle.center[1]) << where;
+            for (auto& entry : m_game->m_players)
+                delete entry.second;
+            m_game->m_players.clear();
+        }
+}
+
 TEST_F(EventsTest, AClientSendsItsSearchResultToTheHostAlone)
 {
     Players(2);
@@ -752,6 +783,38 @@ protected:
     }
 };
 
+// A client shows a gag's effects on the players hit alone: the value byte
+// behind them (scramble mode, lumps of coal, items lost) names no player.
+TEST_F(EventsTest, AClientShowsAGagsEffectsOnThePlayersHitAlone)
+{
+    Players(6);
+    m_game->m_gagEffects.Initialize();
+    struct Case
+    {
+        Gag gag;
+        std::vector<char> data;
+        int explosions, sprays;
+    } const cases[] = {
+        {WhipperSnapper, {1, 2}, 5, 0},                           // player 1 hit, scramble mode 2
+        {WhipperSnapper, {2}, 0, 0},                              // a miss
+        {BagOCoal, {1, 3}, 1, 0},                                 // player 1 hit, three lumps
+        {BagOCoal, {3}, 0, 0},          {SnakeCan, {2, 4}, 0, 1}, // player 2 hit, four items lost
+        {SnakeCan, {4}, 0, 0},
+    };
+    for (Case const& c : cases)
+    {
+        auto* const generator =
+            dynamic_cast<Render::NullParticleGenerator*>(m_game->m_gagEffects.mGenerators[c.gag]);
+        ASSERT_NE(nullptr, generator);
+        int const explosions = generator->m_Explosions;
+        int const sprays = generator->m_Sprays;
+        ClientStep(Event(GagHit, 0, c.gag, c.data));
+        std::string const what = "gag " + std::to_string(c.gag) + " data " + Hex(c.data);
+        EXPECT_EQ(c.explosions, generator->m_Explosions - explosions) << what;
+        EXPECT_EQ(c.sprays, generator->m_Sprays - sprays) << what;
+    }
+}
+
 TEST_F(GagTest, DuringTheWindUpOnlyTheReachSpotChanges)
 {
     Throw(WhipperSnapper);
@@ -822,6 +885,79 @@ TEST_F(GagTest, APlantedCushionGoesOffForAPlayerWhoSearchesWithoutKeys)
     EXPECT_EQ(nullptr, m_game->m_searchSequences[1].station);
     ASSERT_EQ(1u, P(2).mInventory.size());
     EXPECT_EQ(2, P(2).mInventory.front().element.variant);
+}
+
+// A player who leaves the host's match, by its quit coming through or by
+// the networker's word that its link closed (addressed to the host alone):
+// it stands still, its input and its positions stop, and only the word of
+// a closed link is passed on, once, as the host's word of that player.
+TEST_F(EventsTest, APlayerWhoLeftTheHostsMatchStandsStillAndIsNoLongerSent)
+{
+    struct Case
+    {
+        char const* name;
+        int id;
+        int to;
+        std::size_t told;
+    } const cases[] = {{"its own quit", 2, -2, 0u}, {"a closed link", 3, 0, 1u}};
+    Players(4);
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InputPackage walking;
+        walking.mActionBits = InputPackage::MoveForward;
+        dynamic_cast<NetPlayer&>(P(c.id)).UseInputPackage(walking);
+        GameNetworkMessage quit;
+        network::PreparePlayerQuit(&quit, c.id);
+        InputPackage left;
+        left.mActionBits = InputPackage::MoveLeft;
+        GameNetworkMessage steer;
+        network::PreparePlayerInput(&steer, left, c.id);
+        m_sent.clear();
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            Network(27, c.id, quit.mData);
+            m_game->m_networkMessages.back().To = c.to;
+            Network(35, c.id, steer.mData);
+            m_game->HandleGameMessagesServer();
+            EXPECT_TRUE(m_game->m_networkMessages.empty());
+        }
+        EXPECT_EQ(0, dynamic_cast<NetPlayer&>(P(c.id)).mLastInput.mActionBits);
+        ASSERT_EQ(c.told, m_sent.size());
+        if (c.told)
+        {
+            EXPECT_EQ(27, m_sent[0].Type);
+            EXPECT_EQ(-1, m_sent[0].To);
+            EXPECT_EQ("0000000" + std::to_string(c.id), Hex(m_sent[0].mData));
+        }
+    }
+    m_sent.clear();
+    m_game->m_lastSendTime = -100000;
+    m_game->ServerSendInfo();
+    ASSERT_EQ(2u, m_sent.size()) << "only players 0 and 1 are still placed";
+    EXPECT_EQ("00000000", Hex(m_sent[0].mData).substr(0, 8));
+    EXPECT_EQ("00000001", Hex(m_sent[1].mData).substr(0, 8));
+    EXPECT_EQ(4u, m_game->m_players.size());
+}
+
+// On a client, the host's word that another player left lets that player
+// go and the match goes on.
+TEST_F(EventsTest, TheHostsWordThatAnotherPlayerLeftLetsItGoOnAClient)
+{
+    Menu()->MakeMenu("resources/gui/ingame.xml");
+    m_game->m_state = 3;
+    Players(3);
+    m_game->m_localPlayerId = 1;
+    InputPackage walking;
+    walking.mActionBits = InputPackage::MoveForward;
+    dynamic_cast<NetPlayer&>(P(2)).UseInputPackage(walking);
+    GameNetworkMessage quit;
+    network::PreparePlayerQuit(&quit, 2);
+    Network(27, 0, quit.mData);
+    m_game->HandleGameMessagesClient();
+    EXPECT_EQ(3, m_game->m_state);
+    EXPECT_TRUE(m_game->m_networkMessages.empty());
+    EXPECT_EQ(0, dynamic_cast<NetPlayer&>(P(2)).mLastInput.mActionBits);
 }
 
 } // namespace
