@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ struct WindowSize
     int width;
     int height;
 };
+
+void PrintTo(WindowSize const& size, std::ostream* out)
+{
+    *out << size.width << "x" << size.height;
+}
 
 gl_window::Options SizedOptions(WindowSize size)
 {

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace
@@ -32,6 +33,11 @@ struct WindowSize
     int width;
     int height;
 };
+
+void PrintTo(WindowSize const& size, std::ostream* out)
+{
+    *out << size.width << "x" << size.height;
+}
 
 struct SilentHudSound : HUDSound
 {
