@@ -3,6 +3,7 @@
 #include "gui/ZBImage.h"
 #include "gui/ZBPushButton.h"
 #include "gui/ZBText.h"
+#include "platform/GameWindow.h"
 
 #include <cmath>
 #include <vector>
@@ -22,6 +23,24 @@ float const BOTTOM_MARGIN = 0.03f;
 int const TITLE_SIZE = 150;
 float const DEPTH = 10.0f;
 
+// The background's frame is drawn in pixels, so the title and the body keep
+// this many pixels off the picture's edges whatever the window's size.
+int const FRAME_PIXELS = 16;
+// The rule under the title, in pixels high, and its colour.
+int const RULE_PIXELS = 2;
+ZBColor const RULE_COLOR{246, 132, 24};
+
+float pixelsWide(int pixels)
+{
+    return static_cast<float>(pixels) / static_cast<float>(Window::GameWindow::Instance()->m_width);
+}
+
+float pixelsHigh(int pixels)
+{
+    return static_cast<float>(pixels) /
+           static_cast<float>(Window::GameWindow::Instance()->m_height);
+}
+
 std::vector<std::string> splitLines(std::string const& text)
 {
     std::vector<std::string> lines(1);
@@ -33,6 +52,41 @@ std::vector<std::string> splitLines(std::string const& text)
             lines.back().push_back(c);
     }
     return lines;
+}
+
+// Breaks each line at spaces so that no piece is wider than `width` as the
+// text measures it; a single word wider than that stays whole on its own.
+std::vector<std::string> wrapLines(ZBText& text, std::vector<std::string> const& lines, float width)
+{
+    std::vector<std::string> out;
+    for (std::string const& line : lines)
+    {
+        if (text.width(line) <= width)
+        {
+            out.push_back(line);
+            continue;
+        }
+        std::string current;
+        std::size_t start = 0;
+        while (start <= line.size())
+        {
+            std::size_t end = line.find(' ', start);
+            if (end == std::string::npos)
+                end = line.size();
+            std::string const word = line.substr(start, end - start);
+            std::string const longer = current.empty() ? word : current + " " + word;
+            if (!current.empty() && text.width(longer) > width)
+            {
+                out.push_back(current);
+                current = word;
+            }
+            else
+                current = longer;
+            start = end + 1;
+        }
+        out.push_back(current);
+    }
+    return out;
 }
 
 } // namespace
@@ -206,7 +260,32 @@ void ZBDialog::composite()
             maxH = child->height();
     }
     float const w = mPicture && mPicture->width() > sum ? mPicture->width() : sum;
-    float const h = mPicture && mPicture->height() > maxH ? mPicture->height() : maxH;
+    float h = mPicture && mPicture->height() > maxH ? mPicture->height() : maxH;
+
+    // The title sits inside the picture's frame with a rule under it, and
+    // the body below the rule, wrapped to the frame's inner width; a body
+    // too long for the picture makes the dialog higher.
+    float const insetX = pixelsWide(FRAME_PIXELS);
+    float const insetY = pixelsHigh(FRAME_PIXELS) > TITLE_Y ? pixelsHigh(FRAME_PIXELS) : TITLE_Y;
+    std::vector<std::string> lines;
+    float bodyTop = 0.0f;
+    float ruleY = 0.0f;
+    if (mPicture)
+    {
+        mTitle->setSize(TITLE_SIZE, TITLE_SIZE);
+        ruleY = insetY + (mTitle->text().empty() ? 0.0f : mTitle->height()) + GAP * 0.5f;
+        bodyTop = ruleY + pixelsHigh(RULE_PIXELS) + GAP;
+        std::string const body = mText->text();
+        if (!body.empty())
+            lines = wrapLines(*mText, splitLines(body), w - 2.0f * insetX);
+        float bottom = bodyTop;
+        for (std::string const& line : lines)
+            bottom += mText->height(line) + GAP;
+        float const wanted = bottom + (maxH > 0.0f ? maxH + GAP : 0.0f) + BOTTOM_MARGIN;
+        if (wanted > h)
+            h = wanted;
+    }
+
     if (!mComposed.fit(w, h) && mActive)
     {
         // Old text and buttons would show through wherever nothing new
@@ -219,16 +298,20 @@ void ZBDialog::composite()
 
     float const imageW = mComposed->width();
     float const imageH = mComposed->height();
-    mComposed->draw(*mPicture, (imageW - mPicture->width()) * 0.5f,
-                    (imageH - mPicture->height()) * 0.5f, false, false);
+    if (imageH > mPicture->height())
+        mComposed->drawTall(*mPicture, (imageW - mPicture->width()) * 0.5f);
+    else
+        mComposed->draw(*mPicture, (imageW - mPicture->width()) * 0.5f,
+                        (imageH - mPicture->height()) * 0.5f, false, false);
 
-    mTitle->setSize(TITLE_SIZE, TITLE_SIZE);
-    mComposed->draw(*mTitle, GAP, TITLE_Y, false, true);
+    mComposed->draw(*mTitle, insetX, insetY, false, true);
+    if (!mTitle->text().empty())
+        mComposed->fillRect(RULE_COLOR, insetX, ruleY, imageW - 2.0f * insetX,
+                            pixelsHigh(RULE_PIXELS));
 
-    std::string const body = mText->text();
-    if (!body.empty())
+    if (!lines.empty())
     {
-        std::vector<std::string> const lines = splitLines(body);
+        std::string const body = mText->text();
         float maxW = 0.0f;
         for (std::string const& line : lines)
         {
@@ -237,12 +320,12 @@ void ZBDialog::composite()
                 maxW = lineW;
         }
         float const x = (imageW - maxW) * 0.5f;
-        float y = mTitle->height() + GAP;
+        float y = bodyTop;
         for (std::string const& line : lines)
         {
             mText->setText(line);
-            y += mText->height() + GAP;
             mComposed->draw(*mText, x, y, false, true);
+            y += mText->height() + GAP;
         }
         mText->setText(body);
     }

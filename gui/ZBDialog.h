@@ -18,6 +18,12 @@
 //   stays.
 // - The composed image is reused while its size holds and cleared before
 //   each painting.
+// - The title and the body keep clear of the background's frame (a fixed
+//   number of pixels, as the frame is drawn), a rule runs under a title,
+//   and the body starts below the rule. Body lines wider than the frame's
+//   inside are broken at spaces, and a body too long for the background
+//   makes the dialog higher (the background's middle row is repeated); the
+//   width is the background's and the button row's, as before.
 // - Errors of a text without a font pass through.
 #pragma once
 
@@ -61,6 +67,10 @@ public:
     void Hide();
 
     ZBImage* background() const { return mPicture; }
+    // The title's and the body's text objects, for their look; a change of
+    // look shows from the next composite.
+    ZBText* titleText() const { return mTitle; }
+    ZBText* bodyText() const { return mText; }
     ZBImage* composedImage() const { return mComposed.get(); }
 
     void composite();

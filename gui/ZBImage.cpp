@@ -383,15 +383,24 @@ void ZBImage::AlphaImage(unsigned char alpha, bool reload)
 void ZBImage::compose(Render::Texture::Image const& source, Rectangle const& area, float x, float y,
                       bool reload, bool blend)
 {
+    composeAt(source, area, toPixels(x, windowWidth()), toPixels(y, windowHeight()), blend);
+    finishDraw(reload);
+}
+
+void ZBImage::composeAt(Render::Texture::Image const& source, Rectangle const& area, int x, int y,
+                        bool blend)
+{
     Render::Texture::Image* const dest = textureImage();
+    if (!dest)
+        return;
     Rectangle const& slot = textureRect();
     int const innerX = slot.x + 1;
     int const innerY = slot.y + 1;
     int const innerRight = slot.x + slot.w - 1;
     int const innerBottom = slot.y + slot.h - 1;
 
-    int dx = innerX + toPixels(x, windowWidth());
-    int dy = innerY + toPixels(y, windowHeight());
+    int dx = innerX + x;
+    int dy = innerY + y;
     int sx = area.x;
     int sy = area.y;
     int w = std::max(area.w, 0);
@@ -421,7 +430,54 @@ void ZBImage::compose(Render::Texture::Image const& source, Rectangle const& are
             dest->CopyRect(dx, dy, source, sx, sy, w, h);
         }
     }
-    finishDraw(reload);
+}
+
+void ZBImage::drawTall(ZBImage const& source, float x)
+{
+    Render::Texture::Image const* const image = source.textureImage();
+    if (!mImage || !image || !textureImage())
+        return;
+    Rectangle const& sr = source.textureRect();
+    int const sourceH = sr.h - 2;
+    int const height = textureRect().h - 2;
+    int const dx = toPixels(x, windowWidth());
+    if (height <= sourceH || sourceH < 2)
+    {
+        composeAt(*image, Rectangle{sr.x + 1, sr.y + 1, sr.w - 2, sourceH}, dx, 0, false);
+        markPage();
+        return;
+    }
+    int const top = sourceH / 2;
+    int const bottom = sourceH - top;
+    composeAt(*image, Rectangle{sr.x + 1, sr.y + 1, sr.w - 2, top}, dx, 0, false);
+    for (int row = top; row < height - bottom; ++row)
+        composeAt(*image, Rectangle{sr.x + 1, sr.y + 1 + top, sr.w - 2, 1}, dx, row, false);
+    composeAt(*image, Rectangle{sr.x + 1, sr.y + 1 + top, sr.w - 2, bottom}, dx, height - bottom,
+              false);
+    markPage();
+}
+
+void ZBImage::fillRect(ZBColor const& color, float x, float y, float width, float height)
+{
+    Render::Texture::Image* const image = textureImage();
+    if (!image)
+        return;
+    Rectangle const& slot = textureRect();
+    int const innerX = slot.x + 1;
+    int const innerY = slot.y + 1;
+    int const innerRight = slot.x + slot.w - 1;
+    int const innerBottom = slot.y + slot.h - 1;
+    int const left = std::max(innerX, innerX + toPixels(x, windowWidth()));
+    int const top = std::max(innerY, innerY + toPixels(y, windowHeight()));
+    auto const whole = [](float units, int window)
+    { return std::max(1, static_cast<int>(std::lround(units * static_cast<float>(window)))); };
+    int const right =
+        std::min(innerRight, innerX + toPixels(x, windowWidth()) + whole(width, windowWidth()));
+    int const bottom =
+        std::min(innerBottom, innerY + toPixels(y, windowHeight()) + whole(height, windowHeight()));
+    if (right > left && bottom > top)
+        image->FillRect(color.r, color.g, color.b, left, top, right - left, bottom - top);
+    markPage();
 }
 
 void ZBImage::finishDraw(bool reload)

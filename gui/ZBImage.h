@@ -151,6 +151,16 @@ public:
     // A crop of the source's picture from its top-left corner, not a scaling.
     virtual void draw(ZBImage const& source, float x, float y, float width, float height,
                       bool reload, bool blend);
+    // The source's picture at x (window units), from the top to the bottom
+    // of this picture: when this picture is the higher, the source's top and
+    // bottom halves go to its top and bottom and the source's middle row is
+    // repeated between them, so a framed panel keeps its frame at any
+    // height. Copies, not blended; marks the page, uploads nothing.
+    void drawTall(ZBImage const& source, float x);
+    // Paints a rectangle of the inner picture in one colour, alpha
+    // untouched: x and y (window units) as for draw, width and height
+    // rounded to whole pixels and at least one. Marks the page.
+    void fillRect(ZBColor const& color, float x, float y, float width, float height);
     // The colour of the whole slot, border included; alpha untouched. Marks
     // nothing.
     virtual void colorFill(ZBColor const& color);
@@ -230,6 +240,10 @@ private:
     // units), cut to the inner picture and to the source's own area.
     void compose(Render::Texture::Image const& source, Rectangle const& area, float x, float y,
                  bool reload, bool blend);
+    // The same at a pixel offset (dx, dy) from the inner picture's corner;
+    // marks nothing.
+    void composeAt(Render::Texture::Image const& source, Rectangle const& area, int dx, int dy,
+                   bool blend);
     // Drops slot, sprite, picture and page flag (the page is gone).
     void forgetPage();
 

@@ -21,6 +21,8 @@ PUMPKIN_LIGHT = (255, 182, 84)
 NIGHT = (26, 34, 78)
 NIGHT_DEEP = (14, 18, 44)
 MOON = (250, 244, 210)
+# Dialog titles on the bone dialog face: dark enough to read, still a pumpkin colour.
+RUST = (150, 60, 0)
 
 # Dark enough that text stays readable over the lit houses of the 3D street behind.
 PANEL = {"bgcolor": "%d,%d,%d" % NIGHT_DEEP, "bgalpha": "215"}
@@ -215,7 +217,7 @@ def radio_group(name, choices):
 
 
 def dialog(name, title, body, buttons):
-    a = {"name": name, "title": text(title, 150, PUMPKIN_LIGHT), "text": text(body, BODY, BONE)}
+    a = {"name": name, "title": text(title, 150, RUST), "text": text(body, BODY, INK)}
     return Node("ZBDIALOG", a, buttons)
 
 
@@ -610,6 +612,13 @@ def countdown_page():
 
 
 def ingame_page():
+    # Pictures keep their pixel size while text and positions follow the window, so the
+    # HUD is laid out for the smallest window the options page offers (640 x 480, in
+    # pixels of that window here) and then fits every larger one: the minimap in the
+    # bottom-left corner; right of it, from the bottom up, the inventory in two rows of
+    # slots, the boost bar and the gag with the time; the chat above the minimap.
+    def at640(x, y):
+        return (x * W / 640.0, y * H / 480.0)
     slots = [label("ingame - inventory %d" % n, images="hud-no-item.png") for n in range(15)]
     chat = [label("ingame - chat message %d" % n, "", BODY) for n in range(5)]
     return page("In-Game", [
@@ -619,8 +628,8 @@ def ingame_page():
         "Escape pauses the game.",
     ], [
         vbox("ingame - chat vbox", chat + [label("ingame - chat buffer", "", BODY, MOON)],
-             spacing=0.004, at=(8, 270)),
-        label("ingame - minimap lbl", images="minimap.png", at=(8, 402)),
+             spacing=0.004, at=at640(8, 150)),
+        label("ingame - minimap lbl", images="minimap.png", at=at640(8, 280)),
         # The gag's lower edge stays well above the boost bar: the effect timer icons
         # stand halfway between the two.
         panel("ingame - gag panel vbox", hbox("ingame - gag hbox", [
@@ -629,11 +638,12 @@ def ingame_page():
                 label("ingame - time caption lbl", "Time", SMALL, PUMPKIN_LIGHT),
                 label("ingame - cur time lbl", "0", 160, BONE),
             ], spacing=0.006, align="center"),
-        ], spacing=0.02), at=(216, 380)),
+        ], spacing=0.02), at=at640(208, 240)),
         Node("ZBPROGRESSBAR", dict(
-            [("name", "ingame - boost progbar")] + list(px(216, 521).items()) +
+            [("name", "ingame - boost progbar")] + list(px(*at640(208, 366)).items()) +
             [("percentage", "1"), ("imagesPB", "boostbar.png"), ("imagesBG", "boostbar-bg.png")])),
-        hbox("ingame - inventory hbox", slots, spacing=0.002, at=(216, 555)),
+        grid("ingame - inventory grid", 8, slots, row_gap=0.004, column_gap=0.002,
+             at=at640(208, 397)),
     ])
 
 

@@ -118,10 +118,11 @@ def combo_choices():
 
 
 def dialog_bg():
+    # A flat bone face: the dialog repeats the middle row to make itself taller for a long
+    # text, and its texts are dark on it. The rule under the title is the dialog's own,
+    # drawn where its title ends at the window's size.
     w, h = 400, 240
-    c = panel(w, h, BONE, BONE_DARK, NIGHT_DEEP, 14.0, 3.0)
-    # A pumpkin band under the title line and a second, thin frame inside.
-    c.draw(R.rect(12, 44, w - 12, 47, 1.5), PUMPKIN)
+    c = panel(w, h, BONE, BONE, NIGHT_DEEP, 14.0, 3.0)
     c.draw(R.rect(7, 7, w - 7, h - 7, 9) - R.rect(9, 9, w - 9, h - 9, 7), PUMPKIN_DARK, 0.6)
     return c
 

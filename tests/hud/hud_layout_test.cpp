@@ -1,0 +1,125 @@
+// The HUD's widgets at each window size the options page offers: pictures
+// keep their pixel size while text and positions follow the window, so the
+// smallest window is where a widget runs off an edge. Every widget of the
+// in-game page and of the plark list page must lie inside the window.
+#include "support/HudMatch.h"
+#include "support/IdlePlayer.h"
+#include "support/SizedWindow.h"
+
+#include "game/Hotspot.h"
+#include "game/hud/HUDGame.h"
+#include "game/hud/HUDSound.h"
+#include "game/hud/cHUD.h"
+#include "graphics/null/NullGraphics.h"
+#include "gui/ZBCanvas.h"
+#include "gui/ZBFrame.h"
+#include "gui/ZBMenu.h"
+#include "platform/GameClock.h"
+#include "platform/Ticks.h"
+#include "support/GuiTeardown.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace
+{
+
+struct WindowSize
+{
+    int width;
+    int height;
+};
+
+void PrintTo(WindowSize const& size, std::ostream* out)
+{
+    *out << size.width << "x" << size.height;
+}
+
+struct SilentHudSound : HUDSound
+{
+    void PlayHudEffect(std::string const&, double, double, double) override {}
+    math::vector<double, 3> ListenerPosition() override { return {}; }
+};
+
+class HudLayout : public ::testing::TestWithParam<WindowSize>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
+        Platform::SetFixedTicks(5000);
+        cTimer::DestroyTimer();
+        m_window = std::make_unique<sized_window::SizedWindow>(GetParam().width, GetParam().height);
+        Render::NullGraphics::Create(GetParam().width, GetParam().height);
+        GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
+        GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
+        cHUDGame::Install(&m_game);
+        HUDSound::Install(&m_sound);
+        m_player = std::make_unique<idle_player::IdlePlayer>();
+        m_game.players[0] = m_player.get();
+    }
+    void TearDown() override
+    {
+        cHUD::DeleteHUD();
+        m_game.players.clear();
+        m_player.reset();
+        cHUDGame::Install(nullptr);
+        HUDSound::Install(nullptr);
+        GUI::ZBMenu::DestroyMenu();
+        Hotspot::UnloadTexture();
+        gui_teardown::Close(gui_teardown::Renderer);
+        m_window.reset();
+        cTimer::DestroyTimer();
+        Platform::UseRealTicks();
+    }
+
+    // Every widget under `frame`, at any depth, inside the window.
+    static void ExpectInside(GUI::ZBWidget const& widget, std::string const& size)
+    {
+        GUI::ZBPoint const at = widget.absolutePosition();
+        float const slack = 1e-4f;
+        EXPECT_GE(at.x, -slack) << widget.name() << " at " << size;
+        EXPECT_GE(at.y, -slack) << widget.name() << " at " << size;
+        EXPECT_LE(at.x + widget.width(), 1.0f + slack) << widget.name() << " at " << size;
+        EXPECT_LE(at.y + widget.height(), 1.0f + slack) << widget.name() << " at " << size;
+        if (auto const* const frame = dynamic_cast<GUI::ZBFrame const*>(&widget))
+            for (GUI::ZBWidget const* const child : frame->widgets())
+                ExpectInside(*child, size);
+    }
+
+    std::unique_ptr<sized_window::SizedWindow> m_window;
+    hud_match::HudMatch m_game;
+    std::unique_ptr<idle_player::IdlePlayer> m_player;
+    SilentHudSound m_sound;
+};
+
+TEST_P(HudLayout, EveryHudWidgetLiesInsideTheWindow)
+{
+    std::string const size =
+        std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+    cHUD& hud = *cHUD::GetHUD();
+    hud.SetMiniMap("resources/gui/minimap.png", 100.0, 100.0);
+    hud.SetPlayer(m_player.get(), 0, true);
+    hud.ShowPlarkListPage(true);
+    GUI::ZBCanvas const* const page = GUI::ZBMenu::GetMenu()->current();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->name(), "In-Game");
+    ASSERT_FALSE(page->widgets().empty());
+    for (GUI::ZBWidget const* const widget : page->widgets())
+        ExpectInside(*widget, size);
+    ASSERT_NE(hud.mPlarkListPage, nullptr);
+    for (GUI::ZBWidget const* const widget : hud.mPlarkListPage->widgets())
+        ExpectInside(*widget, size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOfferedSize, HudLayout,
+    ::testing::Values(WindowSize{640, 480}, WindowSize{800, 600}, WindowSize{1024, 768}),
+    [](auto const& info)
+    { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+} // namespace
