@@ -63,7 +63,10 @@ int main(int argc, char** argv)
     {
         game.GameInitialize(argc, argv);
         for (;;)
+        {
             game.GameUpdate();
+            game.WaitForNextFrame();
+        }
     }
     catch (Game::GameOverException const&)
     {
