@@ -2,6 +2,7 @@
 
 #include "platform/GameWindow.h"
 #include "platform/SdlInput.h"
+#include "platform/WindowWatch.h"
 
 #include <algorithm>
 
@@ -166,6 +167,8 @@ std::size_t cInputMgr::GetEventCount() const
 void cInputMgr::CheckInput()
 {
     Platform::SdlInput& sdl = Platform::Sdl();
+    // A window lost from outside comes in as a quit.
+    Platform::CheckWindow();
     mRawInput.clear();
     // The motion of the last warp, when it comes in during this poll.
     int warpDX = 0, warpDY = 0;
