@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 using gameevents::EventNow;
 
@@ -191,6 +192,27 @@ void Game::GameInitialize(int, char**)
         menu->setPage(m_menuPage, true);
     }
     m_lastInputTime = EventNow();
+}
+
+void Game::WaitForNextFrame()
+{
+    using Clock = std::chrono::steady_clock;
+    bool const menu = m_state == 0 || m_state == 1 || m_state == 7;
+    Clock::time_point const now = Clock::now();
+    if (!menu)
+    {
+        m_nextMenuFrame = now;
+        return;
+    }
+    auto const period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / MenuFramesPerSecond;
+    // A frame that took longer than its share starts the count again
+    // rather than running the next ones back to back to catch up.
+    if (m_nextMenuFrame + period < now)
+        m_nextMenuFrame = now;
+    else
+        std::this_thread::sleep_until(m_nextMenuFrame);
+    m_nextMenuFrame += period;
 }
 
 void Game::GameUpdate()

@@ -44,6 +44,7 @@
 #include "platform/TimerManager.h"
 #include "platform/ZBSignal.h"
 
+#include <chrono>
 #include <functional>
 #include <list>
 #include <map>
@@ -146,6 +147,13 @@ public:
     void rawinputhandler(Input::cInputEvent const* event);
     // Ends the program at the top of the next frame.
     void RequestQuit() { m_quitRequested = true; }
+    // Called by the program entry after each frame. On the splash page and
+    // the main menus, which change little from frame to frame, it sleeps
+    // out the rest of the frame's share of a second (MenuFramesPerSecond);
+    // in the countdown, the match and the demo it returns at once, so
+    // those frames run as fast as they can.
+    void WaitForNextFrame();
+    static constexpr int MenuFramesPerSecond = 30;
 
     // States.
     void SplashScreens();
@@ -392,6 +400,8 @@ public:
     std::unique_ptr<Profiles::cProfileGame> m_profileView;
 
     bool m_quitRequested;
+    // When the next paced menu frame may begin.
+    std::chrono::steady_clock::time_point m_nextMenuFrame{};
     // The frame-rate count: start of the current second and frames in it.
     bool m_frameRateStarted;
     unsigned int m_frameRateTime;

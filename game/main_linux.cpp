@@ -4,6 +4,10 @@
 // here. SDL turns SIGTERM and SIGINT into the same quit event as closing
 // the window.
 //
+// A window destroyed from outside ends the game as closing it does; a
+// connection to the X server that is cut saves the profiles and ends with
+// status 0 (see platform/WindowWatch.h).
+//
 // It runs from the game's folder: without resources/ in the working
 // directory it says so in one line and ends with status 1. The window is
 // asked of X11 unless SDL_VIDEODRIVER names a driver: SDL would otherwise
@@ -14,6 +18,8 @@
 #include "game/links/ProgramLinks.h"
 #include "platform/GameWindow.h"
 #include "platform/HeapTuning.h"
+#include "platform/WindowWatch.h"
+#include "profiles/ProfileManager.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -53,6 +59,9 @@ int main(int argc, char** argv)
     if (askedForX11)
         setenv("SDL_VIDEODRIVER", "x11", 1);
 
+    // A cut connection to the X server leaves no way back to the game's
+    // clean-up: the profiles are saved on the way out.
+    Platform::SetLastWords([] { cProfileManager::GetProfileManager()->SaveProfiles(); });
     // Before the first frame: the frame frees and allocates again every time.
     Platform::KeepFreedMemoryForReuse();
     Game& game = Game::GameGet();
@@ -64,7 +73,10 @@ int main(int argc, char** argv)
     {
         game.GameInitialize(argc, argv);
         for (;;)
+        {
             game.GameUpdate();
+            game.WaitForNextFrame();
+        }
     }
     catch (Game::GameOverException const&)
     {

@@ -246,6 +246,14 @@ void ZBMenu::HandleInput(Input::cInputEvent const* event)
     std::shared_ptr<bool> const stillHere = alive;
     if (keybindingsMode)
     {
+        if (!deliberateForBinding(event))
+            return;
+        auto const* key = dynamic_cast<Input::cKeyButtonEvent const*>(event);
+        if (key && key->mKey == CancelBindingKey)
+        {
+            keybindingsMode = false;
+            return;
+        }
         HandleKeybindingInput();
         if (*stillHere)
             keybindingsMode = false;
@@ -303,6 +311,39 @@ void ZBMenu::HandleInput(Input::cInputEvent const* event)
             target->mousePressed.emit(e);
         return;
     }
+}
+
+bool ZBMenu::deliberateForBinding(Input::cInputEvent const* event) const
+{
+    if (auto const* key = dynamic_cast<Input::cKeyButtonEvent const*>(event))
+        return key->mPressed;
+    if (auto const* button = dynamic_cast<Input::cMouseButtonEvent const*>(event))
+        return button->mPressed;
+    if (auto const* motion = dynamic_cast<Input::cMouseMotionEvent const*>(event))
+    {
+        // How far the pointer has gone from the click that began the
+        // capture, in the direction of this move.
+        float const dx = motion->mX - clickPosition.x;
+        float const dy = motion->mY - clickPosition.y;
+        float gone = 0;
+        switch (motion->mDirection)
+        {
+        case Input::cMouseMotionEvent::Down:
+            gone = dy;
+            break;
+        case Input::cMouseMotionEvent::Up:
+            gone = -dy;
+            break;
+        case Input::cMouseMotionEvent::Left:
+            gone = -dx;
+            break;
+        case Input::cMouseMotionEvent::Right:
+            gone = dx;
+            break;
+        }
+        return gone > BindingMoveThreshold;
+    }
+    return true;
 }
 
 ZBWidget* ZBMenu::findWidget(std::string const& name)

@@ -12,6 +12,12 @@
 // - MakeMenu never throws: a file whose building fails is dropped whole and
 //   reported on stderr as one line, and the menu stays as it was. After
 //   every file that loads, the front end's start-up tasks run.
+// - While a key binding is being captured, the first deliberate input is
+//   handed to the key-binding capture and no widget sees it: a key or
+//   mouse button going down, a mouse move that has left the clicked point
+//   by more than BindingMoveThreshold of the window in its direction, or a
+//   joystick input. Releases and smaller moves are passed over (a hand
+//   nudging the mouse binds nothing); Escape ends the capture unbound.
 // - Key events go to the widget under the last mouse-button position,
 //   mouse buttons to the widget under the event, motion to the widget under
 //   the pointer (with mouseExited for the one it left).
@@ -57,6 +63,8 @@ public:
     static constexpr int CaptureSize = 512;
     static constexpr int TransitionLength = 500; // ms
     static constexpr int HelpKey = 282;          // F1
+    static constexpr int CancelBindingKey = 27;  // Escape
+    static constexpr float BindingMoveThreshold = 0.03f;
 
     static ZBMenu* GetMenu();
     static ZBMenu* GetMenuPtr() { return GetMenu(); }
@@ -97,6 +105,7 @@ private:
     ZBWidget* findWidget(std::string const& name);
     void endTransition();
     void showTooltip(ZBWidget* over, float x, float y);
+    bool deliberateForBinding(Input::cInputEvent const* event) const;
 
     std::list<ZBGUIFile*> files;
     ZBCanvas* currentPage;

@@ -1,4 +1,5 @@
 #include "platform/GameWindow.h"
+#include "platform/WindowWatch.h"
 
 #include "platform/RegularFile.h"
 #include "platform/WindowRenderer.h"
@@ -32,6 +33,7 @@ SDLGameWindow* SDLGameWindow::Create(int width, int height, char bits, bool full
     {
         delete window;
         SDL_Quit();
+        Platform::UnwatchWindow();
         throw SetUpFailure();
     }
     try
@@ -42,6 +44,7 @@ SDLGameWindow* SDLGameWindow::Create(int width, int height, char bits, bool full
     {
         delete window;
         SDL_Quit();
+        Platform::UnwatchWindow();
         throw SetUpFailure();
     }
     window->m_live = true;
@@ -88,6 +91,7 @@ bool SDLGameWindow::init(int width, int height, char bits, bool fullScreen)
 
     if (!SDL_SetVideoMode(width, height, desktopDepth, flags))
         return false;
+    Platform::WatchWindow();
     m_bpp = static_cast<std::int8_t>(desktopDepth);
     m_fullScreen = fullScreen;
     m_width = width;
@@ -101,6 +105,7 @@ SDLGameWindow::~SDLGameWindow()
         return;
     WindowRenderer::Installed().Destroy();
     SDL_Quit();
+    Platform::UnwatchWindow();
 }
 
 bool SDLGameWindow::SetWindowSize(int width, int height)
@@ -113,6 +118,7 @@ bool SDLGameWindow::SetWindowSize(int width, int height)
         return false;
     if (!SDL_SetVideoMode(width, height, m_bpp, m_videoFlags))
         return false;
+    Platform::WatchWindow();
     m_width = width;
     m_height = height;
     WindowRenderer::Installed().SetSize(m_width, m_height);
@@ -129,6 +135,7 @@ bool SDLGameWindow::SetFullScreen(bool fullScreen)
         return false;
     if (!SDL_SetVideoMode(m_width, m_height, m_bpp, flags))
         return false;
+    Platform::WatchWindow();
     m_videoFlags = flags;
     m_fullScreen = fullScreen;
     WindowRenderer::Installed().SetSize(m_width, m_height);

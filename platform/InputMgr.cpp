@@ -2,6 +2,7 @@
 
 #include "platform/GameWindow.h"
 #include "platform/SdlInput.h"
+#include "platform/WindowWatch.h"
 
 #include <algorithm>
 
@@ -166,10 +167,22 @@ std::size_t cInputMgr::GetEventCount() const
 void cInputMgr::CheckInput()
 {
     Platform::SdlInput& sdl = Platform::Sdl();
+    // A window lost from outside comes in as a quit.
+    Platform::CheckWindow();
     mRawInput.clear();
+    // The motion of the last warp, when it comes in during this poll.
+    int warpDX = 0, warpDY = 0;
     SDL_Event event;
     while (sdl.PollEvent(&event))
     {
+        if (mWarpPending && event.type == SDL_MOUSEMOTION && event.motion.x == mWarpX &&
+            event.motion.y == mWarpY)
+        {
+            mWarpPending = false;
+            warpDX += event.motion.xrel;
+            warpDY += event.motion.yrel;
+            continue;
+        }
         if (event.type == SDL_ACTIVEEVENT)
         {
             if (event.active.gain == 0 && (event.active.state & SDL_APPINPUTFOCUS))
@@ -205,16 +218,31 @@ void cInputMgr::CheckInput()
     Window::GameWindow const* const window = Window::GameWindow::Instance();
     int dx = 0, dy = 0;
     sdl.GetRelativeMouseState(&dx, &dy);
+    dx -= warpDX;
+    dy -= warpDY;
     mMouseDX = static_cast<float>(dx) / static_cast<float>(window->m_width);
     mMouseDY = static_cast<float>(dy) / static_cast<float>(window->m_height);
 
+    // A warp's motion is looked for in the one poll after it only.
+    mWarpPending = false;
     if (mMouseLocked)
     {
-        sdl.WarpMouse(static_cast<Uint16>(window->m_width / 2),
-                      static_cast<Uint16>(window->m_height / 2));
+        Uint16 const cx = static_cast<Uint16>(window->m_width / 2);
+        Uint16 const cy = static_cast<Uint16>(window->m_height / 2);
+        sdl.WarpMouse(cx, cy);
         // Only the warp's own motion is dropped: keys and quit stay queued.
         sdl.DiscardEvents(SDL_MOUSEMOTIONMASK);
         sdl.GetRelativeMouseState(&dx, &dy);
+        // Where SDL does not see the pointer at the centre yet, the warp's
+        // motion is still on its way.
+        int px = cx, py = cy;
+        sdl.GetMouseState(&px, &py);
+        if (px != cx || py != cy)
+        {
+            mWarpPending = true;
+            mWarpX = cx;
+            mWarpY = cy;
+        }
     }
 
     for (JoystickEntry& entry : mJoysticks)

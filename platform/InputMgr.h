@@ -9,6 +9,13 @@
 // frame's mouse motion, can hold the pointer at the window's centre, tracks
 // input focus and opens every joystick. Created on first use, destroyed by
 // DeleteInputMgr() at clean-up.
+//
+// The warp that holds the pointer at the centre is no motion of the
+// player's, in a window as in full screen: SDL hands its motion over at
+// once in full screen (and the manager drops it), but in a window the X
+// server's motion for the warp only comes with the next poll. That motion,
+// the pointer arriving at the centre it was sent to, is neither reported
+// nor measured.
 #pragma once
 
 #include "platform/ZBSignal.h"
@@ -103,6 +110,10 @@ private:
     bool mHasFocus;
     float mMouseDX;
     float mMouseDY;
+    // A warp whose own motion has not come in yet, and where it went.
+    bool mWarpPending = false;
+    Uint16 mWarpX = 0;
+    Uint16 mWarpY = 0;
     std::list<cInputEvent const*> mRawInput;
 
 public:

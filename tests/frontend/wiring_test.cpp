@@ -61,6 +61,54 @@ TEST_F(WiringTest, ClickingTheGagButtonThenSpaceBindsTheSpaceBar)
     EXPECT_FALSE(menu->keybindingsPending());
 }
 
+TEST_F(WiringTest, ANudgeBindsNothingEscapeCancelsAndAClearMoveBinds)
+{
+    GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
+    menu->setPage("Keybinding", false);
+    auto* const back = menu->widget<GUI::ZBPushButton>("options - backward pb");
+    ASSERT_NE(back, nullptr);
+    cProfile* const profile = m_profiles->GetSelectedProfile();
+    auto const* const before =
+        dynamic_cast<Input::cKeyButtonEvent const*>(profile->GetMoveBackward());
+    ASSERT_NE(before, nullptr);
+    SDLKey const key = before->mKey;
+    GUI::ZBPoint const p = back->absolutePosition();
+    float const x = p.x + back->width() / 2, y = p.y + back->height() / 2;
+    auto move = [&](Input::cMouseMotionEvent::direction d, float dx, float dy)
+    {
+        Input::cMouseMotionEvent e(d, false);
+        e.mX = x + dx;
+        e.mY = y + dy;
+        menu->HandleInput(&e);
+    };
+    auto unchanged = [&]
+    {
+        auto const* now = dynamic_cast<Input::cKeyButtonEvent const*>(profile->GetMoveBackward());
+        return now && now->mKey == key;
+    };
+
+    ClickAt(back);
+    move(Input::cMouseMotionEvent::Left, -0.01f, 0.0f); // a hand on the mouse
+    move(Input::cMouseMotionEvent::Down, -0.01f, 0.02f);
+    Input::cKeyButtonEvent release(SDLK_w, false);
+    menu->HandleInput(&release);
+    EXPECT_TRUE(unchanged());
+    EXPECT_TRUE(menu->keybindingsPending());
+
+    Input::cKeyButtonEvent escape(SDLK_ESCAPE, true);
+    menu->HandleInput(&escape);
+    EXPECT_TRUE(unchanged());
+    EXPECT_FALSE(menu->keybindingsPending());
+
+    ClickAt(back);
+    move(Input::cMouseMotionEvent::Left, -0.05f, 0.0f);
+    auto const* bound = dynamic_cast<Input::cMouseMotionEvent const*>(profile->GetMoveBackward());
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->mDirection, Input::cMouseMotionEvent::Left);
+    EXPECT_EQ(back->text(), "Mouse Left");
+    EXPECT_FALSE(menu->keybindingsPending());
+}
+
 TEST_F(WiringTest, TheKeysButtonsTurnBetweenTheProfileAndBindingPages)
 {
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();

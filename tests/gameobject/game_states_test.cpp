@@ -4,6 +4,8 @@
 
 #include "game/AIPlayer.h"
 
+#include <chrono>
+
 namespace
 {
 using game_test::GameTest;
@@ -201,6 +203,32 @@ TEST_F(DemoTest, AKeyEndsTheDemoAtOnce)
     EXPECT_EQ(7, m_game->m_state);
     EXPECT_TRUE(OnPage("Main"));
     EXPECT_FALSE(OnPage("Stats"));
+}
+
+TEST_F(StateTest, TheMenuWaitsForItsNextFrameAndTheMatchDoesNot)
+{
+    using Clock = std::chrono::steady_clock;
+    auto const period = std::chrono::milliseconds(1000) / Game::MenuFramesPerSecond;
+    for (int state : {0, 1, 7})
+    {
+        m_game->m_state = state;
+        Clock::time_point const start = Clock::now();
+        int frames = 0;
+        while (Clock::now() - start < 20 * period)
+        {
+            m_game->WaitForNextFrame();
+            ++frames;
+        }
+        EXPECT_LE(frames, 22) << "state " << state;
+    }
+    for (int state : {2, 3, 6, 8})
+    {
+        m_game->m_state = state;
+        Clock::time_point const start = Clock::now();
+        for (int i = 0; i < 30; ++i)
+            m_game->WaitForNextFrame();
+        EXPECT_LT(Clock::now() - start, 10 * period) << "state " << state;
+    }
 }
 
 TEST_F(StateTest, AWonMatchEndsInTheFirstFrameAfterFiveSeconds)

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <vector>
 
 namespace
@@ -89,5 +91,27 @@ TEST_F(RealInput, LockedPointerStaysCentredAndKeepsKeys)
     for (cInputEvent const* e : input->GetCurRawInput())
         sawKey |= dynamic_cast<cKeyButtonEvent const*>(e) != nullptr;
     EXPECT_TRUE(sawKey);
+}
+TEST_F(RealInput, AMoveInAWindowTurnsThoughTheWarpBringsItsOwnMotion)
+{
+    cInputMgr* const input = cInputMgr::GetInputMgr();
+    ASSERT_FALSE(Window::GameWindow::Instance()->m_fullScreen);
+    input->LockMouse(true);
+    for (int i = 0; i < 5; ++i)
+    {
+        input->CheckInput(); // the pointer settles at the centre
+        SDL_Delay(5);
+    }
+    // The player's hand, as another X client moves the pointer.
+    ASSERT_EQ(std::system("xdotool mousemove_relative -- 40 0"), 0);
+    SDL_Delay(20);
+    float turned = 0;
+    for (int i = 0; i < 6; ++i)
+    {
+        input->CheckInput();
+        turned += input->GetMouseDX();
+        SDL_Delay(10);
+    }
+    EXPECT_FLOAT_EQ(turned, 0.05f);
 }
 } // namespace

@@ -264,6 +264,37 @@ TEST_F(InputManager, WarpMotionNeverCountsButKeysAndQuitSurviveIt)
     EXPECT_NE(dynamic_cast<cQuitEvent const*>(list.back()), nullptr);
 }
 
+TEST_F(InputManager, AWindowedMoveTurnsThoughItsWarpArrivesAFrameLater)
+{
+    cInputMgr* const m = Manager();
+    GUI::ZBSignal<float> left, right;
+    m->BindKey(cMouseMotionEvent(cMouseMotionEvent::Left, false), left);
+    m->BindKey(cMouseMotionEvent(cMouseMotionEvent::Right, false), right);
+    m->LockMouse(true);
+    sdl.windowed = true;
+    sdl.mouseX = 400;
+    sdl.mouseY = 300;
+
+    sdl.Move(40, 0);
+    m->CheckInput();
+    EXPECT_FLOAT_EQ(m->GetSignalAmount(right), 0.05f);
+
+    // The warp's own motion back to the centre comes in now: it is no turn.
+    m->CheckInput();
+    EXPECT_EQ(m->GetSignalAmount(left), 0.0f);
+    EXPECT_EQ(m->GetSignalAmount(right), 0.0f);
+    EXPECT_TRUE(m->GetCurRawInput().empty());
+
+    // A move right after a warp arrives behind the warp's motion and counts.
+    sdl.Move(-40, 0);
+    m->CheckInput();
+    sdl.Move(16, 0);
+    m->CheckInput();
+    EXPECT_FLOAT_EQ(m->GetSignalAmount(right), 0.02f);
+    EXPECT_EQ(m->GetSignalAmount(left), 0.0f);
+    EXPECT_EQ(m->GetCurRawInput().size(), 1u);
+}
+
 struct Thrower
 {
     void Throw(cInputEvent const*) { throw 42; }

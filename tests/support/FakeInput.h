@@ -2,6 +2,12 @@
 // state the test sets. Constructing it installs it as the SDL input the
 // input manager reads; destroying it removes it. The events to push are
 // made by the helpers of support/SdlEvents.h, included here.
+//
+// The pointer has a position: Move() sends it as the player would, with
+// its motion event. A warp moves it in one of two ways: at once, with its
+// motion queued before the manager drops the warp's motion (full screen,
+// where SDL moves the pointer itself), or windowed, where the X server's
+// motion for the warp only arrives with the next poll.
 #pragma once
 
 #include "platform/SdlInput.h"
@@ -29,15 +35,28 @@ public:
     std::vector<Uint8> keys;
     Uint8 mouseButtons = 0;
     int relX = 0, relY = 0;
+    int mouseX = 0, mouseY = 0;
     int warps = 0;
+    bool windowed = false;
     int cursor = -1;
     SDLMod mods = KMOD_NONE;
     std::vector<FakeJoystick> joysticks;
 
     void Push(SDL_Event const& e) { queue.push_back(e); }
+    // The player moving the mouse by (dx, dy) pixels.
+    void Move(int dx, int dy)
+    {
+        ArriveInFlight();
+        mouseX += dx;
+        mouseY += dy;
+        relX += dx;
+        relY += dy;
+        Push(MotionEvent(dx, dy, mouseButtons, mouseX, mouseY));
+    }
 
     int PollEvent(SDL_Event* e) override
     {
+        ArriveInFlight();
         if (queue.empty())
             return 0;
         *e = queue.front();
@@ -55,7 +74,14 @@ public:
             *n = static_cast<int>(keys.size());
         return keys.data();
     }
-    Uint8 GetMouseState(int*, int*) override { return mouseButtons; }
+    Uint8 GetMouseState(int* x, int* y) override
+    {
+        if (x)
+            *x = mouseX;
+        if (y)
+            *y = mouseY;
+        return mouseButtons;
+    }
     Uint8 GetRelativeMouseState(int* x, int* y) override
     {
         *x = relX;
@@ -67,13 +93,37 @@ public:
     // lets arrive at that moment.
     std::vector<SDL_Event> onWarp;
     int warpRelX = 0;
-    void WarpMouse(Uint16, Uint16) override
+    void WarpMouse(Uint16 x, Uint16 y) override
     {
         ++warps;
         relX += warpRelX;
         for (SDL_Event const& e : onWarp)
             queue.push_back(e);
+        if (x == mouseX && y == mouseY)
+            return; // already there: no motion
+        SDL_Event const m = MotionEvent(x - mouseX, y - mouseY, mouseButtons, x, y);
+        if (windowed)
+            inFlight.push_back(m);
+        else
+            Arrive(m);
     }
+    // A motion SDL has taken in: the pointer is there and the motion counts.
+    void Arrive(SDL_Event const& m)
+    {
+        mouseX = m.motion.x;
+        mouseY = m.motion.y;
+        relX += m.motion.xrel;
+        relY += m.motion.yrel;
+        queue.push_back(m);
+    }
+    void ArriveInFlight()
+    {
+        for (SDL_Event const& m : inFlight)
+            Arrive(m);
+        inFlight.clear();
+    }
+    std::vector<SDL_Event> inFlight;
+
     int ShowCursor(int toggle) override { return cursor = toggle; }
     SDLMod GetModState() override { return mods; }
     int EnableUNICODE(int) override { return 1; }

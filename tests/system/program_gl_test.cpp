@@ -2,6 +2,7 @@
 #include "support/TestTemp.h"
 #include "program_support.h"
 
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -65,6 +67,63 @@ TEST(Program, RunsUntilTerminatedAndExitsCleanly)
     if (status == -1)
         kill(pid, SIGKILL);
     EXPECT_EQ(status, 0);
+}
+
+// The top-level window with that title, or 0.
+::Window FindWindow(Display* display, char const* title)
+{
+    ::Window root = 0, parent = 0, found = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+    {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name)
+        {
+            if (std::string(name) == title)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+TEST(Program, AWindowDestroyedOrCutOffFromOutsideSavesTheProfilesAndExitsCleanly)
+{
+    std::string const file = ::testing::TempDir() + "porchlark-program-home/.savegames.plk";
+    for (bool const cutConnection : {false, true})
+    {
+        SCOPED_TRACE(cutConnection ? "connection cut" : "window destroyed");
+        std::remove(file.c_str());
+        pid_t const pid = Start();
+        ASSERT_GT(pid, 0);
+        Display* const display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        ::Window window = 0;
+        for (int i = 0; i < 200 && !window && WaitFor(pid, 0) == -1; ++i)
+        {
+            usleep(100000);
+            window = FindWindow(display, "Porchlark");
+        }
+        usleep(1500000); // on into the splash page, the profiles loaded
+        ASSERT_NE(window, 0u);
+        if (cutConnection)
+            XKillClient(display, window);
+        else
+            XDestroyWindow(display, window);
+        XSync(display, False);
+        XCloseDisplay(display);
+        int const status = WaitFor(pid, 20);
+        if (status == -1)
+            kill(pid, SIGKILL);
+        EXPECT_EQ(status, 0);
+        struct stat st;
+        EXPECT_EQ(stat(file.c_str(), &st), 0) << "no profile file";
+    }
 }
 
 std::string ReadAll(std::string const& path)
