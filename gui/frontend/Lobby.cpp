@@ -96,6 +96,10 @@ cLobby::~cLobby()
 
 void cLobby::InitalizePage()
 {
+    // A built page keeps its widgets and its connections: connecting them
+    // again would run every handler twice per click.
+    if (mPageBuilt)
+        return;
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     bool complete = true;
     auto find = [&](auto*& member, std::string const& id)
