@@ -46,6 +46,10 @@ public:
     };
 
     static constexpr int NumSlots = 8;
+    // The ranks a profile can reach (rank points / 30 + 1, the points
+    // capped); a row shows a rank from elsewhere clamped to them.
+    static constexpr int MinRank = 1;
+    static constexpr int MaxRank = 999;
 
     // One row of the player list: its widgets and its player's data.
     class Slot
@@ -120,6 +124,9 @@ public:
     void HandleItemsLessClicked();
     void HandleItemsMoreClicked();
     void HandleJoinDenyDialogOK();
+    // Shows the join-deny dialog with "Reason: " and the reason, as a
+    // refused join does (the join page's own failures use it too).
+    void ShowJoinDenied(std::string const& reason);
     void HandleBootedOKClicked();
     void HandleServerQuitOKClicked();
 
