@@ -668,6 +668,9 @@ void cLobby::TextMessage(network::NetworkMessage const& msg)
         list->insertChoice(LabelText(s.mNameLabel) + ": " + text);
         for (int added = list->numChoices() - before; added > 0; --added)
             list->doScrollDown();
+        // A flood of lines must not grow every later line's cost: only the
+        // newest rows stay.
+        list->keepNewestChoices(ChatRows);
         return;
     }
 }

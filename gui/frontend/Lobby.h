@@ -15,6 +15,8 @@
 //   the game's list to its handler, removing nothing. Handlers check the
 //   sender, the ranges of slots, characters and colours and the payload;
 //   a message that fails is dropped whole.
+// - The chat list keeps its newest ChatRows rows; a line costs the same
+//   however many came before it.
 // - Everything the lobby sends goes through FrontEnd::NetLink::Installed().
 // Main thread only.
 #pragma once
@@ -50,6 +52,8 @@ public:
     // capped); a row shows a rank from elsewhere clamped to them.
     static constexpr int MinRank = 1;
     static constexpr int MaxRank = 999;
+    // The chat list keeps this many rows, the newest ones.
+    static constexpr int ChatRows = 200;
 
     // One row of the player list: its widgets and its player's data.
     class Slot
