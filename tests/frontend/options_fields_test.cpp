@@ -72,6 +72,14 @@ TEST_F(LobbyTest, NumberFieldsStoreAndShowTheBoundedValue)
     }
 }
 
+// Backspaces over the field's text (a field that refills itself gets no
+// more than its length in keys).
+void Erase(GUI::ZBLineEdit* field)
+{
+    for (std::size_t n = field->text().size(); n > 0; --n)
+        Type(8);
+}
+
 TEST_F(HookedLobbyTest, APortTypedDigitByDigitKeepsItsDigitsAndIsBoundedOnLeaving)
 {
     struct Case
@@ -95,8 +103,7 @@ TEST_F(HookedLobbyTest, APortTypedDigitByDigitKeepsItsDigitsAndIsBoundedOnLeavin
         auto* const field = menu->widget<GUI::ZBLineEdit>(c.field);
         ASSERT_NE(field, nullptr) << c.field;
         ClickAt(field);
-        while (!field->text().empty())
-            Type(8);
+        Erase(field);
         std::string typed;
         for (char const* d = c.typed; *d; ++d)
         {
@@ -113,8 +120,7 @@ TEST_F(HookedLobbyTest, APortTypedDigitByDigitKeepsItsDigitsAndIsBoundedOnLeavin
     // Closing the page bounds a field still being typed in.
     auto* const udp = menu->widget<GUI::ZBLineEdit>("options - udp port le");
     ClickAt(udp);
-    while (!udp->text().empty())
-        Type(8);
+    Erase(udp);
     Type('9');
     EXPECT_EQ(udp->text(), "9");
     menu->setPage("Main", false);
