@@ -238,6 +238,9 @@ public:
     int m_networkSlot = 0;
     // Whether this machine shows the followed player's list page.
     bool m_listPageShown = false;
+    // Shows or hides the HUD's list page and keeps m_listPageShown in step,
+    // so the drop box's test in the input step sees what is on screen.
+    void ShowListPage(bool show);
     // The match as the computer players see it (made on first use).
     AIGameView* AIView();
     std::unique_ptr<AIGameView> m_aiView;

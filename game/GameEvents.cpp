@@ -225,7 +225,7 @@ void Game::ClientBoostRanOut(GameMessage const& message)
 void Game::CorrectPosition(BasicPlayer& player, InputPackage const& package)
 {
     math::vector<double, 2> at;
-    if (!ClampReceivedPosition(package, m_level.m_FirstDimension, m_level.m_SecondDimension, &at))
+    if (!ClampReceivedPosition(package, m_level.m_SecondDimension, m_level.m_FirstDimension, &at))
         return;
     math::vector<double, 3> offset(at[0] - player.m_Circle.center[0], 0.0,
                                    at[1] - player.m_Circle.center[1]);
@@ -281,8 +281,8 @@ void Game::ClientNetworkMessages()
             else if (local)
             {
                 local->SetPorchlarkList(list);
-                GameLinks::Hud::Installed().ShowPlarkListPage(false);
-                GameLinks::Hud::Installed().ShowPlarkListPage(true);
+                ShowListPage(false);
+                ShowListPage(true);
             }
         }
         else

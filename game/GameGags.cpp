@@ -268,6 +268,8 @@ void Game::ClientGagEvent(GameMessage& message)
     if (gag == WhipperSnapper && (value < 0 || value > 2))
         return DropEvent(message, "no such scramble mode");
     std::size_t const victims = hasValue ? data.size() - 1 : data.size();
+    // The effects take the players hit alone, as the host hands them over.
+    std::vector<char> hit(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(victims));
     for (std::size_t i = 0; i < victims; ++i)
     {
         int const id = data[i];
@@ -293,16 +295,16 @@ void Game::ClientGagEvent(GameMessage& message)
     switch (gag)
     {
     case WhipperSnapper:
-        m_gagEffects.WhipperSnappersEffect(m_players, data);
+        m_gagEffects.WhipperSnappersEffect(m_players, hit);
         break;
     case CreamPie:
-        m_gagEffects.CreamPieEffect(m_players, data);
+        m_gagEffects.CreamPieEffect(m_players, hit);
         break;
     case BagOCoal:
-        m_gagEffects.BagOCoalEffect(m_players, data);
+        m_gagEffects.BagOCoalEffect(m_players, hit);
         break;
     default:
-        m_gagEffects.SnakeCanEffect(m_players, message.mPlayer, data);
+        m_gagEffects.SnakeCanEffect(m_players, message.mPlayer, hit);
         break;
     }
     if (BasicPlayer* const thrower = FindPlayer(message.mPlayer))

@@ -18,6 +18,7 @@
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
 #include "profiles/Profile.h"
+#include "profiles/ProfileGame.h"
 #include "profiles/ProfileManager.h"
 
 #include <cstdio>
@@ -160,7 +161,7 @@ void Game::StartGameMatch()
                 m_state = 3;
                 PlayEffectAt("Game Start", m_followedPlayerId);
                 GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
-                GameLinks::Hud::Installed().ShowPlarkListPage(false);
+                ShowListPage(false);
                 for (auto& entry : m_players)
                     if (entry.second)
                         entry.second->ResetPlayer();
@@ -260,6 +261,10 @@ void Game::EndMatch()
         GUI::ZBMenu::GetMenu()->setPage("Stats", true);
         if (m_players.size() > 3)
         {
+            // The profile reads the round from this game's own figures,
+            // whether or not the start-up has put its view in place yet.
+            if (Profiles::cProfileGame::Installed() != ProfileView())
+                Profiles::cProfileGame::Install(ProfileView());
             try
             {
                 cProfileManager::GetProfileManager()->GetSelectedProfile()->UpdateStats();

@@ -28,7 +28,7 @@ void Pause(Game& game, bool solo)
         if (GUI::ZBLabel* const label = menu->widget<GUI::ZBLabel>("pause - paused lbl"))
             label->setText(solo ? "Game Paused" : "Game Still Running");
         if (solo)
-            hud.ShowPlarkListPage(false);
+            game.ShowListPage(false);
         menu->setPage("Pause", solo);
         hud.ShowExtraHUD(false);
         hud.ShowLeaderBoard(false);
@@ -45,7 +45,7 @@ void Pause(Game& game, bool solo)
     {
         menu->setPage("Countdown", false);
         if (solo)
-            hud.ShowPlarkListPage(true);
+            game.ShowListPage(true);
         game.m_paused = false;
         return;
     }

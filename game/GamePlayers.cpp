@@ -208,11 +208,7 @@ void Game::UpdatePlayerModels()
         if (p->mModel)
             p->mModel->m_Rotation = math::vector<double, 3>(-90.0, 0.0, FacingAngle(p->mFacing));
         if (entry.first == m_followedPlayerId)
-        {
-            m_camera.eye = p->mCamera.eye;
-            m_camera.center = p->mCamera.center;
-            m_camera.up = p->mCamera.up;
-        }
+            m_camera = p->mCamera;
     }
     double angle = 0.0;
     auto const followed = m_players.find(m_followedPlayerId);

@@ -118,8 +118,7 @@ void Game::ServerInitializations()
     if (m_roleSendInfo)
         (this->*m_roleSendInfo)();
     m_lastSendTime = now - 1000;
-    GameLinks::Hud::Installed().ShowPlarkListPage(true);
-    m_listPageShown = true;
+    ShowListPage(true);
     GUI::ZBMenu::GetMenu()->setPage("Countdown", true);
     m_goldCountdown = m_listSize > 0 ? PlayerRandom::Next() % m_listSize : 0;
 }
@@ -357,10 +356,13 @@ void Game::FollowListPage(BasicPlayer* p)
 {
     bool const touching = m_dropBox && collision::intersects(p->m_Circle, m_dropBox->m_Circle);
     if (touching != m_listPageShown)
-    {
-        m_listPageShown = touching;
-        GameLinks::Hud::Installed().ShowPlarkListPage(touching);
-    }
+        ShowListPage(touching);
+}
+
+void Game::ShowListPage(bool show)
+{
+    m_listPageShown = show;
+    GameLinks::Hud::Installed().ShowPlarkListPage(show);
 }
 
 void Game::EffectTick(BasicPlayer* p)

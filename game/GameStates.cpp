@@ -80,7 +80,7 @@ void Game::GDCMainMenu()
     m_state = 8;
     m_countdownSetup = true;
     GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
-    GameLinks::Hud::Installed().ShowPlarkListPage(false);
+    ShowListPage(false);
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->ResetPlayer();

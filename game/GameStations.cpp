@@ -340,8 +340,7 @@ void Game::HandleStartMessage(GameNetworkMessage const& message)
         }
         local->SetPorchlarkList(list);
         GameLinks::Hud::Installed().Update(0, false);
-        GameLinks::Hud::Installed().ShowPlarkListPage(true);
-        m_listPageShown = true;
+        ShowListPage(true);
         GUI::ZBMenu::GetMenu()->setPage("Countdown", true);
         m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
         break;

@@ -211,6 +211,65 @@ TEST_F(MatchTest, ResumingInTheCountdownBringsTheCountdownPageBack)
     EXPECT_TRUE(m_hud.listPage);
 }
 
+// The list page follows the drop box across a solo pause: the player who
+// still stands there when the match resumes sees the list again.
+TEST_F(MatchTest, TheListPageShowsAgainAfterASoloPauseAtTheDropBox)
+{
+    RunningMatch(3);
+    m_game->m_roleGetAllInput = &Game::ServerGetAllInput;
+    m_game->m_dropBox->m_Circle.radius = 3.0;
+    BasicPlayer* const local = m_game->GetLocalPlayer();
+    local->m_Circle.radius = 0.5;
+    local->m_Circle.center = BasicPlayer::vec2(1.0, 0.0);
+    SetTime(1000);
+    m_game->InGameUpdate();
+    ASSERT_TRUE(m_hud.listPage);
+    m_game->TogglePauseOfTheGame();
+    EXPECT_FALSE(m_hud.listPage);
+    m_game->InGameUpdate();
+    EXPECT_FALSE(m_hud.listPage) << "the pause page stands alone";
+    m_game->TogglePauseOfTheGame();
+    m_game->InGameUpdate();
+    EXPECT_TRUE(m_hud.listPage) << "back at the drop box after the resume";
+    local->m_Circle.center = BasicPlayer::vec2(10.0, 0.0);
+    m_game->InGameUpdate();
+    EXPECT_FALSE(m_hud.listPage);
+}
+
+// A solo match left from the pause page is credited as the end of any
+// match credits a quit: a round lost, with its time and figures; a match of
+// fewer than four players counts nowhere.
+TEST_F(MatchTest, ASoloQuitFromThePausePageCountsALostRound)
+{
+    for (int players : {4, 2})
+    {
+        RunningMatch(3, players);
+        m_game->m_roleGetAllInput = &Game::ServerGetAllInput;
+        m_game->m_roleHandleGameMessages = &Game::HandleGameMessagesServer;
+        cProfile const* const profile = cProfileManager::GetProfileManager()->GetSelectedProfile();
+        m_game->m_playerStats[0].itemsFound = 4;
+        m_game->m_playerStats[0].treats = 2;
+        SetTime(1000);
+        m_game->m_matchStartTime = 1000;
+        SetTime(1000 + 17 * 60 * 1000);
+        m_game->TogglePauseOfTheGame();
+        // The pause page's quit, handed back by the network.
+        Message(27, 0);
+        m_game->InGameUpdate();
+        ASSERT_EQ(1, m_game->m_state) << players << " players";
+        EXPECT_TRUE(OnPage("Stats"));
+        bool const counted = players > 3;
+        EXPECT_EQ(counted ? 1u : 0u, profile->GetStat(cProfile::RoundsPlayed)) << players;
+        EXPECT_EQ(counted ? 1u : 0u, profile->GetStat(cProfile::RoundsLost)) << players;
+        EXPECT_EQ(0u, profile->GetStat(cProfile::RoundsWon)) << players;
+        EXPECT_EQ(counted ? 17u * 60 : 0u, profile->GetStat(cProfile::PlayTime)) << players;
+        EXPECT_EQ(counted ? 4u : 0u, profile->GetStat(cProfile::ItemsObtained)) << players;
+        EXPECT_EQ(counted ? 2u : 0u, profile->GetStat(cProfile::Treats)) << players;
+        TearDown();
+        SetUp();
+    }
+}
+
 // Every control pressed.
 struct AllPressed : ControlSource
 {

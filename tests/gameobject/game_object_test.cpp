@@ -4,6 +4,7 @@
 
 #include "game/links/GameProfileLink.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -220,6 +221,50 @@ TEST_F(GameTest, AFrameWithoutTheFrameRateLabelStillCountsAndDraws)
     m_game->GameUpdate();
     EXPECT_EQ(0, m_game->m_frameCount);
     EXPECT_EQ(1500u, m_game->m_frameRateTime);
+}
+
+// The drawn camera is the followed player's follow camera, derived vectors
+// included, so the listener faces where that player looks and not where the
+// menu camera last looked.
+TEST_F(GameTest, AFrameLooksAndListensTheWayTheFollowedPlayerLooks)
+{
+    Menu()->MakeMenu("resources/gui/ingame.xml");
+    m_game->InitalizeMenuCamera();
+    m_game->m_camera.ComputeNewVectors();
+    BasicPlayer* const p = new game_test::IdlePlayer();
+    m_game->m_players[2] = p;
+    m_game->m_followedPlayerId = 2;
+    p->m_Circle.center = BasicPlayer::vec2(3.0, 4.0);
+    p->mCamera.eye = math::vector<double, 3>(3.0, 0.0, 4.0 - 2.159);
+    p->mCamera.center = math::vector<double, 3>(3.0, 0.0, 4.0);
+    p->mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
+    p->mCamera.ComputeNewVectors();
+    p->mCamera.CircleHorizontal(1.0);
+    double const heading = std::acos(0.0) + 1.0;
+    m_game->m_state = 4; // no state function: only the frame's own steps
+    m_game->GameUpdate();
+
+    GameCamera const& seen = m_game->m_camera;
+    GameCamera const& followed = p->mCamera;
+    EXPECT_EQ(followed.eye, seen.eye);
+    EXPECT_EQ(followed.center, seen.center);
+    EXPECT_EQ(followed.up, seen.up);
+    EXPECT_EQ(followed.mSide, seen.mSide);
+    EXPECT_EQ(followed.mView, seen.mView);
+    EXPECT_EQ(followed.mForward, seen.mForward);
+    EXPECT_NEAR(1.27, seen.eye[1], 1e-12);
+    EXPECT_NEAR(heading, seen.ComputeAngle(), 1e-12);
+
+    ASSERT_EQ(1, m_sound.listenerPlacements);
+    float const eye[3] = {float(seen.eye[0]), float(seen.eye[1]), float(seen.eye[2])};
+    float const forward[3] = {float(-std::cos(heading)), 0.0f, float(-std::sin(heading))};
+    float const up[3] = {0.0f, -1.0f, 0.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(eye[i], m_sound.listenerEye[i]) << i;
+        EXPECT_NEAR(forward[i], m_sound.listenerForward[i], 1e-6) << i;
+        EXPECT_NEAR(up[i], m_sound.listenerUp[i], 1e-6) << i;
+    }
 }
 
 TEST_F(GameTest, ALevelWithoutItsWorldPartSaysSoAndTheGameGoesOn)

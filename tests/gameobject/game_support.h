@@ -98,10 +98,22 @@ struct RecordingSound : GameLinks::Sound
     {
         effects.push_back(name);
     }
-    void PlaceListener(float const*, float const*, float const*) override {}
+    void PlaceListener(float const eye[3], float const forward[3], float const up[3]) override
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            listenerEye[i] = eye[i];
+            listenerForward[i] = forward[i];
+            listenerUp[i] = up[i];
+        }
+        ++listenerPlacements;
+    }
     void Shutdown() override {}
     bool available = true;
     std::vector<std::string> music, effects;
+    // Where the last frame put the listener.
+    float listenerEye[3] = {}, listenerForward[3] = {}, listenerUp[3] = {};
+    int listenerPlacements = 0;
 };
 
 struct RecordingFrontEnd : GameLinks::FrontEnd

@@ -563,6 +563,37 @@ TEST_F(EventsTest, AClientTakesTheHostsPositionsAtOnce)
     EXPECT_EQ(3.0, P(0).m_Circle.center[0]);
 }
 
+// The countdown and the match clamp a host's position alike: x into the
+// level's second dimension, y into its first.
+TEST_F(EventsTest, AClientClampsTheHostsPositionsIntoANonSquareLevel)
+{
+    m_game->m_level.m_FirstDimension = 20;
+    m_game->m_level.m_SecondDimension = 100;
+    struct Case
+    {
+        float x, y;
+        double clampedX, clampedY;
+    } const cases[] = {{40, 5, 40, 5}, {60, -15, 50, -10}, {-51, 11, -50, 10}};
+    for (int countdown = 0; countdown < 2; ++countdown)
+        for (Case const& c : cases)
+        {
+            Players(2);
+            m_game->m_state = countdown ? 2 : 3;
+            Network(35, 0, InputPayload(1, c.x, c.y));
+            if (countdown)
+                m_game->StartGameMatch();
+            else
+                m_game->HandleGameMessagesClient();
+            std::string const where = std::string(countdown ? "countdown " : "match ") +
+                                      std::to_string(c.x) + ", " + std::to_string(c.y);
+            EXPECT_EQ(c.clampedX, P(1).m_Circle.center[0]) << where;
+            EXPECT_EQ(c.clampedY, P(1).m_Circle.center[1]) << where;
+            for (auto& entry : m_game->m_players)
+                delete entry.second;
+            m_game->m_players.clear();
+        }
+}
+
 TEST_F(EventsTest, AClientSendsItsSearchResultToTheHostAlone)
 {
     Players(2);
@@ -751,6 +782,38 @@ protected:
         }
     }
 };
+
+// A client shows a gag's effects on the players hit alone: the value byte
+// behind them (scramble mode, lumps of coal, items lost) names no player.
+TEST_F(EventsTest, AClientShowsAGagsEffectsOnThePlayersHitAlone)
+{
+    Players(6);
+    m_game->m_gagEffects.Initialize();
+    struct Case
+    {
+        Gag gag;
+        std::vector<char> data;
+        int explosions, sprays;
+    } const cases[] = {
+        {WhipperSnapper, {1, 2}, 5, 0},                           // player 1 hit, scramble mode 2
+        {WhipperSnapper, {2}, 0, 0},                              // a miss
+        {BagOCoal, {1, 3}, 1, 0},                                 // player 1 hit, three lumps
+        {BagOCoal, {3}, 0, 0},          {SnakeCan, {2, 4}, 0, 1}, // player 2 hit, four items lost
+        {SnakeCan, {4}, 0, 0},
+    };
+    for (Case const& c : cases)
+    {
+        auto* const generator =
+            dynamic_cast<Render::NullParticleGenerator*>(m_game->m_gagEffects.mGenerators[c.gag]);
+        ASSERT_NE(nullptr, generator);
+        int const explosions = generator->m_Explosions;
+        int const sprays = generator->m_Sprays;
+        ClientStep(Event(GagHit, 0, c.gag, c.data));
+        std::string const what = "gag " + std::to_string(c.gag) + " data " + Hex(c.data);
+        EXPECT_EQ(c.explosions, generator->m_Explosions - explosions) << what;
+        EXPECT_EQ(c.sprays, generator->m_Sprays - sprays) << what;
+    }
+}
 
 TEST_F(GagTest, DuringTheWindUpOnlyTheReachSpotChanges)
 {
