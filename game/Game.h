@@ -48,6 +48,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,10 @@ public:
     Level m_level;
     LoadingThread m_loadingThread;
     std::map<int, BasicPlayer*> m_players;
+    // Players who left the running match (a quit, or on the host a link
+    // that closed): hidden, standing still, neither steered nor sent any
+    // more. They stay in m_players until the match ends.
+    std::set<int> m_leftPlayers;
     std::list<GameMessage> m_gameMessages;
     std::list<GameNetworkMessage> m_networkMessages;
     int m_timeLeft;
@@ -442,6 +447,8 @@ private:
     // in a random station colour (one draw).
     void PlantCushion(int owner, BasicPlayer const& thrower);
     void ClientNetworkMessages();
+    // Lets player `id` leave the running match; true the first time.
+    bool LetPlayerGo(int id);
     void CorrectPosition(BasicPlayer& player, InputPackage const& package);
     void TurnToDoor(BasicPlayer& player, int doorSpot);
     void StartTimedEffect(GameMessage& message, int duration);

@@ -131,10 +131,14 @@ void Game::ServerNetworkMessages()
                 EndCurrentGame();
                 matchEnded = true;
             }
-            else if (BasicPlayer* const p = FindPlayer(n.From))
+            else if (LetPlayerGo(n.From) && n.To == 0)
             {
-                if (p->mModel)
-                    p->mModel->m_Visible = false;
+                // Told to the host alone (the player's link closed): the
+                // clients learn it from the host.
+                GameNetworkMessage quit;
+                network::PreparePlayerQuit(&quit, n.From);
+                quit.To = -1;
+                SendNetworkMessage(quit);
             }
         }
         else if (n.Type == network::PlayerInputType && !matchEnded)
@@ -144,7 +148,9 @@ void Game::ServerNetworkMessages()
             NetPlayer* const player = network::UnpackPlayerInput(n, &package, &id) && id == n.From
                                           ? dynamic_cast<NetPlayer*>(FindPlayer(id))
                                           : nullptr;
-            if (!player)
+            if (player && m_leftPlayers.count(id))
+                ; // a player who left steers nothing
+            else if (!player)
                 std::fprintf(stderr, "Input package from %d for player %d dropped\n", n.From, id);
             else if (CheckInputPackage(package))
             {
@@ -222,6 +228,23 @@ void Game::ClientBoostRanOut(GameMessage const& message)
     }
 }
 
+bool Game::LetPlayerGo(int id)
+{
+    BasicPlayer* const player = FindPlayer(id);
+    if (!player || !m_leftPlayers.insert(id).second)
+        return false;
+    if (player->mModel)
+        player->mModel->m_Visible = false;
+    if (NetPlayer* const net = dynamic_cast<NetPlayer*>(player))
+    {
+        InputPackage still;
+        player->PackInput(&still);
+        still.mActionBits = 0;
+        net->UseInputPackage(still);
+    }
+    return true;
+}
+
 void Game::CorrectPosition(BasicPlayer& player, InputPackage const& package)
 {
     math::vector<double, 2> at;
@@ -247,7 +270,11 @@ void Game::ClientNetworkMessages()
             ++it;
             continue;
         }
-        if (type == network::PlayerQuitType)
+        int slot = 0;
+        if (type == network::PlayerQuitType && n.From == 0 && network::UnpackPlayerQuit(n, &slot) &&
+            slot != 0 && slot != m_localPlayerId)
+            LetPlayerGo(slot); // the host tells that another player has left
+        else if (type == network::PlayerQuitType)
         {
             if (n.From == m_localPlayerId || n.From == 0)
             {
@@ -257,12 +284,18 @@ void Game::ClientNetworkMessages()
                 // back once the match has ended, reads it after this step and
                 // tells the player the host has gone (or that this copy was
                 // removed), instead of leaving a lobby without a host.
+                // To the lobby it then reads as the host's leaving, which
+                // it is for this match's players; the same quit addressed to
+                // everyone leaves a client already back in the lobby joined.
                 if (n.From == 0 && m_localPlayerId != 0 && m_state == m_mainMenuState)
                 {
+                    it->To = -1;
                     ++it;
                     continue;
                 }
             }
+            else
+                LetPlayerGo(n.From);
         }
         else if (n.From != 0)
             std::fprintf(stderr, "Match message of type %d from %d dropped: not the host\n", type,

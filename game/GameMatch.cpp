@@ -175,9 +175,14 @@ void Game::StartGameMatch()
                 HandleStartMessage(message);
             break;
         case 27:
+        {
             // Our own quit come back ends the countdown; while waiting for
             // the start, the host's quit ends it too, or the wait never ends.
-            if (message.From == m_localPlayerId || (m_state == 6 && message.From == 0))
+            int slot = 0;
+            if (message.From == 0 && network::UnpackPlayerQuit(message, &slot) && slot != 0 &&
+                slot != m_localPlayerId)
+                LetPlayerGo(slot); // the host tells that another player has left
+            else if (message.From == m_localPlayerId || (m_state == 6 && message.From == 0))
             {
                 it = m_networkMessages.erase(it);
                 if (m_state == 6)
@@ -187,6 +192,7 @@ void Game::StartGameMatch()
                 return;
             }
             break;
+        }
         default:
             handled = false;
         }
@@ -222,6 +228,7 @@ void Game::DeletePlayers()
         }
     }
     m_players.clear();
+    m_leftPlayers.clear();
 }
 
 void Game::EndCurrentGame()

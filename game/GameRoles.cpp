@@ -251,7 +251,7 @@ void Game::ServerSendInfo()
     m_lastSendTime = now - elapsed % interval;
     for (auto& entry : m_players)
     {
-        if (!entry.second)
+        if (!entry.second || m_leftPlayers.count(entry.first))
             continue;
         InputPackage package;
         entry.second->PackInput(&package);

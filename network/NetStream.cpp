@@ -45,7 +45,8 @@ basic_netbuf<char>::saddr::saddr()
 }
 
 basic_netbuf<char>::basic_netbuf()
-    : m_socket(-1), m_type(SOCK_DGRAM), m_flags(0), m_connected(false), m_limit(forever)
+    : m_socket(-1), m_type(SOCK_DGRAM), m_flags(0), m_connected(false), m_peerGone(false),
+      m_limit(forever)
 {
     setg(nullptr, nullptr, nullptr);
     setp(nullptr, nullptr);
@@ -61,6 +62,7 @@ basic_netbuf<char>* basic_netbuf<char>::open(unsigned short port, int type, int 
     if (m_socket != -1)
         return nullptr;
     m_type = type;
+    m_peerGone = false;
     m_socket = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (m_socket == -1)
         return nullptr;
@@ -150,6 +152,7 @@ basic_netbuf<char>* basic_netbuf<char>::connect()
     if (!ok)
         return nullptr;
     m_connected = true;
+    m_peerGone = false;
     m_recvaddr = m_sendaddr;
     return this;
 }
@@ -176,6 +179,7 @@ basic_netbuf<char>* basic_netbuf<char>::accept(basic_netbuf* into)
     into->m_type = SOCK_STREAM;
     into->m_flags = 0;
     into->m_connected = true;
+    into->m_peerGone = false;
     into->m_sendaddr = peer;
     into->m_recvaddr = peer;
     into->m_rbuf.assign(static_cast<std::size_t>(implementation_details::max_msg_size), 0);
@@ -314,7 +318,15 @@ std::streamsize basic_netbuf<char>::showmanyc()
         return -1;
     ssize_t received = -1;
     if (m_connected || m_type == SOCK_STREAM)
+    {
         received = ::recv(m_socket, m_rbuf.data(), m_rbuf.size(), MSG_DONTWAIT);
+        // The poll said readable: nothing at all means the peer closed its
+        // end, and an error other than "try again" that the link failed.
+        bool const failed =
+            received == -1 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+        if (m_type == SOCK_STREAM && (received == 0 || failed))
+            m_peerGone = true;
+    }
     else if (m_type == SOCK_DGRAM)
     {
         saddr from;

@@ -94,6 +94,10 @@ public:
 
     bool is_open() const { return m_socket != -1; }
     bool is_connected() const { return m_connected; }
+    // A TCP peer closed its end or the connection failed: a receive found
+    // the end of the stream or an error. Cleared when the socket is opened,
+    // connected or takes an accepted connection.
+    bool peer_gone() const { return m_peerGone; }
     int type() const { return m_type; }
     // True when the socket sends small writes at once (TCP_NODELAY is set).
     bool no_delay() const;
@@ -119,6 +123,7 @@ private:
     int m_type;
     int m_flags;
     bool m_connected;
+    bool m_peerGone;
     saddr m_sendaddr;
     saddr m_recvaddr;
     std::vector<char> m_sbuf;
@@ -155,6 +160,7 @@ public:
     buffer_type* close() { return m_buf.close(); }
     bool is_open() const { return m_buf.is_open(); }
     bool is_connected() const { return m_buf.is_connected(); }
+    bool peer_gone() const { return m_buf.peer_gone(); }
 
 private:
     buffer_type m_buf;

@@ -268,7 +268,7 @@ Networker::Networker(std::list<GameMessage>* gameMessages,
       m_ID(0), m_Host(true), m_ServiceInitialized(false), m_HostPort(0), m_ClientPort(0),
       m_UDPPort(0), m_HostConnection(-1), m_JoinTimeout(4000), m_JoinStart(Platform::GetTicks()),
       m_AwaitingJoin(false), m_HostUDPPort(0), m_AcceptFailureReported(false),
-      m_WaitingBoundReported(false)
+      m_WaitingBoundReported(false), m_HostSaidGoodbye(false)
 {
 }
 
@@ -403,6 +403,7 @@ void Networker::AttemptConnection()
     m_ConnectingThread.start();
     m_JoinStart = Platform::GetTicks();
     m_AwaitingJoin = true;
+    m_HostSaidGoodbye = false;
 }
 
 bool Networker::HaveConnection() const
@@ -517,14 +518,31 @@ void Networker::UpdateNetwork()
         if (m_Host)
         {
             for (connection& record : m_Connections)
-                if (record.m_Stream)
+                if (record.m_Stream && !record.m_Gone)
                     ReadConnection(record);
         }
         else if (HaveConnection())
             ReadConnection(m_HostConnection);
         ReadDatagrams();
+        if (m_Host)
+            ReportGoneSlots();
     }
     FlushMessages();
+}
+
+void Networker::ReportGoneSlots()
+{
+    for (connection const& record : m_Connections)
+    {
+        if (!record.m_Gone || !m_NetworkMessages)
+            continue;
+        NetworkMessage quit;
+        PreparePlayerQuit(&quit, record.m_ID);
+        quit.From = record.m_ID;
+        quit.To = 0;
+        quit.Reliable = false;
+        m_NetworkMessages->push_back(quit);
+    }
 }
 
 void Networker::ReadConnection(connection& record)
@@ -539,6 +557,8 @@ void Networker::ReadConnection(connection& record)
     }
     if (record.m_Part.broken())
         DropConnectionStream(record, "a frame announced a payload outside 0..65536 bytes");
+    else if (in && in->peer_gone())
+        DropConnectionStream(record, "the peer closed it or the link failed");
 }
 
 void Networker::DropConnectionStream(connection& record, char const* why)
@@ -552,13 +572,26 @@ void Networker::DropConnectionStream(connection& record, char const* why)
         std::fprintf(stderr, "network: closed the connection to the host: %s\n", why);
     stream->close();
     stream->setstate(std::ios::badbit);
+    record.m_Gone = true;
+    // A joined client whose host went without a word tells its game as the
+    // host's own quit would: the lobby says the host has gone.
+    if (!m_Host && !m_AwaitingJoin && m_ID != 0 && !m_HostSaidGoodbye && m_NetworkMessages)
+    {
+        NetworkMessage quit;
+        PreparePlayerQuit(&quit, 0);
+        quit.From = 0;
+        quit.To = -1;
+        quit.Reliable = false;
+        m_NetworkMessages->push_back(quit);
+        m_HostSaidGoodbye = true;
+    }
 }
 
 Networker::connection* Networker::JoinedRecordAt(std::string const& ip, unsigned short port)
 {
     for (connection& record : m_Connections)
-        if (record.m_Stream && record.m_UDPPort != 0 && record.m_UDPPort == port &&
-            record.m_IP == ip)
+        if (record.m_Stream && !record.m_Gone && record.m_UDPPort != 0 &&
+            record.m_UDPPort == port && record.m_IP == ip)
             return &record;
     return nullptr;
 }
@@ -715,6 +748,19 @@ void Networker::Route(NetworkMessage const& msg, connection*)
         m_AwaitingJoin = false;
         return;
     }
+    case PlayerQuitType:
+    {
+        // The host removing this copy, or leaving its lobby, has said what
+        // a closed link would say. Its quit to everyone (-2) only ends its
+        // match; the link may well stay.
+        int slot = -1;
+        if (!m_Host && UnpackPlayerQuit(msg, &slot) && msg.From == 0 &&
+            ((slot == m_ID && m_ID != 0) || (slot == 0 && msg.To != -2)))
+            m_HostSaidGoodbye = true;
+        if (m_NetworkMessages)
+            m_NetworkMessages->push_back(msg);
+        return;
+    }
     case GameMessageType:
     {
         GameMessage event;
@@ -760,10 +806,10 @@ bool Networker::SendTcp(NetworkMessage const& msg, connection& record)
         DropConnectionStream(record, "it stopped reading");
         return false;
     }
-    if (!WriteMessage(msg, stream))
-        return false;
-    stream->flush();
-    return stream->good();
+    bool const sent = WriteMessage(msg, stream) && stream->flush().good();
+    if (!sent)
+        DropConnectionStream(record, "a send failed");
+    return sent;
 }
 
 std::list<NetworkMessage>::iterator
@@ -773,7 +819,7 @@ Networker::SendMessageHost(std::list<NetworkMessage>::iterator it)
     {
         for (connection& record : m_Connections)
         {
-            if (!record.m_Stream)
+            if (!record.m_Stream || record.m_Gone)
                 continue;
             if (it->Reliable)
                 SendTcp(*it, record);
@@ -786,6 +832,8 @@ Networker::SendMessageHost(std::list<NetworkMessage>::iterator it)
     if (mapped == m_SlotMap.end())
         return ++it;
     connection& record = m_Connections[static_cast<std::size_t>(mapped->second)];
+    if (record.m_Gone)
+        return m_Outgoing.erase(it);
     if (it->Reliable)
     {
         // A TCP stream has no output limit, so a refused write means the
@@ -910,6 +958,7 @@ void Networker::ShutDown()
     m_HostUDPPort = 0;
     m_ServiceInitialized = false;
     m_AwaitingJoin = false;
+    m_HostSaidGoodbye = false;
 }
 
 } // namespace network

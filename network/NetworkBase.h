@@ -21,6 +21,16 @@
 // max_report_lines_per_frame such lines a frame (the datagram reader's
 // included): a flood of bad input cannot flood stderr.
 //
+// A link that closes or fails is noticed: on the host, a client's closed
+// stream, a read or send error, and a connection the host drops itself
+// (a bad frame length, the unsent-byte bound) make the slot gone, and every
+// UpdateNetwork puts a PlayerQuit of that slot (From the slot, To 0) into the
+// network-message list until RemoveConnection takes the record away, so the
+// game and the lobby let the player go as they let a quitting player go.
+// On a joined client, a host that closes or fails is told once as the
+// host's PlayerQuit (From 0, slot 0, To -1), unless the host had already
+// said goodbye or removed this client.
+//
 // Queues are bounded: the host closes the connection of a client that lets
 // more than max_unsent_bytes_per_peer bytes wait for it, and no more than
 // max_waiting_messages_per_peer messages wait for a peer that cannot be
@@ -97,7 +107,7 @@ public:
             bool m_broken;
         };
 
-        explicit connection(int slot) : m_UDPPort(0), m_ID(slot) {}
+        explicit connection(int slot) : m_UDPPort(0), m_ID(slot), m_Gone(false) {}
 
         bool readTCP(NetworkMessage* msg);
         bool writeTCP(NetworkMessage const& msg);
@@ -107,6 +117,10 @@ public:
         std::unique_ptr<stream::netstream> m_Stream;
         int m_ID;
         NMpart m_Part;
+        // The link closed or failed (the peer closed its end, a read or a
+        // send failed, or the networker dropped it): its stream is closed
+        // and nothing more is read, written or taken from its address.
+        bool m_Gone;
     };
 
     static void Create(std::list<GameMessage>* gameMessages,
@@ -173,7 +187,10 @@ private:
     void Route(NetworkMessage const& msg, connection* from);
     void ReadConnection(connection& record);
     void ReadDatagrams();
+    // Closes the link and marks it gone (on a client, tells the game once
+    // that the host has gone).
     void DropConnectionStream(connection& record, char const* why);
+    void ReportGoneSlots();
     bool SendUdp(NetworkMessage const& msg, std::string const& ip, unsigned short port);
     // One frame over a client's TCP stream; a client past the unsent-byte
     // bound is dropped instead.
@@ -210,6 +227,9 @@ private:
     bool m_AcceptFailureReported;
     // A flush dropped messages past the waiting bound (and said so).
     bool m_WaitingBoundReported;
+    // Client: the host told this copy it left or removed it, so a closed
+    // link says nothing more.
+    bool m_HostSaidGoodbye;
 
     Networker(Networker const&) = delete;
     Networker& operator=(Networker const&) = delete;

@@ -551,6 +551,9 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
     s.SetCharacter();
     s.SetName(name);
     s.mNetworkId = id;
+    // A row freed by a quit still holds its last player's flag; the
+    // newcomer has not said it is ready.
+    s.mReady = false;
 
     for (int i = 0; i < NumSlots; ++i)
     {
@@ -721,15 +724,24 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
     }
     if (slot == 0)
     {
+        // Addressed to everyone, the host's quit comes from its pause page:
+        // it ends the host's match, and a client already back here stays.
+        if (!mIsHost && msg.To == -2)
+            return;
         mServerQuitDialog->activate();
         return;
     }
+    // To the host alone: the networker found the player's link closed, or
+    // the player told only the host. The others learn it from the host.
+    bool const toldOnlyTheHost = mIsHost && msg.To == 0 && msg.From == slot;
     bool held = false;
+    bool wasPlayer = false;
     for (Slot& s : mSlots)
     {
         if (s.mNetworkId != slot)
             continue;
         held = true;
+        wasPlayer = wasPlayer || s.mKind != OpenSlot;
         s.SetOpenState(mIsHost);
         s.SetName("Open");
         s.mKind = OpenSlot;
@@ -747,6 +759,26 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
         {
             std::cerr << "The lobby could not offer slot " << slot << " again\n";
         }
+    }
+    else if (toldOnlyTheHost)
+    {
+        // No row holds the id: the record of the closed link goes all the
+        // same, or the networker would go on telling of it.
+        try
+        {
+            FrontEnd::NetLink::Installed().RemoveConnection(slot);
+        }
+        catch (...)
+        {
+            // No record of it is left: nothing to take away.
+        }
+    }
+    if (toldOnlyTheHost && wasPlayer)
+    {
+        network::NetworkMessage quit;
+        network::PreparePlayerQuit(&quit, slot);
+        quit.To = -1;
+        FrontEnd::NetLink::Installed().SendMessage(quit);
     }
 }
 

@@ -17,6 +17,11 @@
 //   a message that fails is dropped whole.
 // - The chat list keeps its newest ChatRows rows; a line costs the same
 //   however many came before it.
+// - A player's quit addressed to the host alone (the networker's word that
+//   the player's link has closed) frees the row as a quit does, and the
+//   host tells the others. On a client, the host's quit addressed to
+//   everyone ends only the host's match: the client stays.
+// - A joiner starts not ready, whoever held the row before.
 // - Everything the lobby sends goes through FrontEnd::NetLink::Installed().
 // Main thread only.
 #pragma once

@@ -6,9 +6,12 @@
 #include "LobbyFixture.h"
 #include "support/GuiDriver.h"
 #include "support/PipedCopy.h"
+#include "support/ScriptedPeer.h"
 
+#include "gui/ZBDialog.h"
 #include "gui/ZBLineEdit.h"
 #include "gui/ZBMenu.h"
+#include "gui/frontend/MatchPages.h"
 #include "gui/frontend/MenuHandlers.h"
 #include "gui/frontend/ProfileLink.h"
 #include "network/NetworkBase.h"
@@ -26,6 +29,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -35,6 +39,16 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+
+// The copy plays a match: its lobby is put away and reads nothing, as the
+// game's lobby reads nothing until the match is over.
+bool inMatch = false;
+
+std::string DialogState(char const* id)
+{
+    GUI::ZBDialog* const dialog = GUI::ZBMenu::GetMenu()->widget<GUI::ZBDialog>(id);
+    return !dialog ? "missing" : dialog->isActive() ? "active" : "inactive";
+}
 
 // ---- one copy of the game, in its own process ----
 
@@ -90,6 +104,46 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
         lobby.HandleOpenSlot();
         return std::to_string(network::Networker::Instance().HostPort());
     }
+    else if (command == "hostslots")
+    {
+        // Hosts on any free port with n rows opened for people.
+        int n = 1;
+        in >> n;
+        settings->SetNetworkHostPort(0);
+        settings->SetNetworkUDPPort(0);
+        GUI::HandleProfselHostClicked();
+        for (int row = 3; row >= 1; --row)
+            lobby.Boot(row);
+        for (int i = 0; i < n; ++i)
+            lobby.HandleOpenSlot();
+        return std::to_string(network::Networker::Instance().HostPort());
+    }
+    else if (command == "match")
+    {
+        lobby.FreePage();
+        inMatch = true;
+    }
+    else if (command == "endmatch")
+    {
+        GUI::ZBMenu::DestroyMenu();
+        GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
+        lobby.RestoreLastState();
+        inMatch = false;
+    }
+    else if (command == "pausequit")
+        GUI::HandlePauseQuitClicked();
+    else if (command == "quitmatch")
+    {
+        // A client's quit from its pause page.
+        network::NetworkMessage quit;
+        network::PreparePlayerQuit(&quit, lobby.LocalPlayerId());
+        quit.To = -2;
+        network::Networker::Instance().SendMessage(quit);
+    }
+    else if (command == "serverquit")
+        return DialogState("lobby - server quit dlg");
+    else if (command == "notready")
+        return DialogState("lobby - players not ready dlg");
     else if (command == "join")
     {
         unsigned int port = 0;
@@ -167,7 +221,8 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
         while (!quit && Clock::now() < end)
         {
             network::Networker::Instance().UpdateNetwork();
-            cLobby::GetLobby()->Update();
+            if (!inMatch)
+                cLobby::GetLobby()->Update();
             game.messages.clear();
             gameMessages.clear();
 
@@ -295,6 +350,193 @@ TEST(LobbyLoopback, AHostPortOf70000ListensOn4464)
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     EXPECT_EQ(connect(probe, reinterpret_cast<sockaddr const*>(&to), sizeof to), 0);
     close(probe);
+}
+
+// A host with one open row (or seven), visited by a peer that leaves in one
+// of the ways a peer leaves; then an honest player joins the row that was
+// freed, says she is ready, and the host's go starts the match.
+struct Visit
+{
+    char const* name;
+    int slots;
+    // Runs against the host, whose lobby listens on `port`; may take the
+    // host through a match.
+    void (*visit)(Copy& host, std::string const& port);
+};
+
+unsigned short PortOf(std::string const& port)
+{
+    return static_cast<unsigned short>(std::stoi(port));
+}
+
+// Waits (at most five seconds) until both copies show a row of `name`.
+bool AwaitRow(Copy& host, Copy& joiner, std::string const& name)
+{
+    for (int i = 0; i < 100; ++i)
+    {
+        if (host.Ask("rows").find(name) != std::string::npos &&
+            joiner.Ask("rows").find(name) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Joins a copy and has it say it is ready; the host then counts `ready`.
+void JoinReady(Copy& host, Copy& joiner, std::string const& port, std::string const& name,
+               char const* ready)
+{
+    ASSERT_EQ(joiner.Ask("join " + port), "ok");
+    ASSERT_TRUE(AwaitRow(host, joiner, name)) << host.Ask("rows");
+    joiner.Ask("go");
+    for (int i = 0; i < 100 && host.Ask("ready") != ready; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(host.Ask("ready"), ready);
+}
+
+// The host starts a match with the ghost-to-be, which leaves while the
+// host plays; the host's lobby is back once the match is over.
+void LeaveMidMatch(Copy& host, std::string const& port, bool killed)
+{
+    auto ghost = std::make_unique<Copy>("Ghost");
+    JoinReady(host, *ghost, port, "Ghost", "2");
+    host.Ask("go");
+    SameRows({&host}, "countdowns 1");
+    host.Ask("match");
+    if (killed)
+        ghost->Kill();
+    else
+        ghost->Ask("quitmatch");
+    ghost.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    host.Ask("endmatch");
+}
+
+Visit const Visits[] = {
+    {"a bare connect and close", 1,
+     [](Copy&, std::string const& port)
+     {
+         nettest::ScriptedPeer peer;
+         ASSERT_TRUE(peer.ConnectTcp(PortOf(port)));
+         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+         peer.CloseTcp();
+     }},
+    {"seven bare connects", 7,
+     [](Copy&, std::string const& port)
+     {
+         std::vector<std::unique_ptr<nettest::ScriptedPeer>> peers;
+         for (int i = 0; i < 7; ++i)
+         {
+             peers.emplace_back(new nettest::ScriptedPeer);
+             ASSERT_TRUE(peers.back()->ConnectTcp(PortOf(port)));
+         }
+         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+         for (auto& peer : peers)
+             peer->CloseTcp();
+     }},
+    {"connected but never joined", 1,
+     [](Copy&, std::string const& port)
+     {
+         nettest::ScriptedPeer peer;
+         ASSERT_TRUE(peer.ConnectTcp(PortOf(port)));
+         network::NetworkMessage ready;
+         network::PreparePlayerReady(&ready);
+         ASSERT_TRUE(peer.SendMessage(ready));
+         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+         peer.CloseTcp();
+     }},
+    {"dropped for a bad length", 1,
+     [](Copy& host, std::string const& port)
+     {
+         nettest::ScriptedPeer peer;
+         ASSERT_TRUE(peer.OpenUdp() && peer.ConnectTcp(PortOf(port)));
+         network::NetworkMessage request;
+         network::PrepareJoinRequest(&request, "Liar", 1, peer.UdpPort());
+         ASSERT_TRUE(peer.SendMessage(request));
+         SameRows({&host}, "Liar");
+         ASSERT_TRUE(peer.SendRaw(nettest::HeaderBytes(network::TextMessageType, 1, -1, -1)));
+         bool closed = false;
+         for (int i = 0; i < 100 && !closed; ++i)
+         {
+             peer.ReadFramesFor(10); // what the host sent the joiner
+             closed = peer.SeesEof(20);
+         }
+         EXPECT_TRUE(closed);
+     }},
+    {"quit mid-match", 1,
+     [](Copy& host, std::string const& port) { LeaveMidMatch(host, port, false); }},
+    {"killed mid-match", 1,
+     [](Copy& host, std::string const& port) { LeaveMidMatch(host, port, true); }},
+};
+
+TEST(LobbyLoopback, ARowThatAVisitorLeftTakesTheNextJoinerAndTheGoStartsTheMatch)
+{
+    for (Visit const& v : Visits)
+    {
+        SCOPED_TRACE(v.name);
+        Copy host("Hostess");
+        ASSERT_TRUE(host.Started());
+        std::string const port = host.Ask("hostslots " + std::to_string(v.slots));
+        ASSERT_NE(port, "0");
+        v.visit(host, port);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::string const before = host.Ask("rows");
+        EXPECT_EQ(before.find("Ghost"), std::string::npos) << before;
+        EXPECT_EQ(before.find("Liar"), std::string::npos) << before;
+
+        Copy ann("Ann");
+        ASSERT_TRUE(ann.Started());
+        JoinReady(host, ann, port, "Ann", "2");
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        if (v.slots > 1)
+            continue; // the other open rows rightly hold the start back
+        bool const matched = before.find("countdowns 1") != std::string::npos;
+        host.Ask("go");
+        EXPECT_EQ(host.Ask("notready"), "inactive");
+        std::string const started = SameRows({&host}, matched ? "countdowns 2" : "countdowns 1");
+        EXPECT_NE(started.find(matched ? "countdowns 2" : "countdowns 1"), std::string::npos);
+    }
+}
+
+// The host quits its match from the pause page: a client already back in
+// the lobby stays there, joined.
+TEST(LobbyLoopback, AClientInTheLobbyStaysJoinedWhenTheHostQuitsItsMatch)
+{
+    Copy host("Hostess");
+    Copy ann("Ann");
+    ASSERT_TRUE(host.Started() && ann.Started());
+    std::string const port = host.Ask("hostslots 1");
+    JoinReady(host, ann, port, "Ann", "2");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    host.Ask("match");
+    host.Ask("pausequit");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    host.Ask("endmatch");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ann.Ask("serverquit"), "inactive");
+    EXPECT_EQ(ann.Ask("page"), "Lobby");
+    ann.Ask("chat still here");
+    for (int i = 0; i < 100 && host.Ask("chatlog").find("Ann: still here") == std::string::npos;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_NE(host.Ask("chatlog").find("Ann: still here"), std::string::npos);
+}
+
+// A host that vanishes: its clients say the host has gone.
+TEST(LobbyLoopback, AClientWhoseHostHasGoneSaysSo)
+{
+    Copy host("Hostess");
+    Copy ann("Ann");
+    ASSERT_TRUE(host.Started() && ann.Started());
+    std::string const port = host.Ask("hostslots 1");
+    ASSERT_EQ(ann.Ask("join " + port), "ok");
+    ASSERT_TRUE(AwaitRow(host, ann, "Ann"));
+    host.Kill();
+    std::string shown;
+    for (int i = 0; i < 100 && (shown = ann.Ask("serverquit")) != "active"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(shown, "active");
 }
 
 } // namespace

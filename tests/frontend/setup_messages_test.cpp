@@ -248,4 +248,70 @@ TEST_F(SetupTest, MessagesOtherThanTheLobbysArePassedOverAndNothingIsRemoved)
     EXPECT_EQ(LabelText("lobby - item count lbl"), "20");
 }
 
+TEST_F(SetupTest, AJoinerIntoARowFreedByAQuitStartsNotReady)
+{
+    HostClientAndComputer();
+    NetworkMessage ready;
+    network::PreparePlayerReady(&ready);
+    Deliver(ready, 1);
+    ASSERT_TRUE(Lobby().slot(1).mReady);
+    Deliver(Quit(1), 1);
+    Deliver(Request("Carol"), 1);
+    EXPECT_FALSE(Lobby().slot(1).mReady);
+    m_net.sent.clear();
+    Lobby().HandleGoPB();
+    EXPECT_TRUE(std::none_of(m_net.sent.begin(), m_net.sent.end(),
+                             [](NetworkMessage const& m) { return m.Type == 28; }));
+    EXPECT_TRUE(W<GUI::ZBDialog>("lobby - players not ready dlg")->isActive());
+}
+
+// A quit addressed to the host alone (the networker's word that a link has
+// closed) frees the row as a quit does, and the host tells the others; a
+// second word of the same leaver, or one of a row nobody holds, tells
+// nobody anything.
+TEST_F(SetupTest, AQuitToldOnlyToTheHostFreesTheRowAndTheHostTellsTheOthers)
+{
+    HostClientAndComputer();
+    NetworkMessage told = Quit(1);
+    told.To = 0;
+    Deliver(told, 1);
+    EXPECT_EQ(Lobby().slot(1).mKind, cLobby::OpenSlot);
+    EXPECT_EQ(Lobby().slot(1).mName, "Open");
+    EXPECT_EQ(m_net.calls, (std::vector<std::string>{"remove 1", "allow 1"}));
+    ASSERT_EQ(m_net.sent.size(), 1u);
+    EXPECT_EQ(m_net.sent[0].Type, 27);
+    EXPECT_EQ(m_net.sent[0].To, -1);
+    EXPECT_EQ(Hex(m_net.sent[0]), "00000001");
+
+    m_net.sent.clear();
+    m_net.calls.clear();
+    Deliver(told, 1);
+    EXPECT_TRUE(m_net.sent.empty());
+    told = Quit(5);
+    told.To = 0;
+    m_net.calls.clear();
+    Deliver(told, 5);
+    EXPECT_EQ(m_net.calls, (std::vector<std::string>{"remove 5"}));
+    EXPECT_TRUE(m_net.sent.empty());
+}
+
+// The host's quit to everyone is the end of its match; its quit to the
+// others is its leaving.
+TEST_F(SetupTest, AClientInTheLobbyIsToldTheHostHasGoneOnlyWhenItLeaves)
+{
+    Lobby().EnterAsClient();
+    NetworkMessage accept;
+    network::PrepareJoinAccept(&accept, 4000);
+    accept.To = 2;
+    Deliver(accept, 0);
+    auto* const gone = W<GUI::ZBDialog>("lobby - server quit dlg");
+    NetworkMessage matchQuit = Quit(0);
+    matchQuit.To = -2;
+    Deliver(matchQuit, 0);
+    EXPECT_FALSE(gone->isActive());
+    EXPECT_EQ(m_net.shutdowns, 0);
+    Deliver(Quit(0), 0);
+    EXPECT_TRUE(gone->isActive());
+}
+
 } // namespace

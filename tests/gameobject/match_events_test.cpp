@@ -887,4 +887,77 @@ TEST_F(GagTest, APlantedCushionGoesOffForAPlayerWhoSearchesWithoutKeys)
     EXPECT_EQ(2, P(2).mInventory.front().element.variant);
 }
 
+// A player who leaves the host's match, by its quit coming through or by
+// the networker's word that its link closed (addressed to the host alone):
+// it stands still, its input and its positions stop, and only the word of
+// a closed link is passed on, once, as the host's word of that player.
+TEST_F(EventsTest, APlayerWhoLeftTheHostsMatchStandsStillAndIsNoLongerSent)
+{
+    struct Case
+    {
+        char const* name;
+        int id;
+        int to;
+        std::size_t told;
+    } const cases[] = {{"its own quit", 2, -2, 0u}, {"a closed link", 3, 0, 1u}};
+    Players(4);
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InputPackage walking;
+        walking.mActionBits = InputPackage::MoveForward;
+        dynamic_cast<NetPlayer&>(P(c.id)).UseInputPackage(walking);
+        GameNetworkMessage quit;
+        network::PreparePlayerQuit(&quit, c.id);
+        InputPackage left;
+        left.mActionBits = InputPackage::MoveLeft;
+        GameNetworkMessage steer;
+        network::PreparePlayerInput(&steer, left, c.id);
+        m_sent.clear();
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            Network(27, c.id, quit.mData);
+            m_game->m_networkMessages.back().To = c.to;
+            Network(35, c.id, steer.mData);
+            m_game->HandleGameMessagesServer();
+            EXPECT_TRUE(m_game->m_networkMessages.empty());
+        }
+        EXPECT_EQ(0, dynamic_cast<NetPlayer&>(P(c.id)).mLastInput.mActionBits);
+        ASSERT_EQ(c.told, m_sent.size());
+        if (c.told)
+        {
+            EXPECT_EQ(27, m_sent[0].Type);
+            EXPECT_EQ(-1, m_sent[0].To);
+            EXPECT_EQ("0000000" + std::to_string(c.id), Hex(m_sent[0].mData));
+        }
+    }
+    m_sent.clear();
+    m_game->m_lastSendTime = -100000;
+    m_game->ServerSendInfo();
+    ASSERT_EQ(2u, m_sent.size()) << "only players 0 and 1 are still placed";
+    EXPECT_EQ("00000000", Hex(m_sent[0].mData).substr(0, 8));
+    EXPECT_EQ("00000001", Hex(m_sent[1].mData).substr(0, 8));
+    EXPECT_EQ(4u, m_game->m_players.size());
+}
+
+// On a client, the host's word that another player left lets that player
+// go and the match goes on.
+TEST_F(EventsTest, TheHostsWordThatAnotherPlayerLeftLetsItGoOnAClient)
+{
+    Menu()->MakeMenu("resources/gui/ingame.xml");
+    m_game->m_state = 3;
+    Players(3);
+    m_game->m_localPlayerId = 1;
+    InputPackage walking;
+    walking.mActionBits = InputPackage::MoveForward;
+    dynamic_cast<NetPlayer&>(P(2)).UseInputPackage(walking);
+    GameNetworkMessage quit;
+    network::PreparePlayerQuit(&quit, 2);
+    Network(27, 0, quit.mData);
+    m_game->HandleGameMessagesClient();
+    EXPECT_EQ(3, m_game->m_state);
+    EXPECT_TRUE(m_game->m_networkMessages.empty());
+    EXPECT_EQ(0, dynamic_cast<NetPlayer&>(P(2)).mLastInput.mActionBits);
+}
+
 } // namespace

@@ -292,3 +292,48 @@ TEST_F(HostilePeer, APeerThatVanishesMidFrameHurtsNobody)
 }
 
 } // namespace
+
+namespace
+{
+
+// Slot 2's link ends in each way a peer can leave; the host tells its game
+// of that slot's quit, every frame until the slot is offered again, and a
+// newcomer then joins into it.
+TEST_F(HostilePeer, AClosedOrFailedLinkIsToldAsThatSlotsQuitAndTheSlotCanBeOfferedAgain)
+{
+    struct Case
+    {
+        char const* name;
+        void (*leave)(nettest::ScriptedPeer& peer);
+    } const cases[] = {
+        {"closed", [](nettest::ScriptedPeer& peer) { peer.CloseTcp(); }},
+        {"bad length", [](nettest::ScriptedPeer& peer)
+         { ASSERT_TRUE(peer.SendRaw(nettest::HeaderBytes(24, 2, -1, -1))); }},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_peers.clear();
+        TearDown();
+        SetUp();
+        c.leave(Peer(2));
+        ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(27, 2) >= 2; }));
+        NetworkMessage const& told = m_net.back();
+        int slot = -1;
+        ASSERT_TRUE(network::UnpackPlayerQuit(told, &slot));
+        EXPECT_EQ(slot, 2);
+        EXPECT_EQ(told.To, 0);
+        EXPECT_EQ(Count(27), Count(27, 2));
+        for (int other : {1, 3})
+            EXPECT_TRUE(Peer(other).ReadFramesFor(20).empty()) << other;
+
+        Net().RemoveConnection(2);
+        Net().AllowConnection(2);
+        m_net.clear();
+        nettest::PumpFor(Net(), 20);
+        EXPECT_EQ(Count(27), 0);
+        ASSERT_TRUE(Join(2));
+    }
+}
+
+} // namespace

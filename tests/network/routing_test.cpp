@@ -304,3 +304,55 @@ TEST_F(ClientRouting, DatagramsAreTakenOnlyFromTheHostsPort)
 }
 
 } // namespace
+
+namespace
+{
+
+// The host closes the link, having said before it what it says when it
+// removes the client, leaves its lobby or ends its match, or nothing; the
+// game hears of the host's going once, and the closed link adds a quit of
+// the host only where the host had not said it already.
+TEST_F(ClientRouting, AHostThatHasGoneIsToldOnceAsTheHostsQuit)
+{
+    struct Case
+    {
+        char const* name;
+        int slot; // named by the host's quit before it closes; -1 none
+        int to;
+        int quits;
+    } const cases[] = {
+        {"silent", -1, -1, 1},
+        {"removed", 2, -1, 1},
+        {"left its lobby", 0, -1, 1},
+        {"ended its match", 0, -2, 2},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NetworkerTest::TearDown();
+        NetworkerTest::SetUp();
+        m_net.clear();
+        Net().HostIP("127.0.0.1");
+        Net().HostPort(m_host.ListenPort());
+        Net().UDPPort(0);
+        JoinAs(2);
+        if (c.slot >= 0)
+        {
+            NetworkMessage quit;
+            network::PreparePlayerQuit(&quit, c.slot);
+            quit.To = c.to;
+            ASSERT_TRUE(m_host.SendMessage(quit));
+        }
+        m_host.CloseTcp();
+        ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return !Net().HaveConnection(); }));
+        nettest::PumpFor(Net(), 30);
+        EXPECT_EQ(Count(27, 0), c.quits);
+        EXPECT_EQ(Count(27), c.quits);
+        int slot = -1;
+        ASSERT_TRUE(network::UnpackPlayerQuit(m_net.back(), &slot));
+        EXPECT_EQ(slot, c.slot < 0 ? 0 : c.slot);
+        EXPECT_EQ(m_net.back().To, -1);
+    }
+}
+
+} // namespace

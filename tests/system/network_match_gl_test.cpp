@@ -144,8 +144,8 @@ TEST_F(NetworkMatch, AClientKilledMidMatchLeavesTheHostAndTheOtherClientPlaying)
     EXPECT_EQ("3", Field(annNow, "state")) << annNow;
     EXPECT_EQ("In-Game", Field(annNow, "page")) << annNow;
     EXPECT_TRUE(ComputersMoved(before, annNow)) << before << "\n" << annNow;
-    // The vanished player stays in both worlds, standing where it was: the
-    // host does not learn of a closed connection by itself.
+    // The vanished player stays in both worlds' player lists, standing
+    // where it was: its figure goes, the match goes on.
     EXPECT_EQ(Field(hostNow, "players"), Field(annNow, "players"));
 }
 
