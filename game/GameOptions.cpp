@@ -70,7 +70,11 @@ void Game::HandleArguments(int argc, char** argv)
         }
         else if (Prefix(word, "-noplayerlimit"))
         {
-            GameLinks::FrontEnd::Installed().SetPlayerLimit(0);
+            // The options are read before the game makes the lobby: the
+            // lobby is made here, so the limit has one to land in.
+            GameLinks::FrontEnd& frontEnd = GameLinks::FrontEnd::Installed();
+            frontEnd.CreateLobby();
+            frontEnd.SetPlayerLimit(0);
         }
         else if (Prefix(word, "-nosplash"))
             m_showSplash = false;

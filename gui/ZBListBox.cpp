@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace GUI
 {
@@ -169,9 +170,16 @@ void ZBListBox::composite()
     float const totalH = totalHeight();
     mComposed.fit(w, totalH);
 
+    // The first row shown, reached from the nearer end of the list: a chat
+    // that follows its newest line never walks its whole history.
+    int const count = static_cast<int>(mChoices.size());
     auto choice = mChoices.begin();
-    for (int i = 0; i < mTopIndex && choice != mChoices.end(); ++i)
-        ++choice;
+    if (mTopIndex >= count)
+        choice = mChoices.end();
+    else if (mTopIndex <= count / 2)
+        std::advance(choice, mTopIndex);
+    else
+        choice = std::prev(mChoices.end(), count - mTopIndex);
     ZBText text(std::string{});
     float y = 0.0f;
     for (int i = mTopIndex; i < mTopIndex + mChoicesAtOnce; ++i)
@@ -297,6 +305,31 @@ void ZBListBox::clearChoices()
 {
     mChoices.clear();
     mSelectedIndex = -1;
+    composite();
+}
+
+void ZBListBox::keepNewestChoices(int rows)
+{
+    if (rows < 0)
+        return;
+    int dropped = 0;
+    while (static_cast<int>(mChoices.size()) > rows)
+    {
+        mChoices.pop_front();
+        ++dropped;
+    }
+    // A wrapped text goes whole: its indented rows follow its first one.
+    if (dropped > 0 && mWrapText)
+        while (!mChoices.empty() &&
+               mChoices.front().compare(0, WRAP_INDENT.size(), WRAP_INDENT) == 0)
+        {
+            mChoices.pop_front();
+            ++dropped;
+        }
+    if (dropped == 0)
+        return;
+    mTopIndex = std::max(0, mTopIndex - dropped);
+    mSelectedIndex = mSelectedIndex < dropped ? -1 : mSelectedIndex - dropped;
     composite();
 }
 

@@ -14,6 +14,8 @@
 //   itemChanged; scrolling, inserting, removing and clearing emit nothing.
 //   setSelectedIndex emits even for the index already selected and never
 //   scrolls. removeChoice and clearChoices leave topIndex alone.
+// - Adding a row and showing the newest rows cost the same however long
+//   the list is (no walk over the whole list).
 // - selectedChoice() with nothing selected answers the first choice.
 // - The composed image's size depends on the pictures, the buttons, the
 //   scroll bar and the row count only; it is reused while that holds and
@@ -52,6 +54,10 @@ public:
     void removeChoice(std::string const& text) override;
 
     void clearChoices();
+    // Drops the oldest rows until at most `rows` remain (with wrapping on,
+    // also the indented rows of a text whose first row went), keeping the
+    // rows shown and the selection on the same texts where they remain.
+    void keepNewestChoices(int rows);
     std::string choiceFromIndex(unsigned int index) const;
     void setChoiceText(unsigned int index, std::string const& text);
     int indexFromChoice(std::string const& text) const;

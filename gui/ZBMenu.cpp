@@ -188,6 +188,8 @@ void ZBMenu::setPage(std::string const& name, bool transition)
         captureSprite->SetScale(math::vector<double, 3>(half, half, 0.0));
         transitionActive = true;
     }
+    ZBCanvas* const before = currentPage;
+    ZBWidget* const keysBefore = before ? before->widgetAt(clickPosition) : nullptr;
     if (currentPage)
         currentPage->drawOff();
     if (ZBCanvas* const next = page(name))
@@ -196,6 +198,8 @@ void ZBMenu::setPage(std::string const& name, bool transition)
         currentPage->draw();
     if (transition)
         transitionStart = static_cast<int>(cTimer::GetTimer()->GetTimeE());
+    if (keysBefore && currentPage != before)
+        keysBefore->focusLost.emit();
 }
 
 void ZBMenu::draw()
@@ -306,7 +310,14 @@ void ZBMenu::HandleInput(Input::cInputEvent const* event)
     {
         ZBWidget::MouseButtonEvent const e{MapButton(button->mButton), button->mPressed, button->mX,
                                            button->mY};
+        ZBWidget* const keysBefore = currentPage->widgetAt(clickPosition);
         clickPosition = ZBPoint{e.x, e.y};
+        if (keysBefore && keysBefore != currentPage->widgetAt(clickPosition))
+        {
+            keysBefore->focusLost.emit();
+            if (!*stillHere || !currentPage)
+                return;
+        }
         if (ZBWidget* const target = currentPage->widgetAt(clickPosition))
             target->mousePressed.emit(e);
         return;

@@ -20,7 +20,9 @@
 //   nudging the mouse binds nothing); Escape ends the capture unbound.
 // - Key events go to the widget under the last mouse-button position,
 //   mouse buttons to the widget under the event, motion to the widget under
-//   the pointer (with mouseExited for the one it left).
+//   the pointer (with mouseExited for the one it left). The widget that
+//   keys went to hears focusLost when a mouse button moves them to another
+//   widget (or none) and when setPage shows another page.
 // - A receiver that runs inside HandleInput may destroy the menu (quitting,
 //   the end of a demo): HandleInput then touches nothing of it afterwards.
 // - Main thread only; the renderer, the window and the clock are used as

@@ -23,10 +23,7 @@ void ZBMultiChoice::removeChoice(std::string const& text)
 
 int ZBMultiChoice::numChoices() const
 {
-    int count = 0;
-    for (auto it = mChoices.begin(); it != mChoices.end(); ++it)
-        ++count;
-    return count;
+    return static_cast<int>(mChoices.size());
 }
 
 void ZBMultiChoice::swapChoices(std::string const& first, std::string const& second)

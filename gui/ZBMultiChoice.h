@@ -9,7 +9,8 @@
 // - The base never reorders the list and never emits itemChanged or
 //   indexChanged: when and in which order they fire is the derived widget's
 //   affair. Derived widgets may change the list directly (clearing it).
-// - numChoices walks the list, so it is always in step with it.
+// - numChoices is the list's own count: always in step with it, and it
+//   costs the same at any length.
 #pragma once
 
 #include "gui/ZBWidget.h"

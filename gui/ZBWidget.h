@@ -129,6 +129,9 @@ public:
     ZBSignalVoid mouseExited;
     // Key presses and releases while this is the widget of the last click.
     ZBSignal<KeyButtonEvent> keyPressed;
+    // The keys stopped coming to this widget: a mouse button went down or
+    // up elsewhere, or the menu showed another page.
+    ZBSignalVoid focusLost;
 
 private:
     ZBWidget(ZBWidget const&) = delete;

@@ -33,6 +33,12 @@ void TextChanged(std::string const& id, void (*handler)(std::string const&))
         field->textChanged.hook(handler);
 }
 
+void FocusLost(std::string const& id, void (*handler)())
+{
+    if (auto* const field = GUI::ZBMenu::GetMenu()->widget<GUI::ZBLineEdit>(id))
+        field->focusLost.hook(handler);
+}
+
 using Setter = void (cProfile::*)(Input::cInputEvent const*);
 
 struct Binding
@@ -102,8 +108,10 @@ void StartupHook()
     TextChanged("options - music volume le", &GUI::HandleOptionsMusicChanged);
     TextChanged("options - effects volume le", &GUI::HandleOptionsEffectsChanged);
     TextChanged("options - host port le", &GUI::HandleOptionsHostPortChanged);
-    TextChanged("options - client port le", &GUI::HandleOptionsClientPortChanged);
-    TextChanged("options - udp port le", &GUI::HandleOptionsUDPPortChanged);
+    TextChanged("options - client port le", &GUI::HandleOptionsClientPortTyped);
+    TextChanged("options - udp port le", &GUI::HandleOptionsUDPPortTyped);
+    FocusLost("options - client port le", &GUI::HandleOptionsClientPortLeft);
+    FocusLost("options - udp port le", &GUI::HandleOptionsUDPPortLeft);
     for (char const* id :
          {"options - forward pb", "options - backward pb", "options - left pb",
           "options - right pb", "options - chat pb", "options - boost pb", "options - search pb",

@@ -17,6 +17,7 @@
 #include "gui/ZBRadioButton.h"
 #include "gui/ZBText.h"
 #include "gui/ZBVBox.h"
+#include "network/NetworkBase.h"
 #include "platform/GameWindow.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileManager.h"
@@ -96,6 +97,10 @@ cLobby::~cLobby()
 
 void cLobby::InitalizePage()
 {
+    // A built page keeps its widgets and its connections: connecting them
+    // again would run every handler twice per click.
+    if (mPageBuilt)
+        return;
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     bool complete = true;
     auto find = [&](auto*& member, std::string const& id)
@@ -385,7 +390,7 @@ void cLobby::EnterAsHost()
     int const rank = profile ? static_cast<int>(profile->GetRank()) : 1;
     own.SetName(name);
     own.SetRank(rank);
-    mLocalRankLabel->setText(std::to_string(rank));
+    mLocalRankLabel->setText(std::to_string(own.mRank));
     mLocalRankLabel->setImage(Picture(BLANK_RANK_FILE));
     mLocalNameLabel->setText(name);
     mTomboyButton->clicked.emit();
@@ -522,8 +527,20 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
     int rank = 0;
     if (!network::UnpackJoinRequest(msg, &name, &rank, nullptr))
         return;
+    unsigned short udpPort = 0;
+    try
+    {
+        udpPort = FrontEnd::NetLink::Installed().UDPPort();
+    }
+    catch (network::Networker::SetUpFailure const&)
+    {
+        // Without a UDP port of its own the host cannot take a player in:
+        // the row stays open and the joiner's wait runs out.
+        std::cerr << "The lobby cannot accept slot " << id << ": no UDP port is open\n";
+        return;
+    }
     network::NetworkMessage accept;
-    network::PrepareJoinAccept(&accept, FrontEnd::NetLink::Installed().UDPPort());
+    network::PrepareJoinAccept(&accept, udpPort);
     accept.To = id;
     FrontEnd::NetLink::Installed().SendMessage(accept);
 
@@ -587,10 +604,15 @@ void cLobby::JoinDeny(network::NetworkMessage const& msg)
     FrontEnd::NetLink::Installed().ShutDown();
     static char const* const texts[5] = {"Unknown", "Too many players", "Game in progress",
                                          "No open slots", "Timed out"};
-    std::string text = "Reason: ";
-    if (reason >= 0 && reason <= 4)
-        text += texts[reason];
-    mJoinDenyDialog->setText(text);
+    // A reason this copy does not know reads as the unknown one.
+    ShowJoinDenied(texts[reason >= 0 && reason <= 4 ? reason : 0]);
+}
+
+void cLobby::ShowJoinDenied(std::string const& reason)
+{
+    if (!mPageBuilt)
+        return;
+    mJoinDenyDialog->setText("Reason: " + reason);
     mJoinDenyDialog->activate();
 }
 
@@ -627,7 +649,7 @@ void cLobby::NewPlayer(network::NetworkMessage const& msg)
         button->clicked.emit();
     cProfile* const profile = SelectedProfile();
     mLocalNameLabel->setText(profile ? profile->GetName() : std::string());
-    mLocalRankLabel->setText(std::to_string(rank));
+    mLocalRankLabel->setText(std::to_string(row.mRank));
     mLocalRankLabel->setImage(Picture(BLANK_RANK_FILE));
     mColorLabel->setText(ColorText(color));
 }
@@ -649,6 +671,9 @@ void cLobby::TextMessage(network::NetworkMessage const& msg)
         list->insertChoice(LabelText(s.mNameLabel) + ": " + text);
         for (int added = list->numChoices() - before; added > 0; --added)
             list->doScrollDown();
+        // A flood of lines must not grow every later line's cost: only the
+        // newest rows stay.
+        list->keepNewestChoices(ChatRows);
         return;
     }
 }

@@ -15,6 +15,8 @@
 //   the game's list to its handler, removing nothing. Handlers check the
 //   sender, the ranges of slots, characters and colours and the payload;
 //   a message that fails is dropped whole.
+// - The chat list keeps its newest ChatRows rows; a line costs the same
+//   however many came before it.
 // - A player's quit addressed to the host alone (the networker's word that
 //   the player's link has closed) frees the row as a quit does, and the
 //   host tells the others. On a client, the host's quit addressed to
@@ -51,6 +53,12 @@ public:
     };
 
     static constexpr int NumSlots = 8;
+    // The ranks a profile can reach (rank points / 30 + 1, the points
+    // capped); a row shows a rank from elsewhere clamped to them.
+    static constexpr int MinRank = 1;
+    static constexpr int MaxRank = 999;
+    // The chat list keeps this many rows, the newest ones.
+    static constexpr int ChatRows = 200;
 
     // One row of the player list: its widgets and its player's data.
     class Slot
@@ -125,6 +133,9 @@ public:
     void HandleItemsLessClicked();
     void HandleItemsMoreClicked();
     void HandleJoinDenyDialogOK();
+    // Shows the join-deny dialog with "Reason: " and the reason, as a
+    // refused join does (the join page's own failures use it too).
+    void ShowJoinDenied(std::string const& reason);
     void HandleBootedOKClicked();
     void HandleServerQuitOKClicked();
 

@@ -91,10 +91,12 @@ void cLobby::Slot::SetCharacter()
 
 void cLobby::Slot::SetRank(int rank)
 {
-    mRank = rank;
+    // Ranks come from peers and from profile files: the row keeps and shows
+    // only one a profile can reach.
+    mRank = rank < MinRank ? MinRank : rank > MaxRank ? MaxRank : rank;
     SetPictures(mRankButton, LobbyFiles::BLANK_RANK_FILE, LobbyFiles::BLANK_RANK_FILE,
                 LobbyFiles::BLANK_RANK_FILE);
-    mRankButton->setText(std::to_string(rank));
+    mRankButton->setText(std::to_string(mRank));
 }
 
 void cLobby::Slot::SetName(std::string const& name)

@@ -12,6 +12,7 @@
 #include "gui/ZBMenu.h"
 #include "gui/ZBPushButton.h"
 #include "gui/ZBRadioButton.h"
+#include "network/NetworkBase.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileManager.h"
 
@@ -220,10 +221,27 @@ void HandleJoinJoinClicked()
     {
         // Without a selected profile the request goes with no name and rank 1.
     }
+    cLobby* const lobby = cLobby::GetLobby();
+    unsigned short udpPort = 0;
+    try
+    {
+        udpPort = net.UDPPort();
+    }
+    catch (network::Networker::SetUpFailure const&)
+    {
+        // No UDP socket could be opened: the join ends here, the way a
+        // refused join does, and the dialog's OK leads back to this page.
+        std::cerr << "Cannot join: no UDP port could be opened on this machine\n";
+        net.ShutDown();
+        lobby->EnterAsClient();
+        lobby->ShowJoinDenied("No network port could be opened");
+        Page("Lobby");
+        return;
+    }
     network::NetworkMessage request;
-    network::PrepareJoinRequest(&request, name, rank, net.UDPPort());
+    network::PrepareJoinRequest(&request, name, rank, udpPort);
     net.SendMessage(request);
-    cLobby::GetLobby()->EnterAsClient();
+    lobby->EnterAsClient();
     Page("Lobby");
 }
 

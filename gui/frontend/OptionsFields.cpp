@@ -16,13 +16,18 @@ namespace
 
 using Setter = void (cProfileManager::*)(unsigned int);
 
+void Store(unsigned int value, Setter set)
+{
+    cProfileManager* const manager = &FrontEnd::ProfileLink::Installed();
+    (manager->*set)(value);
+    manager->UpdateGame();
+}
+
 void Apply(std::string const& id, unsigned int value, Setter set)
 {
     if (ZBLineEdit* const field = ZBMenu::GetMenu()->widget<ZBLineEdit>(id))
         field->setText(std::to_string(value));
-    cProfileManager* const manager = &FrontEnd::ProfileLink::Installed();
-    (manager->*set)(value);
-    manager->UpdateGame();
+    Store(value, set);
 }
 
 unsigned int AtMost100(unsigned int v)
@@ -33,6 +38,25 @@ unsigned int AtMost100(unsigned int v)
 unsigned int AtLeast1024(unsigned int v)
 {
     return v < 1024 ? 1024 : v;
+}
+
+char const* const ClientPortField = "options - client port le";
+char const* const UDPPortField = "options - udp port le";
+
+using Getter = unsigned int (cProfileManager::*)() const;
+
+// A bounded port field left: the bound shows in the field and is stored,
+// unless both already hold it.
+void Leave(char const* id, Getter get, Setter set)
+{
+    ZBLineEdit* const field = ZBMenu::GetMenu()->widget<ZBLineEdit>(id);
+    if (!field)
+        return;
+    unsigned int const value = AtLeast1024(ReadOptionNumber(field->text()));
+    if (field->text() == std::to_string(value) &&
+        (FrontEnd::ProfileLink::Installed().*get)() == value)
+        return;
+    Apply(id, value, set);
 }
 
 } // namespace
@@ -66,14 +90,34 @@ void HandleOptionsHostPortChanged(std::string const& text)
 
 void HandleOptionsClientPortChanged(std::string const& text)
 {
-    Apply("options - client port le", AtLeast1024(ReadOptionNumber(text)),
+    Apply(ClientPortField, AtLeast1024(ReadOptionNumber(text)),
           &cProfileManager::SetNetworkClientPort);
 }
 
 void HandleOptionsUDPPortChanged(std::string const& text)
 {
-    Apply("options - udp port le", AtLeast1024(ReadOptionNumber(text)),
-          &cProfileManager::SetNetworkUDPPort);
+    Apply(UDPPortField, AtLeast1024(ReadOptionNumber(text)), &cProfileManager::SetNetworkUDPPort);
+}
+
+void HandleOptionsClientPortTyped(std::string const& text)
+{
+    Store(AtLeast1024(ReadOptionNumber(text)), &cProfileManager::SetNetworkClientPort);
+}
+
+void HandleOptionsUDPPortTyped(std::string const& text)
+{
+    Store(AtLeast1024(ReadOptionNumber(text)), &cProfileManager::SetNetworkUDPPort);
+}
+
+void HandleOptionsClientPortLeft()
+{
+    Leave(ClientPortField, &cProfileManager::GetNetworkClientPort,
+          &cProfileManager::SetNetworkClientPort);
+}
+
+void HandleOptionsUDPPortLeft()
+{
+    Leave(UDPPortField, &cProfileManager::GetNetworkUDPPort, &cProfileManager::SetNetworkUDPPort);
 }
 
 } // namespace GUI

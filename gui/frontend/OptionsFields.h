@@ -19,4 +19,15 @@ void HandleOptionsHostPortChanged(std::string const& text);
 void HandleOptionsClientPortChanged(std::string const& text);
 void HandleOptionsUDPPortChanged(std::string const& text);
 
+// The bounded client and UDP port fields while the player types: each
+// keystroke stores the bounded value but leaves the text as typed, so a
+// port can be typed digit by digit. The bound shows in the field when the
+// field is left or the page closes and when the page is filled: the ...Left
+// handlers bound the field's text as the handlers above do (nothing when
+// the field and the setting already hold the bounded value).
+void HandleOptionsClientPortTyped(std::string const& text);
+void HandleOptionsUDPPortTyped(std::string const& text);
+void HandleOptionsClientPortLeft();
+void HandleOptionsUDPPortLeft();
+
 } // namespace GUI

@@ -1,5 +1,6 @@
 #include "gui/frontend/OptionsPage.h"
 #include "gui/frontend/KeybindingName.h"
+#include "gui/frontend/OptionsFields.h"
 #include "gui/frontend/ProfileLink.h"
 
 #include "gui/ZBComboBox.h"
@@ -231,6 +232,10 @@ void UpdateOptionsPage()
         for (Field const& f : Fields)
             if (auto* const field = menu->widget<GUI::ZBLineEdit>(f.id))
                 field->setText(std::to_string((manager->*f.get)()));
+        // The bounded ports show their bound at once, as when a field is
+        // left: typing alone does not rewrite them.
+        GUI::HandleOptionsClientPortLeft();
+        GUI::HandleOptionsUDPPortLeft();
         if (auto* const box = menu->widget<GUI::ZBComboBox>(SpeedBox))
             box->setSelectedIndex(static_cast<unsigned int>(manager->GetNetworkUpdateSpeed()));
         for (KeyButton const& k : Keys)

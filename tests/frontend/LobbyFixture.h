@@ -7,6 +7,7 @@
 #include "gui/frontend/Lobby.h"
 #include "gui/frontend/NetLink.h"
 #include "graphics/null/NullGraphics.h"
+#include "network/NetworkBase.h"
 #include "network/NetworkMessage.h"
 #include "support/SizedWindow.h"
 
@@ -34,7 +35,12 @@ public:
     }
     void FlushMessages() override { ++flushes; }
     int ID() const override { return id; }
-    unsigned short UDPPort() const override { return udpPort; }
+    unsigned short UDPPort() const override
+    {
+        if (udpPortFails)
+            throw network::Networker::SetUpFailure();
+        return udpPort;
+    }
     void AllowConnection(int slot) override { calls.push_back("allow " + std::to_string(slot)); }
     void RemoveConnection(int slot) override { calls.push_back("remove " + std::to_string(slot)); }
     void ShutDown() override { ++shutdowns; }
@@ -57,6 +63,8 @@ public:
     std::vector<std::string> calls;
     int id = 0;
     unsigned short udpPort = 4000;
+    // UDPPort() throws as the networker's does without a UDP socket.
+    bool udpPortFails = false;
     int flushes = 0;
     int shutdowns = 0;
 };

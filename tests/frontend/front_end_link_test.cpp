@@ -3,6 +3,7 @@
 // calls reach the one lobby or skip while there is none.
 #include "LobbyFixture.h"
 
+#include "game/Game.h"
 #include "game/links/FrontEndLink.h"
 #include "gui/FrontEndHooks.h"
 #include "gui/frontend/MenuHandlers.h"
@@ -50,6 +51,26 @@ TEST_F(LobbyTest, TheLobbyCallsReachTheOneLobbyAndSkipWithoutOne)
     EXPECT_EQ(2, lobby->PlayerLimit());
     link.DestroyLobby();
     EXPECT_EQ(nullptr, cLobby::mInstance);
+}
+
+TEST_F(LobbyTest, NoPlayerLimitGivenBeforeTheLobbyExistsReachesTheLobby)
+{
+    // The game reads its options before it makes the lobby.
+    cLobby::DestroyLobby();
+    Links::FrontEndLink link;
+    GameLinks::FrontEnd::Install(&link);
+    {
+        Game game;
+        char program[] = "porchlark.exe";
+        char option[] = "-noplayerlimit";
+        char* argv[] = {program, option};
+        game.HandleArguments(2, argv);
+    }
+    link.CreateLobby(); // the game's own making of the lobby comes next
+    GameLinks::FrontEnd::Install(nullptr);
+    ASSERT_NE(nullptr, cLobby::mInstance);
+    EXPECT_EQ(0, cLobby::mInstance->PlayerLimit());
+    EXPECT_TRUE(cLobby::mInstance->PageBuilt());
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
+#include "gui/ZBPushButton.h"
 #include "gui/ZBRadioButton.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -122,11 +125,10 @@ TEST_F(JoinTest, ARefusalShowsItsReasonAndEndsTheNetworking)
     {
         int reason;
         char const* text;
-    } const cases[] = {{4, "Reason: Timed out"},
-                       {3, "Reason: No open slots"},
-                       {0, "Reason: Unknown"},
-                       {7, "Reason: "},
-                       {-1, "Reason: "}};
+    } const cases[] = {{4, "Reason: Timed out"},       {3, "Reason: No open slots"},
+                       {0, "Reason: Unknown"},         {7, "Reason: Unknown"},
+                       {-1, "Reason: Unknown"},        {5, "Reason: Unknown"},
+                       {0x7fffffff, "Reason: Unknown"}};
     Lobby().EnterAsClient();
     auto* const dialog = GUI::ZBMenu::GetMenu()->widget<GUI::ZBDialog>("lobby - join deny dlg");
     ASSERT_NE(dialog, nullptr);
@@ -222,6 +224,64 @@ TEST_F(JoinTest, AnnouncementsOutOfRangeOrFromAClientAreDropped)
 
 namespace
 {
+
+TEST_F(JoinTest, RanksFromPeersAreShownWithinTheRanksAProfileCanReach)
+{
+    struct Case
+    {
+        int sent;
+        char const* shown;
+    } const cases[] = {{-5, "1"},
+                       {0, "1"},
+                       {1, "1"},
+                       {7, "7"},
+                       {999, "999"},
+                       {1000, "999"},
+                       {-2147483647 - 1, "1"},
+                       {2147483647, "999"}};
+    for (Case const& c : cases)
+    {
+        // The client's own row and panel.
+        Lobby().EnterAsClient();
+        NetworkMessage accept;
+        network::PrepareJoinAccept(&accept, 4000);
+        accept.To = 2;
+        Deliver(accept, 0);
+        NetworkMessage own;
+        network::PrepareNewPlayer(&own, "Me", 0, 0, c.sent, 2);
+        Deliver(own, 0);
+        EXPECT_EQ(LabelText("lobby - local player rank lbl"), c.shown) << c.sent;
+        EXPECT_EQ(Lobby().slot(2).mRankButton->text(), c.shown) << c.sent;
+        EXPECT_EQ(std::to_string(Lobby().slot(2).mRank), c.shown) << c.sent;
+        // Another player's row on the client.
+        NetworkMessage other;
+        network::PrepareNewPlayer(&other, "Other", 1, 0, c.sent, 4);
+        Deliver(other, 0);
+        EXPECT_EQ(Lobby().slot(4).mRankButton->text(), c.shown) << c.sent;
+        // A joiner's row on the host.
+        HostWithOpenSlot2();
+        Deliver(Request("Bob", c.sent, 5000), 2);
+        EXPECT_EQ(Lobby().slot(2).mRankButton->text(), c.shown) << c.sent;
+        EXPECT_EQ(std::to_string(Lobby().slot(2).mRank), c.shown) << c.sent;
+    }
+}
+
+TEST_F(JoinTest, AHostWithoutAUdpPortLeavesTheRowOpenAndSaysSo)
+{
+    HostWithOpenSlot2();
+    m_net.udpPortFails = true;
+    testing::internal::CaptureStderr();
+    Deliver(Request("Bob", 3, 5000), 2);
+    std::string const err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("UDP"), std::string::npos) << err;
+    EXPECT_TRUE(m_net.sent.empty());
+    EXPECT_EQ(Lobby().slot(2).mKind, cLobby::OpenSlot);
+    // Once the port is there, the same joiner is taken in.
+    m_net.udpPortFails = false;
+    Deliver(Request("Bob", 3, 5000), 2);
+    EXPECT_EQ(Lobby().slot(2).mKind, cLobby::NetworkSlot);
+}
 
 TEST_F(JoinTest, AHugeNameOrAShortPayloadIsDroppedWhole)
 {

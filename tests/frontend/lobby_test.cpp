@@ -111,6 +111,20 @@ TEST_F(LobbyTest, AutomaticPlayQueuesThirtyItemsBeforeTheStart)
     EXPECT_EQ(CountType(m_net.sent, 28), 1);
 }
 
+TEST_F(LobbyTest, ASecondPageBuildConnectsNothingTwice)
+{
+    Lobby().InitalizePage();
+    ASSERT_TRUE(Lobby().PageBuilt());
+    Lobby().EnterAsHost();
+    m_net.sent.clear();
+    W<GUI::ZBPushButton>("lobby - item more pb")->clicked.emit();
+    EXPECT_EQ(CountType(m_net.sent, network::OptionUpdateType), 1);
+    m_net.sent.clear();
+    W<GUI::ZBPushButton>("lobby - add ai pb")->clicked.emit();
+    EXPECT_EQ(CountType(m_net.sent, network::NewPlayerType), 1);
+    EXPECT_EQ(Lobby().NumUsedSlots(), 5) << "one click, one computer player";
+}
+
 TEST_F(LobbyTest, FreeingThePageTwiceThenTheMenuIsClean)
 {
     Lobby().EnterAsHost();

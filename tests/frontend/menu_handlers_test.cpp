@@ -69,6 +69,27 @@ TEST_F(MenuHandlersTest, JoiningAsksTheHostWithTheProfilesNameRankAndBoundPort)
     EXPECT_EQ(GUI::ZBMenu::GetMenu()->current()->name(), "Lobby");
 }
 
+TEST_F(MenuHandlersTest, JoiningWithoutAUdpPortEndsTheJoinWithADialogAndOneLine)
+{
+    W<GUI::ZBLineEdit>("join - host le")->setText("127.0.0.1");
+    m_net.udpPortFails = true;
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(W<GUI::ZBPushButton>("join - join pb")->clicked.emit());
+    std::string const err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("UDP"), std::string::npos) << err;
+    EXPECT_TRUE(m_net.sent.empty()) << "no join request without a port to name";
+    EXPECT_EQ(m_net.shutdowns, 1);
+    auto* const dialog = W<GUI::ZBDialog>("lobby - join deny dlg");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isActive());
+    EXPECT_EQ(dialog->text(), "Reason: No network port could be opened");
+    EXPECT_EQ(GUI::ZBMenu::GetMenu()->current()->name(), "Lobby");
+    // Its OK leads back to the join page, as after a refused join.
+    W<GUI::ZBPushButton>("lobby - join deny dlg ok pb")->clicked.emit();
+    EXPECT_EQ(GUI::ZBMenu::GetMenu()->current()->name(), "Join");
+}
+
 TEST_F(MenuHandlersTest, OnlyTheEmptyNameIsRefusedForANewProfile)
 {
     auto* const field = W<GUI::ZBLineEdit>("profsetup - name le");
