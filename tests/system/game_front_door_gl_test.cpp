@@ -228,7 +228,9 @@ TEST(FrontDoor, SigtermDuringTheSplashEndsCleanlyWithTheProfilesWritten)
     EXPECT_EQ(0, stat(file.c_str(), &st)) << file;
 }
 // "main - quit pb" sits at (400, 472) of the 800 x 600 main menu. The
-// program ends by itself, from inside the click, with status 0.
+// program ends by itself, from inside the click, with status 0. A slow
+// start (a loaded machine, the sanitizer build) may not show the menu yet
+// when the first click lands: the click comes again until the program ends.
 TEST(FrontDoor, TheQuitButtonEndsTheProgramWithTheProfilesWritten)
 {
     std::string const home = Home();
@@ -239,8 +241,12 @@ TEST(FrontDoor, TheQuitButtonEndsTheProgramWithTheProfilesWritten)
     sleep(2);
     PressKey();
     sleep(2);
-    Click(400, 472);
-    int const status = WaitFor(pid, 20);
+    int status = -1;
+    for (int i = 0; i < 20 && status == -1; ++i)
+    {
+        Click(400, 472);
+        status = WaitFor(pid, 2);
+    }
     if (status == -1)
         Stop(pid);
     EXPECT_EQ(0, status) << "the program did not end by itself after the quit button";
