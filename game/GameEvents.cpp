@@ -126,7 +126,12 @@ void Game::ServerNetworkMessages()
         GameNetworkMessage const& n = *it;
         if (n.Type == network::PlayerQuitType)
         {
-            if (n.From == m_localPlayerId)
+            // A watched match has no player of this machine's own: the
+            // host's own quit (its pause page) then comes from its network id.
+            bool const ownQuit =
+                n.From == m_localPlayerId ||
+                (m_localPlayerId < 0 && n.From == GameLinks::Network::Installed().ID());
+            if (ownQuit)
             {
                 EndCurrentGame();
                 matchEnded = true;

@@ -9,6 +9,8 @@
 #include "game/hud/cHUD.h"
 #include "game/links/HudGameView.h"
 #include "game/links/HudLink.h"
+#include "game/GameLinks.h"
+#include "network/NetworkMessage.h"
 
 #include <cstdlib>
 #include <memory>
@@ -132,6 +134,39 @@ TEST_F(WatchMatchTest, TheLeaderBoardOfAWatchedMatchCountsDeliveries)
     EXPECT_EQ("3", BoardCount(2));
     EXPECT_EQ("1", BoardCount(3));
     EXPECT_EQ("0", BoardCount(1));
+}
+
+// The host's network id answers for a machine that has no player of its own.
+struct HostNetwork : GameLinks::Network
+{
+    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*) override {}
+    void UpdateNetwork() override {}
+    void ShutDown() override {}
+    bool Running() override { return false; }
+    int ID() override { return 0; }
+    void SendMessage(GameNetworkMessage const&) override {}
+};
+
+// The pause page's Quit Match sends the machine's own quit: in a watched
+// match it comes from the host's id, and it ends the match, where it used to
+// let computer player 0 go and leave the match running.
+TEST_F(WatchMatchTest, QuitMatchOnThePausePageEndsAWatchedMatch)
+{
+    HostNetwork network;
+    GameLinks::Network::Install(&network);
+    StartWatchedMatch();
+    RunUntil(m_time + 2 * FrameMs);
+    GameNetworkMessage quit;
+    network::PreparePlayerQuit(&quit, network.ID());
+    quit.From = network.ID();
+    quit.To = -2;
+    m_game->m_networkMessages.push_back(quit);
+    m_time += FrameMs;
+    SetTime(m_time);
+    m_game->GameUpdate();
+    EXPECT_NE(3, m_game->m_state) << "the watched match goes on after its Quit Match";
+    EXPECT_EQ(0, m_game->m_leftPlayers.count(0)) << "computer player 0 was let go instead";
+    GameLinks::Network::Install(nullptr);
 }
 
 class DemoViewTest : public WatchMatchTest
