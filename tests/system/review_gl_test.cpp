@@ -1,9 +1,9 @@
 // The review program, run from the repository root under the test's X
-// server: it writes a picture of every page, of the level, of every
-// character animation and of moments of a running match, each a PNG of the
-// expected size (the match's showing a drawn suburb, not a cleared window),
-// and a folder it cannot write to ends the run with one line and a non-zero
-// status.
+// server: it writes a picture of every page, of every dialog open over its
+// page, of the level, of every character animation and of moments of a
+// running match and of a watched one, each a PNG of the expected size (the
+// matches' showing a drawn suburb, not a cleared window), and a folder it
+// cannot write to ends the run with one line and a non-zero status.
 #include "support/TestTemp.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +137,60 @@ TEST(Review, WritesEveryPageTheLevelEveryAnimationAndARunningMatch)
     }
     EXPECT_NE(moments[0], moments[1]) << "the countdown is over at the start";
     EXPECT_NE(moments[1], moments[2]) << "the match runs on";
+
+    // Each dialog, open over its page: the page's picture with the dialog on.
+    std::pair<char const*, char const*> const dialogs[] = {
+        {"frontend-main_-_help_dlg", "frontend-Main"},
+        {"frontend-tollmere_-_help_dlg", "frontend-Tollmere"},
+        {"frontend-demo_-_help_dlg", "frontend-Demo"},
+        {"frontend-credits_-_help_dlg", "frontend-Credits"},
+        {"frontend-profsel_-_help_dlg", "frontend-Profsel"},
+        {"frontend-profsetup_-_help_dlg", "frontend-Profsetup"},
+        {"frontend-profsetup_-_invalid_name_dlg", "frontend-Profsetup"},
+        {"frontend-options_-_help_dlg", "frontend-Options"},
+        {"frontend-join_-_help_dlg", "frontend-Join"},
+        {"frontend-lobby_-_help_dlg", "frontend-Lobby"},
+        {"frontend-lobby_-_players_not_ready_dlg", "frontend-Lobby"},
+        {"frontend-lobby_-_not_enough_players_dlg", "frontend-Lobby"},
+        {"frontend-lobby_-_no_more_slots_dlg", "frontend-Lobby"},
+        {"frontend-lobby_-_join_deny_dlg", "frontend-Lobby"},
+        {"frontend-lobby_-_booted_dlg", "frontend-Lobby"},
+        {"frontend-lobby_-_server_quit_dlg", "frontend-Lobby"},
+        {"frontend-keybinding_-_help_dlg", "frontend-Keybinding"},
+        {"frontend-loading_game_-_help_dlg", "frontend-Loading_Game"},
+        {"frontend-loading_initial_-_help_dlg", "frontend-Loading_Initial"},
+        {"frontend-stats_-_help_dlg", "frontend-Stats"},
+        {"ingame-countdown_-_help_dlg", "ingame-Countdown"},
+        {"ingame-in-game_-_help_dlg", "ingame-In-Game"},
+        {"ingame-pause_-_help_dlg", "ingame-Pause"},
+        {"ingame-loading_initial_-_help_dlg", "ingame-Loading_Initial"}};
+    for (auto const& [dialog, page] : dialogs)
+    {
+        unsigned width = 0;
+        unsigned height = 0;
+        std::vector<unsigned char> const open =
+            PngPixels(out + "/dialogs/" + dialog + ".png", width, height);
+        ASSERT_FALSE(open.empty()) << dialog;
+        EXPECT_EQ(std::make_pair(width, height), std::make_pair(800u, 600u)) << dialog;
+        EXPECT_NE(open, PngPixels(out + "/pages/" + page + ".png", width, height))
+            << dialog << " is drawn over " << page;
+    }
+
+    // Watch a Match: the view behind one computer player after another.
+    std::vector<std::vector<unsigned char>> watched;
+    for (char const* moment : {"watch-first", "watch-second", "watch-third"})
+    {
+        std::string const path = out + "/match/" + moment + ".png";
+        unsigned width = 0;
+        unsigned height = 0;
+        watched.push_back(PngPixels(path, width, height));
+        ASSERT_FALSE(watched.back().empty()) << path;
+        EXPECT_EQ(std::make_pair(width, height), std::make_pair(800u, 600u)) << moment;
+        EXPECT_GT(GridColours(watched.back(), width, height), 60u)
+            << moment << ": the suburb, the players and the HUD are drawn";
+    }
+    EXPECT_NE(watched[0], watched[1]) << "the view has turned";
+    EXPECT_NE(watched[1], watched[2]) << "the view has turned again";
     std::system(("rm -rf '" + out + "'").c_str());
 }
 

@@ -32,6 +32,8 @@ namespace
 int const CountdownState = 2;
 int const MatchState = 3;
 int const ChildSeconds = 120;
+// The driver's frame step.
+int const FrameMs = 16;
 
 // What stopped the match, for the one line the parent says.
 struct Stop
@@ -45,6 +47,16 @@ std::string MatchPictures::Shoot()
 {
     if (!MakeFolders(m_out + "/match"))
         return "cannot make the folder \"" + m_out + "/match\"";
+    std::string why = InChild(&MatchPictures::ShootSolo);
+    if (why.empty())
+        why = InChild(&MatchPictures::ShootWatch);
+    if (why.empty())
+        m_written = Count;
+    return why;
+}
+
+std::string MatchPictures::InChild(void (MatchPictures::*play)(std::string const&))
+{
     temporary_folder::TemporaryFolder const homeFolder("porchlark-review");
     std::string const& home = homeFolder.Path();
     if (home.empty())
@@ -65,7 +77,7 @@ std::string MatchPictures::Shoot()
         std::string why;
         try
         {
-            ShootHere(home);
+            (this->*play)(home);
         }
         catch (Stop const& stop)
         {
@@ -106,12 +118,10 @@ std::string MatchPictures::Shoot()
     close(reasons[0]);
     if (why.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
         why = "the match ended with status " + std::to_string(status);
-    if (why.empty())
-        m_written = Count;
     return why;
 }
 
-void MatchPictures::ShootHere(std::string const& home)
+void MatchPictures::ShootSolo(std::string const& home)
 {
     std::unique_ptr<Links::ProgramLinks> links;
     game_driver::Options options = game_driver::ProgramOptions(links);
@@ -166,6 +176,50 @@ void MatchPictures::ShootHere(std::string const& home)
         throw Stop{"the match ended before its running picture"};
     save("running.png");
     driver.Key(SDLK_w, false);
+}
+
+void MatchPictures::ShootWatch(std::string const& home)
+{
+    std::unique_ptr<Links::ProgramLinks> links;
+    game_driver::Options options = game_driver::ProgramOptions(links);
+    options.home = home;
+    options.frameMs = FrameMs;
+    options.wallSeconds = ChildSeconds - 20;
+    game_driver::GameDriver driver(options);
+    if (!driver.Start({"-nosplash"}))
+        throw Stop{driver.Error()};
+    Window::GameWindow* const window = Window::GameWindow::Instance();
+    auto const save = [&](char const* name)
+    {
+        glFinish();
+        Snapshot const shot = Snapshot::ReadFrame(window->m_width, window->m_height);
+        std::string error;
+        if (!shot.SavePng(m_out + "/match/" + name, error))
+            throw Stop{error};
+    };
+    auto const until = [&](std::function<bool()> const& done, int frames, char const* what)
+    {
+        if (!driver.RunUntil(done, frames))
+            throw Stop{std::string("the watched match never reached ") + what + " (page \"" +
+                       driver.MenuPage() + "\", state " + std::to_string(driver.State()) + ")"};
+    };
+
+    until([&] { return driver.MenuPage() == "Main"; }, 120, "\"Main\"");
+    if (!menu_click::ClickWidget(driver, "main - auto_play pb"))
+        throw Stop{"no button \"main - auto_play pb\" on \"" + driver.MenuPage() + "\""};
+    until([&] { return driver.State() == MatchState; }, 900, "the match");
+    // The view turns to the next computer player every switch time, the
+    // first a switch time after the start; a picture a second in, then one
+    // after each of the first two turns.
+    int const framesPerTurn = Game::DemoSwitchTime / FrameMs;
+    driver.RunFrames(1000 / FrameMs);
+    save("watch-first.png");
+    driver.RunFrames(framesPerTurn);
+    save("watch-second.png");
+    driver.RunFrames(framesPerTurn);
+    if (driver.State() != MatchState)
+        throw Stop{"the watched match ended before its third picture"};
+    save("watch-third.png");
 }
 
 } // namespace Review

@@ -7,12 +7,16 @@
 //   pages/<file>-<page>.png    every page of both page files, at 800 x 600,
 //                              shown by the menu over the level as the game
 //                              shows it, help dialogs closed;
+//   dialogs/<file>-<dialog>.png
+//                              every dialog of both page files (help and
+//                              message dialogs), open over its own page;
 //   level-menu.png             the level from the main-menu camera;
 //   level-top.png              the level from straight above, north up;
 //   characters/<c>-<anim>.png  each character in each animation, three
 //                              moments of it side by side;
-//   match/<moment>.png         a match alone against the computer players,
-//                              played by the real game (MatchPictures.h).
+//   match/<moment>.png         a match alone against the computer players
+//                              and moments of Watch a Match, played by the
+//                              real game (MatchPictures.h).
 // Anything that fails to load ends the run with one line on stderr and exit
 // status 1. It needs a display (scripts/review runs it under Xvfb).
 #include "tools/review/MatchPictures.h"
@@ -83,7 +87,7 @@ public:
 
     void Run()
     {
-        for (char const* folder : {"", "pages", "characters"})
+        for (char const* folder : {"", "pages", "dialogs", "characters"})
             Folder(folder);
         // The match first: its game runs in a child forked before this
         // process has a window of its own.
@@ -208,6 +212,27 @@ private:
         return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
     }
 
+    // The page a widget sits on: its topmost parent.
+    static GUI::ZBWidget const* PageOf(GUI::ZBWidget const* widget)
+    {
+        while (widget->parentWidget())
+            widget = widget->parentWidget();
+        return widget;
+    }
+
+    // A few frames, as the game would have drawn before anyone looks:
+    // animations and packed pictures settle; then the one to keep.
+    Review::Snapshot Settled(GUI::ZBMenu* menu)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            menu->draw();
+            Frame();
+        }
+        menu->draw();
+        return Frame();
+    }
+
     void ShootPages()
     {
         MenuCamera();
@@ -218,6 +243,7 @@ private:
             if (menu->loadedFiles().empty())
                 throw Failure{std::string("cannot load the page file \"") + file + "\""};
             GUI::ZBGUIFile* const pages = menu->loadedFiles().front();
+            std::string const stem = FileStem(file);
             for (GUI::ZBCanvas* page : pages->pages())
             {
                 menu->setPage(page->name(), false);
@@ -227,15 +253,23 @@ private:
                     if (dialog && dialog->isActive() && EndsWith(dialog->name(), " - help dlg"))
                         dialog->toggleActive();
                 }
-                // A few frames, as the game would have drawn before anyone
-                // looks: animations and packed pictures settle.
-                for (int i = 0; i < 3; ++i)
+                Save(Settled(menu), "pages/" + stem + "-" + PictureName(page->name()) + ".png");
+                // Then each dialog of the page, open over it alone, as the
+                // game opens it (F1 for help, a refusal for a message).
+                for (GUI::ZBWidget* widget : pages->widgets())
                 {
-                    menu->draw();
-                    Frame();
+                    auto* const dialog = dynamic_cast<GUI::ZBDialog*>(widget);
+                    if (!dialog || PageOf(dialog) != page)
+                        continue;
+                    for (GUI::ZBWidget* other : pages->widgets())
+                        if (auto* const open = dynamic_cast<GUI::ZBDialog*>(other);
+                            open && open->isActive() && PageOf(open) == page)
+                            open->deActivate();
+                    dialog->activate();
+                    Save(Settled(menu),
+                         "dialogs/" + stem + "-" + PictureName(dialog->name()) + ".png");
+                    dialog->deActivate();
                 }
-                menu->draw();
-                Save(Frame(), "pages/" + FileStem(file) + "-" + PictureName(page->name()) + ".png");
             }
             CloseMenu();
         }
