@@ -2,11 +2,10 @@
 #include "graphics/OpenGLWindowRenderer.h"
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
+#include "support/PointerHand.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include <vector>
 
@@ -103,7 +102,7 @@ TEST_F(RealInput, AMoveInAWindowTurnsThoughTheWarpBringsItsOwnMotion)
         SDL_Delay(5);
     }
     // The player's hand, as another X client moves the pointer.
-    ASSERT_EQ(std::system("xdotool mousemove_relative -- 40 0"), 0);
+    ASSERT_TRUE(pointer_hand::MoveBy(40, 0));
     SDL_Delay(20);
     float turned = 0;
     for (int i = 0; i < 6; ++i)
