@@ -41,6 +41,27 @@ struct Stop
     std::string why;
 };
 
+// Saves the frame just drawn, as the last swap showed it, as `path`.
+void SaveFrame(std::string const& path)
+{
+    Window::GameWindow* const window = Window::GameWindow::Instance();
+    glFinish();
+    Snapshot const shot = Snapshot::ReadFrame(window->m_width, window->m_height);
+    std::string error;
+    if (!shot.SavePng(path, error))
+        throw Stop{error};
+}
+
+// Runs frames until `done`, at most `frames` of them; else stops `match`,
+// saying what it never reached and where it stood.
+void RunUntil(game_driver::GameDriver& driver, std::function<bool()> const& done, int frames,
+              char const* match, char const* what)
+{
+    if (!driver.RunUntil(done, frames))
+        throw Stop{std::string(match) + " never reached " + what + " (page \"" + driver.MenuPage() +
+                   "\", state " + std::to_string(driver.State()) + ")"};
+}
+
 } // namespace
 
 std::string MatchPictures::Shoot()
@@ -130,22 +151,9 @@ void MatchPictures::ShootSolo(std::string const& home)
     game_driver::GameDriver driver(options);
     if (!driver.Start({"-nosplash"}))
         throw Stop{driver.Error()};
-    Window::GameWindow* const window = Window::GameWindow::Instance();
-    auto const save = [&](char const* name)
-    {
-        // The frame just drawn, as the last swap showed it.
-        glFinish();
-        Snapshot const shot = Snapshot::ReadFrame(window->m_width, window->m_height);
-        std::string error;
-        if (!shot.SavePng(m_out + "/match/" + name, error))
-            throw Stop{error};
-    };
+    auto const save = [&](char const* name) { SaveFrame(m_out + "/match/" + name); };
     auto const until = [&](std::function<bool()> const& done, int frames, char const* what)
-    {
-        if (!driver.RunUntil(done, frames))
-            throw Stop{std::string("the match never reached ") + what + " (page \"" +
-                       driver.MenuPage() + "\", state " + std::to_string(driver.State()) + ")"};
-    };
+    { RunUntil(driver, done, frames, "the match", what); };
 
     until([&] { return driver.MenuPage() == "Main"; }, 120, "\"Main\"");
     for (char const* button : {"main - single pb", "profsel - host pb", "lobby - go pb"})
@@ -188,21 +196,9 @@ void MatchPictures::ShootWatch(std::string const& home)
     game_driver::GameDriver driver(options);
     if (!driver.Start({"-nosplash"}))
         throw Stop{driver.Error()};
-    Window::GameWindow* const window = Window::GameWindow::Instance();
-    auto const save = [&](char const* name)
-    {
-        glFinish();
-        Snapshot const shot = Snapshot::ReadFrame(window->m_width, window->m_height);
-        std::string error;
-        if (!shot.SavePng(m_out + "/match/" + name, error))
-            throw Stop{error};
-    };
+    auto const save = [&](char const* name) { SaveFrame(m_out + "/match/" + name); };
     auto const until = [&](std::function<bool()> const& done, int frames, char const* what)
-    {
-        if (!driver.RunUntil(done, frames))
-            throw Stop{std::string("the watched match never reached ") + what + " (page \"" +
-                       driver.MenuPage() + "\", state " + std::to_string(driver.State()) + ")"};
-    };
+    { RunUntil(driver, done, frames, "the watched match", what); };
 
     until([&] { return driver.MenuPage() == "Main"; }, 120, "\"Main\"");
     if (!menu_click::ClickWidget(driver, "main - auto_play pb"))
