@@ -8,6 +8,7 @@
 #include "support/TestTemp.h"
 #include "support/GuiTeardown.h"
 #include "support/IdlePlayer.h"
+#include "support/MatchTeardown.h"
 #include "support/FakeInput.h"
 #include "support/SizedWindow.h"
 
@@ -153,36 +154,11 @@ protected:
 
     void TearDown() override
     {
-        for (auto& entry : m_game->m_players)
-            delete entry.second;
-        m_game->m_players.clear();
         // What a match made: the game deletes it at the end of a match and
         // in its clean-up, never in its destructor.
-        for (std::vector<Station*>* list :
-             {&m_game->m_stations, &m_game->m_doors, &m_game->m_whoopieStations})
-        {
-            for (Station* s : *list)
-                delete s;
-            list->clear();
-        }
-        for (GagStation* g : m_game->m_gagStations)
-            delete g;
-        m_game->m_gagStations.clear();
-        delete m_game->m_dropBox;
-        m_game->m_dropBox = nullptr;
-        m_game->m_level.FreeScene();
+        match_teardown::FreeMatch(*m_game);
         m_game.reset();
-        GameLinks::FrontEnd::Install(nullptr);
-        GameLinks::Sound::Install(nullptr);
-        GameLinks::Hud::Install(nullptr);
-        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
-        cProfileManager::DestroyProfileManager();
-        Station::UnloadTexture();
-        GagStation::UnloadTextures();
-        Hotspot::UnloadTexture();
-        Render::Graphics::Destroy();
-        cTimer::DestroyTimer();
-        Platform::UseRealTicks();
+        match_teardown::CloseGameSubsystems();
     }
 
     // Game clock at `ms`.

@@ -1,6 +1,6 @@
 #include "support/AIMatch.h"
 
-#include "support/GuiTeardown.h"
+#include "support/MatchTeardown.h"
 #include "support/SizedWindow.h"
 #include "support/TemporaryFolder.h"
 
@@ -31,65 +31,9 @@ unsigned const ClockStart = 5000;
 // Further than any step of a frame the steering allows.
 double const LongestStep = 2.0;
 
-struct QuietHud : GameLinks::Hud
-{
-    void Update(int, bool) override {}
-    void ShowExtraHUD(bool) override {}
-    void ShowLeaderBoard(bool) override {}
-    void ShowPlarkListPage(bool) override {}
-    void SetPlayer(BasicPlayer*, int, bool) override {}
-    void AddPressAnyKey() override {}
-    void SetMiniMap(std::string const&, double, double) override {}
-    void SetupLeaderBoard() override {}
-    void Delete() override {}
-};
-
-struct QuietSound : GameLinks::Sound
-{
-    bool Available() override { return false; }
-    void PlayMusic(std::string const&, bool) override {}
-    void StopMusic() override {}
-    bool MusicStopped() override { return false; }
-    bool UpdateStreams() override { return false; }
-    void PlayEffect(std::string const&, float, float, float) override {}
-    void PlaceListener(float const*, float const*, float const*) override {}
-    void Shutdown() override {}
-};
-
-struct QuietFrontEnd : GameLinks::FrontEnd
-{
-    void CreateLobby() override {}
-    void UpdateLobby() override {}
-    void FreeLobbyPage() override {}
-    void RestoreLastState() override {}
-    void SetPlayerLimit(int) override {}
-    void UpdateStatsPage() override {}
-    void UpdatePausePage() override {}
-    void DestroyLobby() override {}
-};
-
 void SetTime(int ms)
 {
     Platform::SetFixedTicks(ClockStart + static_cast<unsigned>(ms));
-}
-
-void FreeMatch(Game& game)
-{
-    for (auto& entry : game.m_players)
-        delete entry.second;
-    game.m_players.clear();
-    for (std::vector<Station*>* list : {&game.m_stations, &game.m_doors, &game.m_whoopieStations})
-    {
-        for (Station* s : *list)
-            delete s;
-        list->clear();
-    }
-    for (GagStation* g : game.m_gagStations)
-        delete g;
-    game.m_gagStations.clear();
-    delete game.m_dropBox;
-    game.m_dropBox = nullptr;
-    game.m_level.FreeScene();
 }
 
 void TrapEveryGagStation(Game& game)
@@ -123,14 +67,12 @@ Figures PlayAIMatch(Options const& options)
     cTimer::GetTimer();
     sized_window::SizedWindow window(800, 600);
     Render::NullGraphics::Create();
-    QuietHud hud;
-    QuietSound sound;
-    QuietFrontEnd frontEnd;
     {
         std::unique_ptr<Game> game(new Game());
-        GameLinks::Hud::Install(&hud);
-        GameLinks::Sound::Install(&sound);
-        GameLinks::FrontEnd::Install(&frontEnd);
+        // The game's null links: no HUD, no sound, no front end.
+        GameLinks::Hud::Install(nullptr);
+        GameLinks::Sound::Install(nullptr);
+        GameLinks::FrontEnd::Install(nullptr);
         cProfileManager::GetProfileManager();
 
         int const players = options.computers + 1;
@@ -212,20 +154,10 @@ Figures PlayAIMatch(Options const& options)
             f.endX[id] = p->m_Circle.center[0];
             f.endY[id] = p->m_Circle.center[1];
         }
-        FreeMatch(*game);
+        match_teardown::FreeMatch(*game);
         game.reset();
     }
-    GameLinks::FrontEnd::Install(nullptr);
-    GameLinks::Sound::Install(nullptr);
-    GameLinks::Hud::Install(nullptr);
-    gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
-    cProfileManager::DestroyProfileManager();
-    Station::UnloadTexture();
-    GagStation::UnloadTextures();
-    Hotspot::UnloadTexture();
-    Render::Graphics::Destroy();
-    cTimer::DestroyTimer();
-    Platform::UseRealTicks();
+    match_teardown::CloseGameSubsystems();
     if (!savedHome.empty())
         setenv("HOME", savedHome.c_str(), 1);
     return f;
