@@ -21,6 +21,10 @@
 
 namespace
 {
+// The longest the menu may take to show, in wall time: a guard against a
+// hang only.
+int const MenuGuardSeconds = 60;
+
 std::string Home()
 {
     std::string const home = TestTempPath("front-door-home");
@@ -186,12 +190,25 @@ TEST(FrontDoor, TheSplashGivesWayToTheMenuWithTheLevelBehindIt)
     ASSERT_GT(pid, 0);
     sleep(2);
     std::vector<unsigned long> const splash = Screen();
+    // The program runs on the real clock and says nothing of its own: past
+    // the splash's four seconds the menu is awaited on the screen (the
+    // start and the level's loading take longer on a busy machine), at
+    // most for the guard's minute.
     sleep(5);
-    std::vector<unsigned long> const menu = Screen();
+    std::vector<unsigned long> menu;
+    std::set<unsigned long> colours;
+    for (int i = 0; i < MenuGuardSeconds * 4; ++i)
+    {
+        if (i > 0)
+            usleep(250000);
+        menu = Screen();
+        colours = std::set<unsigned long>(menu.begin(), menu.end());
+        if (!splash.empty() && ChangedShare(splash, menu) > 0.1 && colours.size() > 50u)
+            break;
+    }
     EXPECT_EQ(Stop(pid), 0);
     ASSERT_FALSE(splash.empty());
     EXPECT_GT(ChangedShare(splash, menu), 0.1) << "the menu looks like the splash";
-    std::set<unsigned long> const colours(menu.begin(), menu.end());
     EXPECT_GT(colours.size(), 50u) << "the menu has no level behind it";
 }
 

@@ -46,7 +46,7 @@ pid_t Start(Launch const& launch = Launch())
         if (!launch.errors.empty() && !freopen(launch.errors.c_str(), "w", stderr))
             _exit(92);
         // The game writes its profile file into HOME: keep it in the test's folder.
-        std::string const home = ::testing::TempDir() + "porchlark-program-home";
+        std::string const home = TestTempPath("program-home");
         mkdir(home.c_str(), 0700);
         setenv("HOME", home.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
@@ -94,7 +94,7 @@ TEST(Program, RunsUntilTerminatedAndExitsCleanly)
 
 TEST(Program, AWindowDestroyedOrCutOffFromOutsideSavesTheProfilesAndExitsCleanly)
 {
-    std::string const file = ::testing::TempDir() + "porchlark-program-home/.savegames.plk";
+    std::string const file = TestTempPath("program-home/.savegames.plk");
     for (bool const cutConnection : {false, true})
     {
         SCOPED_TRACE(cutConnection ? "connection cut" : "window destroyed");
