@@ -2,6 +2,7 @@
 #include "program_support.h"
 #include "support/GameDriver.h"
 #include "support/GuiDriver.h"
+#include "support/TestTemp.h"
 
 #include "game/BasicPlayer.h"
 #include "game/Game.h"
@@ -384,6 +385,10 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
         // The clock moves with the wall clock (Step), not by the frame.
         options.frameMs = 0;
         options.wallSeconds = ChildSeconds;
+        // A HOME of this copy's own in the test program's folder, which the
+        // test program removes: a copy may be killed, and then removes
+        // nothing itself.
+        options.home = TestTempPath("home-" + name + "-" + std::to_string(getpid()));
         Record record;
         GameDriver driver(options);
         bool const started = driver.Start({"-nosplash", "-noplayerlimit"});
