@@ -5,6 +5,7 @@
 // does the menu's quit button.
 #include "support/TestTemp.h"
 #include "program_support.h"
+#include "program_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -101,6 +102,27 @@ double ChangedShare(std::vector<unsigned long> const& a, std::vector<unsigned lo
     return double(changed) / a.size();
 }
 
+// The splash as the screen shows it once the program's window is up and
+// drawn: the screen differs from `before` (taken before the start) and
+// holds still for a fifth of a second. The program runs on the real clock
+// and says nothing of its own, so its start, slow on a busy machine, is
+// awaited on the screen, at most for the window's guard.
+std::vector<unsigned long> AwaitSplash(pid_t pid, std::vector<unsigned long> const& before)
+{
+    std::vector<unsigned long> last;
+    if (!AwaitWindow(pid))
+        return last;
+    for (int i = 0; i < WindowGuardSeconds * 5 && WaitFor(pid, 0) == -1; ++i)
+    {
+        std::vector<unsigned long> const shot = Screen();
+        if (!shot.empty() && shot == last && ChangedShare(before, shot) > 0.1)
+            return shot;
+        last = shot;
+        usleep(200000);
+    }
+    return last;
+}
+
 // Every window of the screen, the root first.
 std::vector<Window> AllWindows(Display* display)
 {
@@ -186,14 +208,13 @@ void Click(int x, int y)
 TEST(FrontDoor, TheSplashGivesWayToTheMenuWithTheLevelBehindIt)
 {
     std::string const home = Home();
+    std::vector<unsigned long> const before = Screen();
     pid_t const pid = Start(home);
     ASSERT_GT(pid, 0);
-    sleep(2);
-    std::vector<unsigned long> const splash = Screen();
-    // The program runs on the real clock and says nothing of its own: past
-    // the splash's four seconds the menu is awaited on the screen (the
-    // start and the level's loading take longer on a busy machine), at
-    // most for the guard's minute.
+    std::vector<unsigned long> const splash = AwaitSplash(pid, before);
+    // Past the splash's four seconds the menu is awaited on the screen
+    // (the level's loading takes longer on a busy machine), at most for
+    // the guard's minute.
     sleep(5);
     std::vector<unsigned long> menu;
     std::set<unsigned long> colours;
@@ -215,10 +236,10 @@ TEST(FrontDoor, TheSplashGivesWayToTheMenuWithTheLevelBehindIt)
 TEST(FrontDoor, AKeyEndsTheSplash)
 {
     std::string const home = Home();
+    std::vector<unsigned long> const before = Screen();
     pid_t const pid = Start(home);
     ASSERT_GT(pid, 0);
-    sleep(2);
-    std::vector<unsigned long> const splash = Screen();
+    std::vector<unsigned long> const splash = AwaitSplash(pid, before);
     PressKey();
     // Within a second and a half: well before the splash would end by
     // itself, four seconds after the start.
@@ -237,9 +258,10 @@ TEST(FrontDoor, SigtermDuringTheSplashEndsCleanlyWithTheProfilesWritten)
     std::string const home = Home();
     std::string const file = home + "/.savegames.plk";
     std::remove(file.c_str());
+    std::vector<unsigned long> const before = Screen();
     pid_t const pid = Start(home);
     ASSERT_GT(pid, 0);
-    sleep(2);
+    EXPECT_FALSE(AwaitSplash(pid, before).empty()) << "no splash";
     EXPECT_EQ(Stop(pid), 0);
     struct stat st;
     EXPECT_EQ(0, stat(file.c_str(), &st)) << file;
@@ -253,9 +275,10 @@ TEST(FrontDoor, TheQuitButtonEndsTheProgramWithTheProfilesWritten)
     std::string const home = Home();
     std::string const file = home + "/.savegames.plk";
     std::remove(file.c_str());
+    std::vector<unsigned long> const before = Screen();
     pid_t const pid = Start(home);
     ASSERT_GT(pid, 0);
-    sleep(2);
+    EXPECT_FALSE(AwaitSplash(pid, before).empty()) << "no splash";
     PressKey();
     sleep(2);
     int status = -1;

@@ -1,6 +1,7 @@
 // The shipped program, started as a player would, under the test's X server.
 #include "support/TestTemp.h"
 #include "program_support.h"
+#include "program_window.h"
 
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
@@ -61,35 +62,14 @@ TEST(Program, RunsUntilTerminatedAndExitsCleanly)
 {
     pid_t const pid = Start();
     ASSERT_GT(pid, 0);
+    // Up, with its window (and so its signal handling) in place.
+    EXPECT_TRUE(AwaitWindow(pid)) << "no window";
     EXPECT_EQ(WaitFor(pid, 2), -1) << "the game ended by itself";
     kill(pid, SIGTERM);
     int const status = WaitFor(pid, 20);
     if (status == -1)
         kill(pid, SIGKILL);
     EXPECT_EQ(status, 0);
-}
-
-// The top-level window with that title, or 0.
-::Window FindWindow(Display* display, char const* title)
-{
-    ::Window root = 0, parent = 0, found = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned int i = 0; i < count && !found; ++i)
-    {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name)
-        {
-            if (std::string(name) == title)
-                found = children[i];
-            XFree(name);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
 }
 
 TEST(Program, AWindowDestroyedOrCutOffFromOutsideSavesTheProfilesAndExitsCleanly)
