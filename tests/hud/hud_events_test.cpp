@@ -9,6 +9,7 @@
 #include "gui/ZBLabel.h"
 #include "gui/ZBProgressBar.h"
 #include "gui/ZBText.h"
+#include "platform/PresentationRandom.h"
 
 #include <ostream>
 #include <cstdlib>
@@ -413,4 +414,23 @@ TEST_F(Events, JunkAndASnakeCanLandingRefreshTheWholeHud)
             sorts += call == "UpdateScreenSprites";
         EXPECT_EQ(sorts > 0, c.refreshes) << c.kind;
     }
+}
+
+TEST_F(Events, KeptApartAPieAndATumblingKeyLeaveTheMatchsRandAlone)
+{
+    std::srand(5);
+    int const next = std::rand();
+    std::srand(5);
+    Platform::PresentationRandom::KeepApart(9);
+    Event(GagHit, 5, CreamPie, {3});
+    followed->mSearchSequence = {0, 1, 2};
+    followed->mSequencePosition = 0;
+    Frame();
+    Event(SearchResult, 3, 1); // a wrong key
+    Frame();
+    long const draws = Platform::PresentationRandom::Draws();
+    Platform::PresentationRandom::Share();
+    EXPECT_EQ(Hud().mEffects.size(), 10u);
+    EXPECT_GT(draws, 30);
+    EXPECT_EQ(std::rand(), next);
 }
