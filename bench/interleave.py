@@ -2,7 +2,7 @@
 """Runs the same benchmark of two builds in turn, N rounds, and prints each
 benchmark's median time in both and their ratio (new over old).
 
-    bench/interleave.py OLD_BINARY NEW_BINARY [--rounds 5] [-- benchmark args]
+    bench/interleave.py OLD_BINARY NEW_BINARY [--rounds 5] [--benchmark_... arguments]
 
 Run it from the source tree (the benchmarks find their files from there), under
 Xvfb for the ones that draw. A round runs the old binary and then the new one,
@@ -32,8 +32,8 @@ def main():
     parser.add_argument("old")
     parser.add_argument("new")
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("extra", nargs="*")
-    args = parser.parse_args()
+    args, extra = parser.parse_known_args()
+    args.extra = extra
     times = {}
     for _ in range(args.rounds):
         for side, binary in (("old", args.old), ("new", args.new)):
