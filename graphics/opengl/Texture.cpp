@@ -100,15 +100,18 @@ void OpenGLTexture::NoteClearTexels()
     m_ShownWords = (width + 63) / 64;
     m_ShownWidth = width;
     m_ShownHeight = height;
-    m_Shown.assign(static_cast<std::size_t>(m_ShownWords) * height, 0);
+    m_Shown.resize(static_cast<std::size_t>(m_ShownWords) * height);
     unsigned char const* alpha = m_Image->m_Data + 3;
+    std::uint64_t* word = m_Shown.data();
     for (int y = 0; y < height; ++y)
-    {
-        std::uint64_t* const row = m_Shown.data() + static_cast<std::size_t>(y) * m_ShownWords;
-        for (int x = 0; x < width; ++x, alpha += 4)
-            if (*alpha != 0)
-                row[x >> 6] |= std::uint64_t{1} << (x & 63);
-    }
+        for (int x = 0; x < width; x += 64, ++word)
+        {
+            int const count = std::min(64, width - x);
+            std::uint64_t bits = 0;
+            for (int b = 0; b < count; ++b, alpha += 4)
+                bits |= static_cast<std::uint64_t>(*alpha != 0) << b;
+            *word = bits;
+        }
 }
 
 namespace
