@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Render
 {
 namespace Texture
@@ -124,6 +128,82 @@ struct BitReversal
 };
 BitReversal const Reverse;
 
+// Counts the lengths and lists the used symbols by length and then by value.
+#if !defined(__SSE2__)
+void SortSymbolsPlain(Inflater::HuffmanCode& code, unsigned char const* lengths, int symbolCount)
+{
+    std::fill(std::begin(code.count), std::end(code.count), 0);
+    for (int s = 0; s < symbolCount; ++s)
+        ++code.count[lengths[s]];
+    code.count[0] = 0;
+    unsigned short next[16];
+    next[1] = 0;
+    for (int len = 1; len < 15; ++len)
+        next[len + 1] = static_cast<unsigned short>(next[len] + code.count[len]);
+    for (int s = 0; s < symbolCount; ++s)
+        if (lengths[s] != 0)
+            code.symbols[next[lengths[s]]++] = static_cast<unsigned short>(s);
+}
+#endif
+
+// The lengths are read 16 at a time: the callers' arrays hold zeros up to a multiple of 16.
+void SortSymbols(Inflater::HuffmanCode& code, unsigned char const* lengths, int symbolCount)
+{
+#if defined(__SSE2__)
+    // Without counters in memory: each length's symbols are found by comparing 16 lengths at
+    // once, in value order, and written one after another.
+    int const blocks = (symbolCount + 15) / 16;
+    __m128i const zero = _mm_setzero_si128();
+    int used = 0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(lengths + 16 * b));
+        used += 16 - __builtin_popcount(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+    }
+    code.count[0] = 0;
+    int at = 0;
+    for (int len = 1; len <= 15; ++len)
+    {
+        int const before = at;
+        if (at < used)
+        {
+            __m128i const wanted = _mm_set1_epi8(static_cast<char>(len));
+            for (int b = 0; b < blocks; ++b)
+            {
+                __m128i const v =
+                    _mm_loadu_si128(reinterpret_cast<__m128i const*>(lengths + 16 * b));
+                unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));
+                while (mask != 0)
+                {
+                    code.symbols[at++] = static_cast<unsigned short>(16 * b + __builtin_ctz(mask));
+                    mask &= mask - 1;
+                }
+            }
+        }
+        code.count[len] = static_cast<unsigned short>(at - before);
+    }
+#else
+    SortSymbolsPlain(code, lengths, symbolCount);
+#endif
+}
+
+// Copies the first half of a table of `size` entries (a power of two) onto its second half.
+inline void DoubleTable(std::uint32_t* entries, unsigned size)
+{
+    unsigned const half = size / 2;
+#if defined(__SSE2__)
+    if (half >= 4)
+    {
+        for (unsigned i = 0; i < half; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(entries + half + i),
+                             _mm_loadu_si128(reinterpret_cast<__m128i const*>(entries + i)));
+        return;
+    }
+#endif
+    for (unsigned i = 0; i < half; ++i)
+        entries[half + i] = entries[i];
+}
+
 // Builds the canonical code of the lengths and its lookup table. The k-th code of length len
 // is start[len] + k. Codes that do not fit their length (an over-full set of lengths) can
 // never match and stay out, as the bit-by-bit search would never reach them.
@@ -140,29 +220,11 @@ void BuildTable(Inflater::HuffmanCode& code, std::uint32_t* entries, int rootBit
 {
     code.info = info;
     code.maxBits = maxBits;
-    // Two sets of counts, so that runs of equal lengths do not wait on one counter.
-    unsigned short counts[2][16] = {};
-    int s = 0;
-    for (; s + 1 < symbolCount; s += 2)
-    {
-        ++counts[0][lengths[s]];
-        ++counts[1][lengths[s + 1]];
-    }
-    if (s < symbolCount)
-        ++counts[0][lengths[s]];
-    for (int len = 0; len < 16; ++len)
-        code.count[len] = static_cast<unsigned short>(counts[0][len] + counts[1][len]);
-    code.count[0] = 0;
-
-    unsigned short offset[17];
+    SortSymbols(code, lengths, symbolCount);
+    unsigned short offset[16]; // where each length's symbols begin
     offset[1] = 0;
-    for (int len = 1; len <= 15; ++len)
+    for (int len = 1; len < 15; ++len)
         offset[len + 1] = static_cast<unsigned short>(offset[len] + code.count[len]);
-    unsigned short next[17];
-    std::copy(std::begin(offset), std::end(offset), std::begin(next));
-    for (s = 0; s < symbolCount; ++s)
-        if (lengths[s] != 0)
-            code.symbols[next[lengths[s]]++] = static_cast<unsigned short>(s);
 
     unsigned start[16];
     unsigned first = 0;
@@ -185,7 +247,7 @@ void BuildTable(Inflater::HuffmanCode& code, std::uint32_t* entries, int rootBit
     {
         unsigned const size = 1u << len;
         if (len > 1)
-            std::memcpy(entries + size / 2, entries, size / 2 * sizeof *entries);
+            DoubleTable(entries, size);
         if (len > maxBits)
             continue;
         for (unsigned k = 0; k < code.count[len]; ++k)
@@ -815,7 +877,7 @@ void Inflater::ReadDynamicHuffmanCodes()
     int const codeLengthCount = static_cast<int>(GetNextData(4)) + 4;
     StaticTables const& tables = Tables();
 
-    unsigned char codeLengthLengths[19] = {};
+    unsigned char codeLengthLengths[32] = {}; // the table reads 16 lengths at a time
     for (int i = 0; i < codeLengthCount; ++i)
         codeLengthLengths[CodeLengthOrder[i]] = static_cast<unsigned char>(GetNextData(3));
     Build(m_Tables->codeLengths, codeLengthLengths, 19, tables.codeLengthInfo, 7);
@@ -836,38 +898,82 @@ void Inflater::ReadHuffmanCodeLengths(int count, unsigned char* lengths)
 {
     CodeLengthTable const& table = m_Tables->codeLengths;
     int i = 0;
+    if (m_BytesLeft >= 8)
+    {
+        // While 8 input bytes are beyond the buffer, one refill brings a whole code and its
+        // extra bits (at most 7 + 7), and the piece cannot run out inside them; the state is
+        // kept in locals meanwhile.
+        unsigned char const* in = m_NextByte;
+        unsigned char const* const inEnd = m_NextByte + m_BytesLeft;
+        std::uint64_t bits = m_Bits;
+        unsigned bitCount = static_cast<unsigned>(m_BitCount);
+        auto save = [&]
+        {
+            m_NextByte = in;
+            m_BytesLeft = static_cast<std::size_t>(inEnd - in);
+            m_Bits = bits;
+            m_BitCount = static_cast<int>(bitCount);
+        };
+        auto take = [&](unsigned n)
+        {
+            int const value = static_cast<int>(LowBits(bits, n));
+            bits >>= n;
+            bitCount -= n;
+            return value;
+        };
+        while (i < count && inEnd - in >= 8)
+        {
+            bits |= Load64(in) << bitCount;
+            in += (63 - bitCount) >> 3;
+            bitCount |= 56;
+            std::uint32_t const entry = table.entries[bits & ((1u << CodeLengthTable::Root) - 1)];
+            if (entry & ExceptionalFlag)
+            {
+                save();
+                Fail("The huffman code is not valid");
+            }
+            take(CodeBits(entry));
+            unsigned const symbol = ValueOf(entry);
+            if (symbol < 16)
+            {
+                lengths[i++] = static_cast<unsigned char>(symbol);
+                continue;
+            }
+            unsigned char value = 0;
+            int repeat;
+            if (symbol == 16)
+            {
+                if (i == 0)
+                {
+                    save();
+                    Fail("No previus values know for copying");
+                }
+                value = lengths[i - 1];
+                repeat = 3 + take(2);
+            }
+            else if (symbol == 17)
+                repeat = 3 + take(3);
+            else
+                repeat = 11 + take(7);
+            if (repeat > count - i)
+            {
+                save();
+                Fail("The code length repeat is too long");
+            }
+            std::fill(lengths + i, lengths + i + repeat, value);
+            i += repeat;
+        }
+        save();
+    }
+    // Near the end of an input piece every bit is read with its checks.
     while (i < count)
     {
-        // With 8 input bytes beyond the buffer one refill brings the whole code and its extra
-        // bits (at most 7 + 7), and the piece cannot run out inside them.
-        bool const inReach = m_BytesLeft >= 8;
-        unsigned symbol;
-        if (inReach)
-        {
-            RefillFast();
-            std::uint32_t const entry = table.entries[m_Bits & ((1u << CodeLengthTable::Root) - 1)];
-            if (entry & ExceptionalFlag)
-                Fail("The huffman code is not valid");
-            m_Bits >>= CodeBits(entry);
-            m_BitCount -= static_cast<int>(CodeBits(entry));
-            symbol = ValueOf(entry);
-        }
-        else
-            symbol = ValueOf(DecodeSymbol(table));
+        unsigned const symbol = ValueOf(DecodeSymbol(table));
         if (symbol < 16)
         {
             lengths[i++] = static_cast<unsigned char>(symbol);
             continue;
         }
-        auto extra = [&](int bits)
-        {
-            if (!inReach)
-                return static_cast<int>(GetNextData(bits));
-            int const value = static_cast<int>(LowBits(m_Bits, static_cast<unsigned>(bits)));
-            m_Bits >>= bits;
-            m_BitCount -= bits;
-            return value;
-        };
         unsigned char value = 0;
         int repeat;
         if (symbol == 16)
@@ -875,12 +981,12 @@ void Inflater::ReadHuffmanCodeLengths(int count, unsigned char* lengths)
             if (i == 0)
                 Fail("No previus values know for copying");
             value = lengths[i - 1];
-            repeat = 3 + extra(2);
+            repeat = 3 + static_cast<int>(GetNextData(2));
         }
         else if (symbol == 17)
-            repeat = 3 + extra(3);
+            repeat = 3 + static_cast<int>(GetNextData(3));
         else
-            repeat = 11 + extra(7);
+            repeat = 11 + static_cast<int>(GetNextData(7));
         if (repeat > count - i)
             Fail("The code length repeat is too long");
         std::fill(lengths + i, lengths + i + repeat, value);

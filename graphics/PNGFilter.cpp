@@ -84,37 +84,58 @@ void PaethRows(unsigned char const* in, unsigned char* out, unsigned char const*
 
 #if defined(__SSE2__)
 
-// One pixel of 3 or 4 bytes in the low bytes of a register. The last pixel of a row of 3-byte
-// pixels is read and written with its 3 bytes only; every other one as 4 bytes, the fourth
-// being the next pixel's first (read ahead, or written before that pixel overwrites it).
-template <int Bpp> inline __m128i LoadPixel(unsigned char const* p, bool last)
+// One pixel of 3 or 4 bytes in the low bytes of a register. Every pixel but the last of a row
+// is read and written as 4 bytes, the fourth being the next pixel's first (read ahead, or
+// written before that pixel overwrites it); the last pixel of a row of 3-byte pixels with its
+// 3 bytes only.
+inline __m128i Load4(unsigned char const* p)
 {
-    std::uint32_t word = 0;
-    if (Bpp == 4 || !last)
-        std::memcpy(&word, p, 4);
-    else
-        std::memcpy(&word, p, 3);
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
     return _mm_cvtsi32_si128(static_cast<int>(word));
 }
 
-template <int Bpp> inline void StorePixel(unsigned char* p, __m128i value, bool last)
+inline void Store4(unsigned char* p, __m128i value)
 {
     std::uint32_t const word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(value));
-    if (Bpp == 4 || !last)
-        std::memcpy(p, &word, 4);
-    else
-        std::memcpy(p, &word, 3);
+    std::memcpy(p, &word, 4);
+}
+
+template <int Bpp> inline __m128i LoadLast(unsigned char const* p)
+{
+    if (Bpp == 4)
+        return Load4(p);
+    return _mm_cvtsi32_si128(p[0] | (p[1] << 8) | (p[2] << 16));
+}
+
+template <int Bpp> inline void StoreLast(unsigned char* p, __m128i value)
+{
+    if (Bpp == 4)
+        return Store4(p, value);
+    std::uint32_t const word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(value));
+    p[0] = static_cast<unsigned char>(word);
+    p[1] = static_cast<unsigned char>(word >> 8);
+    p[2] = static_cast<unsigned char>(word >> 16);
+}
+
+// Runs step(load, store, i) for each pixel: with 4-byte access for all but the last pixel.
+template <int Bpp, class Step> inline void EachPixel(int count, Step step)
+{
+    int i = 0;
+    for (; i + Bpp < count; i += Bpp)
+        step(Load4, Store4, i);
+    step(LoadLast<Bpp>, StoreLast<Bpp>, i);
 }
 
 template <int Bpp> void SubWide(unsigned char const* in, unsigned char* out, int count)
 {
     __m128i left = _mm_setzero_si128();
-    for (int i = 0; i < count; i += Bpp)
-    {
-        bool const last = i + Bpp >= count;
-        left = _mm_add_epi8(LoadPixel<Bpp>(in + i, last), left);
-        StorePixel<Bpp>(out + i, left, last);
-    }
+    EachPixel<Bpp>(count,
+                   [&](auto load, auto store, int i)
+                   {
+                       left = _mm_add_epi8(load(in + i), left);
+                       store(out + i, left);
+                   });
 }
 
 // (a + b) / 2 rounded down, per byte: the rounded-up average less the carried-off bit.
@@ -128,13 +149,23 @@ template <int Bpp>
 void AverageWide(unsigned char const* in, unsigned char* out, unsigned char const* above, int count)
 {
     __m128i left = _mm_setzero_si128();
-    for (int i = 0; i < count; i += Bpp)
+    if (above == nullptr)
     {
-        bool const last = i + Bpp >= count;
-        __m128i const up = above ? LoadPixel<Bpp>(above + i, last) : _mm_setzero_si128();
-        left = _mm_add_epi8(LoadPixel<Bpp>(in + i, last), AverageDown(left, up));
-        StorePixel<Bpp>(out + i, left, last);
+        EachPixel<Bpp>(count,
+                       [&](auto load, auto store, int i)
+                       {
+                           left =
+                               _mm_add_epi8(load(in + i), AverageDown(left, _mm_setzero_si128()));
+                           store(out + i, left);
+                       });
+        return;
     }
+    EachPixel<Bpp>(count,
+                   [&](auto load, auto store, int i)
+                   {
+                       left = _mm_add_epi8(load(in + i), AverageDown(left, load(above + i)));
+                       store(out + i, left);
+                   });
 }
 
 inline __m128i Abs16(__m128i x)
@@ -152,27 +183,28 @@ void PaethWide(unsigned char const* in, unsigned char* out, unsigned char const*
 {
     // Channels as 16-bit lanes: a left, b above, c upper left. With p = a + b - c the
     // distances are |b - c|, |a - c| and |(a - c) + (b - c)|; the nearest wins, a before b
-    // before c.
+    // before c. The left pixel stays in 16-bit lanes from one step to the next.
     __m128i const zero = _mm_setzero_si128();
+    __m128i const low = _mm_set1_epi16(0xFF);
     __m128i a = zero, c = zero;
-    for (int i = 0; i < count; i += Bpp)
-    {
-        bool const last = i + Bpp >= count;
-        __m128i const b = _mm_unpacklo_epi8(LoadPixel<Bpp>(above + i, last), zero);
-        __m128i const raw = LoadPixel<Bpp>(in + i, last);
-        __m128i const bc = _mm_sub_epi16(b, c);
-        __m128i const ac = _mm_sub_epi16(a, c);
-        __m128i const pa = Abs16(bc);
-        __m128i const pb = Abs16(ac);
-        __m128i const pc = Abs16(_mm_add_epi16(ac, bc));
-        __m128i const nearest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
-        __m128i const predictor =
-            Select(_mm_cmpeq_epi16(pa, nearest), a, Select(_mm_cmpeq_epi16(pb, nearest), b, c));
-        __m128i const value = _mm_add_epi8(raw, _mm_packus_epi16(predictor, zero));
-        StorePixel<Bpp>(out + i, value, last);
-        a = _mm_unpacklo_epi8(value, zero);
-        c = b;
-    }
+    EachPixel<Bpp>(count,
+                   [&](auto load, auto store, int i)
+                   {
+                       __m128i const b = _mm_unpacklo_epi8(load(above + i), zero);
+                       __m128i const raw = _mm_unpacklo_epi8(load(in + i), zero);
+                       __m128i const bc = _mm_sub_epi16(b, c);
+                       __m128i const ac = _mm_sub_epi16(a, c);
+                       __m128i const pa = Abs16(bc);
+                       __m128i const pb = Abs16(ac);
+                       __m128i const pc = Abs16(_mm_add_epi16(ac, bc));
+                       __m128i const notA =
+                           _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+                       __m128i const bOrC = Select(_mm_cmpgt_epi16(pb, pc), c, b);
+                       __m128i const predictor = Select(notA, bOrC, a);
+                       a = _mm_and_si128(_mm_add_epi16(raw, predictor), low);
+                       store(out + i, _mm_packus_epi16(a, zero));
+                       c = b;
+                   });
 }
 
 #endif
