@@ -158,7 +158,12 @@ void SortSymbols(Inflater::HuffmanCode& code, unsigned char const* lengths, int 
     for (int b = 0; b < blocks; ++b)
     {
         __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(lengths + 16 * b));
-        used += 16 - __builtin_popcount(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        // The zeros counted without a popcount instruction, which x86-64 need not have.
+        bits = bits - ((bits >> 1) & 0x5555);
+        bits = (bits & 0x3333) + ((bits >> 2) & 0x3333);
+        bits = (bits + (bits >> 4)) & 0x0F0F;
+        used += 16 - static_cast<int>((bits + (bits >> 8)) & 0x1F);
     }
     code.count[0] = 0;
     int at = 0;
@@ -900,9 +905,9 @@ void Inflater::ReadHuffmanCodeLengths(int count, unsigned char* lengths)
     int i = 0;
     if (m_BytesLeft >= 8)
     {
-        // While 8 input bytes are beyond the buffer, one refill brings a whole code and its
-        // extra bits (at most 7 + 7), and the piece cannot run out inside them; the state is
-        // kept in locals meanwhile.
+        // While 8 input bytes are beyond the buffer, a refill brings whole codes and their
+        // extra bits, and the piece cannot run out inside them; the state is kept in locals
+        // meanwhile.
         unsigned char const* in = m_NextByte;
         unsigned char const* const inEnd = m_NextByte + m_BytesLeft;
         std::uint64_t bits = m_Bits;
@@ -921,11 +926,15 @@ void Inflater::ReadHuffmanCodeLengths(int count, unsigned char* lengths)
             bitCount -= n;
             return value;
         };
-        while (i < count && inEnd - in >= 8)
+        // A code with its extra bits takes at most 14 bits: refill only below that.
+        while (i < count && (bitCount >= 14 || inEnd - in >= 8))
         {
-            bits |= Load64(in) << bitCount;
-            in += (63 - bitCount) >> 3;
-            bitCount |= 56;
+            if (bitCount < 14)
+            {
+                bits |= Load64(in) << bitCount;
+                in += (63 - bitCount) >> 3;
+                bitCount |= 56;
+            }
             std::uint32_t const entry = table.entries[bits & ((1u << CodeLengthTable::Root) - 1)];
             if (entry & ExceptionalFlag)
             {

@@ -309,9 +309,9 @@ void PNGLoader::HandlePLTE(int length)
         Fail("The amount of palette entries in the PLTE chunk is not valid");
     int const entries = length / 3;
     unsigned char const* data = m_ChunkBuffer.data() + 4;
+    static_assert(sizeof(PNGPaletteEntry) == 3, "palette entries are the chunk's byte triples");
     m_Palette.resize(entries);
-    for (int i = 0; i < entries; ++i)
-        m_Palette[i] = PNGPaletteEntry{data[3 * i], data[3 * i + 1], data[3 * i + 2]};
+    std::memcpy(m_Palette.data(), data, static_cast<std::size_t>(entries) * 3);
     m_ImageInfo.m_PaletteEntries = entries;
 }
 
