@@ -81,11 +81,10 @@ Image* Image::LoadPNG(std::istream& stream)
         }
         if (info.m_HasPalette && info.m_PaletteEntries > 0)
         {
+            PNG::PNGPaletteEntry const* const palette = loader.GetPalette();
             for (int i = 0; i < info.m_PaletteEntries; ++i)
-            {
-                PNG::PNGPaletteEntry const entry = loader.GetPaletteEntry(i);
-                image->m_Palette[i] = PaletteEntry{entry.red, entry.green, entry.blue, 255};
-            }
+                image->m_Palette[i] =
+                    PaletteEntry{palette[i].red, palette[i].green, palette[i].blue, 255};
         }
         if (!greyAlpha)
             return image.release();

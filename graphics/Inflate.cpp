@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Render
 {
 namespace Texture
@@ -26,100 +30,289 @@ Inflater::DistanceEntry const Inflater::ms_FixedHuffmanDist[30] = {
 namespace
 {
 
-// A table entry: code length in bits 0-3 (0: the code is longer than the fast lookup),
-// extra bits in bits 4-7, kind in bits 8-9, value (literal, base length or base distance)
-// in bits 16-31.
-enum Kind : std::uint32_t
+// A table entry:
+// - bits 0-4: the bits it consumes, its code (at this level of the table) and the extra bits
+//   after it; a subtable link consumes the root bits;
+// - bits 5-6: for an exceptional entry, what it is (ExceptionKind);
+// - bits 8-11: the code's length at this level; a subtable link holds the subtable's bits;
+// - bit 12: a link to a subtable, whose start is the value;
+// - bit 13: exceptional: the end of the block, a symbol no stream may use, or no code at all;
+// - bits 16-30: the value (literal, base length, base distance, code length, subtable start);
+// - bit 31: a literal.
+// So one look-up gives a length or a distance together with the position of its extra bits.
+constexpr std::uint32_t SubtableFlag = 1u << 12;
+constexpr std::uint32_t ExceptionalFlag = 1u << 13;
+constexpr std::uint32_t LiteralFlag = 1u << 31;
+enum ExceptionKind : std::uint32_t
 {
-    Literal = 0,
-    Length = 1,
-    EndOfBlock = 2,
-    Invalid = 3
+    EndOfBlock = 1,
+    InvalidSymbol = 2,
+    NoCode = 3
 };
 
-constexpr std::uint32_t Info(Kind kind, unsigned extra, unsigned value)
+constexpr std::uint32_t Info(unsigned extra, unsigned value)
 {
-    return (value << 16) | (static_cast<std::uint32_t>(kind) << 8) | (extra << 4);
+    return (value << 16) | extra;
 }
-inline unsigned CodeLength(std::uint32_t entry)
+constexpr std::uint32_t Exceptional(ExceptionKind kind)
 {
-    return entry & 15;
+    return ExceptionalFlag | (static_cast<std::uint32_t>(kind) << 5);
+}
+// The entry of a symbol whose code has `length` bits at this level.
+constexpr std::uint32_t Entry(std::uint32_t info, unsigned length)
+{
+    return info + (length << 8) + length;
+}
+inline unsigned Total(std::uint32_t entry)
+{
+    return entry & 31;
+}
+inline unsigned CodeBits(std::uint32_t entry)
+{
+    return (entry >> 8) & 15;
 }
 inline unsigned ExtraBits(std::uint32_t entry)
 {
-    return (entry >> 4) & 15;
+    return Total(entry) - CodeBits(entry);
 }
 inline unsigned KindOf(std::uint32_t entry)
 {
-    return (entry >> 8) & 3;
+    return (entry >> 5) & 3;
 }
 inline unsigned ValueOf(std::uint32_t entry)
 {
-    return entry >> 16;
+    return (entry >> 16) & 0x7FFF;
 }
 inline std::uint64_t LowBits(std::uint64_t bits, unsigned count)
 {
     return bits & ((std::uint64_t{1} << count) - 1);
 }
+// The extra bits of an entry from the bits as they were before the entry was consumed.
+inline unsigned ExtraValue(std::uint64_t bits, std::uint32_t entry)
+{
+    return static_cast<unsigned>(LowBits(bits, Total(entry)) >> CodeBits(entry));
+}
 
-constexpr std::size_t OutputSlack = 16; // 8-byte match copies may run past their end
+constexpr std::size_t OutputSlack = 16; // match copies of 8 and 16 bytes run past their end
 // Up to this size the whole output is allocated at once (pages cost nothing until written);
 // beyond it the buffer doubles as data arrives.
 constexpr std::size_t InitialOutput = std::size_t{64} << 20;
-constexpr std::uint32_t FastMask = (1u << Inflater::HuffmanTable::FastBits) - 1;
 
 unsigned char const CodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-void BuildTable(Inflater::HuffmanTable& table, unsigned char const* lengths, int symbolCount,
-                std::uint32_t const* info, int maxBits)
+[[noreturn]] void Fail(char const* message)
 {
-    table.info = info;
-    table.maxBits = maxBits;
-    std::fill(std::begin(table.count), std::end(table.count), 0);
-    for (int s = 0; s < symbolCount; ++s)
-        ++table.count[lengths[s]];
-    table.count[0] = 0;
+    throw Inflater::InflateException(message);
+}
 
-    unsigned short offset[17];
-    offset[1] = 0;
-    for (int len = 1; len <= 15; ++len)
-        offset[len + 1] = static_cast<unsigned short>(offset[len] + table.count[len]);
-    unsigned short next[17];
-    std::copy(std::begin(offset), std::end(offset), std::begin(next));
+struct BitReversal
+{
+    unsigned char byte[256];
+    BitReversal()
+    {
+        for (unsigned i = 0; i < 256; ++i)
+        {
+            unsigned r = 0;
+            for (int b = 0; b < 8; ++b)
+                r |= ((i >> b) & 1) << (7 - b);
+            byte[i] = static_cast<unsigned char>(r);
+        }
+    }
+    // The low `length` bits of code, last bit first (length 1 to 15).
+    unsigned operator()(unsigned code, unsigned length) const
+    {
+        unsigned const r = (unsigned{byte[code & 255]} << 8) | byte[(code >> 8) & 255];
+        return r >> (16 - length);
+    }
+};
+BitReversal const Reverse;
+
+// Counts the lengths and lists the used symbols by length and then by value.
+#if !defined(__SSE2__)
+void SortSymbolsPlain(Inflater::HuffmanCode& code, unsigned char const* lengths, int symbolCount)
+{
+    std::fill(std::begin(code.count), std::end(code.count), 0);
+    for (int s = 0; s < symbolCount; ++s)
+        ++code.count[lengths[s]];
+    code.count[0] = 0;
+    unsigned short next[16];
+    next[1] = 0;
+    for (int len = 1; len < 15; ++len)
+        next[len + 1] = static_cast<unsigned short>(next[len] + code.count[len]);
     for (int s = 0; s < symbolCount; ++s)
         if (lengths[s] != 0)
-            table.symbols[next[lengths[s]]++] = static_cast<unsigned short>(s);
+            code.symbols[next[lengths[s]]++] = static_cast<unsigned short>(s);
+}
+#endif
 
-    // Canonical codes: the k-th symbol of length len has code start[len] + k. Codes that do
-    // not fit their length (an over-full set of lengths) can never match and stay out. Filling
-    // from the longest length and the highest symbol down leaves, for every lookup, the match
-    // with the fewest bits and then the lowest symbol, as a bit-by-bit search would find.
+// The lengths are read 16 at a time: the callers' arrays hold zeros up to a multiple of 16.
+void SortSymbols(Inflater::HuffmanCode& code, unsigned char const* lengths, int symbolCount)
+{
+#if defined(__SSE2__)
+    // Without counters in memory: each length's symbols are found by comparing 16 lengths at
+    // once, in value order, and written one after another.
+    int const blocks = (symbolCount + 15) / 16;
+    __m128i const zero = _mm_setzero_si128();
+    int used = 0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(lengths + 16 * b));
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        // The zeros counted without a popcount instruction, which x86-64 need not have.
+        bits = bits - ((bits >> 1) & 0x5555);
+        bits = (bits & 0x3333) + ((bits >> 2) & 0x3333);
+        bits = (bits + (bits >> 4)) & 0x0F0F;
+        used += 16 - static_cast<int>((bits + (bits >> 8)) & 0x1F);
+    }
+    code.count[0] = 0;
+    int at = 0;
+    for (int len = 1; len <= 15; ++len)
+    {
+        int const before = at;
+        if (at < used)
+        {
+            __m128i const wanted = _mm_set1_epi8(static_cast<char>(len));
+            for (int b = 0; b < blocks; ++b)
+            {
+                __m128i const v =
+                    _mm_loadu_si128(reinterpret_cast<__m128i const*>(lengths + 16 * b));
+                unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));
+                while (mask != 0)
+                {
+                    code.symbols[at++] = static_cast<unsigned short>(16 * b + __builtin_ctz(mask));
+                    mask &= mask - 1;
+                }
+            }
+        }
+        code.count[len] = static_cast<unsigned short>(at - before);
+    }
+#else
+    SortSymbolsPlain(code, lengths, symbolCount);
+#endif
+}
+
+// Copies the first half of a table of `size` entries (a power of two) onto its second half.
+inline void DoubleTable(std::uint32_t* entries, unsigned size)
+{
+    unsigned const half = size / 2;
+#if defined(__SSE2__)
+    if (half >= 4)
+    {
+        for (unsigned i = 0; i < half; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(entries + half + i),
+                             _mm_loadu_si128(reinterpret_cast<__m128i const*>(entries + i)));
+        return;
+    }
+#endif
+    for (unsigned i = 0; i < half; ++i)
+        entries[half + i] = entries[i];
+}
+
+// Builds the canonical code of the lengths and its lookup table. The k-th code of length len
+// is start[len] + k. Codes that do not fit their length (an over-full set of lengths) can
+// never match and stay out, as the bit-by-bit search would never reach them.
+//
+// Codes longer than the root share subtables by their first rootBits bits. In code order those
+// prefixes never decrease, so each prefix's codes come together, and its subtable has the bits
+// of its longest code beyond the root. Every subtable but the last is filled whole by its codes,
+// so one of d bits holds at least d + 1 symbols: for a 10-bit root of 288 symbols at most
+// 288 / 6 subtables of 32 entries and a last one of 32; for an 8-bit root of 32 symbols, 32 / 8
+// of 128 and a last one of 128. The capacities in the header are these sums.
+void BuildTable(Inflater::HuffmanCode& code, std::uint32_t* entries, int rootBits, int capacity,
+                unsigned char const* lengths, int symbolCount, std::uint32_t const* info,
+                int maxBits)
+{
+    code.info = info;
+    code.maxBits = maxBits;
+    SortSymbols(code, lengths, symbolCount);
+    unsigned short offset[16]; // where each length's symbols begin
+    offset[1] = 0;
+    for (int len = 1; len < 15; ++len)
+        offset[len + 1] = static_cast<unsigned short>(offset[len] + code.count[len]);
+
     unsigned start[16];
-    unsigned code = 0;
+    unsigned first = 0;
+    std::uint32_t space = 0; // the share of all 15-bit patterns that the codes take
     start[0] = 0;
     for (int len = 1; len <= 15; ++len)
     {
-        code = (code + table.count[len - 1]) << 1;
-        start[len] = code;
+        first = (first + code.count[len - 1]) << 1;
+        start[len] = first;
+        space += std::uint32_t{code.count[len]} << (15 - len);
     }
-    std::fill(std::begin(table.fast), std::end(table.fast), 0);
-    int const fastLimit = std::min(maxBits, Inflater::HuffmanTable::FastBits);
-    for (int len = fastLimit; len >= 1; --len)
+
+    // The root grows one bit at a time: a table for len bits is the one for len - 1 bits
+    // twice over, with the codes of length len put in; so every code is written once and
+    // the rest is copying. Where no code matches, the no-code entry of the start stays.
+    unsigned const rootSize = 1u << rootBits;
+    bool const gaps = space < (1u << 15);
+    entries[0] = entries[1] = Exceptional(NoCode);
+    for (int len = 1; len <= rootBits; ++len)
     {
-        for (int k = table.count[len] - 1; k >= 0; --k)
+        unsigned const size = 1u << len;
+        if (len > 1)
+            DoubleTable(entries, size);
+        if (len > maxBits)
+            continue;
+        for (unsigned k = 0; k < code.count[len]; ++k)
+        {
+            unsigned const c = start[len] + k;
+            if (c >= size)
+                break;
+            entries[Reverse(c, len)] = Entry(info[code.symbols[offset[len] + k]], len);
+        }
+    }
+
+    // The longer codes in code order: their bits reversed (first bit lowest), length, entry.
+    struct LongCode
+    {
+        unsigned reversed;
+        int length;
+        std::uint32_t info;
+    };
+    LongCode longCodes[288];
+    int longCount = 0;
+    for (int len = rootBits + 1; len <= maxBits; ++len)
+        for (unsigned k = 0; k < code.count[len]; ++k)
         {
             unsigned const c = start[len] + k;
             if (c >= (1u << len))
-                continue;
-            unsigned reversed = 0;
-            for (int b = 0; b < len; ++b)
-                reversed |= ((c >> b) & 1) << (len - 1 - b);
-            std::uint32_t const entry = info[table.symbols[offset[len] + k]] | len;
-            for (unsigned i = reversed; i <= FastMask; i += 1u << len)
-                table.fast[i] = entry;
+                break;
+            longCodes[longCount++] = {Reverse(c, len), len, info[code.symbols[offset[len] + k]]};
+        }
+    unsigned used = rootSize;
+    for (int i = 0; i < longCount;)
+    {
+        unsigned const prefix = longCodes[i].reversed & (rootSize - 1);
+        int end = i + 1;
+        while (end < longCount && (longCodes[end].reversed & (rootSize - 1)) == prefix)
+            ++end;
+        int const bits = longCodes[end - 1].length - rootBits;
+        unsigned const subtable = used;
+        used += 1u << bits;
+        if (used > static_cast<unsigned>(capacity))
+            Fail("The huffman code is not valid"); // cannot happen, see above
+        if (gaps)
+            std::fill(entries + subtable, entries + used, Exceptional(NoCode));
+        entries[prefix] = (subtable << 16) | SubtableFlag | (static_cast<unsigned>(bits) << 8) |
+                          static_cast<unsigned>(rootBits);
+        for (; i < end; ++i)
+        {
+            int const length = longCodes[i].length - rootBits;
+            std::uint32_t const entry = Entry(longCodes[i].info, length);
+            for (unsigned at = longCodes[i].reversed >> rootBits; at < (1u << bits);
+                 at += 1u << length)
+                entries[subtable + at] = entry;
         }
     }
+}
+
+template <class Table>
+void Build(Table& table, unsigned char const* lengths, int symbolCount, std::uint32_t const* info,
+           int maxBits)
+{
+    BuildTable(table, table.entries, Table::Root, Table::Size, lengths, symbolCount, info, maxBits);
 }
 
 struct StaticTables
@@ -127,35 +320,35 @@ struct StaticTables
     std::uint32_t literalInfo[288];
     std::uint32_t distanceInfo[32];
     std::uint32_t codeLengthInfo[19];
-    Inflater::HuffmanTable fixedLiterals;
-    Inflater::HuffmanTable fixedDistances;
+    Inflater::LiteralTable fixedLiterals;
+    Inflater::DistanceTable fixedDistances;
 
     StaticTables()
     {
         for (unsigned s = 0; s < 256; ++s)
-            literalInfo[s] = Info(Literal, 0, s);
-        literalInfo[256] = Info(EndOfBlock, 0, 0);
+            literalInfo[s] = LiteralFlag | Info(0, s);
+        literalInfo[256] = Exceptional(EndOfBlock);
         for (unsigned s = 257; s <= 285; ++s)
         {
             unsigned char const* entry = Inflater::ms_FixedHuffmanValues[s - 257];
-            literalInfo[s] = Info(Length, entry[1], entry[0] + 3u);
+            literalInfo[s] = Info(entry[1], entry[0] + 3u);
         }
-        literalInfo[286] = literalInfo[287] = Info(Invalid, 0, 0);
+        literalInfo[286] = literalInfo[287] = Exceptional(InvalidSymbol);
         for (unsigned s = 0; s < 30; ++s)
-            distanceInfo[s] = Info(Literal, Inflater::ms_FixedHuffmanDist[s].extra,
-                                   Inflater::ms_FixedHuffmanDist[s].base);
-        distanceInfo[30] = distanceInfo[31] = Info(Invalid, 0, 0);
+            distanceInfo[s] =
+                Info(Inflater::ms_FixedHuffmanDist[s].extra, Inflater::ms_FixedHuffmanDist[s].base);
+        distanceInfo[30] = distanceInfo[31] = Exceptional(InvalidSymbol);
         for (unsigned s = 0; s < 19; ++s)
-            codeLengthInfo[s] = Info(Literal, 0, s);
+            codeLengthInfo[s] = Info(0, s);
 
         unsigned char lengths[288];
         std::fill(lengths, lengths + 144, 8);
         std::fill(lengths + 144, lengths + 256, 9);
         std::fill(lengths + 256, lengths + 280, 7);
         std::fill(lengths + 280, lengths + 288, 8);
-        BuildTable(fixedLiterals, lengths, 288, literalInfo, 15);
+        Build(fixedLiterals, lengths, 288, literalInfo, 15);
         std::fill(lengths, lengths + 32, 5);
-        BuildTable(fixedDistances, lengths, 32, distanceInfo, 15);
+        Build(fixedDistances, lengths, 32, distanceInfo, 15);
     }
 };
 
@@ -165,32 +358,95 @@ StaticTables const& Tables()
     return tables;
 }
 
-// Decodes a code longer than the fast lookup from bits already in the buffer (at least
-// maxBits of them): the canonical search, one more bit at a time. Returns the entry.
-std::uint32_t DecodeLong(Inflater::HuffmanTable const& table, std::uint64_t bits)
+template <class Table> std::uint32_t LookUp(Table const& table, std::uint64_t bits)
 {
-    unsigned code = 0, first = 0, index = 0;
-    for (int len = 1; len <= table.maxBits; ++len)
+    std::uint32_t entry = table.entries[bits & ((1u << Table::Root) - 1)];
+    if (entry & SubtableFlag)
+        entry = table.entries[ValueOf(entry) + LowBits(bits >> Table::Root, CodeBits(entry))];
+    return entry;
+}
+
+inline std::uint64_t Load64(unsigned char const* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    return word;
+}
+
+inline void Copy8(unsigned char* to, unsigned char const* from)
+{
+    std::uint64_t word;
+    std::memcpy(&word, from, 8);
+    std::memcpy(to, &word, 8);
+}
+
+inline void Copy16(unsigned char* to, unsigned char const* from)
+{
+    unsigned char block[16];
+    std::memcpy(block, from, 16);
+    std::memcpy(to, block, 16);
+}
+
+// Copies `length` bytes from `distance` bytes back (1 <= distance, 3 <= length <= 258),
+// overlapping as deflate means it: each byte is the one `distance` before it. Writes up to
+// 15 bytes beyond the end of the copy.
+inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t length)
+{
+    unsigned char const* from = out - distance;
+    unsigned char* const end = out + length;
+    if (distance >= 16)
     {
-        code |= bits & 1;
-        bits >>= 1;
-        unsigned const count = table.count[len];
-        if (code < first + count)
-            return table.info[table.symbols[index + code - first]] | len;
-        index += count;
-        first = (first + count) << 1;
-        code <<= 1;
+        do
+        {
+            Copy16(out, from);
+            out += 16;
+            from += 16;
+        } while (out < end);
     }
-    throw Inflater::InflateException("The huffman code is not valid");
+    else if (distance >= 8)
+    {
+        do
+        {
+            Copy8(out, from);
+            out += 8;
+            from += 8;
+        } while (out < end);
+    }
+    else if (distance == 1)
+    {
+        std::uint64_t const word = std::uint64_t{*from} * 0x0101010101010101u;
+        do
+        {
+            std::memcpy(out, &word, 8);
+            out += 8;
+        } while (out < end);
+    }
+    else
+    {
+        // Byte by byte for the first 8; from there on the bytes repeat with the distance, so
+        // they equal those a multiple of it back, far enough for whole 8-byte copies.
+        static unsigned char const period[8] = {0, 0, 8, 9, 8, 10, 12, 14};
+        for (int k = 0; k < 8; ++k)
+            out[k] = from[k];
+        from = out + 8 - period[distance];
+        out += 8;
+        while (out < end)
+        {
+            Copy8(out, from);
+            out += 8;
+            from += 8;
+        }
+    }
 }
 
 } // namespace
 
 Inflater::Inflater()
     : m_Source(nullptr), m_NextByte(nullptr), m_BytesLeft(0), m_Bits(0), m_BitCount(0),
-      m_OutputLength(0), m_OutputCapacity(0), m_OutputLimit(0), m_WindowSize(32768),
-      m_CodeLengthTable(new HuffmanTable), m_LiteralTable(new HuffmanTable),
-      m_DistanceTable(new HuffmanTable)
+      m_OutputLength(0), m_OutputCapacity(0), m_OutputLimit(0), m_WindowSize(32768)
 {
 }
 
@@ -237,17 +493,12 @@ void Inflater::FetchInput()
     if (m_Source != nullptr)
         m_Source->NextInput(*this);
     if (m_BytesLeft == 0)
-        throw InflateException("The compressed data ended too soon");
+        Fail("The compressed data ended too soon");
 }
 
 void Inflater::RefillFast()
 {
-    std::uint64_t word;
-    std::memcpy(&word, m_NextByte, 8);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    word = __builtin_bswap64(word);
-#endif
-    m_Bits |= word << m_BitCount;
+    m_Bits |= Load64(m_NextByte) << m_BitCount;
     std::size_t const taken = (63 - m_BitCount) >> 3;
     m_NextByte += taken;
     m_BytesLeft -= taken;
@@ -308,32 +559,40 @@ unsigned Inflater::GetNextData(int bits)
     return value;
 }
 
-unsigned Inflater::DecodeBitByBit(HuffmanTable const& table)
+std::uint32_t Inflater::DecodeBitByBit(HuffmanCode const& code)
 {
-    unsigned code = 0, first = 0, index = 0;
-    for (int len = 1; len <= table.maxBits; ++len)
+    unsigned bits = 0, first = 0, index = 0;
+    for (int len = 1; len <= code.maxBits; ++len)
     {
-        code |= GetNextData(1);
-        unsigned const count = table.count[len];
-        if (code < first + count)
-            return table.info[table.symbols[index + code - first]] | len;
+        bits |= GetNextData(1);
+        unsigned const count = code.count[len];
+        if (bits < first + count)
+            return Entry(code.info[code.symbols[index + bits - first]], len);
         index += count;
         first = (first + count) << 1;
-        code <<= 1;
+        bits <<= 1;
     }
-    throw InflateException("The huffman code is not valid");
+    Fail("The huffman code is not valid");
 }
 
-unsigned Inflater::DecodeSymbol(HuffmanTable const& table)
+template <class Table> std::uint32_t Inflater::DecodeSymbol(Table const& table)
 {
+    // Every code has at most 15 bits; with fewer in reach the search goes bit by bit, so that
+    // the next input piece is asked for exactly when the last bit of this one is used.
     if (m_BitCount < 15)
         Refill();
     if (m_BitCount < 15)
         return DecodeBitByBit(table);
-    std::uint32_t entry = table.fast[m_Bits & FastMask];
-    if (CodeLength(entry) == 0)
-        entry = DecodeLong(table, m_Bits);
-    Consume(CodeLength(entry));
+    std::uint32_t entry = table.entries[m_Bits & ((1u << Table::Root) - 1)];
+    int used = 0;
+    if (entry & SubtableFlag)
+    {
+        used = Table::Root;
+        entry = table.entries[ValueOf(entry) + LowBits(m_Bits >> used, CodeBits(entry))];
+    }
+    if ((entry & ExceptionalFlag) && KindOf(entry) == NoCode)
+        Fail("The huffman code is not valid");
+    Consume(used + static_cast<int>(CodeBits(entry)));
     return entry;
 }
 
@@ -343,13 +602,13 @@ void Inflater::ReserveOutput(std::size_t bytes)
     if (needed <= m_OutputCapacity)
         return;
     if (needed > m_OutputLimit)
-        throw InflateException("The output buffer is out of room");
+        Fail("The output buffer is out of room");
     std::size_t const capacity = GrownCapacity(m_OutputCapacity, needed, m_OutputLimit);
     // realloc moves a large block by remapping its pages rather than copying them, so the old
     // and the new buffer are never both in memory.
     void* const grown = std::realloc(m_Output.get(), capacity + OutputSlack);
     if (!grown)
-        throw InflateException("The output buffer is out of room");
+        Fail("The output buffer is out of room");
     static_cast<void>(m_Output.release());
     m_Output.reset(static_cast<unsigned char*>(grown));
     m_OutputCapacity = capacity;
@@ -389,10 +648,10 @@ void Inflater::DecompressBlock()
         break;
     case 2:
         ReadDynamicHuffmanCodes();
-        HandleCompressedBlock(*m_LiteralTable, *m_DistanceTable);
+        HandleCompressedBlock(m_Tables->literals, m_Tables->distances);
         break;
     default:
-        throw InflateException("The decompression type for the block is not valid");
+        Fail("The decompression type for the block is not valid");
     }
 }
 
@@ -402,7 +661,7 @@ void Inflater::HandleUncompressedBlock()
     unsigned const length = GetNextData(16);
     unsigned const complement = GetNextData(16);
     if (length != (~complement & 0xffffu))
-        throw InflateException("The lengths do not match in the uncompressed block");
+        Fail("The lengths do not match in the uncompressed block");
     std::size_t left = length;
     while (left > 0)
     {
@@ -443,112 +702,190 @@ void Inflater::HandleWindowCopy(std::size_t distance, std::size_t length)
     if (distance > m_WindowSize)
         distance = ((distance - 1) & (m_WindowSize - 1)) + 1;
     if (distance > m_OutputLength)
-        throw InflateException("The distance value is not valid");
+        Fail("The distance value is not valid");
     if (m_OutputCapacity - m_OutputLength < length)
         ReserveOutput(length);
-    unsigned char* out = m_Output.get() + m_OutputLength;
-    unsigned char const* from = out - distance;
+    CopyMatch(m_Output.get() + m_OutputLength, distance, length);
     m_OutputLength += length;
-    if (distance >= 8)
-    {
-        unsigned char* const end = out + length;
-        do
-        {
-            std::memcpy(out, from, 8);
-            out += 8;
-            from += 8;
-        } while (out < end);
-    }
-    else if (distance == 1)
-        std::memset(out, *from, length);
-    else
-    {
-        // The bytes from `from` onwards repeat with the distance as period; each copy doubles
-        // the stretch that can be copied without overlap.
-        std::size_t step = distance;
-        while (length > 0)
-        {
-            std::size_t const n = std::min(step, length);
-            std::memcpy(out, from, n);
-            out += n;
-            length -= n;
-            step *= 2;
-        }
-    }
 }
 
-std::uint32_t Inflater::DecodeSymbolFast(HuffmanTable const& table)
+bool Inflater::HandleCode(LiteralTable const& literals, DistanceTable const& distances)
 {
-    std::uint32_t entry = table.fast[m_Bits & FastMask];
-    if (CodeLength(entry) == 0)
-        entry = DecodeLong(table, m_Bits);
-    m_Bits >>= CodeLength(entry);
-    m_BitCount -= CodeLength(entry);
-    return entry;
-}
-
-unsigned Inflater::GetNextDataFast(unsigned bits)
-{
-    unsigned const value = static_cast<unsigned>(LowBits(m_Bits, bits));
-    m_Bits >>= bits;
-    m_BitCount -= bits;
-    return value;
-}
-
-template <bool Fast>
-bool Inflater::HandleCode(HuffmanTable const& literals, HuffmanTable const& distances)
-{
-    if (Fast)
-        RefillFast();
-    std::uint32_t entry = Fast ? DecodeSymbolFast(literals) : DecodeSymbol(literals);
-    unsigned const kind = KindOf(entry);
-    if (kind == Literal)
+    std::uint32_t entry = DecodeSymbol(literals);
+    if (entry & LiteralFlag)
     {
         if (m_OutputLength == m_OutputCapacity)
             ReserveOutput(1);
         m_Output.get()[m_OutputLength++] = static_cast<unsigned char>(ValueOf(entry));
         return true;
     }
-    if (kind == EndOfBlock)
-        return false;
-    if (kind == Invalid)
-        throw InflateException("The length value is not valid");
-    unsigned extra = ExtraBits(entry);
-    std::size_t const length =
-        ValueOf(entry) + (Fast ? GetNextDataFast(extra) : GetNextData(extra));
-
-    entry = Fast ? DecodeSymbolFast(distances) : DecodeSymbol(distances);
-    if (KindOf(entry) == Invalid)
-        throw InflateException("The distance value is not valid");
-    extra = ExtraBits(entry);
-    std::size_t const distance =
-        ValueOf(entry) + (Fast ? GetNextDataFast(extra) : GetNextData(extra));
+    if (entry & ExceptionalFlag)
+    {
+        if (KindOf(entry) == EndOfBlock)
+            return false;
+        Fail("The length value is not valid");
+    }
+    std::size_t const length = ValueOf(entry) + GetNextData(static_cast<int>(ExtraBits(entry)));
+    entry = DecodeSymbol(distances);
+    if (entry & ExceptionalFlag)
+        Fail("The distance value is not valid");
+    std::size_t const distance = ValueOf(entry) + GetNextData(static_cast<int>(ExtraBits(entry)));
     HandleWindowCopy(distance, length);
     return true;
 }
 
-void Inflater::HandleCompressedBlock(HuffmanTable const& literals, HuffmanTable const& distances)
+bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& distances)
 {
-    // With 8 input bytes left one refill puts at least 56 bits in the buffer: a whole
-    // length/distance pair (at most 48 bits) fits, and the input piece cannot run out inside
-    // it. Nearer the end every read checks for the next piece.
-    while (m_BytesLeft >= 8 ? HandleCode<true>(literals, distances)
-                            : HandleCode<false>(literals, distances))
+    // With 8 input bytes beyond the buffer one refill puts at least 56 bits in it: a whole
+    // length/distance pair (at most 48 bits) fits, and since a refill takes at most 7 bytes
+    // the last bit of the piece is never used here. A refill only adds bits above those in
+    // the buffer, so the next entry is looked up before it, while the refill's load runs.
+    constexpr unsigned LiteralMask = (1u << LiteralTable::Root) - 1;
+    constexpr unsigned DistanceMask = (1u << DistanceTable::Root) - 1;
+    unsigned char const* in = m_NextByte;
+    unsigned char const* const inEnd = m_NextByte + m_BytesLeft;
+    unsigned char const* const inLast = inEnd - 8;
+    std::uint64_t bits = m_Bits;
+    unsigned bitCount = static_cast<unsigned>(m_BitCount);
+    unsigned char* base = m_Output.get();
+    unsigned char* out = base + m_OutputLength;
+    unsigned char* outEnd = base + m_OutputCapacity;
+    std::size_t const window = m_WindowSize;
+    auto save = [&]
     {
+        m_NextByte = in;
+        m_BytesLeft = static_cast<std::size_t>(inEnd - in);
+        m_Bits = bits;
+        m_BitCount = static_cast<int>(bitCount);
+        m_OutputLength = static_cast<std::size_t>(out - base);
+    };
+    // Room for three literals, the most one refill decodes.
+    auto more = [&] { return in <= inLast && outEnd - out >= 3; };
+    auto refill = [&]
+    {
+        bits |= Load64(in) << bitCount;
+        in += (63 - bitCount) >> 3;
+        bitCount |= 56;
+    };
+    if (!more())
+        return false;
+    refill();
+    std::uint32_t entry = literals.entries[bits & LiteralMask];
+    for (;;)
+    {
+        // Here the buffer holds at least 56 bits and entry is the root entry of the next code.
+        if (entry & SubtableFlag)
+        {
+            bits >>= LiteralTable::Root;
+            bitCount -= LiteralTable::Root;
+            entry = literals.entries[ValueOf(entry) + LowBits(bits, CodeBits(entry))];
+        }
+        std::uint64_t saved = bits;
+        bits >>= Total(entry);
+        bitCount -= Total(entry);
+        if (entry & LiteralFlag)
+        {
+            // Two more literals of root length fit in what is left of the 56 bits (at most
+            // 15 + 10 + 10 used), with 10 still there for the next look-up.
+            *out++ = static_cast<unsigned char>(ValueOf(entry));
+            entry = literals.entries[bits & LiteralMask];
+            if (entry & LiteralFlag)
+            {
+                bits >>= Total(entry);
+                bitCount -= Total(entry);
+                *out++ = static_cast<unsigned char>(ValueOf(entry));
+                entry = literals.entries[bits & LiteralMask];
+                if (entry & LiteralFlag)
+                {
+                    bits >>= Total(entry);
+                    bitCount -= Total(entry);
+                    *out++ = static_cast<unsigned char>(ValueOf(entry));
+                    entry = literals.entries[bits & LiteralMask];
+                }
+            }
+            if (!more())
+                break;
+            refill();
+            continue;
+        }
+        if (entry & ExceptionalFlag)
+        {
+            save();
+            if (KindOf(entry) == EndOfBlock)
+                return true;
+            Fail(KindOf(entry) == NoCode ? "The huffman code is not valid"
+                                         : "The length value is not valid");
+        }
+        std::size_t const length = ValueOf(entry) + ExtraValue(saved, entry);
+
+        entry = distances.entries[bits & DistanceMask];
+        if (entry & SubtableFlag)
+        {
+            bits >>= DistanceTable::Root;
+            bitCount -= DistanceTable::Root;
+            entry = distances.entries[ValueOf(entry) + LowBits(bits, CodeBits(entry))];
+        }
+        saved = bits;
+        bits >>= Total(entry);
+        bitCount -= Total(entry);
+        if (entry & ExceptionalFlag)
+        {
+            save();
+            Fail(KindOf(entry) == NoCode ? "The huffman code is not valid"
+                                         : "The distance value is not valid");
+        }
+        std::size_t const distance = ValueOf(entry) + ExtraValue(saved, entry);
+        if (distance > static_cast<std::size_t>(out - base) || distance > window ||
+            length > static_cast<std::size_t>(outEnd - out))
+        {
+            // A copy from a window smaller than the data so far, one from before the start,
+            // or one past the room: the careful copy grows the buffer or says what is wrong.
+            save();
+            HandleWindowCopy(distance, length);
+            base = m_Output.get();
+            out = base + m_OutputLength;
+            outEnd = base + m_OutputCapacity;
+        }
+        else
+        {
+            CopyMatch(out, distance, length);
+            out += length;
+        }
+        if (!more())
+            break;
+        refill();
+        entry = literals.entries[bits & LiteralMask];
+    }
+    save();
+    return false;
+}
+
+void Inflater::HandleCompressedBlock(LiteralTable const& literals, DistanceTable const& distances)
+{
+    for (;;)
+    {
+        if (m_BytesLeft >= 8 && m_OutputCapacity - m_OutputLength >= 3 &&
+            DecodeFast(literals, distances))
+            return;
+        // Near the end of an input piece, or of the room in the output buffer.
+        if (!HandleCode(literals, distances))
+            return;
     }
 }
 
 void Inflater::ReadDynamicHuffmanCodes()
 {
+    if (!m_Tables)
+        m_Tables.reset(new DynamicTables);
     int const literalCount = static_cast<int>(GetNextData(5)) + 257;
     int const distanceCount = static_cast<int>(GetNextData(5)) + 1;
     int const codeLengthCount = static_cast<int>(GetNextData(4)) + 4;
     StaticTables const& tables = Tables();
 
-    unsigned char codeLengthLengths[19] = {};
+    unsigned char codeLengthLengths[32] = {}; // the table reads 16 lengths at a time
     for (int i = 0; i < codeLengthCount; ++i)
         codeLengthLengths[CodeLengthOrder[i]] = static_cast<unsigned char>(GetNextData(3));
-    BuildTable(*m_CodeLengthTable, codeLengthLengths, 19, tables.codeLengthInfo, 7);
+    Build(m_Tables->codeLengths, codeLengthLengths, 19, tables.codeLengthInfo, 7);
 
     // The literal and the distance lengths are one sequence of code lengths: a repeat may run
     // from the last literal lengths into the first distance lengths.
@@ -556,18 +893,91 @@ void Inflater::ReadDynamicHuffmanCodes()
     ReadHuffmanCodeLengths(literalCount + distanceCount, lengths);
     unsigned char literalLengths[288] = {};
     std::copy(lengths, lengths + literalCount, literalLengths);
-    BuildTable(*m_LiteralTable, literalLengths, 288, tables.literalInfo, 15);
+    Build(m_Tables->literals, literalLengths, 288, tables.literalInfo, 15);
     unsigned char distanceLengths[32] = {};
     std::copy(lengths + literalCount, lengths + literalCount + distanceCount, distanceLengths);
-    BuildTable(*m_DistanceTable, distanceLengths, 32, tables.distanceInfo, 15);
+    Build(m_Tables->distances, distanceLengths, 32, tables.distanceInfo, 15);
 }
 
 void Inflater::ReadHuffmanCodeLengths(int count, unsigned char* lengths)
 {
+    CodeLengthTable const& table = m_Tables->codeLengths;
     int i = 0;
+    if (m_BytesLeft >= 8)
+    {
+        // While 8 input bytes are beyond the buffer, a refill brings whole codes and their
+        // extra bits, and the piece cannot run out inside them; the state is kept in locals
+        // meanwhile.
+        unsigned char const* in = m_NextByte;
+        unsigned char const* const inEnd = m_NextByte + m_BytesLeft;
+        std::uint64_t bits = m_Bits;
+        unsigned bitCount = static_cast<unsigned>(m_BitCount);
+        auto save = [&]
+        {
+            m_NextByte = in;
+            m_BytesLeft = static_cast<std::size_t>(inEnd - in);
+            m_Bits = bits;
+            m_BitCount = static_cast<int>(bitCount);
+        };
+        auto take = [&](unsigned n)
+        {
+            int const value = static_cast<int>(LowBits(bits, n));
+            bits >>= n;
+            bitCount -= n;
+            return value;
+        };
+        // A code with its extra bits takes at most 14 bits: refill only below that.
+        while (i < count && (bitCount >= 14 || inEnd - in >= 8))
+        {
+            if (bitCount < 14)
+            {
+                bits |= Load64(in) << bitCount;
+                in += (63 - bitCount) >> 3;
+                bitCount |= 56;
+            }
+            std::uint32_t const entry = table.entries[bits & ((1u << CodeLengthTable::Root) - 1)];
+            if (entry & ExceptionalFlag)
+            {
+                save();
+                Fail("The huffman code is not valid");
+            }
+            take(CodeBits(entry));
+            unsigned const symbol = ValueOf(entry);
+            if (symbol < 16)
+            {
+                lengths[i++] = static_cast<unsigned char>(symbol);
+                continue;
+            }
+            unsigned char value = 0;
+            int repeat;
+            if (symbol == 16)
+            {
+                if (i == 0)
+                {
+                    save();
+                    Fail("No previus values know for copying");
+                }
+                value = lengths[i - 1];
+                repeat = 3 + take(2);
+            }
+            else if (symbol == 17)
+                repeat = 3 + take(3);
+            else
+                repeat = 11 + take(7);
+            if (repeat > count - i)
+            {
+                save();
+                Fail("The code length repeat is too long");
+            }
+            std::fill(lengths + i, lengths + i + repeat, value);
+            i += repeat;
+        }
+        save();
+    }
+    // Near the end of an input piece every bit is read with its checks.
     while (i < count)
     {
-        unsigned const symbol = ValueOf(DecodeSymbol(*m_CodeLengthTable));
+        unsigned const symbol = ValueOf(DecodeSymbol(table));
         if (symbol < 16)
         {
             lengths[i++] = static_cast<unsigned char>(symbol);
@@ -578,7 +988,7 @@ void Inflater::ReadHuffmanCodeLengths(int count, unsigned char* lengths)
         if (symbol == 16)
         {
             if (i == 0)
-                throw InflateException("No previus values know for copying");
+                Fail("No previus values know for copying");
             value = lengths[i - 1];
             repeat = 3 + static_cast<int>(GetNextData(2));
         }
@@ -587,7 +997,7 @@ void Inflater::ReadHuffmanCodeLengths(int count, unsigned char* lengths)
         else
             repeat = 11 + static_cast<int>(GetNextData(7));
         if (repeat > count - i)
-            throw InflateException("The code length repeat is too long");
+            Fail("The code length repeat is too long");
         std::fill(lengths + i, lengths + i + repeat, value);
         i += repeat;
     }

@@ -82,17 +82,29 @@ public:
     // itself once a doubling passes half of it.
     static std::size_t GrownCapacity(std::size_t capacity, std::size_t needed, std::size_t limit);
 
-    // One decoding table: a direct lookup of the next FastBits bits, and the canonical code
-    // counts for the rare longer codes. Public only so that the source file's helpers see it.
-    struct HuffmanTable
+    // A decoding table. The canonical code (counts by length and the symbols in code order)
+    // serves the bit-by-bit search near the end of an input piece; the entries are a direct
+    // lookup of the next RootBits bits, whose codes longer than that lead on to a subtable
+    // (see the source file for the entry layout). Public only so that the source file's
+    // helpers see it.
+    struct HuffmanCode
     {
-        static constexpr int FastBits = 10;
-        std::uint32_t fast[1 << FastBits];
         unsigned short count[16];
         unsigned short symbols[288];
         std::uint32_t const* info;
         int maxBits;
     };
+    template <int RootBits, int Capacity> struct HuffmanTable : HuffmanCode
+    {
+        static constexpr int Root = RootBits;
+        static constexpr int Size = Capacity;
+        std::uint32_t entries[Capacity];
+    };
+    // Capacities: the root, and room for the largest set of subtables any lengths can ask
+    // for (see BuildTable).
+    using LiteralTable = HuffmanTable<10, 1024 + 1568>;
+    using DistanceTable = HuffmanTable<8, 256 + 640>;
+    using CodeLengthTable = HuffmanTable<7, 128>;
 
 private:
     InputSource* m_Source;
@@ -111,17 +123,24 @@ private:
     std::size_t m_OutputLimit;
     std::size_t m_WindowSize;
 
-    std::unique_ptr<HuffmanTable> m_CodeLengthTable;
-    std::unique_ptr<HuffmanTable> m_LiteralTable;
-    std::unique_ptr<HuffmanTable> m_DistanceTable;
+    // The tables of the current dynamic block, made on the first one.
+    struct DynamicTables
+    {
+        CodeLengthTable codeLengths;
+        LiteralTable literals;
+        DistanceTable distances;
+    };
+    std::unique_ptr<DynamicTables> m_Tables;
 
     void DecompressBlock();
     void HandleUncompressedBlock();
-    void HandleCompressedBlock(HuffmanTable const& literals, HuffmanTable const& distances);
-    // One literal, or one length/distance pair and its copy; false at the end of the block.
-    // Fast: the input has 8 bytes left, so RefillFast brings in all the bits the code needs.
-    template <bool Fast>
-    bool HandleCode(HuffmanTable const& literals, HuffmanTable const& distances);
+    void HandleCompressedBlock(LiteralTable const& literals, DistanceTable const& distances);
+    // Decodes codes while the input piece has 8 bytes beyond the bit buffer and the output
+    // has room for a literal, all state in locals; true at the end of the block.
+    bool DecodeFast(LiteralTable const& literals, DistanceTable const& distances);
+    // One literal, or one length/distance pair and its copy, reading each bit with the checks
+    // for the end of the input piece; false at the end of the block.
+    bool HandleCode(LiteralTable const& literals, DistanceTable const& distances);
     void ReadDynamicHuffmanCodes();
     void ReadHuffmanCodeLengths(int count, unsigned char* lengths);
     void HandleWindowCopy(std::size_t distance, std::size_t length);
@@ -132,12 +151,9 @@ private:
     void Refill();
     void Consume(int bits);
     unsigned GetNextData(int bits);
-    unsigned DecodeSymbol(HuffmanTable const& table);
-    unsigned DecodeBitByBit(HuffmanTable const& table);
-    // DecodeSymbol and GetNextData for when the buffer is known to hold the bits (after
-    // RefillFast): no refill and no check for the end of the input piece.
-    std::uint32_t DecodeSymbolFast(HuffmanTable const& table);
-    unsigned GetNextDataFast(unsigned bits);
+    // The entry of the next symbol, its code consumed; the extra bits stay in the buffer.
+    template <class Table> std::uint32_t DecodeSymbol(Table const& table);
+    std::uint32_t DecodeBitByBit(HuffmanCode const& code);
     void ReserveOutput(std::size_t bytes);
 };
 

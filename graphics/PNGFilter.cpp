@@ -1,13 +1,20 @@
 // The PNG scan-line filters (None, Sub, Up, Average, Paeth) for 8-bit samples, undone row by
 // row from the decoded data into the loader's scan lines.
 //
-// The loops keep each channel's left and upper-left bytes in locals and are instantiated for
-// each pixel size, so that the compiler holds them in registers: the rows share one buffer
-// (see FilterLine), which otherwise makes it reload every neighbour from memory.
+// The rows share one buffer (see FilterLine): a row is read a little ahead of where it is
+// written, so every load here comes before the stores that may overlap it. Up works on 16
+// bytes at a time; Sub, Average and Paeth depend on the pixel to the left, so with 3 or 4
+// bytes a pixel they take one whole pixel a step in SSE2 registers (x86-64 always has it),
+// and otherwise run per byte with each channel's neighbours held in locals.
 #include "graphics/PNGLoader.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Render
 {
@@ -75,6 +82,133 @@ void PaethRows(unsigned char const* in, unsigned char* out, unsigned char const*
         }
 }
 
+#if defined(__SSE2__)
+
+// One pixel of 3 or 4 bytes in the low bytes of a register. Every pixel but the last of a row
+// is read and written as 4 bytes, the fourth being the next pixel's first (read ahead, or
+// written before that pixel overwrites it); the last pixel of a row of 3-byte pixels with its
+// 3 bytes only.
+inline __m128i Load4(unsigned char const* p)
+{
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    return _mm_cvtsi32_si128(static_cast<int>(word));
+}
+
+inline void Store4(unsigned char* p, __m128i value)
+{
+    std::uint32_t const word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(value));
+    std::memcpy(p, &word, 4);
+}
+
+template <int Bpp> inline __m128i LoadLast(unsigned char const* p)
+{
+    if (Bpp == 4)
+        return Load4(p);
+    return _mm_cvtsi32_si128(p[0] | (p[1] << 8) | (p[2] << 16));
+}
+
+template <int Bpp> inline void StoreLast(unsigned char* p, __m128i value)
+{
+    if (Bpp == 4)
+        return Store4(p, value);
+    std::uint32_t const word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(value));
+    p[0] = static_cast<unsigned char>(word);
+    p[1] = static_cast<unsigned char>(word >> 8);
+    p[2] = static_cast<unsigned char>(word >> 16);
+}
+
+// Runs step(load, store, i) for each pixel: with 4-byte access for all but the last pixel.
+template <int Bpp, class Step> inline void EachPixel(int count, Step step)
+{
+    int i = 0;
+    for (; i + Bpp < count; i += Bpp)
+        step(Load4, Store4, i);
+    step(LoadLast<Bpp>, StoreLast<Bpp>, i);
+}
+
+template <int Bpp> void SubWide(unsigned char const* in, unsigned char* out, int count)
+{
+    __m128i left = _mm_setzero_si128();
+    EachPixel<Bpp>(count,
+                   [&](auto load, auto store, int i)
+                   {
+                       left = _mm_add_epi8(load(in + i), left);
+                       store(out + i, left);
+                   });
+}
+
+// (a + b) / 2 rounded down, per byte: the rounded-up average less the carried-off bit.
+inline __m128i AverageDown(__m128i a, __m128i b)
+{
+    __m128i const one = _mm_set1_epi8(1);
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+}
+
+template <int Bpp>
+void AverageWide(unsigned char const* in, unsigned char* out, unsigned char const* above, int count)
+{
+    __m128i left = _mm_setzero_si128();
+    if (above == nullptr)
+    {
+        EachPixel<Bpp>(count,
+                       [&](auto load, auto store, int i)
+                       {
+                           left =
+                               _mm_add_epi8(load(in + i), AverageDown(left, _mm_setzero_si128()));
+                           store(out + i, left);
+                       });
+        return;
+    }
+    EachPixel<Bpp>(count,
+                   [&](auto load, auto store, int i)
+                   {
+                       left = _mm_add_epi8(load(in + i), AverageDown(left, load(above + i)));
+                       store(out + i, left);
+                   });
+}
+
+inline __m128i Abs16(__m128i x)
+{
+    return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x));
+}
+
+inline __m128i Select(__m128i mask, __m128i yes, __m128i no)
+{
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+template <int Bpp>
+void PaethWide(unsigned char const* in, unsigned char* out, unsigned char const* above, int count)
+{
+    // Channels as 16-bit lanes: a left, b above, c upper left. With p = a + b - c the
+    // distances are |b - c|, |a - c| and |(a - c) + (b - c)|; the nearest wins, a before b
+    // before c. The left pixel stays in 16-bit lanes from one step to the next.
+    __m128i const zero = _mm_setzero_si128();
+    __m128i const low = _mm_set1_epi16(0xFF);
+    __m128i a = zero, c = zero;
+    EachPixel<Bpp>(count,
+                   [&](auto load, auto store, int i)
+                   {
+                       __m128i const b = _mm_unpacklo_epi8(load(above + i), zero);
+                       __m128i const raw = _mm_unpacklo_epi8(load(in + i), zero);
+                       __m128i const bc = _mm_sub_epi16(b, c);
+                       __m128i const ac = _mm_sub_epi16(a, c);
+                       __m128i const pa = Abs16(bc);
+                       __m128i const pb = Abs16(ac);
+                       __m128i const pc = Abs16(_mm_add_epi16(ac, bc));
+                       __m128i const notA =
+                           _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+                       __m128i const bOrC = Select(_mm_cmpgt_epi16(pb, pc), c, b);
+                       __m128i const predictor = Select(notA, bOrC, a);
+                       a = _mm_and_si128(_mm_add_epi16(raw, predictor), low);
+                       store(out + i, _mm_packus_epi16(a, zero));
+                       c = b;
+                   });
+}
+
+#endif
+
 template <template <int> class F, typename... Args> void ByPixelSize(int bpp, Args... args)
 {
     switch (bpp)
@@ -94,10 +228,24 @@ template <template <int> class F, typename... Args> void ByPixelSize(int bpp, Ar
     }
 }
 
+#if defined(__SSE2__)
+constexpr bool Wide(int bpp)
+{
+    return bpp >= 3;
+}
+#define PORCHLARK_WIDE(name, ...)                                                                  \
+    if constexpr (Wide(Bpp))                                                                       \
+        name##Wide<Bpp>(__VA_ARGS__);                                                              \
+    else
+#else
+#define PORCHLARK_WIDE(name, ...)
+#endif
+
 template <int Bpp> struct SubRun
 {
     static void Run(unsigned char const* in, unsigned char* out, int count)
     {
+        PORCHLARK_WIDE(Sub, in, out, count)
         Sub<Bpp>(in, out, count);
     }
 };
@@ -106,6 +254,7 @@ template <int Bpp> struct AverageRun
     static void Run(unsigned char const* in, unsigned char* out, unsigned char const* above,
                     int count)
     {
+        PORCHLARK_WIDE(Average, in, out, above, count)
         Average<Bpp>(in, out, above, count);
     }
 };
@@ -114,9 +263,11 @@ template <int Bpp> struct PaethRun
     static void Run(unsigned char const* in, unsigned char* out, unsigned char const* above,
                     int count)
     {
+        PORCHLARK_WIDE(Paeth, in, out, above, count)
         PaethRows<Bpp>(in, out, above, count);
     }
 };
+#undef PORCHLARK_WIDE
 
 } // namespace
 
@@ -187,7 +338,19 @@ void PNGLoader::UpFilterLine(int row)
         return;
     }
     unsigned char const* above = out - count;
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    // Each 16 bytes are read before they are written over: the row is read from r + 1 bytes
+    // beyond where it goes.
+    for (; i + 16 <= count; i += 16)
+    {
+        __m128i const sum =
+            _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<__m128i const*>(in + i)),
+                         _mm_loadu_si128(reinterpret_cast<__m128i const*>(above + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sum);
+    }
+#endif
+    for (; i < count; ++i)
         out[i] = static_cast<unsigned char>(in[i] + above[i]);
 }
 

@@ -79,23 +79,63 @@ bool PNGLoader::CheckSigniture(unsigned char const* bytes)
     return bytes != nullptr && std::memcmp(bytes, signature, 8) == 0;
 }
 
+namespace
+{
+
+// The CRC of the chunks, eight bytes a step: slice[k][b] is the CRC register after byte b
+// followed by k zero bytes. Made once, on the first loader.
+struct CrcSlices
+{
+    std::uint32_t slice[8][256];
+    CrcSlices()
+    {
+        for (std::uint32_t n = 0; n < 256; ++n)
+        {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            slice[0][n] = c;
+        }
+        for (int k = 1; k < 8; ++k)
+            for (std::uint32_t n = 0; n < 256; ++n)
+                slice[k][n] = (slice[k - 1][n] >> 8) ^ slice[0][slice[k - 1][n] & 0xFF];
+    }
+};
+
+CrcSlices const& Crc()
+{
+    static CrcSlices const slices;
+    return slices;
+}
+
+} // namespace
+
 void PNGLoader::MakeChunkCRCTable()
 {
-    for (std::uint32_t n = 0; n < 256; ++n)
+    // The table never changes, so it is copied from the slices only once.
+    static bool const made = []
     {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        ms_ChunkCRCTable[n] = c;
-    }
+        std::memcpy(ms_ChunkCRCTable, Crc().slice[0], sizeof ms_ChunkCRCTable);
+        return true;
+    }();
+    static_cast<void>(made);
 }
 
 bool PNGLoader::CheckChunkCRC(std::size_t length, std::uint32_t crc) const
 {
+    auto const& t = Crc().slice;
     std::uint32_t c = 0xFFFFFFFFu;
     unsigned char const* bytes = m_ChunkBuffer.data();
-    for (std::size_t i = 0; i < length; ++i)
-        c = ms_ChunkCRCTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+    for (; length >= 8; length -= 8, bytes += 8)
+    {
+        std::uint32_t const low =
+            c ^ (std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                 std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
+        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
+            t[4][low >> 24] ^ t[3][bytes[4]] ^ t[2][bytes[5]] ^ t[1][bytes[6]] ^ t[0][bytes[7]];
+    }
+    for (; length > 0; --length)
+        c = t[0][(c ^ *bytes++) & 0xFF] ^ (c >> 8);
     return (c ^ 0xFFFFFFFFu) == crc;
 }
 
@@ -269,9 +309,9 @@ void PNGLoader::HandlePLTE(int length)
         Fail("The amount of palette entries in the PLTE chunk is not valid");
     int const entries = length / 3;
     unsigned char const* data = m_ChunkBuffer.data() + 4;
+    static_assert(sizeof(PNGPaletteEntry) == 3, "palette entries are the chunk's byte triples");
     m_Palette.resize(entries);
-    for (int i = 0; i < entries; ++i)
-        m_Palette[i] = PNGPaletteEntry{data[3 * i], data[3 * i + 1], data[3 * i + 2]};
+    std::memcpy(m_Palette.data(), data, static_cast<std::size_t>(entries) * 3);
     m_ImageInfo.m_PaletteEntries = entries;
 }
 

@@ -76,6 +76,8 @@ public:
     // frees them with std::free; GetScanLine fails afterwards. Null before the rows exist.
     unsigned char* TakeScanLines();
     PNGPaletteEntry GetPaletteEntry(int index) const;
+    // All m_PaletteEntries entries at once (none before PLTE).
+    PNGPaletteEntry const* GetPalette() const { return m_Palette.data(); }
     unsigned char GetState() const { return m_State; }
 
     static bool IsChunkType(unsigned char const* type, char const* name);

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <vector>
 
 using namespace codec_test;
@@ -158,4 +161,40 @@ TEST(InflateOracle, OutputLimitIsExact)
             }
         }
     }
+}
+
+// The fuzz target's seeds, cut into pieces the way the target cuts them: where zlib inflates a
+// seed, ours gives the same bytes.
+TEST(InflateOracle, TheFuzzSeedsInflateLikeZlib)
+{
+    int checked = 0;
+    for (auto const& entry : std::filesystem::directory_iterator(PORCHLARK_SOURCE_DIR
+                                                                 "/tests/fuzz/corpus/fuzz_inflate"))
+    {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream file;
+        file << in.rdbuf();
+        Bytes const seed = file.str();
+        ASSERT_FALSE(seed.empty()) << entry.path();
+        unsigned char const first = static_cast<unsigned char>(seed[0]);
+        std::size_t const piece = first < 128 ? 1 + first % 16 : seed.size();
+        Bytes const deflate = seed.substr(1);
+
+        z_stream z{};
+        ASSERT_EQ(inflateInit2(&z, -15), Z_OK);
+        Bytes expected(1 << 20, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflate.data()));
+        z.avail_in = static_cast<uInt>(deflate.size());
+        z.next_out = reinterpret_cast<Bytef*>(&expected[0]);
+        z.avail_out = static_cast<uInt>(expected.size());
+        int const result = inflate(&z, Z_FINISH);
+        expected.resize(expected.size() - z.avail_out);
+        inflateEnd(&z);
+        ASSERT_EQ(result, Z_STREAM_END) << entry.path() << " is no longer a whole stream";
+        // The inflater asks for a piece more the moment the last bit is used: padding.
+        EXPECT_EQ(Inflate("xx" + deflate + Bytes(4, '\0'), expected.size(), piece), expected)
+            << entry.path();
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }

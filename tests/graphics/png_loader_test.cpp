@@ -514,3 +514,14 @@ TEST(PngLoader, DeflateFailureTexts)
     EXPECT_EQ(fixed({Lit(0), Lit(1)}, 257, 30), "The distance value is not valid");
     EXPECT_EQ(fixed({Lit(0), Lit(1)}, 257, 2), "The distance value is not valid"); // 3 back of 2
 }
+
+TEST(PngLoader, EveryBitDepthButEightIsRefused)
+{
+    // Pictures with fewer or more bits a sample are refused whatever their colour type, even
+    // where the data would fit them.
+    for (int depth : {1, 2, 4, 16})
+        for (int colourType : {0, 2, 3, 4, 6})
+            EXPECT_EQ(LoadPng(Png(Ihdr(2, 2, depth, colourType), {}, {Zlib(RgbRows)})).error,
+                      "The bit depth is not supported, only 8 is supported")
+                << "depth " << depth << ", colour type " << colourType;
+}

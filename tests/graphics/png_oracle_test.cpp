@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <tuple>
 #include <vector>
 
@@ -93,4 +96,23 @@ TEST(PngOracle, CompressionLevelsAndLargerPictures)
                                    "x" + std::to_string(height) + " type " +
                                    std::to_string(colourType));
         }
+}
+
+// The game's own pictures and the PNG fuzz target's seeds decode to what libpng decodes.
+TEST(PngOracle, TheGamesPicturesAndTheFuzzSeedsMatchLibpng)
+{
+    int checked = 0;
+    for (char const* folder :
+         {PORCHLARK_SOURCE_DIR "/resources", PORCHLARK_SOURCE_DIR "/tests/fuzz/corpus/fuzz_png"})
+        for (auto const& entry : std::filesystem::recursive_directory_iterator(folder))
+        {
+            if (entry.path().extension() != ".png")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream file;
+            file << in.rdbuf();
+            ExpectSameAsLibpng(file.str(), LibpngRead(file.str()), entry.path().string());
+            ++checked;
+        }
+    EXPECT_GT(checked, 200);
 }
