@@ -158,12 +158,12 @@ void OpenGLGraphics::RenderAll()
 void OpenGLGraphics::RenderScene()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSkyBox();
     DrawTerrain();
     for (OpenGLMeshObject* object : m_MeshObjects)
         DrawMesh(object);
     for (OpenGLAnimMeshObject* object : m_AnimMeshObjects)
         DrawAnimMesh(object);
+    DrawSkyBox();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glAlphaFunc(GL_GREATER, 0.01f);

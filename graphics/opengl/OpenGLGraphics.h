@@ -4,13 +4,14 @@
 // The window makes it with Create right after its context is current and
 // destroys it through Render::Graphics::Destroy before the context goes.
 // Every frame: SetCamera, then RenderAll, which draws the passes in a fixed
-// order (sky, terrain, opaque meshes, animated meshes, blended and sorted
+// order (terrain, opaque meshes, animated meshes, the sky, blended and sorted
 // meshes, world sprites, world particles, then the screen overlay) and calls
-// the window's swap function. SetCamera and SetSize multiply the look-at into
-// the projection matrix and leave GL_PROJECTION current; the model-view
-// matrix stays identity outside the objects' own push and pop. Each draw
-// switches on the states it needs and off again, so between passes texturing,
-// depth test, culling and blending are off.
+// the window's swap function. The sky goes after the opaque passes, at the
+// far plane and only where they left the depth buffer clear, so it shows
+// exactly where drawing it first under everything would show it. SetCamera and SetSize multiply the
+// look-at into the projection matrix and leave GL_PROJECTION current; the model-view matrix stays
+// identity outside the objects' own push and pop. Each draw switches on the states it needs and off
+// again, so between passes texturing, depth test, culling and blending are off.
 //
 // The overlay is seen by a camera at (0, 0, 10) with a 60 degree field of
 // view, so it is about 11.547 units high, origin at the window's centre; its

@@ -30,6 +30,14 @@ void OpenGLGraphics::DrawSkyBox()
     OpenGLWorldObject const* const world = m_WorldObject;
     if (!world || !world->m_Visible || !world->m_SkyBoxShown)
         return;
+    // Drawn after the opaque scene, at the far plane and without writing
+    // depth: only where nothing has drawn yet does the sky pass the depth
+    // test, so it shows what drawing it first under everything showed, at
+    // the cost of the pixels it shows.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDepthRange(1.0, 1.0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glPushMatrix();
@@ -86,6 +94,10 @@ void OpenGLGraphics::DrawSkyBox()
     if (textured)
         glDisable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
+    glDepthRange(0.0, 1.0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void OpenGLGraphics::DrawTerrain()
