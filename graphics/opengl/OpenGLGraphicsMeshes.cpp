@@ -272,6 +272,28 @@ void OpenGLGraphics::DrawMesh(OpenGLMeshObject* object)
         DrawMeshGeometry(object);
 }
 
+void OpenGLGraphics::DrawOpaqueMeshes()
+{
+    // Nearest first: what they hide then fails the depth test before it is
+    // shaded. Objects equally far keep the order they were made in.
+    m_OpaqueOrder.clear();
+    for (OpenGLMeshObject* object : m_MeshObjects)
+    {
+        if (!object || !object->m_Visible)
+            continue;
+        math::vector<double, 3> const& centre =
+            object->m_CullingOptimized ? object->m_Centre : object->m_Position;
+        if (!Visible(m_Frustum, centre, object->m_Radius))
+            continue;
+        math::vector<double, 3> const d = centre - m_Camera.eye;
+        m_OpaqueOrder.emplace_back(math::inner(d, d), object);
+    }
+    std::stable_sort(m_OpaqueOrder.begin(), m_OpaqueOrder.end(),
+                     [](auto const& a, auto const& b) { return a.first < b.first; });
+    for (auto const& entry : m_OpaqueOrder)
+        DrawMesh(entry.second);
+}
+
 void OpenGLGraphics::DrawSortedMesh(OpenGLSortedMeshObject* object)
 {
     if (!object || !object->m_Visible)

@@ -107,6 +107,10 @@ void OpenGLGraphics::DrawTerrain()
     {
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
+        // The ground comes after the meshes standing on it, so that what
+        // they hide of it is not shaded; at equal depth it still wins, as
+        // it did when it was drawn before them.
+        glDepthFunc(GL_LEQUAL);
         glCullFace(GL_BACK);
         glPushMatrix();
         glTranslated(world->m_Position[0], world->m_Position[1], world->m_Position[2]);
@@ -120,15 +124,13 @@ void OpenGLGraphics::DrawTerrain()
         // The planes now lie in the ground meshes' own space, that of the
         // tree's boxes.
         math::matrix<double, 4> groundClip = ReadClipMatrix();
-        m_Frustum.CreateFrustum(groundClip);
+        m_GroundFrustum.CreateFrustum(groundClip);
         DrawQuadTree(world->m_QuadTree);
         glPopMatrix();
+        glDepthFunc(GL_LESS);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
     }
-    // The rest of the frame culls in world space.
-    math::matrix<double, 4> worldClip = ReadClipMatrix();
-    m_Frustum.CreateFrustum(worldClip);
 }
 
 void OpenGLGraphics::DrawQuadTree(QuadNode* node)
@@ -193,7 +195,7 @@ bool OpenGLGraphics::CullQuadTree(QuadNode* node)
     if (!node)
         return true;
     math::vector<double, 3> const& c = node->m_Centre;
-    if (m_Frustum.CheckPoint(c[0], c[1], c[2]))
+    if (m_GroundFrustum.CheckPoint(c[0], c[1], c[2]))
         return false;
     // Culled only when one plane has the whole box outside it. A box the
     // view merely crosses, its centre and corners all out of sight (a large
@@ -203,7 +205,7 @@ bool OpenGLGraphics::CullQuadTree(QuadNode* node)
     math::vector<double, 3> const corners[8] = {
         {U[0], U[1], U[2]}, {U[0], L[1], U[2]}, {L[0], L[1], U[2]}, {L[0], U[1], U[2]},
         {U[0], U[1], L[2]}, {U[0], L[1], L[2]}, {L[0], L[1], L[2]}, {L[0], U[1], L[2]}};
-    for (math::vector<double, 4> const& plane : m_Frustum.m_Planes)
+    for (math::vector<double, 4> const& plane : m_GroundFrustum.m_Planes)
     {
         bool allOutside = true;
         for (math::vector<double, 3> const& corner : corners)
