@@ -5,6 +5,7 @@
 #include "graphics/particles/ParticleFireworkEffect.h"
 #include "graphics/particles/ParticleManager.h"
 #include "graphics/particles/ParticleSprayEffect.h"
+#include "platform/PresentationRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -283,3 +284,16 @@ TEST_F(ParticleEffects, EndingAnEffectHandsEveryRecordBack)
 }
 
 } // namespace
+
+TEST_F(ParticleEffects, KeptApartTheirDrawsLeaveTheMatchsRandAlone)
+{
+    std::srand(5);
+    int const next = std::rand();
+    std::srand(5);
+    Platform::PresentationRandom::KeepApart(9);
+    Start(new ParticleExplosionEffect(1000, 5.0, false, 1.0), 2000, 200, 500);
+    long const draws = Platform::PresentationRandom::Draws();
+    Platform::PresentationRandom::Share();
+    EXPECT_GT(draws, 0);
+    EXPECT_EQ(std::rand(), next);
+}
