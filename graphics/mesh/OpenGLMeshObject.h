@@ -9,10 +9,10 @@
 // world-space box it computed (m_BoxMin and m_BoxMax relative to m_Centre,
 // which SetScale no longer rescales).
 //
-// A large triangle mesh also has parts: consecutive runs of its triangles,
-// each in a display list of its own (from m_PartLists on, m_PartCount of
-// them, freed with the object) with a world-space bounding sphere, so that
-// the renderer draws only the parts in view, in their order.
+// A large mesh also has parts: consecutive runs of its triangles (of its
+// strips, for a static mesh), each in a display list of its own (from m_PartLists on, m_PartCount
+// of them, freed with the object) with a world-space bounding sphere, so that the renderer draws
+// only the parts in view, in their order.
 //
 // Exactly one of m_Mesh and m_StaticMesh is set; both point into the
 // renderer's mesh maps and are not owned. The renderer owns the object.

@@ -160,11 +160,11 @@ private:
     // other generators show nothing.
     void DrawScreenObject(ScreenObjects const& wrapper);
     // The placement and geometry of a mesh object, recorded into its list
-    // or drawn directly: `count` vertices of a triangle list from `first`,
-    // or the whole mesh for a count below 0.
+    // or drawn directly: `count` vertices of a triangle list (strips of a
+    // static mesh) from `first`, or the whole mesh for a count below 0.
     void DrawMeshGeometry(OpenGLMeshObject* object, int first, int count);
-    // A large triangle mesh's parts, each in a list of its own with its
-    // world-space bound, replacing any it had; none for small meshes.
+    // A large mesh's parts, each in a list of its own with its world-space
+    // bound, replacing any it had; none for small meshes.
     void CreatePartLists(OpenGLMeshObject* object);
     void RemoveObjectsOfMesh(int id) override;
     // Deletes every mesh object and mesh.

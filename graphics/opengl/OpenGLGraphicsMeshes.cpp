@@ -216,16 +216,43 @@ void OpenGLGraphics::CreateMeshList(OpenGLMeshObject* object)
 void OpenGLGraphics::CreatePartLists(OpenGLMeshObject* object)
 {
     object->FreeParts();
-    if (!object->m_CullingOptimized || !object->m_Mesh)
+    if (!object->m_CullingOptimized || (!object->m_Mesh && !object->m_StaticMesh))
         return;
-    OpenGLMesh const& mesh = *object->m_Mesh;
     bool const textured = object->m_TextureID != NullResourceID;
-    int const vertices = static_cast<int>(
-        TriangleVertices(mesh.m_Vertices.size(), mesh.m_TexCoords.size(), textured));
     int const partVertices = 3 * Part_Triangles;
-    if (vertices <= 2 * partVertices)
+    // Each part as (first, count): vertices of a triangle list, or strips
+    // of a static mesh gathered until they hold a part's worth of vertices.
+    std::vector<std::pair<int, int>> ranges;
+    int vertices = 0;
+    if (object->m_Mesh)
+    {
+        OpenGLMesh const& mesh = *object->m_Mesh;
+        vertices = static_cast<int>(
+            TriangleVertices(mesh.m_Vertices.size(), mesh.m_TexCoords.size(), textured));
+        for (int first = 0; first < vertices; first += partVertices)
+            ranges.emplace_back(first, std::min(partVertices, vertices - first));
+    }
+    else
+    {
+        auto const& strips = object->m_StaticMesh->m_StripVertices;
+        int const count = static_cast<int>(strips.size());
+        int first = 0;
+        int held = 0;
+        for (int k = 0; k < count; ++k)
+        {
+            held += static_cast<int>(strips[k].size());
+            vertices += static_cast<int>(strips[k].size());
+            if (held >= partVertices || k + 1 == count)
+            {
+                ranges.emplace_back(first, k + 1 - first);
+                first = k + 1;
+                held = 0;
+            }
+        }
+    }
+    if (vertices <= 2 * partVertices || ranges.size() < 2)
         return;
-    int const count = (vertices + partVertices - 1) / partVertices;
+    int const count = static_cast<int>(ranges.size());
     GLuint const base = glGenLists(count);
     if (base == 0)
         return;
@@ -234,19 +261,34 @@ void OpenGLGraphics::CreatePartLists(OpenGLMeshObject* object)
     math::matrix<double, 4> const model = ModelMatrix(*object);
     for (int k = 0; k < count; ++k)
     {
-        int const first = k * partVertices;
-        int const length = std::min(partVertices, vertices - first);
-        math::vector<double, 3> lower = ToWorld(model, mesh.m_Vertices[first]);
-        math::vector<double, 3> upper = lower;
-        for (int v = first + 1; v < first + length; ++v)
+        int const first = ranges[static_cast<std::size_t>(k)].first;
+        int const length = ranges[static_cast<std::size_t>(k)].second;
+        bool empty = true;
+        math::vector<double, 3> lower;
+        math::vector<double, 3> upper;
+        auto const fold = [&](math::vector<float, 3> const& vertex)
         {
-            math::vector<double, 3> const world = ToWorld(model, mesh.m_Vertices[v]);
+            math::vector<double, 3> const world = ToWorld(model, vertex);
+            if (empty)
+            {
+                lower = upper = world;
+                empty = false;
+                return;
+            }
             for (std::size_t i = 0; i < 3; ++i)
             {
                 lower[i] = std::min(lower[i], world[i]);
                 upper[i] = std::max(upper[i], world[i]);
             }
-        }
+        };
+        if (object->m_Mesh)
+            for (int v = first; v < first + length; ++v)
+                fold(object->m_Mesh->m_Vertices[static_cast<std::size_t>(v)]);
+        else
+            for (int strip = first; strip < first + length; ++strip)
+                for (auto const& vertex :
+                     object->m_StaticMesh->m_StripVertices[static_cast<std::size_t>(strip)])
+                    fold(vertex);
         OpenGLMeshObject::Part part;
         part.m_Centre = (lower + upper) * 0.5;
         math::vector<double, 3> const half = (upper - lower) * 0.5;
@@ -306,7 +348,11 @@ void OpenGLGraphics::DrawMeshGeometry(OpenGLMeshObject* object, int first, int c
         OpenGLStaticMesh const& mesh = *object->m_StaticMesh;
         if (textured)
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        for (std::size_t s = 0; s < mesh.m_StripVertices.size(); ++s)
+        std::size_t const strips = mesh.m_StripVertices.size();
+        std::size_t const from = count < 0 ? 0 : static_cast<std::size_t>(std::max(first, 0));
+        std::size_t const to =
+            count < 0 ? strips : std::min(strips, from + static_cast<std::size_t>(count));
+        for (std::size_t s = from; s < to; ++s)
         {
             std::vector<math::vector<float, 3>> const& vertices = mesh.m_StripVertices[s];
             glVertexPointer(3, GL_FLOAT, 0, vertices.data());
