@@ -12,8 +12,9 @@ namespace Render
 OpenGLMeshObject::OpenGLMeshObject(int meshID, int textureID, OpenGLMesh* mesh,
                                    OpenGLStaticMesh* staticMesh)
     : MeshObject(meshID), m_Radius(1.0), m_CullingOptimized(false), m_DisplayList(0),
-      m_FreeDisplayList(nullptr), m_IsStatic(mesh == nullptr && staticMesh != nullptr),
-      m_Mesh(mesh), m_StaticMesh(mesh ? nullptr : staticMesh), m_MissingListReported(false)
+      m_FreeDisplayList(nullptr), m_PartLists(0), m_PartCount(0),
+      m_IsStatic(mesh == nullptr && staticMesh != nullptr), m_Mesh(mesh),
+      m_StaticMesh(mesh ? nullptr : staticMesh), m_MissingListReported(false)
 {
     m_TextureID = textureID;
     m_Scale = math::vector<double, 3>(1.0, 1.0, 1.0);
@@ -33,7 +34,17 @@ OpenGLMeshObject::OpenGLMeshObject(int meshID, int textureID, OpenGLMesh* mesh,
 OpenGLMeshObject::~OpenGLMeshObject()
 {
     if (m_DisplayList != 0 && m_FreeDisplayList)
-        m_FreeDisplayList(m_DisplayList);
+        m_FreeDisplayList(m_DisplayList, 1);
+    FreeParts();
+}
+
+void OpenGLMeshObject::FreeParts()
+{
+    if (m_PartLists != 0 && m_FreeDisplayList)
+        m_FreeDisplayList(m_PartLists, m_PartCount);
+    m_PartLists = 0;
+    m_PartCount = 0;
+    m_Parts.clear();
 }
 
 void OpenGLMeshObject::SetScale(math::vector<double, 3> const& scale)

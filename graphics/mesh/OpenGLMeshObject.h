@@ -9,6 +9,11 @@
 // world-space box it computed (m_BoxMin and m_BoxMax relative to m_Centre,
 // which SetScale no longer rescales).
 //
+// A large mesh also has parts: consecutive runs of its triangles (of its
+// strips, for a static mesh), each in a display list of its own (from m_PartLists on, m_PartCount
+// of them, freed with the object) with a world-space bounding sphere, so that the renderer draws
+// only the parts in view, in their order.
+//
 // Exactly one of m_Mesh and m_StaticMesh is set; both point into the
 // renderer's mesh maps and are not owned. The renderer owns the object.
 // Its destructor frees the object's display list through the function the
@@ -19,6 +24,8 @@
 #pragma once
 
 #include "graphics/GraphicObject.h"
+
+#include <vector>
 
 namespace Render
 {
@@ -34,6 +41,15 @@ public:
     ~OpenGLMeshObject() override;
 
     void SetScale(math::vector<double, 3> const& scale) override;
+    // Frees the parts' lists (through m_FreeDisplayList) and forgets them.
+    void FreeParts();
+
+    struct Part
+    {
+        math::vector<double, 3> m_Centre;
+        double m_Radius = 0.0;
+        int m_List = 0;
+    };
 
     double m_Radius;
     math::vector<double, 3> m_BoxMin;
@@ -41,8 +57,12 @@ public:
     math::vector<double, 3> m_Centre;
     bool m_CullingOptimized;
     int m_DisplayList;
-    // Frees m_DisplayList; set by whoever made the list (null: none made).
-    void (*m_FreeDisplayList)(int list);
+    // Frees `count` lists from `list` on; set by whoever made the lists
+    // (null: none made).
+    void (*m_FreeDisplayList)(int list, int count);
+    std::vector<Part> m_Parts;
+    int m_PartLists;
+    int m_PartCount;
     bool m_IsStatic;
     OpenGLMesh* m_Mesh;
     OpenGLStaticMesh* m_StaticMesh;

@@ -2,6 +2,7 @@
 
 #include "graphics/mesh/OpenGLAnimMeshObject.h"
 #include "graphics/mesh/OpenGLSortedMeshObject.h"
+#include "graphics/opengl/ClipMatrix.h"
 #include "graphics/opengl/ParticleDrawing.h"
 #include "graphics/particles/ParticleManager.h"
 #include "graphics/scene/OpenGLWorldObject.h"
@@ -158,12 +159,14 @@ void OpenGLGraphics::RenderAll()
 void OpenGLGraphics::RenderScene()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSkyBox();
-    DrawTerrain();
-    for (OpenGLMeshObject* object : m_MeshObjects)
-        DrawMesh(object);
+    // The frame culls in world space; the ground builds its own planes.
+    math::matrix<double, 4> worldClip = ReadClipMatrix();
+    m_Frustum.CreateFrustum(worldClip);
+    DrawOpaqueMeshes();
     for (OpenGLAnimMeshObject* object : m_AnimMeshObjects)
         DrawAnimMesh(object);
+    DrawTerrain();
+    DrawSkyBox();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glAlphaFunc(GL_GREATER, 0.01f);

@@ -4,13 +4,17 @@
 // The window makes it with Create right after its context is current and
 // destroys it through Render::Graphics::Destroy before the context goes.
 // Every frame: SetCamera, then RenderAll, which draws the passes in a fixed
-// order (sky, terrain, opaque meshes, animated meshes, blended and sorted
-// meshes, world sprites, world particles, then the screen overlay) and calls
-// the window's swap function. SetCamera and SetSize multiply the look-at into
-// the projection matrix and leave GL_PROJECTION current; the model-view
-// matrix stays identity outside the objects' own push and pop. Each draw
-// switches on the states it needs and off again, so between passes texturing,
-// depth test, culling and blending are off.
+// order (opaque meshes nearest first, animated meshes, terrain, the sky,
+// blended and sorted meshes, world sprites, world particles, then the screen
+// overlay) and calls the window's swap function. The opaque passes go from
+// near to far so that hidden pixels are rejected before they are shaded:
+// the terrain wins ties of depth against what came before it, and the sky
+// goes last, at the far plane and only where they left the depth buffer
+// clear, so every pixel is the one drawing sky, terrain, meshes and animated
+// meshes in that order would show. SetCamera and SetSize multiply the
+// look-at into the projection matrix and leave GL_PROJECTION current; the model-view matrix stays
+// identity outside the objects' own push and pop. Each draw switches on the states it needs and off
+// again, so between passes texturing, depth test, culling and blending are off.
 //
 // The overlay is seen by a camera at (0, 0, 10) with a 60 degree field of
 // view, so it is about 11.547 units high, origin at the window's centre; its
@@ -37,6 +41,7 @@
 #include "graphics/scene/ViewFrustum.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Render
@@ -118,6 +123,8 @@ public:
     void CreateMeshList(OpenGLMeshObject* object);
     void ReloadMeshLists();
     void DrawMesh(OpenGLMeshObject* object);
+    // The opaque mesh objects in view, nearest centre first.
+    void DrawOpaqueMeshes();
     void DrawSortedMesh(OpenGLSortedMeshObject* object);
     void DrawAnimMesh(OpenGLAnimMeshObject* object);
     // Read-only views of the mesh object lists, for the world code and tests.
@@ -164,8 +171,12 @@ private:
     // Whether an overlay sprite would let no pixel through (see SkipClearSprites).
     bool ShowsNothing(Texture::OpenGLSprite const& sprite);
     // The placement and geometry of a mesh object, recorded into its list
-    // or drawn directly.
-    void DrawMeshGeometry(OpenGLMeshObject* object);
+    // or drawn directly: `count` vertices of a triangle list (strips of a
+    // static mesh) from `first`, or the whole mesh for a count below 0.
+    void DrawMeshGeometry(OpenGLMeshObject* object, int first, int count);
+    // A large mesh's parts, each in a list of its own with its world-space
+    // bound, replacing any it had; none for small meshes.
+    void CreatePartLists(OpenGLMeshObject* object);
     void RemoveObjectsOfMesh(int id) override;
     // Deletes every mesh object and mesh.
     void FreeMeshes();
@@ -180,6 +191,10 @@ private:
     int m_Height;
     OpenGLWorldObject* m_WorldObject;
     ViewFrustum m_Frustum;
+    // The frame's planes in the ground meshes' own space, for the terrain.
+    ViewFrustum m_GroundFrustum{1};
+    // The frame's opaque mesh objects to draw, by squared distance.
+    std::vector<std::pair<double, OpenGLMeshObject*>> m_OpaqueOrder;
     Particle::ParticleManager* m_ParticleManager;
     camera m_Camera;
     void (*m_SwapBuffers)();

@@ -12,6 +12,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace Render
@@ -22,9 +23,9 @@ namespace
 
 // Handed to every mesh object that gets a list, which frees it through this
 // when it is deleted.
-void FreeDisplayList(int list)
+void FreeDisplayList(int list, int count)
 {
-    glDeleteLists(static_cast<GLuint>(list), 1);
+    glDeleteLists(static_cast<GLuint>(list), count);
 }
 
 void Place(GraphicObject const& object)
@@ -79,6 +80,40 @@ bool Visible(ViewFrustum const& frustum, math::vector<double, 3> const& centre, 
     return frustum.CheckSphere(centre[0], centre[1], centre[2], radius);
 }
 
+// The object's model matrix, as OpenGL builds it.
+math::matrix<double, 4> ModelMatrix(GraphicObject const& object)
+{
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    Place(object);
+    GLdouble columns[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, columns);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(mode));
+    math::matrix<double, 4> model;
+    for (int i = 0; i < 16; ++i)
+        model[i % 4][i / 4] = columns[i];
+    return model;
+}
+
+math::vector<double, 3> ToWorld(math::matrix<double, 4> const& model,
+                                math::vector<float, 3> const& vertex)
+{
+    math::vector<double, 4> p =
+        model * math::vector<double, 4>(vertex[0], vertex[1], vertex[2], 1.0);
+    if (p[3] != 0)
+        for (std::size_t i = 0; i < 3; ++i)
+            p[i] /= p[3];
+    return math::vector<double, 3>(p[0], p[1], p[2]);
+}
+
+// A mesh of more triangles than twice this is drawn in parts of this many,
+// each culled on its own.
+int const Part_Triangles = 96;
+
 } // namespace
 
 MeshObject* OpenGLGraphics::CreateMeshObject(int meshID, int textureID, bool blended, bool sorted)
@@ -121,30 +156,11 @@ void OpenGLGraphics::OptimizeCulling(MeshObject* base)
     if (!mesh && !staticMesh)
         return;
 
-    // The object's model matrix, as OpenGL builds it.
-    GLint mode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    Place(*object);
-    GLdouble columns[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, columns);
-    glPopMatrix();
-    glMatrixMode(static_cast<GLenum>(mode));
-    math::matrix<double, 4> model;
-    for (int i = 0; i < 16; ++i)
-        model[i % 4][i / 4] = columns[i];
-
+    math::matrix<double, 4> const model = ModelMatrix(*object);
     bool first = true;
     auto const fold = [&](math::vector<float, 3> const& vertex)
     {
-        math::vector<double, 4> p =
-            model * math::vector<double, 4>(vertex[0], vertex[1], vertex[2], 1.0);
-        if (p[3] != 0)
-            for (std::size_t i = 0; i < 3; ++i)
-                p[i] /= p[3];
-        math::vector<double, 3> const world(p[0], p[1], p[2]);
+        math::vector<double, 3> const world = ToWorld(model, vertex);
         if (first)
         {
             object->m_BoxMin = object->m_BoxMax = world;
@@ -175,6 +191,7 @@ void OpenGLGraphics::CreateMeshList(OpenGLMeshObject* object)
 {
     if (!object || dynamic_cast<OpenGLSortedMeshObject*>(object))
         return;
+    object->FreeParts();
     if (object->m_DisplayList != 0)
         glDeleteLists(static_cast<GLuint>(object->m_DisplayList), 1);
     object->m_DisplayList = static_cast<int>(glGenLists(1));
@@ -191,8 +208,97 @@ void OpenGLGraphics::CreateMeshList(OpenGLMeshObject* object)
         return;
     }
     glNewList(static_cast<GLuint>(object->m_DisplayList), GL_COMPILE);
-    DrawMeshGeometry(object);
+    DrawMeshGeometry(object, 0, -1);
     glEndList();
+    CreatePartLists(object);
+}
+
+void OpenGLGraphics::CreatePartLists(OpenGLMeshObject* object)
+{
+    object->FreeParts();
+    if (!object->m_CullingOptimized || (!object->m_Mesh && !object->m_StaticMesh))
+        return;
+    bool const textured = object->m_TextureID != NullResourceID;
+    int const partVertices = 3 * Part_Triangles;
+    // Each part as (first, count): vertices of a triangle list, or strips
+    // of a static mesh gathered until they hold a part's worth of vertices.
+    std::vector<std::pair<int, int>> ranges;
+    int vertices = 0;
+    if (object->m_Mesh)
+    {
+        OpenGLMesh const& mesh = *object->m_Mesh;
+        vertices = static_cast<int>(
+            TriangleVertices(mesh.m_Vertices.size(), mesh.m_TexCoords.size(), textured));
+        for (int first = 0; first < vertices; first += partVertices)
+            ranges.emplace_back(first, std::min(partVertices, vertices - first));
+    }
+    else
+    {
+        auto const& strips = object->m_StaticMesh->m_StripVertices;
+        int const count = static_cast<int>(strips.size());
+        int first = 0;
+        int held = 0;
+        for (int k = 0; k < count; ++k)
+        {
+            held += static_cast<int>(strips[k].size());
+            vertices += static_cast<int>(strips[k].size());
+            if (held >= partVertices || k + 1 == count)
+            {
+                ranges.emplace_back(first, k + 1 - first);
+                first = k + 1;
+                held = 0;
+            }
+        }
+    }
+    if (vertices <= 2 * partVertices || ranges.size() < 2)
+        return;
+    int const count = static_cast<int>(ranges.size());
+    GLuint const base = glGenLists(count);
+    if (base == 0)
+        return;
+    object->m_PartLists = static_cast<int>(base);
+    object->m_PartCount = count;
+    math::matrix<double, 4> const model = ModelMatrix(*object);
+    for (int k = 0; k < count; ++k)
+    {
+        int const first = ranges[static_cast<std::size_t>(k)].first;
+        int const length = ranges[static_cast<std::size_t>(k)].second;
+        bool empty = true;
+        math::vector<double, 3> lower;
+        math::vector<double, 3> upper;
+        auto const fold = [&](math::vector<float, 3> const& vertex)
+        {
+            math::vector<double, 3> const world = ToWorld(model, vertex);
+            if (empty)
+            {
+                lower = upper = world;
+                empty = false;
+                return;
+            }
+            for (std::size_t i = 0; i < 3; ++i)
+            {
+                lower[i] = std::min(lower[i], world[i]);
+                upper[i] = std::max(upper[i], world[i]);
+            }
+        };
+        if (object->m_Mesh)
+            for (int v = first; v < first + length; ++v)
+                fold(object->m_Mesh->m_Vertices[static_cast<std::size_t>(v)]);
+        else
+            for (int strip = first; strip < first + length; ++strip)
+                for (auto const& vertex :
+                     object->m_StaticMesh->m_StripVertices[static_cast<std::size_t>(strip)])
+                    fold(vertex);
+        OpenGLMeshObject::Part part;
+        part.m_Centre = (lower + upper) * 0.5;
+        math::vector<double, 3> const half = (upper - lower) * 0.5;
+        part.m_Radius = std::sqrt(math::inner(half, half));
+        part.m_List = static_cast<int>(base) + k;
+        glNewList(base + static_cast<GLuint>(k), GL_COMPILE);
+        DrawMeshGeometry(object, first, length);
+        glEndList();
+        object->m_Parts.push_back(part);
+    }
 }
 
 void OpenGLGraphics::ReloadMeshLists()
@@ -204,6 +310,7 @@ void OpenGLGraphics::ReloadMeshLists()
             if (object->m_DisplayList != 0)
                 glDeleteLists(static_cast<GLuint>(object->m_DisplayList), 1);
             object->m_DisplayList = 0;
+            object->FreeParts();
         }
     }
     for (auto* list : {&m_MeshObjects, &m_BlendedMeshObjects})
@@ -211,7 +318,7 @@ void OpenGLGraphics::ReloadMeshLists()
             CreateMeshList(object);
 }
 
-void OpenGLGraphics::DrawMeshGeometry(OpenGLMeshObject* object)
+void OpenGLGraphics::DrawMeshGeometry(OpenGLMeshObject* object, int first, int count)
 {
     bool const textured = BeginObject(*object, object->m_TextureID);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -226,17 +333,26 @@ void OpenGLGraphics::DrawMeshGeometry(OpenGLMeshObject* object)
         }
         else
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        GLsizei const count =
+        GLsizei const all =
             TriangleVertices(mesh.m_Vertices.size(), mesh.m_TexCoords.size(), textured);
-        if (count > 0)
-            glDrawArrays(GL_TRIANGLES, 0, count);
+        if (count < 0)
+        {
+            first = 0;
+            count = all;
+        }
+        if (count > 0 && first >= 0 && first + count <= all)
+            glDrawArrays(GL_TRIANGLES, first, count);
     }
     else if (object->m_StaticMesh)
     {
         OpenGLStaticMesh const& mesh = *object->m_StaticMesh;
         if (textured)
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        for (std::size_t s = 0; s < mesh.m_StripVertices.size(); ++s)
+        std::size_t const strips = mesh.m_StripVertices.size();
+        std::size_t const from = count < 0 ? 0 : static_cast<std::size_t>(std::max(first, 0));
+        std::size_t const to =
+            count < 0 ? strips : std::min(strips, from + static_cast<std::size_t>(count));
+        for (std::size_t s = from; s < to; ++s)
         {
             std::vector<math::vector<float, 3>> const& vertices = mesh.m_StripVertices[s];
             glVertexPointer(3, GL_FLOAT, 0, vertices.data());
@@ -258,6 +374,15 @@ void OpenGLGraphics::DrawMesh(OpenGLMeshObject* object)
     if (!Visible(m_Frustum, object->m_CullingOptimized ? object->m_Centre : object->m_Position,
                  object->m_Radius))
         return;
+    if (!object->m_Parts.empty())
+    {
+        // The parts in their order, so that what shows is what the whole
+        // list shows: a part out of view has no pixel in it.
+        for (OpenGLMeshObject::Part const& part : object->m_Parts)
+            if (Visible(m_Frustum, part.m_Centre, part.m_Radius))
+                glCallList(static_cast<GLuint>(part.m_List));
+        return;
+    }
     if (object->m_DisplayList != 0 && glIsList(static_cast<GLuint>(object->m_DisplayList)))
     {
         glCallList(static_cast<GLuint>(object->m_DisplayList));
@@ -269,7 +394,29 @@ void OpenGLGraphics::DrawMesh(OpenGLMeshObject* object)
         object->m_MissingListReported = true;
     }
     if (object->m_Mesh || object->m_StaticMesh)
-        DrawMeshGeometry(object);
+        DrawMeshGeometry(object, 0, -1);
+}
+
+void OpenGLGraphics::DrawOpaqueMeshes()
+{
+    // Nearest first: what they hide then fails the depth test before it is
+    // shaded. Objects equally far keep the order they were made in.
+    m_OpaqueOrder.clear();
+    for (OpenGLMeshObject* object : m_MeshObjects)
+    {
+        if (!object || !object->m_Visible)
+            continue;
+        math::vector<double, 3> const& centre =
+            object->m_CullingOptimized ? object->m_Centre : object->m_Position;
+        if (!Visible(m_Frustum, centre, object->m_Radius))
+            continue;
+        math::vector<double, 3> const d = centre - m_Camera.eye;
+        m_OpaqueOrder.emplace_back(math::inner(d, d), object);
+    }
+    std::stable_sort(m_OpaqueOrder.begin(), m_OpaqueOrder.end(),
+                     [](auto const& a, auto const& b) { return a.first < b.first; });
+    for (auto const& entry : m_OpaqueOrder)
+        DrawMesh(entry.second);
 }
 
 void OpenGLGraphics::DrawSortedMesh(OpenGLSortedMeshObject* object)

@@ -30,6 +30,14 @@ void OpenGLGraphics::DrawSkyBox()
     OpenGLWorldObject const* const world = m_WorldObject;
     if (!world || !world->m_Visible || !world->m_SkyBoxShown)
         return;
+    // Drawn after the opaque scene, at the far plane and without writing
+    // depth: only where nothing has drawn yet does the sky pass the depth
+    // test, so it shows what drawing it first under everything showed, at
+    // the cost of the pixels it shows.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDepthRange(1.0, 1.0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glPushMatrix();
@@ -86,6 +94,10 @@ void OpenGLGraphics::DrawSkyBox()
     if (textured)
         glDisable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
+    glDepthRange(0.0, 1.0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void OpenGLGraphics::DrawTerrain()
@@ -95,6 +107,10 @@ void OpenGLGraphics::DrawTerrain()
     {
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
+        // The ground comes after the meshes standing on it, so that what
+        // they hide of it is not shaded; at equal depth it still wins, as
+        // it did when it was drawn before them.
+        glDepthFunc(GL_LEQUAL);
         glCullFace(GL_BACK);
         glPushMatrix();
         glTranslated(world->m_Position[0], world->m_Position[1], world->m_Position[2]);
@@ -108,15 +124,13 @@ void OpenGLGraphics::DrawTerrain()
         // The planes now lie in the ground meshes' own space, that of the
         // tree's boxes.
         math::matrix<double, 4> groundClip = ReadClipMatrix();
-        m_Frustum.CreateFrustum(groundClip);
+        m_GroundFrustum.CreateFrustum(groundClip);
         DrawQuadTree(world->m_QuadTree);
         glPopMatrix();
+        glDepthFunc(GL_LESS);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
     }
-    // The rest of the frame culls in world space.
-    math::matrix<double, 4> worldClip = ReadClipMatrix();
-    m_Frustum.CreateFrustum(worldClip);
 }
 
 void OpenGLGraphics::DrawQuadTree(QuadNode* node)
@@ -181,7 +195,7 @@ bool OpenGLGraphics::CullQuadTree(QuadNode* node)
     if (!node)
         return true;
     math::vector<double, 3> const& c = node->m_Centre;
-    if (m_Frustum.CheckPoint(c[0], c[1], c[2]))
+    if (m_GroundFrustum.CheckPoint(c[0], c[1], c[2]))
         return false;
     // Culled only when one plane has the whole box outside it. A box the
     // view merely crosses, its centre and corners all out of sight (a large
@@ -191,7 +205,7 @@ bool OpenGLGraphics::CullQuadTree(QuadNode* node)
     math::vector<double, 3> const corners[8] = {
         {U[0], U[1], U[2]}, {U[0], L[1], U[2]}, {L[0], L[1], U[2]}, {L[0], U[1], U[2]},
         {U[0], U[1], L[2]}, {U[0], L[1], L[2]}, {L[0], L[1], L[2]}, {L[0], U[1], L[2]}};
-    for (math::vector<double, 4> const& plane : m_Frustum.m_Planes)
+    for (math::vector<double, 4> const& plane : m_GroundFrustum.m_Planes)
     {
         bool allOutside = true;
         for (math::vector<double, 3> const& corner : corners)

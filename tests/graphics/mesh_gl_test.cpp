@@ -1,5 +1,6 @@
 // Meshes on screen (under Xvfb): a placed static mesh shows where it was
-// placed and keeps showing there until its display list is rebuilt, objects
+// placed and keeps showing there until its display list is rebuilt, a large
+// one is drawn in parts of which only those in view are drawn, objects
 // drawn before their list exists say so, unloading takes the objects and
 // their lists along, and an animated mesh follows its animation.
 #include "support/GlWindowTest.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -95,6 +97,53 @@ TEST_F(MeshGL, APlacedStaticMeshShowsWhereItWasPlaced)
     EXPECT_TRUE(Near(At(2.9, 1.9), red));
     EXPECT_TRUE(Near(At(0.0, 0.0), black));
     EXPECT_TRUE(Near(At(-2.0, -1.0), black));
+}
+
+TEST_F(MeshGL, ALargeMeshIsDrawnInPartsOnlyThoseInViewShowingWhatTheWholeListShows)
+{
+    // 400 squares in a row from x = -40 to 40, of which the view shows the
+    // middle fifth.
+    std::ostringstream text;
+    int const squares = 400;
+    text << squares << "\n";
+    for (int i = 0; i < squares; ++i)
+    {
+        double const x = -40.0 + 0.2 * i;
+        text << "4\n"
+             << x << " -1 0\n"
+             << x + 0.2 << " -1 0\n"
+             << x << " 1 0\n"
+             << x + 0.2 << " 1 0\n"
+             << "0 0\n1 0\n0 1\n1 1\n";
+    }
+    std::istringstream stream(text.str());
+    int const mesh = m_graphics->LoadMesh(stream, true);
+    ASSERT_NE(mesh, Graphics::NullResourceID);
+    auto* const object = static_cast<Render::OpenGLMeshObject*>(
+        m_graphics->CreateMeshObject(mesh, Plain(red), false, false));
+    m_graphics->OptimizeCulling(object);
+    ASSERT_GT(object->m_Parts.size(), 2u);
+    EXPECT_TRUE(glIsList(object->m_DisplayList));
+    Frame();
+    std::size_t inView = 0;
+    for (Render::OpenGLMeshObject::Part const& part : object->m_Parts)
+        if (m_graphics->Frustum().CheckSphere(part.m_Centre[0], part.m_Centre[1], part.m_Centre[2],
+                                              part.m_Radius))
+            ++inView;
+    EXPECT_GT(inView, 0u);
+    EXPECT_LT(inView, object->m_Parts.size() / 2);
+
+    std::vector<unsigned char> parts(800 * 600 * 4);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, parts.data());
+    EXPECT_TRUE(Near(At(0.0, 0.0), red));
+    EXPECT_TRUE(Near(At(7.0, 0.5), red));
+    EXPECT_TRUE(Near(At(0.0, 2.0), black));
+    // The same object drawn through its one whole list.
+    object->FreeParts();
+    EXPECT_EQ(Frame(), "");
+    std::vector<unsigned char> whole(800 * 600 * 4);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, whole.data());
+    EXPECT_TRUE(parts == whole);
 }
 
 TEST_F(MeshGL, AnObjectWithoutAListSaysSoOnItsFirstFrameOnly)
