@@ -281,6 +281,15 @@ void Game::UpdateMusic()
     }
 }
 
+void Game::PrepareMatchMusic()
+{
+    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    if (!sound.Available())
+        return;
+    for (char const* tune : MusicRotation)
+        sound.PrepareMusic(tune);
+}
+
 void Game::PlaceListener()
 {
     GameLinks::Sound& sound = GameLinks::Sound::Installed();
