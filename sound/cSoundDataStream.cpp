@@ -79,11 +79,6 @@ void cSoundData::Prepare(std::string const&)
     // Decoded chunk by chunk as it plays: there is nothing to do ahead.
 }
 
-bool cSoundData::IsPrepared(unsigned int) const
-{
-    return false;
-}
-
 bool cSoundData::StreamToBuffer(unsigned int buffer, bool loop)
 {
     SoundLock lock;
