@@ -22,6 +22,7 @@
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
+#include "platform/StartUpTimes.h"
 #include "platform/Ticks.h"
 #include "profiles/ProfileManager.h"
 
@@ -261,6 +262,7 @@ void Game::GameUpdate()
     graphics->SetCamera(m_camera);
     PlaceListener();
     graphics->RenderAll();
+    Platform::SayFirstPictureTimes();
 
     m_networkMessages.clear();
     GameLinks::Network::Installed().UpdateNetwork();

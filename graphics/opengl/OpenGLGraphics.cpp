@@ -157,6 +157,8 @@ void OpenGLGraphics::RenderAll()
 
 void OpenGLGraphics::RenderScene()
 {
+    for (Texture::OpenGLTexture* texture : m_Textures)
+        texture->UploadIfStale();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawSkyBox();
     DrawTerrain();
