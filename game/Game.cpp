@@ -22,6 +22,7 @@
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
+#include "platform/PresentationRandom.h"
 #include "platform/StartUpTimes.h"
 #include "platform/Ticks.h"
 #include "profiles/ProfileManager.h"
@@ -65,10 +66,14 @@ Game::Game()
     m_stateTable[7] = &Game::GDCMainMenu;
     m_stateTable[8] = &Game::InGameDemoUpdate;
     m_menuCameraTime = EventNow();
+    // What the HUD, the particles and the menu show draws from a stream of
+    // its own: drawing, or not drawing, never moves the match's rand().
+    Platform::PresentationRandom::KeepApart(0);
 }
 
 Game::~Game()
 {
+    Platform::PresentationRandom::Share();
     if (m_frontEndView && &FrontEnd::GameLink::Installed() == m_frontEndView.get())
         FrontEnd::GameLink::Install(nullptr);
     if (m_profileView && Profiles::cProfileGame::Installed() == m_profileView.get())

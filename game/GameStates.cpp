@@ -9,6 +9,7 @@
 #include "gui/ZBMenu.h"
 #include "platform/GameClock.h"
 #include "platform/InputMgr.h"
+#include "platform/PresentationRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +46,8 @@ void Game::MainMenu()
         return;
     if (EventNow() > m_stateTime + 2000 && m_menuParticles)
     {
-        double const ax = (std::rand() % 6280) / 100.0;
-        double const az = (std::rand() % 6280) / 100.0;
+        double const ax = (Platform::PresentationRandom::Next() % 6280) / 100.0;
+        double const az = (Platform::PresentationRandom::Next() % 6280) / 100.0;
         m_menuParticles->m_Position =
             math::vector<double, 3>(3.0 * std::sin(ax), -5.0, 3.0 * std::sin(az));
         m_menuParticles->CreateFirework(2500, 1000, 0.25, 4.0, true, 0.25, false, 1000, 400, 400);

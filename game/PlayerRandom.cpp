@@ -1,5 +1,7 @@
 #include "game/PlayerRandom.h"
 
+#include "platform/PresentationRandom.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -28,6 +30,8 @@ void PlayerRandom::Seed(unsigned seed)
 {
     std::srand(seed);
     srand48(static_cast<long>(seed));
+    if (Platform::PresentationRandom::Apart())
+        Platform::PresentationRandom::KeepApart(seed);
 }
 
 unsigned PlayerRandom::SeedClock()

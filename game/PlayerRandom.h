@@ -9,7 +9,8 @@
 // std::rand (the players, the gags, the computer players) and lrand48 (the
 // shuffles of start order, stations, bundles and places), as the "-srand"
 // option does with the seed clock (time(nullptr) unless a test installs its
-// own).
+// own), and, while the game keeps them apart, the presentation's draws
+// (platform/PresentationRandom), which never touch std::rand then.
 #pragma once
 
 #include <functional>

@@ -37,3 +37,12 @@ with_display() {
         xvfb-run -a -s "-screen 0 1024x768x24" "$@"
     fi
 }
+
+# What is left in a folder: the count, then up to five of the names (each
+# after a space, relative to the folder), on one line.
+temp_leftovers() {
+    local folder=$1 count names
+    count=$(find "$folder" -mindepth 1 | wc -l)
+    names=$(find "$folder" -mindepth 1 -printf ' %P' | cut -d' ' -f1-6)
+    echo "$count$names"
+}

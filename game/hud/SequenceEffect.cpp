@@ -2,6 +2,7 @@
 
 #include "graphics/scene/Sprite.h"
 #include "gui/ZBImage.h"
+#include "platform/PresentationRandom.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -142,8 +143,8 @@ void SequenceEffect::SetEffectState(int state)
         break;
     case Wrong:
     {
-        int const r1 = std::rand();
-        int const r2 = std::rand();
+        int const r1 = Platform::PresentationRandom::Next();
+        int const r2 = Platform::PresentationRandom::Next();
         mSpeedX = (r1 % 20000) / 10000.0 - 1.0;
         mSpeedY = (r2 % 5000) / 10000.0 + 0.25;
         mStateDuration = 5000;

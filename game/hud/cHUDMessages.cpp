@@ -11,6 +11,7 @@
 #include "gui/ZBColor.h"
 #include "gui/ZBImage.h"
 #include "platform/GameClock.h"
+#include "platform/PresentationRandom.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -345,11 +346,13 @@ void cHUD::PieSplashes()
         for (int c : row == 0 ? firstRow : secondRow)
         {
             HUDEffect::HUDEffectKind const kind =
-                static_cast<HUDEffect::HUDEffectKind>(5 + std::rand() % 2);
+                static_cast<HUDEffect::HUDEffectKind>(5 + Platform::PresentationRandom::Next() % 2);
             HUDEffect* const effect = new HUDEffect(kind, PIE_FILLING, Now());
-            double const x = c * S / 5 + (std::rand() % 10) / 10.0 - S * 0.5;
-            double const y = row == 0 ? -((std::rand() % 10) * 0.125 + S / 5)
-                                      : (std::rand() % 10) * 0.125 + S / 5 - 1.0;
+            double const x =
+                c * S / 5 + (Platform::PresentationRandom::Next() % 10) / 10.0 - S * 0.5;
+            double const y =
+                row == 0 ? -((Platform::PresentationRandom::Next() % 10) * 0.125 + S / 5)
+                         : (Platform::PresentationRandom::Next() % 10) * 0.125 + S / 5 - 1.0;
             effect->mTargetX = static_cast<float>(x);
             effect->mTargetY = static_cast<float>(y);
             effect->SetupKindOfEffect();

@@ -5,7 +5,9 @@
 // out once per shape.
 //
 // Contract: angles in degrees; an angle of 0 costs no cosine and turns exactly nothing.
-// Apply takes a corner (x, y, 0) and gives the turned point.
+// Apply takes a corner (x, y, 0) and gives the turned point. The particle drawing brings the
+// cosines and sines of its angles along (Render::Particle::TurnOfDegrees), which costs no
+// call of the maths library.
 #pragma once
 
 #include <cmath>
@@ -21,6 +23,12 @@ public:
         Angle(degreesX, m_CosX, m_SinX);
         Angle(degreesY, m_CosY, m_SinY);
         Angle(degreesZ, m_CosZ, m_SinZ);
+    }
+    // From the cosine and sine of the angles about x, y and z, in that order.
+    explicit CornerTurn(double const (&turn)[3][2])
+        : m_CosX(turn[0][0]), m_SinX(turn[0][1]), m_CosY(turn[1][0]), m_SinY(turn[1][1]),
+          m_CosZ(turn[2][0]), m_SinZ(turn[2][1])
+    {
     }
 
     void Apply(double x, double y, double& outX, double& outY, double& outZ) const

@@ -197,9 +197,11 @@ void OpenGLGraphics::DrawOverlay()
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    m_LastOverlayTexture = nullptr;
     for (ScreenObjects const* wrapper : m_ScreenObjects)
         DrawScreenObject(*wrapper);
     m_SpriteBatch.Flush();
+    m_LastOverlayTexture = nullptr;
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -215,6 +217,11 @@ void OpenGLGraphics::DrawScreenObject(ScreenObjects const& wrapper)
         // DrawSprite places world sprites (depth tested, at its z).
         if (!sprite)
             return;
+        if (m_SkipClearSprites && sprite->m_Screen && ShowsNothing(*sprite))
+        {
+            ++m_ClearSpritesSkipped;
+            return;
+        }
         if (m_BatchOverlaySprites && sprite->m_Screen)
             m_SpriteBatch.Add(*sprite);
         else
@@ -230,6 +237,27 @@ void OpenGLGraphics::DrawScreenObject(ScreenObjects const& wrapper)
             m_SpriteBatch.Flush();
             Particle::DrawParticles(*generator, &m_Frustum);
         }
+}
+
+bool OpenGLGraphics::ShowsNothing(Texture::OpenGLSprite const& sprite)
+{
+    if (!sprite.m_Visible || !sprite.m_Blend)
+        return false;
+    // The sprites of one page of pictures follow each other.
+    if (!m_LastOverlayTexture || m_LastOverlayTexture->m_ResourceID != sprite.m_ResourceID)
+        m_LastOverlayTexture = FindTexture(sprite.m_ResourceID);
+    if (!m_LastOverlayTexture)
+        return false;
+    double s0 = sprite.m_TexCoords[0][0], s1 = s0;
+    double t0 = sprite.m_TexCoords[0][1], t1 = t0;
+    for (auto const& corner : sprite.m_TexCoords)
+    {
+        s0 = std::min(s0, corner[0]);
+        s1 = std::max(s1, corner[0]);
+        t0 = std::min(t0, corner[1]);
+        t1 = std::max(t1, corner[1]);
+    }
+    return m_LastOverlayTexture->ClearOver(s0, t0, s1, t1);
 }
 
 int OpenGLGraphics::RenderToTexture(int textureID)

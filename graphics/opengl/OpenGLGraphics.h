@@ -103,6 +103,15 @@ public:
     void UseSpriteBatching(bool on) { m_BatchOverlaySprites = on; }
     // The overlay's batch, for its draw count.
     SpriteBatch& OverlayBatch() { return m_SpriteBatch; }
+    // On (the default), an overlay sprite drawn blended whose texels were all transparent when
+    // its texture last received its pixels (Texture::OpenGLTexture::ClearOver) is left out of
+    // the frame: its alpha test would let none of its pixels through, so the frame is the same
+    // without the cost of filling it. The GUI's empty frame backgrounds are such sprites, as
+    // large as the panels they stand behind. Off, every sprite is drawn, for comparison.
+    void SkipClearSprites(bool on) { m_SkipClearSprites = on; }
+    // Overlay sprites left out so since the last reset (for tests and benchmarks).
+    int ClearSpritesSkipped() const { return m_ClearSpritesSkipped; }
+    void ResetClearSpritesSkipped() { m_ClearSpritesSkipped = 0; }
 
     // Mesh objects: the display list of an opaque or blended object (none
     // for sorted ones), all of them rebuilt, and the draws of the frame.
@@ -152,6 +161,8 @@ private:
     // its particle generator (never culled, after the batch's run is drawn);
     // other generators show nothing.
     void DrawScreenObject(ScreenObjects const& wrapper);
+    // Whether an overlay sprite would let no pixel through (see SkipClearSprites).
+    bool ShowsNothing(Texture::OpenGLSprite const& sprite);
     // The placement and geometry of a mesh object, recorded into its list
     // or drawn directly.
     void DrawMeshGeometry(OpenGLMeshObject* object);
@@ -174,6 +185,10 @@ private:
     void (*m_SwapBuffers)();
     SpriteBatch m_SpriteBatch;
     bool m_BatchOverlaySprites = true;
+    bool m_SkipClearSprites = true;
+    int m_ClearSpritesSkipped = 0;
+    // The texture of the overlay sprite drawn last, while the overlay is drawn.
+    Texture::OpenGLTexture* m_LastOverlayTexture = nullptr;
 };
 
 } // namespace Render

@@ -4,6 +4,7 @@
 #include "graphics/opengl/TexturedArrays.h"
 #include "graphics/particles/OpenGLParticleGenerator.h"
 #include "graphics/particles/ParticleEffect.h"
+#include "graphics/particles/ParticleTurn.h"
 
 #include <GL/glew.h>
 
@@ -35,7 +36,10 @@ void DrawQuads(ParticleEffect const& effect, ViewFrustum* frustum, bool screen)
     float const cornerT[4] = {1, 0, 0, 1};
     for (ParticleObject const* p = effect.m_Live; p; p = p->next)
     {
-        CornerTurn const turn(p->rotation[0], p->rotation[1], p->rotation[2]);
+        double pairs[3][2];
+        for (int axis = 0; axis < 3; ++axis)
+            TurnOfDegrees(p->rotation[axis], pairs[axis][0], pairs[axis][1]);
+        CornerTurn const turn(pairs);
         double const z0 = screen ? 0.0 : p->position[2];
         for (int k = 0; k < 4; ++k)
         {

@@ -6,7 +6,9 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Render
 {
@@ -85,6 +87,94 @@ void OpenGLTexture::Upload()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    NoteClearTexels();
+}
+
+void OpenGLTexture::NoteClearTexels()
+{
+    m_Shown.clear();
+    m_ShownWords = 0;
+    m_ShownWidth = 0;
+    m_ShownHeight = 0;
+    bool const compressed = m_Compress && GLEW_ARB_texture_compression;
+    if (!m_Image || !m_Alpha || m_Image->GetBpp() != 32 || (m_MipMap && m_MipMappingOn) ||
+        compressed)
+        return;
+    int const width = m_Image->m_Width;
+    int const height = m_Image->m_Height;
+    m_ShownWords = (width + 63) / 64;
+    m_ShownWidth = width;
+    m_ShownHeight = height;
+    m_Shown.resize(static_cast<std::size_t>(m_ShownWords) * height);
+    unsigned char const* alpha = m_Image->m_Data + 3;
+    std::uint64_t* word = m_Shown.data();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; x += 64, ++word)
+        {
+            int const count = std::min(64, width - x);
+            std::uint64_t bits = 0;
+            for (int b = 0; b < count; ++b, alpha += 4)
+                bits |= static_cast<std::uint64_t>(*alpha != 0) << b;
+            *word = bits;
+        }
+}
+
+namespace
+{
+// The texel columns (or rows) that linear filtering may take for coordinates from `low` to
+// `high` on a side of `size` texels, widened by one texel each way; may run past either end,
+// where the texture repeats.
+void Footprint(double low, double high, int size, long long& first, long long& last)
+{
+    first = static_cast<long long>(std::floor(low * size - 0.5)) - 1;
+    last = static_cast<long long>(std::floor(high * size - 0.5)) + 2;
+}
+} // namespace
+
+bool OpenGLTexture::ClearOver(double s0, double t0, double s1, double t1) const
+{
+    if (m_Shown.empty())
+        return false;
+    double const limit = 1e6;
+    for (double const c : {s0, t0, s1, t1})
+        if (!(std::fabs(c) < limit))
+            return false;
+    int const width = m_ShownWidth;
+    int const height = m_ShownHeight;
+    long long firstX = 0, lastX = 0, firstV = 0, lastV = 0;
+    Footprint(std::min(s0, s1), std::max(s0, s1), width, firstX, lastX);
+    Footprint(std::min(t0, t1), std::max(t0, t1), height, firstV, lastV);
+    if (lastX - firstX + 1 >= width)
+    {
+        firstX = 0;
+        lastX = width - 1;
+    }
+    if (lastV - firstV + 1 >= height)
+    {
+        firstV = 0;
+        lastV = height - 1;
+    }
+    auto const wrap = [](long long i, int size)
+    { return static_cast<int>(((i % size) + size) % size); };
+    for (long long v = firstV; v <= lastV; ++v)
+    {
+        // Texture row v (from the bottom) is image row height - 1 - v.
+        int const y = height - 1 - wrap(v, height);
+        std::uint64_t const* const row =
+            m_Shown.data() + static_cast<std::size_t>(y) * m_ShownWords;
+        for (long long i = firstX; i <= lastX;)
+        {
+            int const x = wrap(i, width);
+            // The texels from x to the end of its word, of the row or of the footprint.
+            long long const run = std::min<long long>({64 - (x & 63), width - x, lastX - i + 1});
+            std::uint64_t const mask =
+                (run == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << run) - 1)) << (x & 63);
+            if (row[x >> 6] & mask)
+                return false;
+            i += run;
+        }
+    }
+    return true;
 }
 
 Image* OpenGLTexture::GetImageFromTexture(bool asIs)
@@ -129,6 +219,7 @@ Image* OpenGLTexture::GetImageFromTexture(bool asIs)
                 to[3] = from[3];
         }
     }
+    NoteClearTexels();
     return m_Image;
 }
 

@@ -16,6 +16,9 @@
 
 #include "graphics/GraphicTexture.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Render
 {
 namespace Texture
@@ -57,6 +60,16 @@ public:
     // change. Turning it off drops the mip levels.
     void SetMipMappingState(bool on);
 
+    // True when every texel that linear filtering may take for a point of the rectangle
+    // [s0, s1] x [t0, t1] of texture coordinates, and one texel more all round, had alpha 0
+    // in what the texture last received (upload or RenderToTexture): drawn blended, with the
+    // alpha test, such a rectangle lets no pixel through. False whenever that cannot be told:
+    // no alpha, mip levels, compression, or an image not of 32 bits.
+    bool ClearOver(double s0, double t0, double s1, double t1) const;
+    // Takes note of which texels of the image have alpha above 0, once for each time the
+    // texture receives the image's pixels.
+    void NoteClearTexels();
+
     int m_ResourceID;
     // Uploaded as RGBA rather than RGB.
     bool m_Alpha;
@@ -70,6 +83,12 @@ private:
 
     bool m_Stale = false;
     int m_Uploads = 0;
+    // One bit per texel of the image whose alpha is above 0, rows as the image's (top
+    // first), m_ShownWords words a row; empty when ClearOver cannot tell.
+    std::vector<std::uint64_t> m_Shown;
+    int m_ShownWords = 0;
+    int m_ShownWidth = 0;
+    int m_ShownHeight = 0;
 };
 
 } // namespace Texture

@@ -1,6 +1,7 @@
 #include "graphics/particles/ParticleEffect.h"
 
 #include "graphics/scene/ViewFrustum.h"
+#include "platform/PresentationRandom.h"
 
 #include <algorithm>
 #include <climits>
@@ -171,7 +172,7 @@ math::vector<double, 3> ParticleEffect::MeanLivePosition() const
 
 int ParticleEffect::Random(int n)
 {
-    return std::rand() % n;
+    return Platform::PresentationRandom::Next() % n;
 }
 
 void ParticleEffect::RandomSpin(ParticleObject& particle)

@@ -91,8 +91,10 @@ protected:
     // The mean position of the live particles; the origin when none lives.
     math::vector<double, 3> MeanLivePosition() const;
 
-    // Shared pieces of the effects; every random value comes from rand(), in
-    // the order the effects draw them.
+    // Shared pieces of the effects; every random value comes from the
+    // presentation's draws (platform/PresentationRandom: rand() unless the
+    // game keeps them apart from the match's), in the order the effects
+    // draw them.
     static int Random(int n);
     // Rotation and angular velocity of a new particle.
     static void RandomSpin(ParticleObject& particle);

@@ -1,7 +1,8 @@
 // Whole solo matches of computer players on the suburb (null renderer, fixed
 // clock): the same seed replays the same match, the computer players win at
 // short and long frames alike without being relocated, and traps on the gag
-// stations do not stop them.
+// stations do not stop them; neither the HUD's drawing nor where the match
+// lands in the heap changes a match.
 #include "support/AIMatch.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,35 @@ TEST(MatchReplay, TheSameSeedGivesTheSameWinnerDeliveriesAndEndPositions)
     EXPECT_EQ(a.delivered, b.delivered);
     EXPECT_EQ(a.endX, b.endX);
     EXPECT_EQ(a.endY, b.endY);
+}
+
+TEST(MatchReplay, WhatTheHudDrawsDoesNotChangeTheMatch)
+{
+    // Seven computer players; the followed one is hit by cream pies.
+    ai_match::Options o = Match(7, 33);
+    o.computers = 7;
+    ai_match::Figures const plain = ai_match::PlayAIMatch(o);
+    o.hud = true;
+    ai_match::Figures const shown = ai_match::PlayAIMatch(o);
+    ASSERT_GT(shown.presentationDraws, 0) << "the HUD drew nothing: no test";
+    EXPECT_EQ(plain.winner, shown.winner);
+    EXPECT_EQ(plain.winMs, shown.winMs);
+    EXPECT_EQ(plain.delivered, shown.delivered);
+    EXPECT_EQ(plain.endX, shown.endX);
+    EXPECT_EQ(plain.endY, shown.endY);
+}
+
+TEST(MatchReplay, WhereTheMatchLandsInTheHeapDoesNotChangeIt)
+{
+    ai_match::Options o = Match(42, 33);
+    ai_match::Figures const plain = ai_match::PlayAIMatch(o);
+    o.heapNoise = true;
+    ai_match::Figures const moved = ai_match::PlayAIMatch(o);
+    EXPECT_EQ(plain.winner, moved.winner);
+    EXPECT_EQ(plain.winMs, moved.winMs);
+    EXPECT_EQ(plain.delivered, moved.delivered);
+    EXPECT_EQ(plain.endX, moved.endX);
+    EXPECT_EQ(plain.endY, moved.endY);
 }
 
 TEST(MatchReplay, TheSameSrandSeedGivesTheSameStartOrder)

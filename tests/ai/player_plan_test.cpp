@@ -237,3 +237,58 @@ TEST(PlayerPlan, ASearchOnceEveryNeighbourIsVisitedStartsAfresh)
     EXPECT_TRUE(c == 2u || c == 3u);
     EXPECT_EQ(p.m_Plan.m_VisitedWaypoints, std::vector<unsigned>({c}));
 }
+
+TEST(PlayerPlan, EachKindGainsItsBonusForANearAndACloseSpot)
+{
+    s_CREATEAIDATA data = GameToAI::DefaultCreationData();
+    data.gagStationRating = s_CREATEAIDATA::e_RATING(0);
+    data.doorRating = s_CREATEAIDATA::e_RATING(0);
+    data.dropOffRating = s_CREATEAIDATA::e_RATING(0);
+    struct Case
+    {
+        char const* name;
+        int kind;
+        int far, near, close;
+    };
+    // Two items needed (drop-box base 0), no gag held (gag base 5), door base 3.
+    for (Case const c : {Case{"needed item", 3, 6, 8, 9}, Case{"gag station", 6, 5, 7, 8},
+                         Case{"door", 7, 3, 5, 6}, Case{"drop box", 8, 0, 2, 4}})
+    {
+        int const expected[] = {c.far, c.near, c.close};
+        double const distances[] = {50.0, 30.0, 10.0};
+        for (int i = 0; i < 3; ++i)
+        {
+            Match m(data);
+            c_PLAYER& p = m.Player();
+            p.m_Memory.m_NeededItems = {{3, 2000}, {4, 2000}};
+            p.m_Memory.m_LastSeenSpots[c.kind].x = 60.0 + distances[i];
+            p.m_Memory.m_LastSeenSpots[c.kind].y = 60.0;
+            c_PLAYER::e_GAGTYPES gag;
+            p.EvaluateDesires(m.KB(), 60.0, 60.0, 0.0, &gag);
+            s_AIPDESIRES const& d = p.m_Personality.m_Desires;
+            int const level = c.kind == 7   ? d.doorLevel
+                              : c.kind == 8 ? d.dropBoxLevel
+                                            : d.levels[c.kind];
+            EXPECT_EQ(level, expected[i]) << c.name << " at " << distances[i];
+        }
+    }
+}
+
+TEST(PlayerPlan, TheDoorRatingGivesTheDoorsBaseLevel)
+{
+    struct Case
+    {
+        int rating;
+        int level;
+    };
+    for (Case const c :
+         {Case{0, 3}, Case{1, 6}, Case{2, 5}, Case{3, 4}, Case{4, 3}, Case{5, 2}, Case{6, 3}})
+    {
+        s_CREATEAIDATA data = GameToAI::DefaultCreationData();
+        data.doorRating = s_CREATEAIDATA::e_RATING(c.rating);
+        Match m(data);
+        c_PLAYER::e_GAGTYPES gag;
+        m.Player().EvaluateDesires(m.KB(), 60.0, 60.0, 0.0, &gag); // every door far
+        EXPECT_EQ(m.Player().m_Personality.m_Desires.doorLevel, c.level) << "rating " << c.rating;
+    }
+}

@@ -1,4 +1,5 @@
 #include "mesh_fixture_support.h"
+#include "support/TestTemp.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -86,8 +87,7 @@ std::string AnimatedSquare(std::string const& dir)
 
 std::string TempDir(std::string const& name)
 {
-    std::filesystem::path const dir =
-        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    std::filesystem::path const dir = TestTempPath(name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

@@ -32,8 +32,8 @@ std::string AnimatedSquare(std::string const& dir);
 // The text of a "walk" animation file of `frames` frames per track.
 std::string WalkAnimation(int frames);
 
-// A fresh empty directory under the system's temporary directory, unique to
-// this process (tests run in parallel processes).
+// A fresh empty directory in the test program's temporary folder
+// (support/TestTemp.h), removed with it when the program ends.
 std::string TempDir(std::string const& name);
 
 // Writes text to a file.

@@ -1,13 +1,17 @@
 // The three particle effects over records of a real pool: how the records
 // are split into live and pending groups with their birth and death times,
 // and how an update moves, kills and gives birth to particles.
+#include "graphics/opengl/CornerTurn.h"
 #include "graphics/particles/ParticleExplosionEffect.h"
 #include "graphics/particles/ParticleFireworkEffect.h"
 #include "graphics/particles/ParticleManager.h"
 #include "graphics/particles/ParticleSprayEffect.h"
+#include "graphics/particles/ParticleTurn.h"
+#include "platform/PresentationRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -282,4 +286,87 @@ TEST_F(ParticleEffects, EndingAnEffectHandsEveryRecordBack)
     EXPECT_EQ(m_pool.FreeParticles(e->RemoveDeadList()), 100);
 }
 
+// The corners the renderer places for a particle, turned by the table's cosines and sines,
+// land on the single-precision vertices that corners turned by the library's cosines of its
+// rotation give, frame after frame of a long spin: the pairs differ by a few units of the
+// last place of a double, so only a vertex that lies on the rounding edge of a float, about
+// one in ten million, may round to its neighbour.
+TEST_F(ParticleEffects, TheTableTurnsParticlesAsTheLibrarysCosinesDo)
+{
+    auto* const e = Start(new ParticleExplosionEffect(0, 1.0, false, 1.0), 600000, 2000, 10);
+    double const corners[4][2] = {{-0.5, 0.5}, {-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}};
+    int now = 1;
+    long checked = 0;
+    long differing = 0;
+    double furthest = 0;
+    for (int frame = 0; frame < 1200; ++frame)
+    {
+        now += frame == 600 ? 700 : 16 + frame % 2;
+        e->UpdateParticles(now, vec3());
+        for (ParticleObject const* p = e->m_Live; p; p = p->next)
+        {
+            double pairs[3][2];
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                Render::Particle::TurnOfDegrees(p->rotation[axis], pairs[axis][0], pairs[axis][1]);
+                double const radians = p->rotation[axis] * (3.14159265358979323846 / 180.0);
+                furthest = std::max(furthest, std::fabs(pairs[axis][0] - std::cos(radians)));
+                furthest = std::max(furthest, std::fabs(pairs[axis][1] - std::sin(radians)));
+            }
+            Render::CornerTurn const table(pairs);
+            Render::CornerTurn const library(p->rotation[0], p->rotation[1], p->rotation[2]);
+            for (auto const& corner : corners)
+            {
+                double a[3], b[3];
+                table.Apply(corner[0], corner[1], a[0], a[1], a[2]);
+                library.Apply(corner[0], corner[1], b[0], b[1], b[2]);
+                for (int k = 0; k < 3; ++k)
+                {
+                    float const got = static_cast<float>(p->position[k] + a[k]);
+                    float const want = static_cast<float>(p->position[k] + b[k]);
+                    if (got == want)
+                        continue;
+                    ++differing;
+                    EXPECT_TRUE(got == std::nextafter(want, got)) << got << " for " << want;
+                }
+                checked += 3;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 1200L * 2000 * 12);
+    EXPECT_LT(furthest, 1e-13);
+    EXPECT_LE(differing * 1000000, checked) << differing << " vertex coordinates differ";
+}
+
+// A whole number of degrees takes its pair from the table as the library gave it for that
+// angle within one turn.
+TEST(ParticleTurn, WholeDegreesAndZeroAreTheLibrarysOwnPairs)
+{
+    for (int d = -720; d <= 720; ++d)
+    {
+        double c = 0, s = 0;
+        Render::Particle::TurnOfDegrees(d, c, s);
+        double const radians = (d % 360 + 360) % 360 * (3.14159265358979323846 / 180.0);
+        EXPECT_EQ(c, std::cos(radians)) << d;
+        EXPECT_EQ(s, std::sin(radians)) << d;
+    }
+    double c = 0, s = 0;
+    Render::Particle::TurnOfDegrees(0.0, c, s);
+    EXPECT_EQ(c, 1.0);
+    EXPECT_EQ(s, 0.0);
+}
+
 } // namespace
+
+TEST_F(ParticleEffects, KeptApartTheirDrawsLeaveTheMatchsRandAlone)
+{
+    std::srand(5);
+    int const next = std::rand();
+    std::srand(5);
+    Platform::PresentationRandom::KeepApart(9);
+    Start(new ParticleExplosionEffect(1000, 5.0, false, 1.0), 2000, 200, 500);
+    long const draws = Platform::PresentationRandom::Draws();
+    Platform::PresentationRandom::Share();
+    EXPECT_GT(draws, 0);
+    EXPECT_EQ(std::rand(), next);
+}

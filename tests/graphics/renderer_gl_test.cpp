@@ -416,3 +416,56 @@ TEST_F(RendererGL, TextAndSpriteShowOnTheOverlay)
     EXPECT_TRUE(Near(WindowPixel(0.6, 0.85), red));
     EXPECT_TRUE(Near(WindowPixel(0.95, 0.95), black));
 }
+
+// A blended overlay sprite over texels that were all transparent at the texture's last
+// upload is left out, since its alpha test would let no pixel through; one whose filtering
+// reaches a single shown texel (beside its rectangle, or across the texture's repeat) is
+// drawn, as are unblended ones and ones whose texels were filled since.
+TEST_F(RendererGL, SpritesOverClearTexelsAreLeftOutOfTheOverlay)
+{
+    // Columns 0 to 31 transparent, 32 to 63 opaque red; column 63 is the repeat's neighbour
+    // of column 0.
+    Image* const image = m_graphics->CreateImage(64, 64, 32);
+    Fill(*image, 32, 0, 32, 64, {255, 0, 0, 255});
+    int const texture = m_graphics->CreateTexture(image, false, true, false);
+    auto const sprite = [&](double s0, double s1, bool blend)
+    {
+        SpriteObject* const s = Overlay(texture, 0.1, 0.1, 4.0);
+        s->m_Blend = blend;
+        s->m_TexCoords[SpriteObject::Top_Left] = math::vector<double, 2>(s0, 1.0);
+        s->m_TexCoords[SpriteObject::Bottom_Left] = math::vector<double, 2>(s0, 0.0);
+        s->m_TexCoords[SpriteObject::Bottom_Right] = math::vector<double, 2>(s1, 0.0);
+        s->m_TexCoords[SpriteObject::Top_Right] = math::vector<double, 2>(s1, 1.0);
+        return s;
+    };
+    auto const skippedAlone = [&](SpriteObject* shown)
+    {
+        for (Render::ScreenObjects* wrapper : m_graphics->ScreenObjectList())
+            wrapper->m_Object->m_Visible = wrapper->m_Object == shown;
+        m_graphics->ResetClearSpritesSkipped();
+        m_graphics->RenderScene();
+        return m_graphics->ClearSpritesSkipped();
+    };
+    SpriteObject* const clear = sprite(4 / 64.0, 28 / 64.0, true);
+    SpriteObject* const touching = sprite(4 / 64.0, 32 / 64.0, true);
+    SpriteObject* const wrapping = sprite(0.0, 28 / 64.0, true);
+    SpriteObject* const opaque = sprite(4 / 64.0, 28 / 64.0, false);
+    m_graphics->UpdateScreenSprites();
+    EXPECT_EQ(skippedAlone(clear), 1);
+    EXPECT_TRUE(Near(WindowPixel(0.2, 0.2), black));
+    EXPECT_EQ(skippedAlone(touching), 0);
+    EXPECT_EQ(skippedAlone(wrapping), 0);
+    EXPECT_EQ(skippedAlone(opaque), 0);
+
+    m_graphics->SkipClearSprites(false);
+    EXPECT_EQ(skippedAlone(clear), 0);
+    EXPECT_TRUE(Near(WindowPixel(0.2, 0.2), black));
+    m_graphics->SkipClearSprites(true);
+
+    // Filled but not uploaded, the texture still holds clear texels; uploaded, it shows.
+    Fill(*image, 0, 0, 32, 64, {0, 0, 255, 255});
+    EXPECT_EQ(skippedAlone(clear), 1);
+    m_graphics->ReloadTexture(texture);
+    EXPECT_EQ(skippedAlone(clear), 0);
+    EXPECT_TRUE(Near(WindowPixel(0.2, 0.2), blue));
+}

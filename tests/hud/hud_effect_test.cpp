@@ -6,8 +6,9 @@
 #include "graphics/scene/Sprite.h"
 #include "gui/ZBImage.h"
 
-#include <ostream>
+#include <cmath>
 #include <memory>
+#include <ostream>
 
 using hud_test::HudTest;
 
@@ -184,3 +185,54 @@ TEST_F(HudTest, AnEffectWhosePictureIsMissingStillRunsToItsEnd)
         effect.UpdateEvent(t);
     EXPECT_TRUE(effect.IsEventOver());
 }
+
+// Each swinging phase: z rotation B x cos(A x t) degrees over its duration.
+struct SwingCase
+{
+    int kind;
+    int switches; // phase switches before the swing (0: it swings from the start)
+    double a, b;
+    int ms;
+};
+
+void PrintTo(SwingCase const& c, std::ostream* os)
+{
+    *os << "kind " << c.kind;
+}
+
+class HudEffectSwing : public HudTest, public ::testing::WithParamInterface<SwingCase>
+{
+};
+
+TEST_P(HudEffectSwing, SwingsByItsOwnAmplitudeAndPaceForItsDuration)
+{
+    SwingCase const c = GetParam();
+    std::unique_ptr<HUDEffect> effect =
+        c.kind == HUDEffect::TextMessage
+            ? std::make_unique<HUDEffect>("Change Places!", 150, 2.0, 0)
+            : std::make_unique<HUDEffect>(static_cast<HUDEffect::HUDEffectKind>(c.kind),
+                                          c.kind == HUDEffect::PieSplashSinking ||
+                                                  c.kind == HUDEffect::PieSplashSliding
+                                              ? "resources/gui/piefilling.png"
+                                              : Picture,
+                                          0);
+    for (int i = 0; i < c.switches; ++i)
+        effect->SwitchType();
+    effect->mPhaseStart = effect->mLastUpdateTime = 0;
+    int const phase = effect->mPhase;
+    for (double t : {0.25, 0.6, 1.0})
+    {
+        effect->UpdateEvent(static_cast<int>(c.ms * t));
+        EXPECT_NEAR(SpriteOf(*effect).m_Rotation[2], c.b * std::cos(c.a * t), 1e-3) << t;
+    }
+    EXPECT_EQ(effect->mPhase, phase);
+    effect->UpdateEvent(c.ms + 1);
+    EXPECT_EQ(effect->mPhase, phase + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySwing, HudEffectSwing,
+    ::testing::Values(SwingCase{1, 1, 10, 10, 1000}, SwingCase{2, 1, 10, 10, 1500},
+                      SwingCase{5, 1, 30, 5, 10000}, SwingCase{6, 1, 30, -5, 12000},
+                      SwingCase{7, 1, 10, 10, 1000}, SwingCase{8, 0, 10, 10, 2000},
+                      SwingCase{14, 1, 10, 10, 1000}));

@@ -4,9 +4,12 @@
 #include "game/EffectTimerEvent.h"
 #include "game/hud/HUDEffect.h"
 #include "game/hud/LeaderBoardEffect.h"
+#include "graphics/scene/Sprite.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
+#include "gui/ZBProgressBar.h"
 #include "gui/ZBText.h"
+#include "platform/PresentationRandom.h"
 
 #include <ostream>
 #include <cstdlib>
@@ -328,4 +331,106 @@ TEST_F(Events, AnItemLandingNeverShowsMoreSlotsThanTheInventoryHolds)
     hud.HandleEffects(10);
     EXPECT_EQ(hud.mItemsShown, 0);
     EXPECT_TRUE(hud.mEffects.empty());
+}
+
+TEST_F(Events, APiesColumnsComeInTheirOrderWhateverTheDraws)
+{
+    double const S = Render::Texture::SpriteObject::Screen_Size;
+    int const columns[] = {2, 4, 0, 1, 3, 4, 3, 1, 0, 2};
+    for (unsigned seed : {1u, 2u, 99u})
+    {
+        std::srand(seed);
+        Event(GagHit, 5, CreamPie, {3});
+        Hud().HandleGameMessages();
+        m_game.messages.clear();
+        ASSERT_EQ(Hud().mEffects.size(), 10u);
+        int i = 0;
+        for (HUDEffect const* pie : Hud().mEffects)
+        {
+            // A column is S/5 wide and a splash lies 0 to 0.9 into its own
+            // (0.05 keeps a splash at its column's left edge off the line).
+            int const column = static_cast<int>((pie->mTargetX + S * 0.5 + 0.05) / (S / 5));
+            EXPECT_EQ(column, columns[i]) << "splash " << i << ", seed " << seed;
+            ++i;
+        }
+        for (HUDEffect* pie : Hud().mEffects)
+            delete pie;
+        Hud().mEffects.clear();
+    }
+}
+
+TEST_F(Events, TimerIconsSitHalfwayBetweenTheGagLabelAndTheBoostBarEachInItsSeventh)
+{
+    m_game.eclipsed = 3;
+    followed->mControlsMessed = true;
+    followed->mEffectFlags = 1 | 2 | 4 | 8;
+    Hud().InitalizeAllEffectTimers();
+    double const S = Render::Texture::SpriteObject::Screen_Size;
+    GUI::ZBLabel const* const gag = Label("ingame - cur gag lbl");
+    GUI::ZBProgressBar const* const bar = Bar();
+    ASSERT_NE(gag, nullptr);
+    ASSERT_NE(bar, nullptr);
+    // Window fractions, y downwards: the row's centre line.
+    double const gagBottom = gag->absolutePosition().y + gag->height();
+    double const barTop = bar->absolutePosition().y;
+    ASSERT_LT(gagBottom, barTop);
+    double const rowY = (gagBottom + barTop) / 2.0;
+    for (int ev : {0, 1, 2, 3, 5, 6})
+    {
+        HUDEffect const* const icon = Hud().mEffectTimers[ev];
+        ASSERT_NE(icon, nullptr) << ev;
+        double const x = bar->absolutePosition().x + bar->width() * (ev + 0.5) / 7.0;
+        EXPECT_NEAR(icon->mTargetX, x * S - S / 2, 1e-4) << ev;
+        EXPECT_NEAR(icon->mTargetY, S / 2 - rowY * S, 1e-4) << ev;
+    }
+}
+
+TEST_F(Events, JunkAndASnakeCanLandingRefreshTheWholeHud)
+{
+    struct Case
+    {
+        int kind;
+        char const* picture;
+        bool refreshes;
+    };
+    for (Case const c : {Case{HUDEffect::JunkToSlot, "resources/gui/garbagebag.png", true},
+                         Case{HUDEffect::SnakeCanHit, "resources/gui/gag-snakecan.png", true},
+                         Case{HUDEffect::WhipperHit, "resources/gui/gag-whipsnap.png", false},
+                         Case{HUDEffect::TreatPicture, "resources/gui/lollipop.png", false}})
+    {
+        followed->mCurGag = NoGag;
+        Hud().UpdateCurrentGag();
+        // The gag changed without an event: only a complete refresh shows it.
+        followed->mCurGag = BagOCoal;
+        Hud().mEffects.push_back(Landed(c.kind, c.picture));
+        m_graphics->m_Calls.clear();
+        Hud().HandleEffects(10);
+        EXPECT_TRUE(Hud().mEffects.empty()) << c.kind;
+        EXPECT_EQ(PictureOf("ingame - cur gag lbl"),
+                  c.refreshes ? "resources/gui/gag-bagocoal.png" : "resources/gui/gag-none.png")
+            << c.kind;
+        int sorts = 0;
+        for (std::string const& call : m_graphics->m_Calls)
+            sorts += call == "UpdateScreenSprites";
+        EXPECT_EQ(sorts > 0, c.refreshes) << c.kind;
+    }
+}
+
+TEST_F(Events, KeptApartAPieAndATumblingKeyLeaveTheMatchsRandAlone)
+{
+    std::srand(5);
+    int const next = std::rand();
+    std::srand(5);
+    Platform::PresentationRandom::KeepApart(9);
+    Event(GagHit, 5, CreamPie, {3});
+    followed->mSearchSequence = {0, 1, 2};
+    followed->mSequencePosition = 0;
+    Frame();
+    Event(SearchResult, 3, 1); // a wrong key
+    Frame();
+    long const draws = Platform::PresentationRandom::Draws();
+    Platform::PresentationRandom::Share();
+    EXPECT_EQ(Hud().mEffects.size(), 10u);
+    EXPECT_GT(draws, 30);
+    EXPECT_EQ(std::rand(), next);
 }

@@ -1,6 +1,7 @@
 #include "SoundTestSupport.h"
 
 #include "sound/SilentSound.h"
+#include "support/TestTemp.h"
 
 #include <AL/al.h>
 #include <gmock/gmock.h>
@@ -145,8 +146,7 @@ std::string MakeTempDirectory(std::string const& name)
     // A child of RunInChild runs the test from its start again: it must find
     // the directory of its parent, not make one of its own.
     bool const child = !GTEST_FLAG_GET(internal_run_death_test).empty();
-    std::string const path = ::testing::TempDir() + "porchlark-" +
-                             std::to_string(child ? getppid() : getpid()) + "-" + name;
+    std::string const path = TestTempPath(name);
     if (child)
         return path;
     std::string const command = "rm -rf '" + path + "'";

@@ -10,17 +10,25 @@
 #include "game/Hotspot.h"
 #include "game/PlayerRandom.h"
 #include "game/Station.h"
+#include "game/hud/HUDGame.h"
+#include "game/hud/cHUD.h"
+#include "game/links/HudGameView.h"
+#include "game/links/HudLink.h"
 #include "graphics/null/NullGraphics.h"
 #include "platform/GameClock.h"
 #include "platform/InputMgr.h"
+#include "platform/PresentationRandom.h"
 #include "platform/Ticks.h"
+#include "gui/ZBMenu.h"
 #include "profiles/ProfileManager.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace ai_match
 {
@@ -49,6 +57,25 @@ void TrapEveryGagStation(Game& game)
     }
 }
 
+// Blocks of many sizes filled with garbage; every other one is freed at
+// once, the rest when the holder goes.
+struct HeapNoise
+{
+    std::vector<std::unique_ptr<char[]>> held;
+
+    void Make()
+    {
+        for (std::size_t i = 0; i < 4000; ++i)
+        {
+            std::size_t const size = 8 + (i * 37) % 700;
+            std::unique_ptr<char[]> block(new char[size]);
+            std::memset(block.get(), 0xA5, size);
+            if (i % 2)
+                held.push_back(std::move(block));
+        }
+    }
+};
+
 } // namespace
 
 Figures PlayAIMatch(Options const& options)
@@ -67,10 +94,24 @@ Figures PlayAIMatch(Options const& options)
     cTimer::GetTimer();
     sized_window::SizedWindow window(800, 600);
     Render::NullGraphics::Create();
+    HeapNoise noise;
+    if (options.heapNoise)
+        noise.Make();
     {
         std::unique_ptr<Game> game(new Game());
-        // The game's null links: no HUD, no sound, no front end.
+        // The game's null links: no sound, no front end, and no HUD unless
+        // asked for.
+        std::unique_ptr<Links::HudGameView> hudView;
+        std::unique_ptr<Links::HudLink> hudLink;
         GameLinks::Hud::Install(nullptr);
+        if (options.hud)
+        {
+            GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
+            hudView = std::make_unique<Links::HudGameView>(*game);
+            hudLink = std::make_unique<Links::HudLink>();
+            cHUDGame::Install(hudView.get());
+            GameLinks::Hud::Install(hudLink.get());
+        }
         GameLinks::Sound::Install(nullptr);
         GameLinks::FrontEnd::Install(nullptr);
         cProfileManager::GetProfileManager();
@@ -102,6 +143,9 @@ Figures PlayAIMatch(Options const& options)
         game->Countdown();
         if (options.trapGagStations)
             TrapEveryGagStation(*game);
+        if (options.hud && game->m_players.count(1))
+            GameLinks::Hud::Installed().SetPlayer(game->m_players[1], 1, true);
+        long const drawsBefore = Platform::PresentationRandom::Draws();
 
         f.delivered.assign(players, 0);
         f.collected.assign(players, 0);
@@ -153,6 +197,13 @@ Figures PlayAIMatch(Options const& options)
             f.delivered[id] = p->CountListItems(false);
             f.endX[id] = p->m_Circle.center[0];
             f.endY[id] = p->m_Circle.center[1];
+        }
+        f.presentationDraws = Platform::PresentationRandom::Draws() - drawsBefore;
+        if (options.hud)
+        {
+            cHUD::DeleteHUD();
+            GameLinks::Hud::Install(nullptr);
+            cHUDGame::Install(nullptr);
         }
         match_teardown::FreeMatch(*game);
         game.reset();

@@ -9,7 +9,11 @@
 // made, the profile file in a temporary HOME included. Player 0 is a local
 // player nobody steers (it stands at its start); players 1 .. computers are
 // computer players. With `trapGagStations` a whoopie-cushion trap lies on
-// every gag station from the first frame. The clock is the real one again
+// every gag station from the first frame. With `hud` the game's own HUD
+// (on the in-game page, over the null renderer) follows computer player 1,
+// as the attract mode's demo match follows its computer players; with `heapNoise` freed blocks of
+// garbage and blocks held for the match's length lie in the heap before the match starts, so that
+// nothing the match makes lands where it would otherwise. The clock is the real one again
 // afterwards. Main thread only; one match at a time.
 #pragma once
 
@@ -28,6 +32,8 @@ struct Options
     bool trapGagStations = false;
     // Seed through the "-srand" option with a seed clock answering `seed`.
     bool throughSrandOption = false;
+    bool hud = false;
+    bool heapNoise = false;
 };
 
 struct Figures
@@ -44,6 +50,9 @@ struct Figures
     std::vector<double> endY;
     std::vector<int> relocations;
     std::vector<int> startOrder;
+    // Draws made for what is only shown (pie splashes, tumbling keys,
+    // particles) during the match.
+    long presentationDraws = 0;
 };
 
 Figures PlayAIMatch(Options const& options);

@@ -17,9 +17,13 @@
 // - With a fixed clock (the default) every frame moves the game's clock on
 //   by frameMs, so fifteen seconds of menu idle cost 940 frames, not fifteen
 //   seconds of waiting; with the real clock the game runs as it would.
-// - Every loop is bounded: in frames by the caller and in wall time by
-//   Options::wallSeconds over the driver's whole life. Once the game has
-//   ended (GameOverException) or the wall time is up, frames do nothing.
+// - Every loop is bounded: in frames (with the fixed clock, game time) by
+//   the caller and in wall time by Options::wallSeconds over the driver's
+//   whole life. A test's end is the frames' to bound: a slow machine then
+//   takes longer to play the same game, and the wall time is only the
+//   guard against a hang, set well beyond what two busy cores take. Once
+//   the game has ended (GameOverException) or the wall time is up, frames
+//   do nothing.
 // - It needs no test framework: benchmarks and tools may drive the game too.
 // - The destructor asks the game to quit and runs its clean-up when the
 //   game is still running.
@@ -55,8 +59,9 @@ struct Options
     bool fixedClock = true;
     unsigned int frameMs = 16;
     unsigned int startTicks = 1000;
-    // The most wall time the driver's frames may take, all together.
-    double wallSeconds = 120.0;
+    // The most wall time the driver's frames may take, all together: the
+    // guard against a hang.
+    double wallSeconds = 300.0;
     // Installs the game's links (sound, network, HUD, front end, match
     // rules) before the start-up, as the program's entry does; unset: the
     // game runs without them, each missing link skipping its steps.

@@ -18,7 +18,8 @@ namespace
 {
 using game_driver::GameDriver;
 
-int const ChildSeconds = 90;
+// A guard against a hang, beyond the driver's own wall-time guard.
+int const ChildSeconds = 320;
 int const DemoState = 8;
 int const IdleMenuState = 7;
 

@@ -5,6 +5,7 @@
 // does the menu's quit button.
 #include "support/TestTemp.h"
 #include "program_support.h"
+#include "program_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,6 +22,10 @@
 
 namespace
 {
+// The longest the menu may take to show, in wall time: a guard against a
+// hang only.
+int const MenuGuardSeconds = 60;
+
 std::string Home()
 {
     std::string const home = TestTempPath("front-door-home");
@@ -95,6 +100,27 @@ double ChangedShare(std::vector<unsigned long> const& a, std::vector<unsigned lo
     for (std::size_t i = 0; i < a.size(); ++i)
         changed += a[i] != b[i];
     return double(changed) / a.size();
+}
+
+// The splash as the screen shows it once the program's window is up and
+// drawn: the screen differs from `before` (taken before the start) and
+// holds still for a fifth of a second. The program runs on the real clock
+// and says nothing of its own, so its start, slow on a busy machine, is
+// awaited on the screen, at most for the window's guard.
+std::vector<unsigned long> AwaitSplash(pid_t pid, std::vector<unsigned long> const& before)
+{
+    std::vector<unsigned long> last;
+    if (!AwaitWindow(pid))
+        return last;
+    for (int i = 0; i < WindowGuardSeconds * 5 && WaitFor(pid, 0) == -1; ++i)
+    {
+        std::vector<unsigned long> const shot = Screen();
+        if (!shot.empty() && shot == last && ChangedShare(before, shot) > 0.1)
+            return shot;
+        last = shot;
+        usleep(200000);
+    }
+    return last;
 }
 
 // Every window of the screen, the root first.
@@ -182,26 +208,38 @@ void Click(int x, int y)
 TEST(FrontDoor, TheSplashGivesWayToTheMenuWithTheLevelBehindIt)
 {
     std::string const home = Home();
+    std::vector<unsigned long> const before = Screen();
     pid_t const pid = Start(home);
     ASSERT_GT(pid, 0);
-    sleep(2);
-    std::vector<unsigned long> const splash = Screen();
+    std::vector<unsigned long> const splash = AwaitSplash(pid, before);
+    // Past the splash's four seconds the menu is awaited on the screen
+    // (the level's loading takes longer on a busy machine), at most for
+    // the guard's minute.
     sleep(5);
-    std::vector<unsigned long> const menu = Screen();
+    std::vector<unsigned long> menu;
+    std::set<unsigned long> colours;
+    for (int i = 0; i < MenuGuardSeconds * 4; ++i)
+    {
+        if (i > 0)
+            usleep(250000);
+        menu = Screen();
+        colours = std::set<unsigned long>(menu.begin(), menu.end());
+        if (!splash.empty() && ChangedShare(splash, menu) > 0.1 && colours.size() > 50u)
+            break;
+    }
     EXPECT_EQ(Stop(pid), 0);
     ASSERT_FALSE(splash.empty());
     EXPECT_GT(ChangedShare(splash, menu), 0.1) << "the menu looks like the splash";
-    std::set<unsigned long> const colours(menu.begin(), menu.end());
     EXPECT_GT(colours.size(), 50u) << "the menu has no level behind it";
 }
 
 TEST(FrontDoor, AKeyEndsTheSplash)
 {
     std::string const home = Home();
+    std::vector<unsigned long> const before = Screen();
     pid_t const pid = Start(home);
     ASSERT_GT(pid, 0);
-    sleep(2);
-    std::vector<unsigned long> const splash = Screen();
+    std::vector<unsigned long> const splash = AwaitSplash(pid, before);
     PressKey();
     // Within a second and a half: well before the splash would end by
     // itself, four seconds after the start.
@@ -220,9 +258,10 @@ TEST(FrontDoor, SigtermDuringTheSplashEndsCleanlyWithTheProfilesWritten)
     std::string const home = Home();
     std::string const file = home + "/.savegames.plk";
     std::remove(file.c_str());
+    std::vector<unsigned long> const before = Screen();
     pid_t const pid = Start(home);
     ASSERT_GT(pid, 0);
-    sleep(2);
+    EXPECT_FALSE(AwaitSplash(pid, before).empty()) << "no splash";
     EXPECT_EQ(Stop(pid), 0);
     struct stat st;
     EXPECT_EQ(0, stat(file.c_str(), &st)) << file;
@@ -236,9 +275,10 @@ TEST(FrontDoor, TheQuitButtonEndsTheProgramWithTheProfilesWritten)
     std::string const home = Home();
     std::string const file = home + "/.savegames.plk";
     std::remove(file.c_str());
+    std::vector<unsigned long> const before = Screen();
     pid_t const pid = Start(home);
     ASSERT_GT(pid, 0);
-    sleep(2);
+    EXPECT_FALSE(AwaitSplash(pid, before).empty()) << "no splash";
     PressKey();
     sleep(2);
     int status = -1;

@@ -58,9 +58,12 @@ using nettest::Bytes;
 using nettest::ScriptedPeer;
 
 int const MatchState = 3;
-// The most frames a copy runs, and the most wall time it may take.
+// The most frames a copy runs, and the most wall time it may take: a guard
+// against a hang, well beyond what the test takes on two busy cores.
 int const MaxFrames = 20000;
-double const CopySeconds = 150.0;
+double const CopySeconds = 400.0;
+// The most wall time one stretch of play may take (see PlayOn).
+int const PlayOnGuardSeconds = 120;
 
 // ---- one copy of the game, in its own process ----
 
@@ -696,15 +699,15 @@ void Flood(ScriptedPeer& peer)
     }
 }
 
-// Plays on until both copies' clocks have moved on by `gameMs` (at most
-// thirty seconds of wall time, however slow the machine), with the
-// scripted peers reading what the host sends them.
+// Plays on until both copies' clocks have moved on by `gameMs`, with the
+// scripted peers reading what the host sends them. A slow machine takes
+// longer to get there; the wall's PlayOnGuardSeconds only stop a hang.
 void PlayOn(GameCopy& host, GameCopy& honest, int gameMs, std::vector<ScriptedPeer*> const& peers)
 {
     int const hostFrom = FiguresOf(host).Int("time");
     int const honestFrom = FiguresOf(honest).Int("time");
-    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (int i = 0; i < 1000 && std::chrono::steady_clock::now() < end; ++i)
+    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(PlayOnGuardSeconds);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i)
     {
         for (ScriptedPeer* peer : peers)
             Drain(*peer);

@@ -35,7 +35,8 @@ namespace
 
 using network_match::PlayerCopy;
 
-int const MatchSeconds = 150;
+// The longest the match may take, in the host's game time.
+int const MatchGameSeconds = 300;
 // Names of this test's namespaces: the prefix and the test process's pid.
 char const* const Prefix = "plk-lossy-";
 
@@ -291,7 +292,7 @@ TEST(LossyNetwork, AMatchPlaysToTheEndWithFivePercentLossAnd50msDelay)
     ASSERT_TRUE(network_match::StartMatch(host, {&ann, &bob}));
 
     std::vector<PlayerCopy*> const all{&host, &ann, &bob};
-    std::vector<std::string> const reports = network_match::AwaitTheEnd(all, MatchSeconds);
+    std::vector<std::string> const reports = network_match::AwaitTheEnd(all, MatchGameSeconds);
     network_match::ExpectAgreement(all, reports);
     for (std::size_t c = 0; c < all.size(); ++c)
         std::printf("%s: %s\n", all[c]->Name().c_str(), reports[c].c_str());

@@ -1,7 +1,8 @@
 // A networked match of the shipped game for the whole-game tests: each
 // player is a copy of the real game (its window on an Xvfb display of its
 // own, the program's own links, a HOME of its own, a game clock that runs
-// with the wall clock at twice its pace) in a forked process, which the
+// with the wall clock at twice its pace, but never more than a frame's
+// worth of game time in one frame) in a forked process, which the
 // test commands one line at a time over a pipe while the copy runs its
 // frames without pause. The test clicks and types on each copy's front-end
 // pages as a person would; the copies find each other only through the
@@ -32,8 +33,11 @@
 namespace network_match
 {
 
-// The longest a copy runs; tests stay well inside it.
-int const ChildSeconds = 170;
+// Guards against a hang, in wall time: a test's waits for an end are
+// bound by game time, and a busy machine lengthens them. The longest a
+// copy runs (tests stay well inside it), and the longest AwaitTheEnd waits.
+int const ChildSeconds = 600;
+int const HangGuardSeconds = 480;
 
 // Runs one copy's game; never returns.
 [[noreturn]] void RunPlayer(int commands, int replies, std::string const& name,
@@ -80,9 +84,10 @@ bool JoinLobby(PlayerCopy& client, PlayerCopy& host, std::string const& address,
 // Every client clicks ready, the host go; true once every copy plays.
 bool StartMatch(PlayerCopy& host, std::vector<PlayerCopy*> const& clients);
 
-// Waits (at most `seconds`) until every copy has seen the round won and,
-// then, its statistics page; the copies' reports.
-std::vector<std::string> AwaitTheEnd(std::vector<PlayerCopy*> const& copies, int seconds);
+// Waits until every copy has seen the round won and, then, its statistics
+// page, while the first copy's game clock moves on by at most
+// `gameSeconds` (and the wall's HangGuardSeconds); the copies' reports.
+std::vector<std::string> AwaitTheEnd(std::vector<PlayerCopy*> const& copies, int gameSeconds);
 
 // Every copy names the same winner and the same delivered count for every
 // player, the winner's reaching the list's length on the statistics page.

@@ -21,8 +21,9 @@ using network_match::Await;
 using network_match::Field;
 using network_match::PlayerCopy;
 
-// The longest a whole match may take here, joining included.
-int const MatchSeconds = 150;
+// The longest a match may take here, in the host's game time (its clock
+// runs at twice the wall clock's pace on an idle machine).
+int const MatchGameSeconds = 300;
 
 class NetworkMatch : public ::testing::Test
 {
@@ -94,7 +95,7 @@ TEST_F(NetworkMatch, AHostAndTwoClientsJoinChatPlayToTheEndAndAgreeOnTheResult)
     std::vector<PlayerCopy*> const all{&host, &ann, &bob};
     for (PlayerCopy* copy : all)
         EXPECT_EQ("8", Field(copy->Ask("report"), "players")) << copy->Name();
-    std::vector<std::string> const reports = network_match::AwaitTheEnd(all, MatchSeconds);
+    std::vector<std::string> const reports = network_match::AwaitTheEnd(all, MatchGameSeconds);
     std::chrono::duration<double> const took = std::chrono::steady_clock::now() - begin;
     std::printf("the match took %.1f s from the host's go to every statistics page\n",
                 took.count());

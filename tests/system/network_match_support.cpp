@@ -2,6 +2,7 @@
 #include "program_support.h"
 #include "support/GameDriver.h"
 #include "support/GuiDriver.h"
+#include "support/TestTemp.h"
 
 #include "game/BasicPlayer.h"
 #include "game/Game.h"
@@ -22,9 +23,11 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -50,14 +53,25 @@ int const FirstFramePeriodMs = 30;
 // the copies' clocks stay in step as the machines' of a real match do.
 int const ClockSpeed = 2;
 
-// One frame at the game time the wall clock has reached since `begin`.
-bool Step(GameDriver& driver, Clock::time_point begin)
+// The most game time one frame moves the clock on: the frame the solo
+// win is played at, or the copy's own frame period at the clock's pace if
+// that is longer. On a busy machine a frame takes longer than its period;
+// the clock then falls behind the wall clock rather than take longer
+// steps, so the match lasts longer in wall time but plays as it would on
+// an idle machine.
+int const LongestStepMs = 50;
+
+// One frame at the game time the wall clock has reached since `begin`, at
+// most `longestMs` on from the last.
+bool Step(GameDriver& driver, Clock::time_point begin, int periodMs)
 {
     auto const wall =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
     unsigned int const target = 1000 + static_cast<unsigned int>(wall) * ClockSpeed;
+    unsigned int const longest =
+        static_cast<unsigned int>(std::max(LongestStepMs, periodMs * ClockSpeed));
     if (target > driver.Ticks())
-        driver.AdvanceClock(target - driver.Ticks());
+        driver.AdvanceClock(std::min(target - driver.Ticks(), longest));
     return driver.Frame();
 }
 int const MatchState = 3;
@@ -152,7 +166,7 @@ std::string ChatLog()
 void RunFor(GameDriver& driver, Record& record, int ms)
 {
     Clock::time_point const end = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < end && Step(driver, record.begin))
+    while (Clock::now() < end && Step(driver, record.begin, record.periodMs))
     {
         Observe(driver, record);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -371,6 +385,10 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
         // The clock moves with the wall clock (Step), not by the frame.
         options.frameMs = 0;
         options.wallSeconds = ChildSeconds;
+        // A HOME of this copy's own in the test program's folder, which the
+        // test program removes: a copy may be killed, and then removes
+        // nothing itself.
+        options.home = TestTempPath("home-" + name + "-" + std::to_string(getpid()));
         Record record;
         GameDriver driver(options);
         bool const started = driver.Start({"-nosplash", "-noplayerlimit"});
@@ -387,7 +405,7 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
         while (!quit && Clock::now() < end)
         {
             Clock::time_point const frameStart = Clock::now();
-            if (failure.empty() && Step(driver, record.begin))
+            if (failure.empty() && Step(driver, record.begin, record.periodMs))
                 Observe(driver, record);
             bool const served =
                 commandsIn.Serve(0,
@@ -528,11 +546,13 @@ bool StartMatch(PlayerCopy& host, std::vector<PlayerCopy*> const& clients)
     return playing;
 }
 
-std::vector<std::string> AwaitTheEnd(std::vector<PlayerCopy*> const& copies, int seconds)
+std::vector<std::string> AwaitTheEnd(std::vector<PlayerCopy*> const& copies, int gameSeconds)
 {
     std::vector<std::string> reports(copies.size());
-    Clock::time_point const end = Clock::now() + std::chrono::seconds(seconds);
-    for (int i = 0; i < seconds * 2; ++i)
+    long long const from = std::atoll(Field(copies[0]->Ask("report"), "ticks").c_str());
+    long long const until = from + 1000LL * gameSeconds;
+    Clock::time_point const guard = Clock::now() + std::chrono::seconds(HangGuardSeconds);
+    for (int i = 0; i < HangGuardSeconds * 2; ++i)
     {
         bool all = true;
         for (std::size_t c = 0; c < copies.size(); ++c)
@@ -540,7 +560,10 @@ std::vector<std::string> AwaitTheEnd(std::vector<PlayerCopy*> const& copies, int
             reports[c] = copies[c]->Ask("report");
             all = all && Field(reports[c], "won") == "1" && !Field(reports[c], "stats").empty();
         }
-        if (all || Clock::now() > end)
+        // The first copy's clock bounds the wait; a copy that stopped
+        // answering (or a clock that stands) meets the wall's guard.
+        std::string const ticks = Field(reports[0], "ticks");
+        if (all || (!ticks.empty() && std::atoll(ticks.c_str()) > until) || Clock::now() > guard)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }

@@ -1,6 +1,7 @@
 // The shipped program, started as a player would, under the test's X server.
 #include "support/TestTemp.h"
 #include "program_support.h"
+#include "program_window.h"
 
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ pid_t Start(Launch const& launch = Launch())
         if (!launch.errors.empty() && !freopen(launch.errors.c_str(), "w", stderr))
             _exit(92);
         // The game writes its profile file into HOME: keep it in the test's folder.
-        std::string const home = ::testing::TempDir() + "porchlark-program-home";
+        std::string const home = TestTempPath("program-home");
         mkdir(home.c_str(), 0700);
         setenv("HOME", home.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
@@ -61,6 +62,8 @@ TEST(Program, RunsUntilTerminatedAndExitsCleanly)
 {
     pid_t const pid = Start();
     ASSERT_GT(pid, 0);
+    // Up, with its window (and so its signal handling) in place.
+    EXPECT_TRUE(AwaitWindow(pid)) << "no window";
     EXPECT_EQ(WaitFor(pid, 2), -1) << "the game ended by itself";
     kill(pid, SIGTERM);
     int const status = WaitFor(pid, 20);
@@ -69,32 +72,9 @@ TEST(Program, RunsUntilTerminatedAndExitsCleanly)
     EXPECT_EQ(status, 0);
 }
 
-// The top-level window with that title, or 0.
-::Window FindWindow(Display* display, char const* title)
-{
-    ::Window root = 0, parent = 0, found = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned int i = 0; i < count && !found; ++i)
-    {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name)
-        {
-            if (std::string(name) == title)
-                found = children[i];
-            XFree(name);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
 TEST(Program, AWindowDestroyedOrCutOffFromOutsideSavesTheProfilesAndExitsCleanly)
 {
-    std::string const file = ::testing::TempDir() + "porchlark-program-home/.savegames.plk";
+    std::string const file = TestTempPath("program-home/.savegames.plk");
     for (bool const cutConnection : {false, true})
     {
         SCOPED_TRACE(cutConnection ? "connection cut" : "window destroyed");

@@ -24,7 +24,8 @@ namespace
 using game_driver::GameDriver;
 using namespace match_steps;
 
-int const ChildSeconds = 150;
+// A guard against a hang, beyond the driver's own wall-time guard.
+int const ChildSeconds = 400;
 } // namespace
 
 TEST(SoloMatch, AHostedLobbyStartedAloneIsAMatchAgainstThreeComputerPlayers)

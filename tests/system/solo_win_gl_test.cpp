@@ -6,7 +6,9 @@
 // clock is held and moved on 50 ms a frame (the rules time everything from
 // the clock, and computer players win at that rate as at 16 ms), so a
 // match of two to eight minutes of game time costs about 12 ms of wall time
-// a frame, half a minute to two minutes here.
+// a frame, half a minute to two minutes here. The match is bound by its
+// game time; the wall time only guards against a hang, at about six times
+// the longest match on an idle machine (two busy cores take four times).
 //
 // Five pictures are read back from the window and checked for what each
 // must show at its widgets' places: the menu, the lobby, the countdown,
@@ -44,7 +46,7 @@ using frame_read_back::Frame;
 using game_driver::GameDriver;
 using namespace match_steps;
 
-int const ChildSeconds = 200;
+int const ChildSeconds = 800;
 unsigned int const FrameMs = 50;
 // A page turn (500 ms) and a little.
 unsigned int const PageTurnMs = 700;

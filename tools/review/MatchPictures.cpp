@@ -31,7 +31,8 @@ namespace
 {
 int const CountdownState = 2;
 int const MatchState = 3;
-int const ChildSeconds = 120;
+// A guard against a hang: the matches are bound by their frames.
+int const ChildSeconds = 400;
 // The driver's frame step.
 int const FrameMs = 16;
 
