@@ -58,6 +58,9 @@ TEST_F(SoundLinkTest, MusicPlaysLoopingOnOneSourceAndStopsWhenAsked)
 
 TEST_F(SoundLinkTest, ATunePreparedAheadPlaysWithoutReadingOrDecodingItsFileAgain)
 {
+#ifdef PORCHLARK_STREAMED_SOUND
+    GTEST_SKIP() << "the streamed form decodes as it plays and prepares nothing";
+#endif
     temporary_folder::TemporaryFolder const folder("porchlark-sound");
     ASSERT_FALSE(folder.Path().empty());
     std::string const tune = folder.Path() + "/tune.ogg";
