@@ -23,6 +23,7 @@
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
 #include "platform/PresentationRandom.h"
+#include "platform/StartUpTimes.h"
 #include "platform/Ticks.h"
 #include "profiles/ProfileManager.h"
 
@@ -266,6 +267,7 @@ void Game::GameUpdate()
     graphics->SetCamera(m_camera);
     PlaceListener();
     graphics->RenderAll();
+    Platform::SayFirstPictureTimes();
 
     m_networkMessages.clear();
     GameLinks::Network::Installed().UpdateNetwork();
@@ -284,6 +286,15 @@ void Game::UpdateMusic()
         sound.PlayMusic(MusicRotation[m_musicToggle == 0 ? 0 : 1], false);
         m_musicToggle = m_musicToggle == 0 ? 1 : 0;
     }
+}
+
+void Game::PrepareMatchMusic()
+{
+    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    if (!sound.Available())
+        return;
+    for (char const* tune : MusicRotation)
+        sound.PrepareMusic(tune);
 }
 
 void Game::PlaceListener()

@@ -413,6 +413,10 @@ private:
     void EndMatch();
     void DeleteMatchObjects();
     void DeletePlayers();
+    // Decodes the tunes a match plays ahead, so the first that starts in a
+    // match (the frame its pause after the start's silence ends) decodes
+    // nothing.
+    void PrepareMatchMusic();
     void UpdateMusic();
     void PlaceListener();
     void PlayEffectAt(char const* name, int playerId);

@@ -45,6 +45,9 @@ public:
     virtual void MakeMusic(int& /*source*/, int& /*data*/) {}
     // Loads `file` into the music source and plays it.
     virtual void PlayMusic(std::string const& file, bool looping) = 0;
+    // Decodes `file` ahead, so that a later PlayMusic of it starts without
+    // decoding anything in its frame.
+    virtual void PrepareMusic(std::string const& /*file*/) {}
     // Stops the music source and clears its looping.
     virtual void StopMusic() = 0;
     virtual bool MusicStopped() = 0;

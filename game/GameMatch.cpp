@@ -94,6 +94,7 @@ void Game::Countdown()
         t = m_stateTime + (m_skipCountdown ? CountdownTime + 1 : 0);
         if (GameLinks::Sound::Installed().Available())
             GameLinks::Sound::Installed().StopMusic();
+        PrepareMatchMusic();
     }
 
     Input::cInputMgr::GetInputMgr()->CheckInput();

@@ -2,10 +2,12 @@
 #include "platform/WindowWatch.h"
 
 #include "platform/RegularFile.h"
+#include "platform/StartUpTimes.h"
 #include "platform/WindowRenderer.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace Window
@@ -89,8 +91,12 @@ bool SDLGameWindow::init(int width, int height, char bits, bool fullScreen)
         flags |= SDL_HWACCEL;
     m_videoFlags = flags;
 
+    auto const before = std::chrono::steady_clock::now();
     if (!SDL_SetVideoMode(width, height, desktopDepth, flags))
         return false;
+    Platform::NoteVideoModeTime(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+            .count());
     Platform::WatchWindow();
     m_bpp = static_cast<std::int8_t>(desktopDepth);
     m_fullScreen = fullScreen;

@@ -34,10 +34,18 @@ void cSoundData::RetireBuffers()
 {
     for (unsigned int& buffer : mBuffers)
     {
-        if (buffer != 0)
+        if (buffer != 0 && !IsPrepared(buffer))
             mRetired.push_back(buffer);
         buffer = 0;
     }
+}
+
+bool cSoundData::IsPrepared(unsigned int buffer) const
+{
+    for (auto const& entry : mPrepared)
+        if (entry.second == buffer)
+            return true;
+    return false;
 }
 
 void cSoundData::ReleaseRetiredBuffers()
@@ -69,6 +77,9 @@ cSoundData::~cSoundData()
 {
     SoundLock lock;
     RetireBuffers();
+    for (auto const& entry : mPrepared)
+        mRetired.push_back(entry.second);
+    mPrepared.clear();
     ReleaseRetiredBuffers();
 }
 
@@ -85,20 +96,25 @@ bool cSoundData::StreamToBuffer(unsigned int, bool)
 
 void cSoundData::rewind() {}
 
-void cSoundData::UseFile(std::string const& path)
+namespace
 {
-    SoundLock lock;
-    mName.clear();
+
+typedef ALboolean (*VorbisLoader)(ALuint, ALvoid const*, ALint);
+
+VorbisLoader Loader()
+{
+    VorbisLoader const loader =
+        reinterpret_cast<VorbisLoader>(alGetProcAddress("alutLoadVorbis_LOKI"));
+    return loader ? loader : &WholeFileDecode;
+}
+
+// The whole file's bytes; `length` their count.
+std::unique_ptr<unsigned char[]> ReadWholeFile(std::string const& path, long& length)
+{
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         throw "cSoundData::UseFile: Couldn't open OGG file.";
-
-    typedef ALboolean (*VorbisLoader)(ALuint, ALvoid const*, ALint);
-    VorbisLoader loader = reinterpret_cast<VorbisLoader>(alGetProcAddress("alutLoadVorbis_LOKI"));
-    if (!loader)
-        loader = &WholeFileDecode;
-
-    long length = -1;
+    length = -1;
     if (std::fseek(file.get(), 0, SEEK_END) == 0)
         length = std::ftell(file.get());
     if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
@@ -112,7 +128,27 @@ void cSoundData::UseFile(std::string const& path)
     if (length == 0 || std::fread(bytes.get(), 1, static_cast<size_t>(length), file.get()) !=
                            static_cast<size_t>(length))
         throw "cSoundData::UseFile: Reading in the whole file failed!";
-    file.reset();
+    return bytes;
+}
+
+} // namespace
+
+void cSoundData::UseFile(std::string const& path)
+{
+    SoundLock lock;
+    mName.clear();
+    auto const prepared = mPrepared.find(path);
+    if (prepared != mPrepared.end())
+    {
+        RetireBuffers();
+        ReleaseRetiredBuffers();
+        mBuffers[0] = prepared->second;
+        return;
+    }
+
+    VorbisLoader const loader = Loader();
+    long length = 0;
+    std::unique_ptr<unsigned char[]> const bytes = ReadWholeFile(path, length);
 
     RetireBuffers();
     ReleaseRetiredBuffers();
@@ -122,6 +158,27 @@ void cSoundData::UseFile(std::string const& path)
         throw "cSoundData::UseFile: Error making buffers!";
     if (loader(mBuffers[0], bytes.get(), static_cast<ALint>(length)) != AL_TRUE)
         throw "cSoundData::UseFile: alutLoadVorbis failed!";
+}
+
+void cSoundData::Prepare(std::string const& path)
+{
+    SoundLock lock;
+    if (mPrepared.count(path))
+        return;
+    VorbisLoader const loader = Loader();
+    long length = 0;
+    std::unique_ptr<unsigned char[]> const bytes = ReadWholeFile(path, length);
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+        throw "cSoundData::UseFile: Error making buffers!";
+    if (loader(buffer, bytes.get(), static_cast<ALint>(length)) != AL_TRUE)
+    {
+        alDeleteBuffers(1, &buffer);
+        throw "cSoundData::UseFile: alutLoadVorbis failed!";
+    }
+    mPrepared[path] = buffer;
 }
 
 #endif

@@ -14,11 +14,18 @@
 // replaced ones are deleted as soon as no source has them queued any more
 // (ReleaseRetiredBuffers, called by the source once it has detached them),
 // so reloading music over and over does not grow memory.
+//
+// Prepare decodes a file ahead into a buffer of its own that the data keeps
+// until it goes; a later UseFile of the same path takes that buffer without
+// reading or decoding anything, so a tune played in the middle of a match
+// costs no frame its decoding. The streamed form decodes as it plays and
+// prepares nothing.
 #pragma once
 
 #include <AL/al.h>
 #include <vorbis/vorbisfile.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +39,9 @@ public:
     ~cSoundData();
 
     void UseFile(std::string const& path);
+    // Decodes `path` ahead for a later UseFile; a path prepared already is
+    // left as it is. Fails as UseFile does, keeping nothing.
+    void Prepare(std::string const& path);
     // The buffers to queue: one (the whole-file form) or two (streamed).
     void buffers(unsigned int*& list, unsigned int& count);
     // Decodes the next chunk into `buffer`; true when the stream has ended.
@@ -54,6 +64,7 @@ private:
     cSoundData& operator=(cSoundData const&);
 
     void RetireBuffers();
+    bool IsPrepared(unsigned int buffer) const;
 
     OggVorbis_File mOggStream;
     ALenum mFormat;
@@ -62,6 +73,8 @@ private:
     unsigned int mBufferSize;
     unsigned int mBuffers[2];
     std::vector<unsigned int> mRetired;
+    // Buffers decoded ahead by path; never retired while the data lives.
+    std::map<std::string, unsigned int> mPrepared;
 };
 
 } // namespace Sound

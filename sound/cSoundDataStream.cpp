@@ -74,6 +74,11 @@ void cSoundData::UseFile(std::string const& path)
     }
 }
 
+void cSoundData::Prepare(std::string const&)
+{
+    // Decoded chunk by chunk as it plays: there is nothing to do ahead.
+}
+
 bool cSoundData::StreamToBuffer(unsigned int buffer, bool loop)
 {
     SoundLock lock;

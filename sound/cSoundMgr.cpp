@@ -184,6 +184,21 @@ void cSoundMgr::LoadDataFromFile(std::string const& path, int dataId)
     }
 }
 
+void cSoundMgr::PrepareDataFromFile(std::string const& path, int dataId)
+{
+    SoundLock lock;
+    cSoundData* const data = GetSoundData(dataId);
+    try
+    {
+        data->Prepare(path);
+    }
+    catch (char const* text)
+    {
+        std::cerr << "cSoundMgr::PrepareDataFromFile: Couldn't prepare " << path << " because "
+                  << text << std::endl;
+    }
+}
+
 void cSoundMgr::UnloadSoundData(int dataId)
 {
     SoundLock lock;

@@ -112,6 +112,19 @@ void SoundLink::PlayMusic(std::string const& file, bool looping)
         });
 }
 
+void SoundLink::PrepareMusic(std::string const& file)
+{
+    ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
+    if (!manager)
+        return;
+    ReportingMusicFailures(
+        [&]
+        {
+            MakeMusicOn(*manager);
+            manager->PrepareDataFromFile(file, *m_musicData);
+        });
+}
+
 void SoundLink::StopMusic()
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();

@@ -10,8 +10,9 @@
 // - The music has one source and one sound data, made by MakeMusic (or the
 //   first PlayMusic) and kept until Shutdown; their ids live in the ints
 //   MakeMusic was given, else in the link. Each tune is decoded in chunks of
-//   MusicChunk bytes. A music call that fails says one of the frame's
-//   "Error updating sound streams because ..." lines.
+//   MusicChunk bytes; a tune given to PrepareMusic is decoded there, once,
+//   and kept with the music's data, so playing it later decodes nothing. A music call that fails
+//   says one of the frame's "Error updating sound streams because ..." lines.
 // - No call lets a sound failure out.
 // - The effects volume applies to the effects alone and the music volume to
 //   the music alone: the listener carries the louder of the two and each
@@ -52,6 +53,7 @@ public:
     bool Available() override;
     void MakeMusic(int& source, int& data) override;
     void PlayMusic(std::string const& file, bool looping) override;
+    void PrepareMusic(std::string const& file) override;
     void StopMusic() override;
     bool MusicStopped() override;
     // False while no sound device is open; the first false of a run without

@@ -158,6 +158,8 @@ void OpenGLGraphics::RenderAll()
 
 void OpenGLGraphics::RenderScene()
 {
+    for (Texture::OpenGLTexture* texture : m_Textures)
+        texture->UploadIfStale();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The frame culls in world space; the ground builds its own planes.
     math::matrix<double, 4> worldClip = ReadClipMatrix();

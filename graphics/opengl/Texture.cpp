@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace Render
@@ -52,13 +53,17 @@ OpenGLTexture* OpenGLTexture::CreateTextureFromImage(int id, Image* image, bool 
 
 void OpenGLTexture::Upload()
 {
+    m_Stale = false;
+    ++m_Uploads;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ResourceID));
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(m_Image->m_Width) *
-                                      m_Image->m_Height * (m_Alpha ? 4 : 3));
+    // Written whole by the conversion: no zero fill first.
+    std::unique_ptr<unsigned char[]> const pixels(
+        new unsigned char[static_cast<std::size_t>(m_Image->m_Width) * m_Image->m_Height *
+                          (m_Alpha ? 4 : 3)]);
     if (m_Alpha)
-        m_Image->ConvertToRGBAFlip(pixels.data());
+        m_Image->ConvertToRGBAFlip(pixels.get());
     else
-        m_Image->ConvertToRGBFlip(pixels.data());
+        m_Image->ConvertToRGBFlip(pixels.get());
 
     GLint internalFormat = m_Alpha ? 4 : 3;
     if (m_Compress && GLEW_ARB_texture_compression)
@@ -70,14 +75,14 @@ void OpenGLTexture::Upload()
     if (m_MipMap && m_MipMappingOn)
     {
         gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, m_Image->m_Width, m_Image->m_Height,
-                          format, GL_UNSIGNED_BYTE, pixels.data());
+                          format, GL_UNSIGNED_BYTE, pixels.get());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     }
     else
     {
         glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, m_Image->m_Width, m_Image->m_Height, 0,
-                     format, GL_UNSIGNED_BYTE, pixels.data());
+                     format, GL_UNSIGNED_BYTE, pixels.get());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
@@ -176,6 +181,7 @@ Image* OpenGLTexture::GetImageFromTexture(bool asIs)
 {
     if (asIs || !m_Image || m_Image->GetBpp() == 8)
         return m_Image;
+    UploadIfStale();
 
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ResourceID));
     // The read-back buffer is sized from what the texture really holds, and
@@ -186,9 +192,11 @@ Image* OpenGLTexture::GetImageFromTexture(bool asIs)
     if (texWidth <= 0 || texHeight <= 0)
         return m_Image;
     int const readBytes = m_Alpha ? 4 : 3;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(texWidth) * texHeight * readBytes);
+    // Written whole by OpenGL: no zero fill first.
+    std::unique_ptr<unsigned char[]> const pixels(
+        new unsigned char[static_cast<std::size_t>(texWidth) * texHeight * readBytes]);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, m_Alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glGetTexImage(GL_TEXTURE_2D, 0, m_Alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels.get());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
 
     int const imageBytes = m_Image->GetBpp() / 8;
@@ -198,7 +206,7 @@ Image* OpenGLTexture::GetImageFromTexture(bool asIs)
     for (int row = 0; row < height; ++row)
     {
         unsigned char const* from =
-            pixels.data() + static_cast<std::size_t>(row) * texWidth * readBytes;
+            pixels.get() + static_cast<std::size_t>(row) * texWidth * readBytes;
         unsigned char* to =
             m_Image->m_Data +
             (static_cast<std::size_t>(m_Image->m_Height) - 1 - row) * m_Image->m_Width * imageBytes;
@@ -218,6 +226,12 @@ Image* OpenGLTexture::GetImageFromTexture(bool asIs)
 void OpenGLTexture::ReloadTexture()
 {
     if (m_Image)
+        m_Stale = true;
+}
+
+void OpenGLTexture::UploadIfStale()
+{
+    if (m_Stale && m_Image)
         Upload();
 }
 
@@ -242,7 +256,8 @@ void OpenGLTexture::SetMipMappingState(bool on)
         glDeleteTextures(1, &name);
         Init(m_ResourceID);
     }
-    ReloadTexture();
+    if (m_Image)
+        Upload();
 }
 
 } // namespace Texture

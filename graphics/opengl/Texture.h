@@ -6,6 +6,12 @@
 // the texture, which is why the renderer refuses to delete an image that a
 // texture still uses. Sides must be powers of two; mip levels are built only
 // for squares of 64 to 512 pixels. Needs the renderer's OpenGL context.
+//
+// ReloadTexture only marks the texture stale: the pixels go to OpenGL once,
+// when the renderer next draws (UploadIfStale at the start of its scene) or
+// when the texture is read back, however often the image changed and was
+// reloaded in between. A screen page composed from dozens of widgets is
+// sent once, not once a widget.
 #pragma once
 
 #include "graphics/GraphicTexture.h"
@@ -41,6 +47,11 @@ public:
 
     Image* GetImageFromTexture(bool asIs) override;
     void ReloadTexture() override;
+    // Sends the image when ReloadTexture marked it since the last upload.
+    void UploadIfStale();
+    bool Stale() const { return m_Stale; }
+    // How many times the image went to OpenGL.
+    int UploadCount() const { return m_Uploads; }
     int GetWidth() const override;
     int GetHeight() const override;
     bool UsingMipMapping() const override { return m_MipMap; }
@@ -70,6 +81,8 @@ public:
 private:
     void Upload();
 
+    bool m_Stale = false;
+    int m_Uploads = 0;
     // One bit per texel of the image whose alpha is above 0, rows as the image's (top
     // first), m_ShownWords words a row; empty when ClearOver cannot tell.
     std::vector<std::uint64_t> m_Shown;

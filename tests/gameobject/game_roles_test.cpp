@@ -526,6 +526,22 @@ TEST_F(RolesTest, TheAlarmsOfAGamesTimersReachThatGame)
     m_game->m_periodicTimer.ClearAllTimers();
 }
 
+TEST_F(RolesTest, TheCountdownDecodesTheMatchTunesBeforeAnyOfThemPlays)
+{
+    m_game->SetupSoloGame();
+    Option(0, 0);
+    m_game->m_state = 2;
+    m_game->m_countdownSetup = true;
+    SetTime(0);
+    m_game->Countdown();
+    ASSERT_EQ(2, m_game->m_state);
+    std::vector<std::string> const tunes{"resources/audio/music/Rirododo2.0.ogg",
+                                         "resources/audio/music/Vizidazav.ogg"};
+    EXPECT_EQ(tunes, m_sound.prepared);
+    EXPECT_TRUE(m_sound.music.empty());
+    m_game->m_periodicTimer.ClearAllTimers();
+}
+
 TEST_F(RolesTest, ASoloMatchOnTheSuburbIsSearchedDeliveredAndWon)
 {
     m_game->SetPorchlarkListSize(5);

@@ -92,6 +92,7 @@ struct RecordingSound : GameLinks::Sound
 {
     bool Available() override { return available; }
     void PlayMusic(std::string const& file, bool) override { music.push_back(file); }
+    void PrepareMusic(std::string const& file) override { prepared.push_back(file); }
     void StopMusic() override {}
     bool MusicStopped() override { return false; }
     bool UpdateStreams() override { return available; }
@@ -111,7 +112,7 @@ struct RecordingSound : GameLinks::Sound
     }
     void Shutdown() override {}
     bool available = true;
-    std::vector<std::string> music, effects;
+    std::vector<std::string> music, effects, prepared;
     // Where the last frame put the listener.
     float listenerEye[3] = {}, listenerForward[3] = {}, listenerUp[3] = {};
     int listenerPlacements = 0;

@@ -10,6 +10,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -97,6 +98,35 @@ TEST_F(RendererGL, TextureIdsAreTheirOpenGLNames)
     m_graphics->UnloadResource(second);
     EXPECT_FALSE(glIsTexture(second));
     EXPECT_EQ(m_graphics->FindTexture(second), nullptr);
+}
+
+TEST_F(RendererGL, ATextureReloadedManyTimesBeforeAFrameIsSentOnceWithItsLastPixels)
+{
+    int const id = Plain(4, red);
+    Render::Texture::OpenGLTexture* const texture = m_graphics->FindTexture(id);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(1, texture->UploadCount());
+    Image* const image = texture->GetImageFromTexture(true);
+    for (Rgba const& colour : {green, blue, white})
+    {
+        Fill(*image, 0, 0, 4, 4, colour);
+        m_graphics->ReloadTexture(id);
+    }
+    EXPECT_EQ(1, texture->UploadCount());
+    m_graphics->RenderScene();
+    EXPECT_EQ(2, texture->UploadCount());
+    GLubyte texel[3] = {};
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<GLubyte> texels(4 * 4 * 3);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+    std::copy(texels.begin(), texels.begin() + 3, texel);
+    EXPECT_EQ(255, texel[0]);
+    EXPECT_EQ(255, texel[1]);
+    EXPECT_EQ(255, texel[2]);
+    // Nothing changed since: the next frame sends nothing.
+    m_graphics->RenderScene();
+    EXPECT_EQ(2, texture->UploadCount());
 }
 
 TEST_F(RendererGL, SetSizeRefusesEmptySizesAndKeepsTheViewport)

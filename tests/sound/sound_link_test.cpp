@@ -10,8 +10,12 @@
 #include "sound/SilentSound.h"
 #include "platform/Ticks.h"
 #include "sound/cSoundMgr.h"
+#include "support/TemporaryFolder.h"
 
 #include <AL/al.h>
+
+#include <cstdio>
+#include <fstream>
 
 using namespace SoundTest;
 using Sound::cSoundMgr;
@@ -50,6 +54,46 @@ TEST_F(SoundLinkTest, MusicPlaysLoopingOnOneSourceAndStopsWhenAsked)
     EXPECT_EQ(source, link.MusicSource());
     EXPECT_EQ(data, link.MusicData());
     EXPECT_FALSE(manager.GetSoundSource(source)->looping());
+}
+
+TEST_F(SoundLinkTest, ATunePreparedAheadPlaysWithoutReadingOrDecodingItsFileAgain)
+{
+#ifdef PORCHLARK_STREAMED_SOUND
+    GTEST_SKIP() << "the streamed form decodes as it plays and prepares nothing";
+#endif
+    temporary_folder::TemporaryFolder const folder("porchlark-sound");
+    ASSERT_FALSE(folder.Path().empty());
+    std::string const tune = folder.Path() + "/tune.ogg";
+    {
+        std::ifstream in(DataFile("tone_stereo.ogg"), std::ios::binary);
+        std::ofstream out(tune, std::ios::binary);
+        out << in.rdbuf();
+    }
+    std::string const said = StderrOf(
+        [&]
+        {
+            link.PrepareMusic(tune);
+            // Gone from the disk: only what was decoded ahead can play.
+            std::remove(tune.c_str());
+            link.PlayMusic(tune, false);
+        });
+    EXPECT_EQ("", said);
+    cSoundSource* const source = cSoundMgr::GetSoundMgr().GetSoundSource(link.MusicSource());
+    EXPECT_EQ(cSoundSource::PLAYING, source->status());
+    unsigned int* list = nullptr;
+    unsigned int count = 0;
+    cSoundMgr::GetSoundMgr().GetSoundData(link.MusicData())->buffers(list, count);
+    ASSERT_EQ(1u, count);
+    EXPECT_GT(BufferSize(list[0]), 0);
+    EXPECT_EQ(2, BufferChannels(list[0]));
+    ALint queued = 0;
+    alGetSourcei(source->alSource(), AL_BUFFERS_QUEUED, &queued);
+    EXPECT_EQ(1, queued);
+
+    // Another tune in between leaves the prepared one ready for its next turn.
+    link.PlayMusic(DataFile("tone_mono.ogg"), false);
+    EXPECT_EQ("", StderrOf([&] { link.PlayMusic(tune, false); }));
+    EXPECT_EQ(cSoundSource::PLAYING, source->status());
 }
 
 TEST_F(SoundLinkTest, TheListenerAndTheMusicStandAtTheCamera)
