@@ -11,6 +11,7 @@
 // Reported: the frame (median, slowest, frames per second) and the gags
 // thrown per second of game time.
 #include "FrameTimes.h"
+#include "QuietStdout.h"
 #include "RunInSourceTree.h"
 
 #include "support/GameDriver.h"
@@ -43,37 +44,6 @@ int const Computers = 7;
 int const MatchFrames = 600;
 int const MatchState = 3;
 Gag const Handed[3] = {WhipperSnapper, CreamPie, BagOCoal};
-
-// The game's own lines on stdout would mix with the figures.
-class QuietStdout
-{
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        m_saved = dup(1);
-        int const null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-        {
-            dup2(null, 1);
-            close(null);
-        }
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        if (m_saved >= 0)
-        {
-            dup2(m_saved, 1);
-            close(m_saved);
-        }
-    }
-    QuietStdout(QuietStdout const&) = delete;
-    QuietStdout& operator=(QuietStdout const&) = delete;
-
-private:
-    int m_saved = -1;
-};
 
 // Hands a gag to every computer player that holds none; counts the throws
 // begun since the last call.

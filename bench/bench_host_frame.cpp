@@ -16,6 +16,7 @@
 // clients sent per host frame (each client sends one every 16 ms of real
 // time, so a quicker host frame sees fewer).
 #include "FrameTimes.h"
+#include "QuietStdout.h"
 #include "RunInSourceTree.h"
 
 #include "support/GameDriver.h"
@@ -295,38 +296,6 @@ private:
     int m_commands = -1;
     int m_replies = -1;
     std::string m_buffer;
-};
-
-// The game says what it does on stdout ("allow 3"); while it sets up, that
-// goes nowhere, so the bench's output stays the figures.
-class QuietStdout
-{
-public:
-    QuietStdout()
-    {
-        std::fflush(stdout);
-        m_saved = dup(1);
-        int const null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-        {
-            dup2(null, 1);
-            close(null);
-        }
-    }
-    ~QuietStdout()
-    {
-        std::fflush(stdout);
-        if (m_saved >= 0)
-        {
-            dup2(m_saved, 1);
-            close(m_saved);
-        }
-    }
-    QuietStdout(QuietStdout const&) = delete;
-    QuietStdout& operator=(QuietStdout const&) = delete;
-
-private:
-    int m_saved = -1;
 };
 
 // Host frames with a little real time between them, so the clients' sockets
