@@ -3,14 +3,8 @@
 // shows with them drawn: every page of the shipped page files and of the
 // fixture file, read back whole both ways and compared byte for byte. The
 // busiest front-end pages leave out their two large empty panels at least.
-#include "support/GlWindowTest.h"
-#include "support/GuiTeardown.h"
+#include "support/MenuPagesGL.h"
 
-#include "gui/ZBMenu.h"
-#include "platform/GameClock.h"
-#include "platform/Ticks.h"
-
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,35 +15,16 @@ namespace
 {
 using namespace GUI;
 
-class ClearPanelsGL : public GlWindowTest
+class ClearPanelsGL : public menu_pages_gl::MenuPagesGL
 {
 protected:
-    void SetUp() override
-    {
-        Platform::SetFixedTicks(10000);
-        cTimer::DestroyTimer();
-        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
-        m_graphics->UseTextureCompression(false);
-        menu = ZBMenu::GetMenu();
-    }
-    void TearDown() override
-    {
-        m_graphics->SkipClearSprites(true);
-        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
-        GlWindowTest::TearDown();
-        cTimer::DestroyTimer();
-        Platform::UseRealTicks();
-    }
+    void RestoreRenderer() override { m_graphics->SkipClearSprites(true); }
 
     std::vector<unsigned char> Frame(bool skipping)
     {
         m_graphics->SkipClearSprites(skipping);
         m_graphics->ResetClearSpritesSkipped();
-        menu->draw();
-        m_graphics->RenderScene();
-        std::vector<unsigned char> pixels(800 * 600 * 4);
-        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return DrawnFrame();
     }
 
     void CompareEveryPage(std::string const& file, std::vector<std::string> const& pages)
@@ -71,7 +46,6 @@ protected:
         }
     }
 
-    ZBMenu* menu = nullptr;
     std::map<std::string, int> skippedOf;
 };
 

@@ -5,8 +5,7 @@
 // by the batch round otherwise than the driver's own matrix and shift the
 // texture filtering. The busiest pages take far fewer draw calls than they
 // have sprites.
-#include "support/GlWindowTest.h"
-#include "support/GuiTeardown.h"
+#include "support/MenuPagesGL.h"
 #include "support/PictureDifference.h"
 
 #include "graphics/scene/ScreenObjects.h"
@@ -29,34 +28,15 @@ namespace
 {
 using namespace GUI;
 
-class OverlayBatchGL : public GlWindowTest
+class OverlayBatchGL : public menu_pages_gl::MenuPagesGL
 {
 protected:
-    void SetUp() override
-    {
-        Platform::SetFixedTicks(10000);
-        cTimer::DestroyTimer();
-        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
-        m_graphics->UseTextureCompression(false);
-        menu = ZBMenu::GetMenu();
-    }
-    void TearDown() override
-    {
-        m_graphics->UseSpriteBatching(true);
-        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
-        GlWindowTest::TearDown();
-        cTimer::DestroyTimer();
-        Platform::UseRealTicks();
-    }
+    void RestoreRenderer() override { m_graphics->UseSpriteBatching(true); }
 
     std::vector<unsigned char> Frame(bool batched)
     {
         m_graphics->UseSpriteBatching(batched);
-        menu->draw();
-        m_graphics->RenderScene();
-        std::vector<unsigned char> pixels(800 * 600 * 4);
-        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return DrawnFrame();
     }
 
     int VisibleSprites() const
@@ -96,7 +76,6 @@ protected:
         }
     }
 
-    ZBMenu* menu = nullptr;
     // Per page of the last file: its draw calls and its visible sprites.
     std::map<std::string, std::pair<int, int>> drawsOf;
 };
