@@ -32,17 +32,22 @@ namespace
 
 // A table entry:
 // - bits 0-4: the bits it consumes, its code (at this level of the table) and the extra bits
-//   after it; a subtable link consumes the root bits;
-// - bits 5-6: for an exceptional entry, what it is (ExceptionKind);
+//   after it; a subtable link consumes the root bits; bit 5 stays clear, so that a shift by
+//   the entry itself (which takes its low six bits) consumes them;
+// - bits 6-7: for an exceptional entry, what it is (ExceptionKind);
 // - bits 8-11: the code's length at this level; a subtable link holds the subtable's bits;
 // - bit 12: a link to a subtable, whose start is the value;
 // - bit 13: exceptional: the end of the block, a symbol no stream may use, or no code at all;
-// - bits 16-30: the value (literal, base length, base distance, code length, subtable start);
-// - bit 31: a literal.
+// - bit 14: a literal;
+// - bit 15: two literals whose codes together fit the root: the first in bits 16-23, the
+//   second in bits 24-31, bits 0-4 the two codes' lengths together and bits 8-11 the first
+//   code's, so that a reader that takes one literal at a time sees the first one alone;
+// - bits 16-30: the value (literal, base length, base distance, code length, subtable start).
 // So one look-up gives a length or a distance together with the position of its extra bits.
 constexpr std::uint32_t SubtableFlag = 1u << 12;
 constexpr std::uint32_t ExceptionalFlag = 1u << 13;
-constexpr std::uint32_t LiteralFlag = 1u << 31;
+constexpr std::uint32_t LiteralFlag = 1u << 14;
+constexpr std::uint32_t PairFlag = 1u << 15;
 enum ExceptionKind : std::uint32_t
 {
     EndOfBlock = 1,
@@ -56,7 +61,7 @@ constexpr std::uint32_t Info(unsigned extra, unsigned value)
 }
 constexpr std::uint32_t Exceptional(ExceptionKind kind)
 {
-    return ExceptionalFlag | (static_cast<std::uint32_t>(kind) << 5);
+    return ExceptionalFlag | (static_cast<std::uint32_t>(kind) << 6);
 }
 // The entry of a symbol whose code has `length` bits at this level.
 constexpr std::uint32_t Entry(std::uint32_t info, unsigned length)
@@ -77,7 +82,7 @@ inline unsigned ExtraBits(std::uint32_t entry)
 }
 inline unsigned KindOf(std::uint32_t entry)
 {
-    return (entry >> 5) & 3;
+    return (entry >> 6) & 3;
 }
 inline unsigned ValueOf(std::uint32_t entry)
 {
@@ -93,6 +98,8 @@ inline unsigned ExtraValue(std::uint64_t bits, std::uint32_t entry)
     return static_cast<unsigned>(LowBits(bits, Total(entry)) >> CodeBits(entry));
 }
 
+// A dynamic block gets entries of two literals when at least this much output may follow.
+constexpr std::size_t PairedBlockOutput = 8192;
 constexpr std::size_t OutputSlack = 16; // match copies of 8 and 16 bytes run past their end
 // Up to this size the whole output is allocated at once (pages cost nothing until written);
 // beyond it the buffer doubles as data arrives.
@@ -315,6 +322,30 @@ void Build(Table& table, unsigned char const* lengths, int symbolCount, std::uin
     BuildTable(table, table.entries, Table::Root, Table::Size, lengths, symbolCount, info, maxBits);
 }
 
+// Makes each root entry of a literal whose code leaves room in the root for the code of a
+// second literal an entry of both. The pass costs about what decoding a few thousand literals
+// saves, so it is made only for blocks with much output still to come.
+void PairLiterals(Inflater::LiteralTable& table)
+{
+    constexpr unsigned Root = Inflater::LiteralTable::Root;
+    std::uint32_t* const entries = table.entries;
+    // From the top down: the entry of the second code, at i >> (first code's length), lies
+    // below i, so it is still a single literal.
+    for (unsigned i = 1u << Root; i-- > 0;)
+    {
+        std::uint32_t const first = entries[i];
+        if (!(first & LiteralFlag))
+            continue;
+        unsigned const length = CodeBits(first);
+        std::uint32_t const second = entries[i >> length];
+        unsigned const both = length + CodeBits(second);
+        if (!(second & LiteralFlag) || both > Root)
+            continue;
+        entries[i] = (first & 0x00FF0000u) | (second << 8 & 0xFF000000u) | PairFlag | LiteralFlag |
+                     (length << 8) | both;
+    }
+}
+
 struct StaticTables
 {
     std::uint32_t literalInfo[288];
@@ -388,6 +419,28 @@ inline void Copy16(unsigned char* to, unsigned char const* from)
     unsigned char block[16];
     std::memcpy(block, from, 16);
     std::memcpy(to, block, 16);
+}
+
+// The fast loop decodes up to four entries of one or two literals between two checks of the
+// room left in the output.
+constexpr std::ptrdiff_t FastLiteralRoom = 8;
+
+inline unsigned LiteralCount(std::uint32_t entry)
+{
+    return 1 + ((entry >> 15) & 1);
+}
+
+// Writes the literal or the two literals of an entry, and one byte more for a single literal
+// (the next one written there overwrites it).
+inline void StoreLiterals(unsigned char* out, std::uint32_t entry)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    out[0] = static_cast<unsigned char>(entry >> 16);
+    out[1] = static_cast<unsigned char>(entry >> 24);
+#else
+    std::uint16_t const two = static_cast<std::uint16_t>(entry >> 16);
+    std::memcpy(out, &two, 2);
+#endif
 }
 
 // Copies `length` bytes from `distance` bytes back (1 <= distance, 3 <= length <= 258),
@@ -740,6 +793,12 @@ bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& dis
     // length/distance pair (at most 48 bits) fits, and since a refill takes at most 7 bytes
     // the last bit of the piece is never used here. A refill only adds bits above those in
     // the buffer, so the next entry is looked up before it, while the refill's load runs.
+    //
+    // The buffer is shifted by the entry itself (a shift takes the low six bits, and bit 5 of
+    // an entry is clear), and bitCount is lowered by the whole entry: its high bits then say
+    // nothing, but the entry's bits above 5 are a multiple of 64, so bitCount stays the count
+    // of bits in the buffer modulo 64, which is all a refill reads. So the chain from one
+    // look-up to the next has no masking of the entry in it.
     constexpr unsigned LiteralMask = (1u << LiteralTable::Root) - 1;
     constexpr unsigned DistanceMask = (1u << DistanceTable::Root) - 1;
     unsigned char const* in = m_NextByte;
@@ -756,16 +815,26 @@ bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& dis
         m_NextByte = in;
         m_BytesLeft = static_cast<std::size_t>(inEnd - in);
         m_Bits = bits;
-        m_BitCount = static_cast<int>(bitCount);
+        m_BitCount = static_cast<int>(bitCount & 63);
         m_OutputLength = static_cast<std::size_t>(out - base);
     };
-    // Room for three literals, the most one refill decodes.
-    auto more = [&] { return in <= inLast && outEnd - out >= 3; };
+    // Room for the literals of one refill: four entries of up to two each.
+    auto more = [&] { return in <= inLast && outEnd - out >= FastLiteralRoom; };
     auto refill = [&]
     {
-        bits |= Load64(in) << bitCount;
-        in += (63 - bitCount) >> 3;
+        bits |= Load64(in) << (bitCount & 63);
+        in += 7 - ((bitCount >> 3) & 7);
         bitCount |= 56;
+    };
+    auto consume = [&](std::uint32_t entry)
+    {
+        bits >>= entry & 63;
+        bitCount -= entry;
+    };
+    auto literal = [&](std::uint32_t entry)
+    {
+        StoreLiterals(out, entry);
+        out += LiteralCount(entry);
     };
     if (!more())
         return false;
@@ -781,26 +850,29 @@ bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& dis
             entry = literals.entries[ValueOf(entry) + LowBits(bits, CodeBits(entry))];
         }
         std::uint64_t saved = bits;
-        bits >>= Total(entry);
-        bitCount -= Total(entry);
+        consume(entry);
         if (entry & LiteralFlag)
         {
-            // Two more literals of root length fit in what is left of the 56 bits (at most
-            // 15 + 10 + 10 used), with 10 still there for the next look-up.
-            *out++ = static_cast<unsigned char>(ValueOf(entry));
+            // Three more entries of root length fit in what is left of the 56 bits (at most
+            // 15 + 3 x 10 used), with 10 still there for the next look-up.
+            literal(entry);
             entry = literals.entries[bits & LiteralMask];
             if (entry & LiteralFlag)
             {
-                bits >>= Total(entry);
-                bitCount -= Total(entry);
-                *out++ = static_cast<unsigned char>(ValueOf(entry));
+                consume(entry);
+                literal(entry);
                 entry = literals.entries[bits & LiteralMask];
                 if (entry & LiteralFlag)
                 {
-                    bits >>= Total(entry);
-                    bitCount -= Total(entry);
-                    *out++ = static_cast<unsigned char>(ValueOf(entry));
+                    consume(entry);
+                    literal(entry);
                     entry = literals.entries[bits & LiteralMask];
+                    if (entry & LiteralFlag)
+                    {
+                        consume(entry);
+                        literal(entry);
+                        entry = literals.entries[bits & LiteralMask];
+                    }
                 }
             }
             if (!more())
@@ -826,8 +898,7 @@ bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& dis
             entry = distances.entries[ValueOf(entry) + LowBits(bits, CodeBits(entry))];
         }
         saved = bits;
-        bits >>= Total(entry);
-        bitCount -= Total(entry);
+        consume(entry);
         if (entry & ExceptionalFlag)
         {
             save();
@@ -864,7 +935,7 @@ void Inflater::HandleCompressedBlock(LiteralTable const& literals, DistanceTable
 {
     for (;;)
     {
-        if (m_BytesLeft >= 8 && m_OutputCapacity - m_OutputLength >= 3 &&
+        if (m_BytesLeft >= 8 && m_OutputCapacity - m_OutputLength >= FastLiteralRoom &&
             DecodeFast(literals, distances))
             return;
         // Near the end of an input piece, or of the room in the output buffer.
@@ -894,6 +965,8 @@ void Inflater::ReadDynamicHuffmanCodes()
     unsigned char literalLengths[288] = {};
     std::copy(lengths, lengths + literalCount, literalLengths);
     Build(m_Tables->literals, literalLengths, 288, tables.literalInfo, 15);
+    if (m_OutputLimit - m_OutputLength >= PairedBlockOutput)
+        PairLiterals(m_Tables->literals);
     unsigned char distanceLengths[32] = {};
     std::copy(lengths + literalCount, lengths + literalCount + distanceCount, distanceLengths);
     Build(m_Tables->distances, distanceLengths, 32, tables.distanceInfo, 15);

@@ -141,6 +141,23 @@ TEST(InflateOracle, PiecesOfAnySizeGiveTheSameBytes)
     }
 }
 
+// Literals of a few bits each, block after block: the fast loop takes two literals in one
+// look-up there, and the careful path near the end of each piece one at a time.
+TEST(InflateOracle, LongBlocksOfShortLiteralCodes)
+{
+    std::mt19937 random(777);
+    Bytes skewed;
+    while (skewed.size() < 90000)
+        skewed += static_cast<char>('a' + __builtin_ctz(static_cast<unsigned>(random()) | 0x800));
+    for (int strategy : {Z_HUFFMAN_ONLY, Z_DEFAULT_STRATEGY})
+    {
+        Bytes const zlib = ZlibCompress(skewed, 6, strategy);
+        for (std::size_t piece : {std::size_t{1} << 30, std::size_t{4095}, std::size_t{9}})
+            EXPECT_EQ(Inflate(zlib, skewed.size(), piece), skewed)
+                << "strategy " << strategy << " pieces of " << piece;
+    }
+}
+
 TEST(InflateOracle, OutputLimitIsExact)
 {
     for (Content const& content : Contents())
