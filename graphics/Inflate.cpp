@@ -203,15 +203,12 @@ void SortSymbols(Inflater::HuffmanCode& code, unsigned char const* lengths, int 
 inline void DoubleTable(std::uint32_t* entries, unsigned size)
 {
     unsigned const half = size / 2;
-#if defined(__SSE2__)
-    if (half >= 4)
+    if (half >= 16)
     {
-        for (unsigned i = 0; i < half; i += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(entries + half + i),
-                             _mm_loadu_si128(reinterpret_cast<__m128i const*>(entries + i)));
+        // The library copy moves the larger halves with the widest stores the machine has.
+        std::memcpy(entries + half, entries, half * sizeof *entries);
         return;
     }
-#endif
     for (unsigned i = 0; i < half; ++i)
         entries[half + i] = entries[i];
 }

@@ -168,11 +168,6 @@ void AverageWide(unsigned char const* in, unsigned char* out, unsigned char cons
                    });
 }
 
-inline __m128i Abs16(__m128i x)
-{
-    return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x));
-}
-
 inline __m128i Select(__m128i mask, __m128i yes, __m128i no)
 {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
@@ -181,27 +176,39 @@ inline __m128i Select(__m128i mask, __m128i yes, __m128i no)
 template <int Bpp>
 void PaethWide(unsigned char const* in, unsigned char* out, unsigned char const* above, int count)
 {
-    // Channels as 16-bit lanes: a left, b above, c upper left. With p = a + b - c the
-    // distances are |b - c|, |a - c| and |(a - c) + (b - c)|; the nearest wins, a before b
-    // before c. The left pixel stays in 16-bit lanes from one step to the next.
+    // Channels as 16-bit lanes: a left, b above, c upper left. With d = b - c and x = a - c
+    // the predictor is c + x (the left pixel), c + d (the one above) or c; which one is a
+    // matter of where x lies against bounds made of d alone:
+    // - the left pixel unless lo < x < hi, lo and hi being d and -2d in order;
+    // - else the one above where x > t, t = -(d / 2 rounded down) - 1, for d > 0, and where
+    //   x <= t, t = -d / 2 rounded down, for d < 0; else the upper left one.
+    // This is the nearest-neighbour rule of the predictor worked out for each sign of d. All
+    // that depends on d comes from the row above, so each pixel's wait for the one to its
+    // left is only x, three compares and the choice.
     __m128i const zero = _mm_setzero_si128();
     __m128i const low = _mm_set1_epi16(0xFF);
+    __m128i const ones = _mm_set1_epi16(-1);
     __m128i a = zero, c = zero;
     EachPixel<Bpp>(count,
                    [&](auto load, auto store, int i)
                    {
                        __m128i const b = _mm_unpacklo_epi8(load(above + i), zero);
                        __m128i const raw = _mm_unpacklo_epi8(load(in + i), zero);
-                       __m128i const bc = _mm_sub_epi16(b, c);
-                       __m128i const ac = _mm_sub_epi16(a, c);
-                       __m128i const pa = Abs16(bc);
-                       __m128i const pb = Abs16(ac);
-                       __m128i const pc = Abs16(_mm_add_epi16(ac, bc));
-                       __m128i const notA =
-                           _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-                       __m128i const bOrC = Select(_mm_cmpgt_epi16(pb, pc), c, b);
-                       __m128i const predictor = Select(notA, bOrC, a);
-                       a = _mm_and_si128(_mm_add_epi16(raw, predictor), low);
+                       __m128i const d = _mm_sub_epi16(b, c);
+                       __m128i const minus2d = _mm_sub_epi16(zero, _mm_add_epi16(d, d));
+                       __m128i const lo = _mm_min_epi16(d, minus2d);
+                       __m128i const hi = _mm_max_epi16(d, minus2d);
+                       __m128i const negative = _mm_srai_epi16(d, 15);
+                       __m128i const t = Select(negative, _mm_srai_epi16(_mm_sub_epi16(zero, d), 1),
+                                                _mm_xor_si128(_mm_srai_epi16(d, 1), ones));
+                       __m128i const base = _mm_add_epi16(raw, c);
+
+                       __m128i const x = _mm_sub_epi16(a, c);
+                       __m128i const notLeft =
+                           _mm_and_si128(_mm_cmpgt_epi16(x, lo), _mm_cmpgt_epi16(hi, x));
+                       __m128i const aboveOrNone =
+                           _mm_and_si128(_mm_xor_si128(_mm_cmpgt_epi16(x, t), negative), d);
+                       a = _mm_and_si128(_mm_add_epi16(base, Select(notLeft, aboveOrNone, x)), low);
                        store(out + i, _mm_packus_epi16(a, zero));
                        c = b;
                    });
