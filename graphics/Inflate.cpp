@@ -1011,7 +1011,10 @@ void Inflater::ReadHuffmanCodeLengths(int count, unsigned char* lengths)
                 save();
                 Fail("The huffman code is not valid");
             }
-            take(CodeBits(entry));
+            // The entry's low bits are its code's length (code lengths have no extra bits
+            // in the table), and bit 5 is clear: a shift by the entry consumes the code.
+            bits >>= entry & 63;
+            bitCount -= Total(entry);
             unsigned const symbol = ValueOf(entry);
             if (symbol < 16)
             {
