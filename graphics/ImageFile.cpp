@@ -9,10 +9,48 @@
 #include <fstream>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Render
 {
 namespace Texture
 {
+
+namespace
+{
+
+// Grey with alpha pairs to red, green, blue, alpha: each grey three times.
+void GreyAlphaToRgba(unsigned char const* in, unsigned char* out, int pixels)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    // Eight pixels a step: each pair doubled into a 32-bit lane (g a g a), the second byte
+    // then given the grey.
+    __m128i const keep = _mm_set1_epi32(static_cast<int>(0xFFFF00FFu));
+    __m128i const grey = _mm_set1_epi32(0xFF);
+    auto expand = [&](__m128i lanes) {
+        return _mm_or_si128(_mm_and_si128(lanes, keep),
+                            _mm_slli_epi32(_mm_and_si128(lanes, grey), 8));
+    };
+    for (; x + 8 <= pixels; x += 8)
+    {
+        __m128i const pairs = _mm_loadu_si128(reinterpret_cast<__m128i const*>(in + 2 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x),
+                         expand(_mm_unpacklo_epi16(pairs, pairs)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x + 16),
+                         expand(_mm_unpackhi_epi16(pairs, pairs)));
+    }
+#endif
+    for (; x < pixels; ++x)
+    {
+        out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = in[2 * x];
+        out[4 * x + 3] = in[2 * x + 1];
+    }
+}
+
+} // namespace
 
 Image* Image::LoadTheImage(std::string const& path)
 {
@@ -89,15 +127,9 @@ Image* Image::LoadPNG(std::istream& stream)
         if (!greyAlpha)
             return image.release();
         for (int row = 0; row < info.m_Height; ++row)
-        {
-            unsigned char const* line = loader.GetScanLine(row);
-            unsigned char* out = image->m_Data + row * static_cast<std::size_t>(info.m_Width) * 4;
-            for (int x = 0; x < info.m_Width; ++x, out += 4, line += 2)
-            {
-                out[0] = out[1] = out[2] = line[0];
-                out[3] = line[1];
-            }
-        }
+            GreyAlphaToRgba(loader.GetScanLine(row),
+                            image->m_Data + row * static_cast<std::size_t>(info.m_Width) * 4,
+                            info.m_Width);
     }
     catch (PNG::PNGLoader::PNGLoadException const& error)
     {
