@@ -99,7 +99,7 @@ inline unsigned ExtraValue(std::uint64_t bits, std::uint32_t entry)
 }
 
 // A dynamic block gets entries of two literals when at least this much output may follow.
-constexpr std::size_t PairedBlockOutput = 8192;
+constexpr std::size_t PairedBlockOutput = 32768;
 constexpr std::size_t OutputSlack = 16; // match copies of 8 and 16 bytes run past their end
 // Up to this size the whole output is allocated at once (pages cost nothing until written);
 // beyond it the buffer doubles as data arrives.
@@ -320,26 +320,26 @@ void Build(Table& table, unsigned char const* lengths, int symbolCount, std::uin
 }
 
 // Makes each root entry of a literal whose code leaves room in the root for the code of a
-// second literal an entry of both. The pass costs about what decoding a few thousand literals
-// saves, so it is made only for blocks with much output still to come.
+// second literal an entry of both. The pass over the root costs about a microsecond, what
+// pairing saves on some thousands of literals, so it is made only for blocks with much output
+// still to come (a full block of a large picture holds some 16 thousand symbols).
 void PairLiterals(Inflater::LiteralTable& table)
 {
     constexpr unsigned Root = Inflater::LiteralTable::Root;
     std::uint32_t* const entries = table.entries;
     // From the top down: the entry of the second code, at i >> (first code's length), lies
-    // below i, so it is still a single literal.
+    // below i, so it is still a single literal. Every entry is written back, paired or not:
+    // no branch depends on the code.
     for (unsigned i = 1u << Root; i-- > 0;)
     {
         std::uint32_t const first = entries[i];
-        if (!(first & LiteralFlag))
-            continue;
         unsigned const length = CodeBits(first);
         std::uint32_t const second = entries[i >> length];
         unsigned const both = length + CodeBits(second);
-        if (!(second & LiteralFlag) || both > Root)
-            continue;
-        entries[i] = (first & 0x00FF0000u) | (second << 8 & 0xFF000000u) | PairFlag | LiteralFlag |
-                     (length << 8) | both;
+        std::uint32_t const paired = (first & 0x00FF0000u) | (second << 8 & 0xFF000000u) |
+                                     PairFlag | LiteralFlag | (length << 8) | both;
+        bool const pairs = (first & second & LiteralFlag) != 0 && both <= Root;
+        entries[i] = pairs ? paired : first;
     }
 }
 
