@@ -199,6 +199,21 @@ void cSoundMgr::PrepareDataFromFile(std::string const& path, int dataId)
     }
 }
 
+void cSoundMgr::PrepareDataAheadFromFile(std::string const& path, int dataId)
+{
+    SoundLock lock;
+    cSoundData* const data = GetSoundData(dataId);
+    try
+    {
+        data->PrepareAhead(path);
+    }
+    catch (char const* text)
+    {
+        std::cerr << "cSoundMgr::PrepareDataAheadFromFile: Couldn't prepare " << path << " because "
+                  << text << std::endl;
+    }
+}
+
 void cSoundMgr::UnloadSoundData(int dataId)
 {
     SoundLock lock;

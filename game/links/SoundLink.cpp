@@ -125,6 +125,19 @@ void SoundLink::PrepareMusic(std::string const& file)
         });
 }
 
+void SoundLink::PrepareMusicAhead(std::string const& file)
+{
+    ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
+    if (!manager)
+        return;
+    ReportingMusicFailures(
+        [&]
+        {
+            MakeMusicOn(*manager);
+            manager->PrepareDataAheadFromFile(file, *m_musicData);
+        });
+}
+
 void SoundLink::StopMusic()
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();

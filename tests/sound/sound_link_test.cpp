@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 using namespace SoundTest;
 using Sound::cSoundMgr;
@@ -94,6 +95,61 @@ TEST_F(SoundLinkTest, ATunePreparedAheadPlaysWithoutReadingOrDecodingItsFileAgai
     link.PlayMusic(DataFile("tone_mono.ogg"), false);
     EXPECT_EQ("", StderrOf([&] { link.PlayMusic(tune, false); }));
     EXPECT_EQ(cSoundSource::PLAYING, source->status());
+}
+
+TEST_F(SoundLinkTest, ATuneDecodedApartPlaysWhatItsFileDecodedInPlaceHolds)
+{
+#ifdef PORCHLARK_STREAMED_SOUND
+    GTEST_SKIP() << "the streamed form decodes as it plays and prepares nothing";
+#endif
+    temporary_folder::TemporaryFolder const folder("porchlark-sound");
+    ASSERT_FALSE(folder.Path().empty());
+    std::string const tune = folder.Path() + "/tune.ogg";
+    {
+        std::ifstream in(DataFile("tone_stereo.ogg"), std::ios::binary);
+        std::ofstream out(tune, std::ios::binary);
+        out << in.rdbuf();
+    }
+    cSoundMgr& manager = cSoundMgr::GetSoundMgr();
+    // The playing buffer's bytes, channels and rate.
+    auto const playing = [&]
+    {
+        unsigned int* list = nullptr;
+        unsigned int count = 0;
+        manager.GetSoundData(link.MusicData())->buffers(list, count);
+        ALint rate = 0;
+        if (count == 1)
+            alGetBufferi(list[0], AL_FREQUENCY, &rate);
+        return count == 1 ? std::vector<int>{BufferSize(list[0]), BufferChannels(list[0]), rate}
+                          : std::vector<int>{};
+    };
+    link.PlayMusic(DataFile("tone_stereo.ogg"), false);
+    std::vector<int> const inPlace = playing();
+    ASSERT_EQ(3u, inPlace.size());
+    EXPECT_GT(inPlace[0], 0);
+
+    std::string const said = StderrOf(
+        [&]
+        {
+            link.PrepareMusicAhead(tune);
+            // Read at once: the decoding apart needs the file no more.
+            std::remove(tune.c_str());
+            link.PrepareMusic(tune);
+            link.PlayMusic(tune, false);
+        });
+    EXPECT_EQ("", said);
+    EXPECT_EQ(inPlace, playing());
+    EXPECT_EQ(cSoundSource::PLAYING, manager.GetSoundSource(link.MusicSource())->status());
+}
+
+TEST_F(SoundLinkTest, AMissingTuneToDecodeApartIsOneLineAndPlaysNothing)
+{
+#ifdef PORCHLARK_STREAMED_SOUND
+    GTEST_SKIP() << "the streamed form decodes as it plays and prepares nothing";
+#endif
+    std::string const said = StderrOf([this] { link.PrepareMusicAhead("no/such/tune.ogg"); });
+    EXPECT_NE(std::string::npos, said.find("no/such/tune.ogg"));
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
 
 TEST_F(SoundLinkTest, TheListenerAndTheMusicStandAtTheCamera)
