@@ -3,6 +3,7 @@
 #include "sound/SoundLock.h"
 #include "sound/VorbisDecode.h"
 
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -201,6 +202,19 @@ void cSoundData::Prepare(std::string const& path)
         throw "cSoundData::UseFile: alutLoadVorbis failed!";
     }
     mPrepared[path] = buffer;
+}
+
+bool cSoundData::PrepareDecoded()
+{
+    SoundLock lock;
+    for (auto const& decoding : mDecoding)
+        if (decoding.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        {
+            std::string const path = decoding.first;
+            Prepare(path);
+            return true;
+        }
+    return false;
 }
 
 void cSoundData::PrepareAhead(std::string const& path)

@@ -56,6 +56,10 @@ public:
     // Vorbis itself, nothing is done ahead. The destructor waits for the
     // decoding.
     void PrepareAhead(std::string const& path);
+    // Hands the samples of at most one path whose decoding apart has ended
+    // to its buffer, as Prepare does, so a caller spreads the hand-overs over
+    // its frames; true when it did. Nothing waits. Fails as Prepare does.
+    bool PrepareDecoded();
     // The buffers to queue: one (the whole-file form) or two (streamed).
     void buffers(unsigned int*& list, unsigned int& count);
     // Decodes the next chunk into `buffer`; true when the stream has ended.

@@ -81,6 +81,11 @@ void cSoundData::Prepare(std::string const&)
 
 void cSoundData::PrepareAhead(std::string const&) {}
 
+bool cSoundData::PrepareDecoded()
+{
+    return false;
+}
+
 bool cSoundData::StreamToBuffer(unsigned int buffer, bool loop)
 {
     SoundLock lock;

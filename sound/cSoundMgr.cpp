@@ -214,6 +214,22 @@ void cSoundMgr::PrepareDataAheadFromFile(std::string const& path, int dataId)
     }
 }
 
+bool cSoundMgr::PrepareDecodedData(int dataId)
+{
+    SoundLock lock;
+    cSoundData* const data = GetSoundData(dataId);
+    try
+    {
+        return data->PrepareDecoded();
+    }
+    catch (char const* text)
+    {
+        std::cerr << "cSoundMgr::PrepareDecodedData: Couldn't prepare a decoded file because "
+                  << text << std::endl;
+    }
+    return true;
+}
+
 void cSoundMgr::UnloadSoundData(int dataId)
 {
     SoundLock lock;

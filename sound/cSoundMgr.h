@@ -75,6 +75,9 @@ public:
     // Starts decoding the file apart for the data (cSoundData::PrepareAhead),
     // so that its later PrepareDataFromFile only fills a buffer.
     void PrepareDataAheadFromFile(std::string const& path, int dataId);
+    // cSoundData::PrepareDecoded of the data: at most one file decoded apart
+    // handed to its buffer; true when one was.
+    bool PrepareDecodedData(int dataId);
     void UnloadSoundData(int dataId);
 
     int AddSoundSource();

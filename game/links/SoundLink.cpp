@@ -172,9 +172,11 @@ bool SoundLink::MusicStopped()
 
 bool SoundLink::UpdateStreams()
 {
-    if (Available())
+    if (::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull())
     {
         m_saidNoSound = false;
+        if (m_musicMade)
+            ReportingMusicFailures([&] { manager->PrepareDecodedData(*m_musicData); });
         return true;
     }
     if (!m_saidNoSound)

@@ -60,7 +60,9 @@ public:
     void StopMusic() override;
     bool MusicStopped() override;
     // False while no sound device is open; the first false of a run without
-    // a device says so in one stderr line.
+    // a device says so in one stderr line. With a device, hands one tune
+    // whose decoding apart has ended to the music's data, so the tunes
+    // prepared ahead are ready, one a frame, before anything asks for them.
     bool UpdateStreams() override;
     void PlayEffect(std::string const& name, float x, float y, float z) override;
     void PlaceListener(float const eye[3], float const forward[3], float const up[3]) override;
