@@ -155,6 +155,7 @@ void Game::GameInitialize(int, char**)
         sound.PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
         m_musicTimer.stop();
         PrepareMatchMusicAhead();
+        sound.PrepareEffects();
     }
 
     Input::cInputMgr::GetInputMgr()->mInputSignal.hook(this, &Game::rawinputhandler);

@@ -190,6 +190,11 @@ void SoundLink::PlayEffect(std::string const& name, float x, float y, float z)
     ::Sound::PlayEffect(name, x, y, z);
 }
 
+void SoundLink::PrepareEffects()
+{
+    ::Sound::MakeEffectTable();
+}
+
 void SoundLink::PlaceListener(float const eye[3], float const forward[3], float const up[3])
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();

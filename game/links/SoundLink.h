@@ -65,6 +65,8 @@ public:
     // prepared ahead are ready, one a frame, before anything asks for them.
     bool UpdateStreams() override;
     void PlayEffect(std::string const& name, float x, float y, float z) override;
+    // The effect table, made now when a device is open.
+    void PrepareEffects() override;
     void PlaceListener(float const eye[3], float const forward[3], float const up[3]) override;
     // Destroys the effect table, the sound manager and the listener, and
     // stops being the settings target.

@@ -10,6 +10,7 @@
 #include "sound/SilentSound.h"
 #include "platform/Ticks.h"
 #include "sound/cSoundMgr.h"
+#include "sound/cStaticSound.h"
 #include "support/TemporaryFolder.h"
 
 #include <AL/al.h>
@@ -150,6 +151,26 @@ TEST_F(SoundLinkTest, AMissingTuneToDecodeApartIsOneLineAndPlaysNothing)
     std::string const said = StderrOf([this] { link.PrepareMusicAhead("no/such/tune.ogg"); });
     EXPECT_NE(std::string::npos, said.find("no/such/tune.ogg"));
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+TEST_F(SoundLinkTest, TheEffectTableMadeAheadIsTheOneTheFirstEffectPlaysOn)
+{
+    ASSERT_TRUE(link.Available());
+    link.PrepareEffects();
+    std::vector<std::pair<unsigned int, unsigned int>> const made =
+        Sound::cStaticSound::Instance()->pool();
+    ASSERT_EQ(10u, made.size());
+    for (auto const& entry : made)
+    {
+        EXPECT_TRUE(alIsSource(entry.first));
+        EXPECT_EQ(0u, entry.second);
+    }
+    link.PlayEffect("Countdown Number Change", 0.0f, 0.0f, 0.0f);
+    std::vector<std::pair<unsigned int, unsigned int>> const played =
+        Sound::cStaticSound::Instance()->pool();
+    ASSERT_EQ(made.size(), played.size());
+    EXPECT_EQ(made[0].first, played[0].first);
+    EXPECT_NE(0u, played[0].second);
 }
 
 TEST_F(SoundLinkTest, TheListenerAndTheMusicStandAtTheCamera)
