@@ -79,19 +79,11 @@ public:
     virtual void ClearFontFamilies() = 0;
     // Null when the file cannot be read or decoded.
     virtual Texture::Image* LoadTheImage(std::string const& path) = 0;
-    // Null for a size of 0 or less or a depth other than 8, 24 or 32; every
-    // byte of a new image is 0 (a 32-bit image is transparent black).
+    // Null for a size of 0 or less or a depth other than 8, 24 or 32.
     virtual Texture::Image* CreateImage(int width, int height, int bpp) = 0;
     // Throws BadSize unless both sides are powers of two (2 or more). An image
     // that already has a texture gets that texture's id back.
     virtual int CreateTexture(Texture::Image* image, bool mipmap, bool alpha, bool compress) = 0;
-    // CreateTexture (no mip levels, no compression) for an image the caller
-    // is about to fill: a renderer may send its pixels only at the next frame
-    // or read-back, as after ReloadTexture, rather than now and again then.
-    virtual int CreateTextureToFill(Texture::Image* image, bool alpha)
-    {
-        return CreateTexture(image, false, alpha, false);
-    }
     virtual Texture::Image* GetImageFromTexture(int textureID) = 0;
     virtual void ReloadTexture(int textureID) = 0;
     // False, and nothing happens, while a texture still uses the image.

@@ -208,19 +208,6 @@ public:
         return id;
     }
 
-    int CreateTextureToFill(Texture::Image* image, bool alpha) override
-    {
-        if (!image || !image->IsImagePowerOfTwo())
-            throw BadSize();
-        for (TextureT* texture : m_Textures)
-            if (texture->GetImageFromTexture(true) == image)
-                return texture->m_ResourceID;
-        int const id = NextResourceID();
-        TextureT* const texture = MakeTextureToFill(id, image, alpha);
-        m_Textures.push_back(texture);
-        return id;
-    }
-
     Texture::Image* GetImageFromTexture(int textureID) override
     {
         TextureT* const texture = FindTexture(textureID);
@@ -347,11 +334,6 @@ protected:
     // of two; may throw BadSize.
     virtual TextureT* MakeTexture(int id, Texture::Image* image, bool mipmap, bool alpha,
                                   bool compress) = 0;
-    // The texture of CreateTextureToFill; by default MakeTexture's, sent now.
-    virtual TextureT* MakeTextureToFill(int id, Texture::Image* image, bool alpha)
-    {
-        return MakeTexture(id, image, false, alpha, false);
-    }
 
     // Called while a texture is unloaded, before its sprites and generators
     // go, for the renderer's own objects textured with it.

@@ -63,11 +63,10 @@ ZBImage::NodeEntry::NodeEntry()
       failedH(PageSize + 1)
 {
     Graphics* const graphics = Graphics::Instance();
-    // A new image is transparent black already; its pixels go to the
-    // renderer once, after the first pictures are composed into it.
     image = graphics->CreateImage(PageSize, PageSize, 32);
+    image->SetAlpha(0);
     root = new Node(Rectangle{0, 0, PageSize, PageSize});
-    texture = graphics->CreateTextureToFill(image, true);
+    texture = graphics->CreateTexture(image, false, true, false);
     dirty = true;
 }
 

@@ -115,18 +115,6 @@ Texture::OpenGLTexture* OpenGLGraphics::MakeTexture(int id, Texture::Image* imag
     }
 }
 
-Texture::OpenGLTexture* OpenGLGraphics::MakeTextureToFill(int id, Texture::Image* image, bool alpha)
-{
-    try
-    {
-        return Texture::OpenGLTexture::CreateTextureToFill(id, image, alpha, m_UseMipMapping);
-    }
-    catch (Texture::OpenGLTexture::NotAPowerOfTwoException const&)
-    {
-        throw BadSize();
-    }
-}
-
 void OpenGLGraphics::ReloadTextures()
 {
     for (Texture::OpenGLTexture* texture : m_Textures)

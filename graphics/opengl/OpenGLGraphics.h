@@ -152,7 +152,6 @@ private:
 
     Texture::OpenGLTexture* MakeTexture(int id, Texture::Image* image, bool mipmap, bool alpha,
                                         bool compress) override;
-    Texture::OpenGLTexture* MakeTextureToFill(int id, Texture::Image* image, bool alpha) override;
     void RemoveObjectsOfTexture(int id) override;
 
     void DrawSkyBox();

@@ -51,18 +51,6 @@ OpenGLTexture* OpenGLTexture::CreateTextureFromImage(int id, Image* image, bool 
     return texture;
 }
 
-OpenGLTexture* OpenGLTexture::CreateTextureToFill(int id, Image* image, bool alpha,
-                                                  bool mipMappingOn)
-{
-    if (!image || !image->IsImagePowerOfTwo())
-        throw NotAPowerOfTwoException();
-    OpenGLTexture* const texture = new OpenGLTexture(id, alpha);
-    texture->m_Image = image;
-    texture->m_MipMappingOn = mipMappingOn;
-    texture->m_Stale = true;
-    return texture;
-}
-
 void OpenGLTexture::Upload()
 {
     m_Stale = false;

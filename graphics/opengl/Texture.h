@@ -45,11 +45,6 @@ public:
     static OpenGLTexture* CreateTextureFromImage(int id, Image* image, bool mipmap, bool alpha,
                                                  bool mipMappingOn, bool compress);
 
-    // The same without mip levels or compression, and without sending the
-    // pixels now: the texture is stale, and they go at the next UploadIfStale
-    // (the next frame, or a read-back).
-    static OpenGLTexture* CreateTextureToFill(int id, Image* image, bool alpha, bool mipMappingOn);
-
     Image* GetImageFromTexture(bool asIs) override;
     void ReloadTexture() override;
     // Sends the image when ReloadTexture marked it since the last upload.

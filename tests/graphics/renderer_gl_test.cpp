@@ -129,30 +129,6 @@ TEST_F(RendererGL, ATextureReloadedManyTimesBeforeAFrameIsSentOnceWithItsLastPix
     EXPECT_EQ(2, texture->UploadCount());
 }
 
-TEST_F(RendererGL, ATextureToFillIsSentOnceAtTheNextFrameWithWhatWasFilledIn)
-{
-    Image* const image = m_graphics->CreateImage(4, 4, 32);
-    int const id = m_graphics->CreateTextureToFill(image, true);
-    Render::Texture::OpenGLTexture* const texture = m_graphics->FindTexture(id);
-    ASSERT_NE(nullptr, texture);
-    EXPECT_EQ(0, texture->UploadCount());
-    EXPECT_TRUE(texture->Stale());
-    EXPECT_EQ(id, m_graphics->CreateTextureToFill(image, true));
-    Fill(*image, 0, 0, 4, 4, green);
-    m_graphics->ReloadTexture(id);
-    m_graphics->RenderScene();
-    EXPECT_EQ(1, texture->UploadCount());
-    std::vector<GLubyte> texels(4 * 4 * 4);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    for (std::size_t i = 0; i < texels.size(); i += 4)
-        ASSERT_EQ((std::vector<GLubyte>{0, 255, 0, 255}),
-                  std::vector<GLubyte>(texels.begin() + i, texels.begin() + i + 4));
-    m_graphics->RenderScene();
-    EXPECT_EQ(1, texture->UploadCount());
-}
-
 TEST_F(RendererGL, SetSizeRefusesEmptySizesAndKeepsTheViewport)
 {
     EXPECT_THROW(m_graphics->SetSize(0, 600), Graphics::BadSize);
