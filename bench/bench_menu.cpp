@@ -98,6 +98,27 @@ void BM_BuildPageFileCold(benchmark::State& state)
 }
 BENCHMARK(BM_BuildPageFileCold)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// What the game builds before its first picture: the splash page of the front end alone,
+// cold as at start-up; against BM_BuildPageFileCold/1, the whole file it built before.
+void BM_BuildSplashPageAheadCold(benchmark::State& state)
+{
+    sized_window::SizedWindow window;
+    Render::NullGraphics::Create(800, 600);
+    for (auto _ : state)
+    {
+        {
+            GUI::ZBGUIFile file("resources/gui/frontend.xml");
+            file.MakePage("Tollmere");
+            benchmark::DoNotOptimize(file.page("Tollmere"));
+        }
+        state.PauseTiming();
+        gui_teardown::Close();
+        state.ResumeTiming();
+    }
+    Render::Graphics::Destroy();
+}
+BENCHMARK(BM_BuildSplashPageAheadCold)->Unit(benchmark::kMillisecond);
+
 // A generated page file of state.range(0) widgets without texts (so that
 // the figures are the building's own, not the font renderer's), built once
 // per iteration; the widgets counter tells how many the file holds.

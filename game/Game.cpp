@@ -123,6 +123,24 @@ void Game::GameInitialize(int, char**)
     window->SetIcon("resources/listicon.bmp");
 
     char const* const frontEnd = "resources/gui/frontend.xml";
+    char const* const splashPage = "Tollmere";
+    bool splashShown = false;
+    if (m_showSplash)
+    {
+        // The splash goes on the screen first; the rest of the front end,
+        // the sound, the lobby and the level are made behind it, and its
+        // time counts from the moment it shows.
+        GUI::ZBMenu::GetMenu()->MakePageAhead(frontEnd, splashPage);
+        if (GUI::ZBMenu::GetMenu()->page(splashPage))
+        {
+            GUI::ZBMenu::GetMenu()->setPage(splashPage, false);
+            Render::Graphics::Instance()->RenderAll();
+            Platform::SayFirstPictureTimes();
+            m_splashTimer.set_interval(SplashTime);
+            m_splashTimer.m_last = Platform::GetTicks();
+            splashShown = true;
+        }
+    }
     GUI::ZBMenu::GetMenu()->MakeMenu(frontEnd);
     if (!GUI::ZBMenu::GetMenu()->page(m_menuPage))
     {
@@ -190,9 +208,13 @@ void Game::GameInitialize(int, char**)
 
     if (m_showSplash)
     {
-        menu->setPage("Tollmere", false);
-        m_splashTimer.set_interval(SplashTime);
-        m_splashTimer.m_last = Platform::GetTicks();
+        if (menu->current() != menu->page(splashPage))
+            menu->setPage(splashPage, false);
+        if (!splashShown)
+        {
+            m_splashTimer.set_interval(SplashTime);
+            m_splashTimer.m_last = Platform::GetTicks();
+        }
     }
     else
     {

@@ -140,7 +140,10 @@ public:
     Game(Game const&) = delete;
     Game& operator=(Game const&) = delete;
 
-    // Start-up, frame and clean-up.
+    // Start-up, frame and clean-up. With the splash on, GameInitialize
+    // builds the splash page alone and draws one frame of it before it
+    // builds the rest of the front end, the sound, the lobby and the level;
+    // the splash's time counts from that frame.
     void GameInitialize(int argc, char** argv);
     void GameUpdate();
     [[noreturn]] void GameCleanup();

@@ -231,24 +231,52 @@ ZBGUIFile::~ZBGUIFile()
 
 void ZBGUIFile::MakeMenu()
 {
-    ParseXMLFile();
+    if (pending)
+    {
+        // The page built ahead splices in at its place; the rest is built now.
+        std::unique_ptr<XML::Element> const root = std::move(pending);
+        BuildRest(*root, builtAhead);
+        builtAhead = nullptr;
+    }
+    else
+        ParseXMLFile();
     for (ZBWidget* w : widgetList)
         widgetIndex[w->name()] = w;
 }
 
-void ZBGUIFile::ParseXMLFile()
+void ZBGUIFile::MakePage(std::string const& pageName)
+{
+    if (pending || !widgetList.empty())
+        return;
+    auto root = std::make_unique<XML::Element>();
+    if (!ReadRoot(*root))
+    {
+        // Reported once: the rest of the build finds nothing to build.
+        pending = std::make_unique<XML::Element>();
+        return;
+    }
+    for (XML::Element const& child : root->children)
+        if (child.name == "ZBPAGE" && Attr(child, "name") == pageName)
+        {
+            BuildMenu(child, nullptr);
+            builtAhead = &child;
+            break;
+        }
+    pending = std::move(root);
+}
+
+bool ZBGUIFile::ReadRoot(XML::Element& root)
 {
     if (fileName.empty())
-        return;
+        return false;
     std::ifstream in;
     if (Platform::IsRegularFile(fileName))
         in.open(fileName.c_str(), std::ios::in | std::ios::binary);
     if (!in.is_open())
     {
         std::cerr << "Couldn't open XML file " << fileName << std::endl;
-        return;
+        return false;
     }
-    XML::Element root;
     try
     {
         in >> root;
@@ -256,22 +284,50 @@ void ZBGUIFile::ParseXMLFile()
     catch (XML::STREAM_ERROR const&)
     {
         std::cerr << "Error with the XML file" << std::endl;
-        return;
+        return false;
     }
     catch (XML::XML_FORMAT_ERROR const& e)
     {
         std::cerr << "Error with the XML format: " << e.message << std::endl;
-        return;
+        return false;
     }
     if (root.name != "ZBGUI")
     {
         std::cerr << "Not a ZBGUI file" << std::endl;
-        return;
+        return false;
     }
+    return true;
+}
+
+void ZBGUIFile::ParseXMLFile()
+{
+    XML::Element root;
+    if (ReadRoot(root))
+        BuildRest(root, nullptr);
+}
+
+void ZBGUIFile::BuildRest(XML::Element const& root, XML::Element const* ahead)
+{
     fileTitle = Attr(root, "name");
     std::string const defaultName = Attr(root, "default");
 
-    BuildMenu(root, nullptr);
+    std::list<ZBCanvas*> aheadPages;
+    std::list<ZBWidget*> aheadWidgets;
+    std::list<DefaultSignal> aheadSignals;
+    aheadPages.swap(pageList);
+    aheadWidgets.swap(widgetList);
+    aheadSignals.swap(defaultSignals);
+    for (XML::Element const& child : root.children)
+    {
+        if (&child != ahead)
+        {
+            BuildMenu(child, nullptr);
+            continue;
+        }
+        pageList.splice(pageList.end(), aheadPages);
+        widgetList.splice(widgetList.end(), aheadWidgets);
+        defaultSignals.splice(defaultSignals.end(), aheadSignals);
+    }
 
     for (ZBCanvas* page : pageList)
         if (page->name() == defaultName)

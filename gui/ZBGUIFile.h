@@ -18,6 +18,12 @@
 //   pass to the caller, which deletes the half-built file.
 // - widget() knows nothing before MakeMenu; the last widget of a name in
 //   creation order wins the index, page() returns the first page of a name.
+// - MakePage builds one page of the file ahead of the others (a start-up
+//   picture shown while the rest is built); a later MakeMenu builds the
+//   others and leaves pages, widgets, the name index and the connected
+//   signals exactly as one MakeMenu of the whole file would: the page that
+//   went ahead keeps its place in the file's order. MakePage on a file
+//   already built, or a second time, does nothing.
 // - The value readers (GetZBText, ColorFromString, ExtractImages) use
 //   nothing of the file and never fail.
 #pragma once
@@ -26,6 +32,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <stack>
 #include <string>
 
@@ -66,6 +73,9 @@ public:
     ~ZBGUIFile();
 
     void MakeMenu();
+    void MakePage(std::string const& pageName);
+    // True after MakePage until MakeMenu has built the rest.
+    bool partlyBuilt() const { return pending != nullptr; }
     void ParseXMLFile();
     void BuildMenu(XML::Element const& element, std::stack<ZBFrame*>* frames);
     void GetOptions(std::list<XML::Element> const& children, ZBMultiChoice* box);
@@ -101,6 +111,12 @@ private:
 
     // Builds the element's widget, or null for elements that make none.
     ZBWidget* BuildWidget(XML::Element const& element, ZBFrame* parent);
+    // Reads the file into `root`; false (reported on stderr) when it is not
+    // a page file, leaving the file empty.
+    bool ReadRoot(XML::Element& root);
+    // Builds every top-level element of `root` in file order, but for `ahead`,
+    // built already, whose pages, widgets and signals are spliced in at its place.
+    void BuildRest(XML::Element const& root, XML::Element const* ahead);
     void BuildChildren(XML::Element const& element, std::stack<ZBFrame*>* frames);
     // DefaultConnect with the target found; false for a null target.
     bool Connect(ZBWidget* source, std::string const& signalName, ZBWidget* target);
@@ -115,6 +131,9 @@ private:
     // Widgets a later push button of the same name took out of their frame;
     // they stay in widgetList and are deleted with the file.
     std::list<ZBWidget*> orphans;
+    // The file read by MakePage and the element it built, until MakeMenu.
+    std::unique_ptr<XML::Element> pending;
+    XML::Element const* builtAhead = nullptr;
 };
 
 } // namespace GUI

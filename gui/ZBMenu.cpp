@@ -11,6 +11,7 @@
 #include "platform/InputEvent.h"
 #include "platform/InputMgr.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <iostream>
@@ -103,50 +104,87 @@ ZBMenu::~ZBMenu()
     Input::cInputMgr::GetInputMgr()->mInputSignal.unhook(this, &ZBMenu::HandleInput);
 }
 
+namespace
+{
+// Inside a catch block: the one stderr line for a page file that failed to build.
+void SayWhyTheFileFailed(std::string const& fileName)
+{
+    std::string reason = "unknown error";
+    try
+    {
+        throw;
+    }
+    catch (char const* text)
+    {
+        reason = text ? text : "(null)";
+    }
+    catch (std::exception const& e)
+    {
+        reason = e.what();
+    }
+    catch (Window::GameWindow::SetUpFailure const&)
+    {
+        reason = "there is no game window";
+    }
+    catch (Render::Graphics::SetUpFailure const&)
+    {
+        reason = "there is no renderer";
+    }
+    catch (...)
+    {
+        // Anything else keeps the reason "unknown error".
+    }
+    std::cerr << "ZBMenu::MakeMenu: could not load \"" << fileName << "\": " << reason << std::endl;
+}
+} // namespace
+
 void ZBMenu::MakeMenu(std::string const& fileName)
+{
+    ZBGUIFile* file = nullptr;
+    for (ZBGUIFile* loaded : files)
+        if (loaded->partlyBuilt() && loaded->path() == fileName)
+            file = loaded;
+    bool const ahead = file != nullptr;
+    try
+    {
+        if (!ahead)
+            file = new ZBGUIFile(fileName);
+        file->MakeMenu();
+        if (!ahead)
+            files.push_back(file);
+    }
+    catch (...)
+    {
+        if (ahead)
+        {
+            files.remove(file);
+            std::list<ZBCanvas*> const& pages = file->pages();
+            if (std::find(pages.begin(), pages.end(), currentPage) != pages.end())
+                currentPage = nullptr;
+        }
+        delete file;
+        SayWhyTheFileFailed(fileName);
+        return;
+    }
+    if (files.size() == 1 && !(ahead && currentPage))
+        currentPage = file->GetDefaultPage();
+    DoMenuStartupTasks();
+}
+
+void ZBMenu::MakePageAhead(std::string const& fileName, std::string const& pageName)
 {
     ZBGUIFile* file = nullptr;
     try
     {
         file = new ZBGUIFile(fileName);
-        file->MakeMenu();
+        file->MakePage(pageName);
         files.push_back(file);
     }
     catch (...)
     {
         delete file;
-        std::string reason = "unknown error";
-        try
-        {
-            throw;
-        }
-        catch (char const* text)
-        {
-            reason = text ? text : "(null)";
-        }
-        catch (std::exception const& e)
-        {
-            reason = e.what();
-        }
-        catch (Window::GameWindow::SetUpFailure const&)
-        {
-            reason = "there is no game window";
-        }
-        catch (Render::Graphics::SetUpFailure const&)
-        {
-            reason = "there is no renderer";
-        }
-        catch (...)
-        {
-            // Anything else keeps the reason "unknown error".
-        }
-        std::cerr << "ZBMenu::MakeMenu: could not load \"" << fileName << "\": " << reason
-                  << std::endl;
-        return;
+        SayWhyTheFileFailed(fileName);
     }
-    if (files.size() == 1)
-        currentPage = file->GetDefaultPage();
-    DoMenuStartupTasks();
 }
 
 void ZBMenu::DoMenuStartupTasks()

@@ -12,6 +12,12 @@
 // - MakeMenu never throws: a file whose building fails is dropped whole and
 //   reported on stderr as one line, and the menu stays as it was. After
 //   every file that loads, the front end's start-up tasks run.
+// - MakePageAhead builds only the named page of a file (reported and dropped
+//   as MakeMenu does on failure) and runs no start-up tasks: it can be shown
+//   with setPage at once. MakeMenu of the same file then builds the rest into
+//   the same file object, keeps the page shown, and runs the tasks; the pages
+//   and widgets are then those one MakeMenu of the file would have made. A
+//   failure there drops the whole file, the page built ahead with it.
 // - While a key binding is being captured, the first deliberate input is
 //   handed to the key-binding capture and no widget sees it: a key or
 //   mouse button going down, a mouse move that has left the clicked point
@@ -73,6 +79,7 @@ public:
     static void DestroyMenu();
 
     void MakeMenu(std::string const& fileName);
+    void MakePageAhead(std::string const& fileName, std::string const& pageName);
     void DoMenuStartupTasks();
     void Cleanup() {}
 

@@ -387,3 +387,73 @@ TEST_F(MenuTest, AClickHandlerMayDestroyTheMenuInsideTheInputEmission)
 }
 
 } // namespace
+
+namespace
+{
+// What a built page file holds, in its own order: page names, widget names,
+// and each signal record as "source signal target".
+std::vector<std::string> Contents(ZBGUIFile const& file)
+{
+    std::vector<std::string> out;
+    for (ZBCanvas* const page : const_cast<ZBGUIFile&>(file).pages())
+        out.push_back("page " + page->name());
+    for (ZBWidget* const w : file.widgets())
+        out.push_back("widget " + w->name());
+    for (ZBGUIFile::DefaultSignal const& s : file.signalRecords())
+        out.push_back("signal " + s.source->name() + " " + s.signalName + " " + s.targetName);
+    return out;
+}
+} // namespace
+
+TEST_F(MenuTest, APageBuiltAheadShowsAloneAndTheRestBuildsAsOneLoadWould)
+{
+    std::string const front = "resources/gui/frontend.xml";
+    ZBGUIFile whole(front);
+    whole.MakeMenu();
+
+    menu->MakePageAhead(front, "Tollmere");
+    EXPECT_TRUE(tasks.empty());
+    ASSERT_NE(menu->page("Tollmere"), nullptr);
+    EXPECT_EQ(menu->page("Main"), nullptr);
+    ASSERT_EQ(menu->loadedFiles().size(), 1u);
+    EXPECT_TRUE(menu->loadedFiles().front()->partlyBuilt());
+    menu->setPage("Tollmere", false);
+    ZBCanvas* const splash = menu->current();
+    ASSERT_EQ(splash, menu->page("Tollmere"));
+
+    menu->MakeMenu(front);
+    EXPECT_EQ(tasks, (std::vector<std::string>{"startup", "profiles", "select", "options"}));
+    ASSERT_EQ(menu->loadedFiles().size(), 1u);
+    ZBGUIFile const& built = *menu->loadedFiles().front();
+    EXPECT_FALSE(built.partlyBuilt());
+    EXPECT_EQ(menu->current(), splash);
+    EXPECT_EQ(Contents(built), Contents(whole));
+    EXPECT_EQ(built.GetDefaultPage()->name(), "Main");
+    EXPECT_EQ(built.widget("tollmere - help dlg close pb"),
+              menu->widget<ZBWidget>("tollmere - help dlg close pb"));
+    ASSERT_NE(built.widget("main - quit pb"), nullptr);
+}
+
+TEST_F(MenuTest, AFileThatFailsAfterItsPageWentAheadIsDroppedWholeWithOneLine)
+{
+    std::string const page_file = page_test::WritePage(
+        "ahead.xml", "<ZBGUI default=\"P\" >\n<ZBPAGE name=\"First\" />\n<ZBPAGE name=\"P\" >\n"
+                     "<ZBLABEL name=\"l\" text=\"x\" />\n</ZBPAGE>\n</ZBGUI>\n");
+    menu->MakePageAhead(page_file, "First");
+    menu->setPage("First", false);
+    ASSERT_NE(menu->current(), nullptr);
+    // Without a window the label of the second page throws.
+    Window::GameWindow* const window = Window::GameWindow::s_window;
+    Window::GameWindow::s_window = nullptr;
+    ::testing::internal::CaptureStderr();
+    menu->MakeMenu(page_file);
+    std::string const errors = ::testing::internal::GetCapturedStderr();
+    Window::GameWindow::s_window = window;
+    EXPECT_EQ(errors,
+              "ZBMenu::MakeMenu: could not load \"" + page_file + "\": there is no game window\n");
+    EXPECT_TRUE(menu->loadedFiles().empty());
+    EXPECT_EQ(menu->current(), nullptr);
+    EXPECT_EQ(menu->page("First"), nullptr);
+    EXPECT_TRUE(tasks.empty());
+    menu->draw();
+}
