@@ -3,7 +3,9 @@
 
     bench/before_after.py PROGRAM [--old-build DIR | --old-commit COMMIT]
                           [--new-build DIR] [--rounds N] [--counter NAME ...]
-                          [--same-bench] [--table] [-- BENCHMARK ARGUMENTS...]
+                          [--same-bench] [--reader json|table|match-start]
+                          [--threads N|auto]
+                          [-- BENCHMARK ARGUMENTS...]
 
 The old side is a build folder (--old-build), or a commit that is checked out
 in a worktree of its own (OLD_TREE, default /tmp/porchlark-old) and built
@@ -14,20 +16,25 @@ benchmark times the old library. The new side is this tree's build folder
 
 A round runs the old program and then the new one, so both see the same load
 of the machine; the figures are the medians over the rounds (default 5), and
-the ratio is new over old. The programs run from the source tree under
-LP_NUM_THREADS=0 (the rasteriser on one thread, as the frame figures are
-quoted) and ALSOFT_DRIVERS=null; the ones that draw need DISPLAY to name a
+the ratio is new over old. Each program runs from its own source tree (the
+folder above its build folder) under ALSOFT_DRIVERS=null and
+LP_NUM_THREADS=0, the rasteriser on one thread as the frame figures are
+quoted (--threads gives another count, or "auto" for the rasteriser's own); the ones that draw need DISPLAY to name a
 running X server (Xvfb).
 
-By default the programs write Google Benchmark's JSON, and every benchmark's
-cpu_time and real_time are compared, with any --counter named (fps,
-median_ms...). With --table the program's own table is read from its output
-instead: the rows after the line that starts with "picture" (bench_decode's),
-each a name followed by numbers, compared column by column.
+The reader says how the figures are read from a program's output:
+  json         (default) Google Benchmark's JSON: every benchmark's cpu_time
+               and real_time, and any --counter named (fps, median_ms...);
+  table        bench_decode's table: the rows after the line that starts with
+               "picture", each a name followed by numbers, column by column;
+  match-start  bench_match_start's lines: the countdown's set-up frame, and
+               the median and slowest frame of the match's first seconds, in
+               wall time and in the main thread's CPU time, with their ratios.
 """
 import argparse
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -50,7 +57,9 @@ def build_old_commit(commit, program, same_bench):
             dst.write(src.read())
     build = os.path.join(tree, "build")
     if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
-        subprocess.run(["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo"],
+        subprocess.run(["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+                        "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache",
+                        "-DCMAKE_C_COMPILER_LAUNCHER=ccache"],
                        check=True, stdout=subprocess.DEVNULL)
     return build
 
@@ -101,12 +110,44 @@ def read_table(text):
     return figures
 
 
-def run(build, program, args, counters, table):
-    extra = [] if table else ["--benchmark_format=json"]
-    env = dict(os.environ, LP_NUM_THREADS="0", ALSOFT_DRIVERS="null")
-    out = subprocess.run([os.path.join(build, "bench", program)] + extra + args, cwd=ROOT,
-                         env=env, check=True, capture_output=True, text=True).stdout
-    return read_table(out) if table else read_json(out, counters)
+def read_match_start(text):
+    number = r"([0-9.]+)"
+    setup = re.search(rf"set-up frame {number} ms \(main thread {number} ms\)", text)
+    series = re.findall(rf"median {number} ms, slowest {number} ms at \d+ ms", text)
+    if not setup or len(series) < 2:
+        return {}
+    figures = {}
+    for clock, (median, slowest), setup_ms in (("wall", series[0], setup[1]),
+                                               ("main thread", series[1], setup[2])):
+        median, slowest, setup_ms = float(median), float(slowest), float(setup_ms)
+        for name, value in (("set-up frame ms", setup_ms), ("median ms", median),
+                            ("slowest ms", slowest), ("slowest/median", slowest / median),
+                            ("set-up/median", setup_ms / median)):
+            figures[(clock, name)] = value
+    return figures
+
+
+def run(build, program, args, counters, reader, threads):
+    extra = ["--benchmark_format=json"] if reader == "json" else []
+    tree = os.path.dirname(os.path.abspath(build))
+    if not os.path.isdir(os.path.join(tree, "resources")):
+        tree = ROOT
+    env = dict(os.environ, ALSOFT_DRIVERS="null")
+    if threads == "auto":
+        env.pop("LP_NUM_THREADS", None)
+    else:
+        env["LP_NUM_THREADS"] = threads
+    done = subprocess.run([os.path.join(build, "bench", program)] + extra + args, cwd=tree,
+                          env=env, capture_output=True, text=True)
+    if done.returncode != 0:
+        # Some benchmarks end with 1 when a figure misses its goal; what
+        # they printed still counts.
+        print(f"{build}: {program} ended with status {done.returncode}", file=sys.stderr)
+    if reader == "table":
+        return read_table(done.stdout)
+    if reader == "match-start":
+        return read_match_start(done.stdout)
+    return read_json(done.stdout, counters)
 
 
 def main():
@@ -118,7 +159,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--counter", action="append", default=[])
     parser.add_argument("--same-bench", action="store_true")
-    parser.add_argument("--table", action="store_true")
+    parser.add_argument("--threads", default="0")
+    parser.add_argument("--reader", choices=["json", "table", "match-start"], default="json")
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("JOBS", "3")))
     argv = sys.argv[1:]
     cut = argv.index("--") if "--" in argv else len(argv)
@@ -134,7 +176,7 @@ def main():
     figures = {}
     for r in range(a.rounds):
         for side, build in (("old", old), ("new", a.new_build)):
-            for key, value in run(build, a.program, a.bench_args, a.counter, a.table).items():
+            for key, value in run(build, a.program, a.bench_args, a.counter, a.reader, a.threads).items():
                 figures.setdefault(key, {"old": [], "new": []})[side].append(value)
         print(f"round {r + 1} of {a.rounds} done", file=sys.stderr)
 
