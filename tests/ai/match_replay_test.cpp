@@ -25,17 +25,23 @@ ai_match::Options Match(unsigned seed, int frameMs)
     return o;
 }
 
+// The figures that make two matches the same match.
+void ExpectSameMatch(ai_match::Figures const& a, ai_match::Figures const& b)
+{
+    EXPECT_EQ(a.winner, b.winner);
+    EXPECT_EQ(a.winMs, b.winMs);
+    EXPECT_EQ(a.delivered, b.delivered);
+    EXPECT_EQ(a.endX, b.endX);
+    EXPECT_EQ(a.endY, b.endY);
+}
+
 TEST(MatchReplay, TheSameSeedGivesTheSameWinnerDeliveriesAndEndPositions)
 {
     ai_match::Options const o = Match(42, 33);
     ai_match::Figures const a = ai_match::PlayAIMatch(o);
     ai_match::Figures const b = ai_match::PlayAIMatch(o);
     ASSERT_GE(a.winner, 1) << "nobody won";
-    EXPECT_EQ(a.winner, b.winner);
-    EXPECT_EQ(a.winMs, b.winMs);
-    EXPECT_EQ(a.delivered, b.delivered);
-    EXPECT_EQ(a.endX, b.endX);
-    EXPECT_EQ(a.endY, b.endY);
+    ExpectSameMatch(a, b);
 }
 
 TEST(MatchReplay, WhatTheHudDrawsDoesNotChangeTheMatch)
@@ -47,11 +53,7 @@ TEST(MatchReplay, WhatTheHudDrawsDoesNotChangeTheMatch)
     o.hud = true;
     ai_match::Figures const shown = ai_match::PlayAIMatch(o);
     ASSERT_GT(shown.presentationDraws, 0) << "the HUD drew nothing: no test";
-    EXPECT_EQ(plain.winner, shown.winner);
-    EXPECT_EQ(plain.winMs, shown.winMs);
-    EXPECT_EQ(plain.delivered, shown.delivered);
-    EXPECT_EQ(plain.endX, shown.endX);
-    EXPECT_EQ(plain.endY, shown.endY);
+    ExpectSameMatch(plain, shown);
 }
 
 TEST(MatchReplay, WhereTheMatchLandsInTheHeapDoesNotChangeIt)
@@ -60,11 +62,7 @@ TEST(MatchReplay, WhereTheMatchLandsInTheHeapDoesNotChangeIt)
     ai_match::Figures const plain = ai_match::PlayAIMatch(o);
     o.heapNoise = true;
     ai_match::Figures const moved = ai_match::PlayAIMatch(o);
-    EXPECT_EQ(plain.winner, moved.winner);
-    EXPECT_EQ(plain.winMs, moved.winMs);
-    EXPECT_EQ(plain.delivered, moved.delivered);
-    EXPECT_EQ(plain.endX, moved.endX);
-    EXPECT_EQ(plain.endY, moved.endY);
+    ExpectSameMatch(plain, moved);
 }
 
 TEST(MatchReplay, TheSameSrandSeedGivesTheSameStartOrder)
