@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -44,8 +45,18 @@ bool ParticleEffect::IsCulled(ViewFrustum const* frustum, bool screen) const
 namespace
 {
 
+// The records of an effect lie mostly in rising memory order (their generator gives them back to
+// the pool so), so the one a few records on is fetched while this one moves: a prefetch never
+// faults, wherever the address falls.
+inline void FetchAhead(ParticleObject const& p)
+{
+    __builtin_prefetch(
+        reinterpret_cast<void const*>(reinterpret_cast<std::uintptr_t>(&p) + 6 * sizeof(p)), 1);
+}
+
 inline void Move(ParticleObject& p, double dt)
 {
+    FetchAhead(p);
     p.position[0] += dt * p.velocity[0];
     p.position[1] += dt * p.velocity[1];
     p.position[2] += dt * p.velocity[2];
