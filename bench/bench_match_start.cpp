@@ -12,8 +12,11 @@
 // of the game's own (something loaded or built the first time) shows in
 // both; a frame the machine's load stretched, in the wall time alone. The
 // run prints, for each match and over all, the median frame, the slowest,
-// where it fell (game ms after the set-up) and their ratio, and ends with
-// status 1 when the median of the wall-time ratios is over 3.
+// where it fell (game ms after the set-up) and their ratio, the set-up
+// frame over the median frame, and ends with status 1 when the median of the
+// wall-time ratios is over 3. On a loaded machine the wall time of a frame
+// can stretch for want of a core; the main thread's CPU time is what the
+// game itself spends, and the medians over the matches are the figures.
 //
 // Not a Google Benchmark: every match needs a fresh game object, the
 // process's one, so each runs in a child process. Arguments: the number of
@@ -164,7 +167,7 @@ void Print(char const* what, Series const& s)
 int main(int argc, char** argv)
 {
     int const matches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::vector<double> wallRatios, cpuRatios;
+    std::vector<double> wallRatios, cpuRatios, setUpWallRatios, setUpCpuRatios;
     for (int m = 0; m < matches; ++m)
     {
         Figures f;
@@ -173,19 +176,24 @@ int main(int argc, char** argv)
             std::printf("match %d: no figures\n", m + 1);
             continue;
         }
-        std::printf("match %d: set-up frame %.2f ms (main thread %.2f ms)\n", m + 1, f.setUpMs,
-                    f.setUpCpuMs);
+        std::printf("match %d: set-up frame %.2f ms (main thread %.2f ms), set-up/median %.2f "
+                    "wall, %.2f main thread\n",
+                    m + 1, f.setUpMs, f.setUpCpuMs, f.setUpMs / f.wall.medianMs,
+                    f.setUpCpuMs / f.cpu.medianMs);
         Print("wall", f.wall);
         Print("main thread", f.cpu);
         std::fflush(stdout);
         wallRatios.push_back(f.wall.slowestMs / f.wall.medianMs);
         cpuRatios.push_back(f.cpu.slowestMs / f.cpu.medianMs);
+        setUpWallRatios.push_back(f.setUpMs / f.wall.medianMs);
+        setUpCpuRatios.push_back(f.setUpCpuMs / f.cpu.medianMs);
     }
     if (wallRatios.empty())
         return 1;
     double const ratio = Median(wallRatios);
     std::printf("== %zu matches, %d frames each: median slowest/median %.2f wall (at most 3), "
-                "%.2f main thread\n",
-                wallRatios.size(), TimedFrames, ratio, Median(cpuRatios));
+                "%.2f main thread; set-up/median %.2f wall, %.2f main thread\n",
+                wallRatios.size(), TimedFrames, ratio, Median(cpuRatios), Median(setUpWallRatios),
+                Median(setUpCpuRatios));
     return ratio <= 3.0 ? 0 : 1;
 }

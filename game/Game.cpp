@@ -154,6 +154,8 @@ void Game::GameInitialize(int, char**)
         sound.MakeMusic(m_musicSource, m_musicData);
         sound.PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
         m_musicTimer.stop();
+        PrepareMatchMusicAhead();
+        sound.PrepareEffects();
     }
 
     Input::cInputMgr::GetInputMgr()->mInputSignal.hook(this, &Game::rawinputhandler);
@@ -295,6 +297,15 @@ void Game::PrepareMatchMusic()
         return;
     for (char const* tune : MusicRotation)
         sound.PrepareMusic(tune);
+}
+
+void Game::PrepareMatchMusicAhead()
+{
+    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    if (!sound.Available())
+        return;
+    for (char const* tune : MusicRotation)
+        sound.PrepareMusicAhead(tune);
 }
 
 void Game::PlaceListener()

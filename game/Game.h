@@ -194,6 +194,10 @@ public:
     int PorchlarkListSize() const { return m_listSize; }
     void AddPlayerOption(FrontEnd::PlayerOption const& option);
     void EnterCountdownState() { m_state = 2; }
+    // Starts decoding the tunes a match plays apart from the main thread
+    // (the start-up calls it, so they are decoded while the level loads and
+    // the menu shows); the countdown's set-up then only hands them over.
+    void PrepareMatchMusicAhead();
     std::list<network::NetworkMessage>& NetworkMessages() { return m_networkMessages; }
     int LocalPlayerId() const { return m_localPlayerId; }
     int NumPlayerStats() const { return static_cast<int>(m_playerStats.size()); }

@@ -48,6 +48,12 @@ public:
     // Decodes `file` ahead, so that a later PlayMusic of it starts without
     // decoding anything in its frame.
     virtual void PrepareMusic(std::string const& /*file*/) {}
+    // Starts decoding `file` apart from the calling thread, so that a later
+    // PrepareMusic of it has only the decoded samples to hand over.
+    virtual void PrepareMusicAhead(std::string const& /*file*/) {}
+    // Makes what playing effects needs ahead, so the first effect of a match
+    // builds nothing in its frame.
+    virtual void PrepareEffects() {}
     // Stops the music source and clears its looping.
     virtual void StopMusic() = 0;
     virtual bool MusicStopped() = 0;

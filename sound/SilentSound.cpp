@@ -51,4 +51,20 @@ void PlayEffect(std::string const& name, double x, double y, double z)
     }
 }
 
+bool MakeEffectTable()
+{
+    if (!SoundMgrOrNull())
+        return false;
+    try
+    {
+        cStaticSound::Instance();
+        return true;
+    }
+    catch (char const*)
+    {
+        // No pool could be made: the first effect tries again.
+        return false;
+    }
+}
+
 } // namespace Sound

@@ -10,6 +10,9 @@
 //    once per retry rather than once per frame.
 //  - PlayEffect plays a named effect of the table when there is a manager,
 //    and does nothing otherwise.
+//  - MakeEffectTable makes the effect table ahead (its sources and the check
+//    of its files), so the first effect played costs its frame no more than
+//    any other; false when there is no manager or the table cannot be made.
 #pragma once
 
 #include <string>
@@ -23,6 +26,7 @@ constexpr unsigned int kSoundRetryMs = 5000;
 
 cSoundMgr* SoundMgrOrNull();
 void PlayEffect(std::string const& name, double x, double y, double z);
+bool MakeEffectTable();
 
 // Tests: forget the last failed attempt, so the next call tries at once.
 void ResetSoundRetry();

@@ -94,21 +94,22 @@ bool DecodeOggVorbis(void const* bytes, std::size_t size, std::vector<char>& sam
     return true;
 }
 
-ALboolean WholeFileDecode(ALuint buffer, ALvoid const* bytes, ALint size)
+bool DecodeForBuffer(void const* bytes, std::size_t size, DecodedSound& sound)
 {
-    if (!bytes || size <= 0)
-        return AL_FALSE;
-    std::vector<char> samples;
+    sound = DecodedSound();
+    if (!bytes || size == 0)
+        return false;
+    std::vector<char>& samples = sound.samples;
     int channels = 0;
     long rate = 0;
-    if (!DecodeOggVorbis(bytes, static_cast<std::size_t>(size), samples, channels, rate))
-        return AL_FALSE;
+    if (!DecodeOggVorbis(bytes, size, samples, channels, rate))
+        return false;
     if (channels < 1 || rate < 1 || rate > 0x7fffffffL)
-        return AL_FALSE;
-    ALenum format = AL_FORMAT_MONO16;
+        return false;
+    sound.format = AL_FORMAT_MONO16;
     if (channels > 1)
     {
-        format = AL_FORMAT_STEREO16;
+        sound.format = AL_FORMAT_STEREO16;
         if (channels > 2)
         {
             // Keep the first two channels of every frame.
@@ -121,12 +122,26 @@ ALboolean WholeFileDecode(ALuint buffer, ALvoid const* bytes, ALint size)
     }
     std::size_t const frameBytes = channels > 1 ? 4 : 2;
     samples.resize(samples.size() - samples.size() % frameBytes);
-    if (samples.empty())
+    sound.rate = rate;
+    return !samples.empty();
+}
+
+ALboolean FillBuffer(ALuint buffer, DecodedSound const& sound)
+{
+    if (sound.samples.empty())
         return AL_FALSE;
     alGetError();
-    alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(samples.size()),
-                 static_cast<ALsizei>(rate));
+    alBufferData(buffer, sound.format, sound.samples.data(),
+                 static_cast<ALsizei>(sound.samples.size()), static_cast<ALsizei>(sound.rate));
     return alGetError() == AL_NO_ERROR ? AL_TRUE : AL_FALSE;
+}
+
+ALboolean WholeFileDecode(ALuint buffer, ALvoid const* bytes, ALint size)
+{
+    DecodedSound sound;
+    if (size <= 0 || !DecodeForBuffer(bytes, static_cast<std::size_t>(size), sound))
+        return AL_FALSE;
+    return FillBuffer(buffer, sound);
 }
 
 bool OggFileEndsWhole(std::string const& path)

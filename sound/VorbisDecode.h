@@ -8,7 +8,9 @@
 //
 // WholeFileDecode stands in for OpenAL's Vorbis extension where the OpenAL
 // library has none: it takes the bytes of a whole file and fills one buffer,
-// reporting success as AL_TRUE, the extension's contract.
+// reporting success as AL_TRUE, the extension's contract. It is
+// DecodeForBuffer followed by FillBuffer, so a sound decoded apart and
+// handed to a buffer later holds the very same samples.
 #pragma once
 
 #include <AL/al.h>
@@ -51,6 +53,24 @@ bool DecodeOggVorbis(void const* bytes, std::size_t size, std::vector<char>& sam
 // stream (the end-of-stream flag): false for a file cut short, one that is
 // not Ogg at all and one that cannot be read. Reads the file's last 64 KiB.
 bool OggFileEndsWhole(std::string const& path);
+
+// What a buffer is filled with: 16-bit samples in the machine's byte order,
+// mono or the first two channels as stereo, whole frames only.
+struct DecodedSound
+{
+    std::vector<char> samples;
+    ALenum format = AL_FORMAT_MONO16;
+    long rate = 0;
+};
+
+// Decodes the `size` bytes of a whole Ogg Vorbis file into what a buffer is
+// filled with. False on bytes that are not Ogg Vorbis and on a stream
+// without samples. Touches nothing of OpenAL's, so any thread may call it.
+bool DecodeForBuffer(void const* bytes, std::size_t size, DecodedSound& sound);
+
+// Fills `buffer` with `sound`; AL_TRUE when OpenAL took it (never for a
+// sound without samples). Needs the current context.
+ALboolean FillBuffer(ALuint buffer, DecodedSound const& sound);
 
 // The extension's signature: fills `buffer` with the sound of the file whose
 // `size` bytes are at `bytes`. Mono stays mono; two or more channels become

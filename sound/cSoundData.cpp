@@ -3,9 +3,12 @@
 #include "sound/SoundLock.h"
 #include "sound/VorbisDecode.h"
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <new>
+#include <system_error>
 
 namespace Sound
 {
@@ -137,6 +140,8 @@ void cSoundData::UseFile(std::string const& path)
 {
     SoundLock lock;
     mName.clear();
+    if (mDecoding.count(path))
+        Prepare(path);
     auto const prepared = mPrepared.find(path);
     if (prepared != mPrepared.end())
     {
@@ -165,6 +170,24 @@ void cSoundData::Prepare(std::string const& path)
     SoundLock lock;
     if (mPrepared.count(path))
         return;
+    auto const decoding = mDecoding.find(path);
+    if (decoding != mDecoding.end())
+    {
+        DecodedSound const sound = decoding->second.get();
+        mDecoding.erase(decoding);
+        ALuint buffer = 0;
+        alGetError();
+        alGenBuffers(1, &buffer);
+        if (alGetError() != AL_NO_ERROR)
+            throw "cSoundData::UseFile: Error making buffers!";
+        if (FillBuffer(buffer, sound) != AL_TRUE)
+        {
+            alDeleteBuffers(1, &buffer);
+            throw "cSoundData::UseFile: alutLoadVorbis failed!";
+        }
+        mPrepared[path] = buffer;
+        return;
+    }
     VorbisLoader const loader = Loader();
     long length = 0;
     std::unique_ptr<unsigned char[]> const bytes = ReadWholeFile(path, length);
@@ -179,6 +202,45 @@ void cSoundData::Prepare(std::string const& path)
         throw "cSoundData::UseFile: alutLoadVorbis failed!";
     }
     mPrepared[path] = buffer;
+}
+
+bool cSoundData::PrepareDecoded()
+{
+    SoundLock lock;
+    for (auto const& decoding : mDecoding)
+        if (decoding.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        {
+            std::string const path = decoding.first;
+            Prepare(path);
+            return true;
+        }
+    return false;
+}
+
+void cSoundData::PrepareAhead(std::string const& path)
+{
+    SoundLock lock;
+    if (mPrepared.count(path) || mDecoding.count(path) || Loader() != &WholeFileDecode)
+        return;
+    long length = 0;
+    std::unique_ptr<unsigned char[]> bytes = ReadWholeFile(path, length);
+    try
+    {
+        mDecoding[path] = std::async(
+            std::launch::async,
+            [bytes = std::move(bytes), length]
+            {
+                DecodedSound sound;
+                if (!DecodeForBuffer(bytes.get(), static_cast<std::size_t>(length), sound))
+                    sound.samples.clear();
+                return sound;
+            });
+    }
+    catch (std::system_error const&)
+    {
+        // No thread to be had: the tune is decoded when it is prepared.
+        mDecoding.erase(path);
+    }
 }
 
 #endif

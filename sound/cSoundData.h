@@ -18,13 +18,20 @@
 // Prepare decodes a file ahead into a buffer of its own that the data keeps
 // until it goes; a later UseFile of the same path takes that buffer without
 // reading or decoding anything, so a tune played in the middle of a match
-// costs no frame its decoding. The streamed form decodes as it plays and
-// prepares nothing.
+// costs no frame its decoding. PrepareAhead reads the file at once and
+// decodes it on a thread of its own (no OpenAL call is made there), so the
+// decoding costs the calling thread nothing; the Prepare or UseFile of that
+// path then waits for it if need be and hands the samples to a buffer, the
+// same samples a Prepare alone would have made. The streamed form decodes as
+// it plays and prepares nothing.
 #pragma once
+
+#include "sound/VorbisDecode.h"
 
 #include <AL/al.h>
 #include <vorbis/vorbisfile.h>
 
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +49,17 @@ public:
     // Decodes `path` ahead for a later UseFile; a path prepared already is
     // left as it is. Fails as UseFile does, keeping nothing.
     void Prepare(std::string const& path);
+    // Reads `path` now and starts decoding it apart for a later Prepare or
+    // UseFile; a path prepared or being decoded already is left as it is.
+    // A file that cannot be read fails as UseFile does, keeping nothing; one
+    // that does not decode fails at that later call. Where OpenAL decodes
+    // Vorbis itself, nothing is done ahead. The destructor waits for the
+    // decoding.
+    void PrepareAhead(std::string const& path);
+    // Hands the samples of at most one path whose decoding apart has ended
+    // to its buffer, as Prepare does, so a caller spreads the hand-overs over
+    // its frames; true when it did. Nothing waits. Fails as Prepare does.
+    bool PrepareDecoded();
     // The buffers to queue: one (the whole-file form) or two (streamed).
     void buffers(unsigned int*& list, unsigned int& count);
     // Decodes the next chunk into `buffer`; true when the stream has ended.
@@ -75,6 +93,8 @@ private:
     std::vector<unsigned int> mRetired;
     // Buffers decoded ahead by path; never retired while the data lives.
     std::map<std::string, unsigned int> mPrepared;
+    // Paths being decoded by PrepareAhead, each with the samples to come.
+    std::map<std::string, std::future<DecodedSound>> mDecoding;
 };
 
 } // namespace Sound

@@ -79,6 +79,13 @@ void cSoundData::Prepare(std::string const&)
     // Decoded chunk by chunk as it plays: there is nothing to do ahead.
 }
 
+void cSoundData::PrepareAhead(std::string const&) {}
+
+bool cSoundData::PrepareDecoded()
+{
+    return false;
+}
+
 bool cSoundData::StreamToBuffer(unsigned int buffer, bool loop)
 {
     SoundLock lock;

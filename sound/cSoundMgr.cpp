@@ -199,6 +199,37 @@ void cSoundMgr::PrepareDataFromFile(std::string const& path, int dataId)
     }
 }
 
+void cSoundMgr::PrepareDataAheadFromFile(std::string const& path, int dataId)
+{
+    SoundLock lock;
+    cSoundData* const data = GetSoundData(dataId);
+    try
+    {
+        data->PrepareAhead(path);
+    }
+    catch (char const* text)
+    {
+        std::cerr << "cSoundMgr::PrepareDataAheadFromFile: Couldn't prepare " << path << " because "
+                  << text << std::endl;
+    }
+}
+
+bool cSoundMgr::PrepareDecodedData(int dataId)
+{
+    SoundLock lock;
+    cSoundData* const data = GetSoundData(dataId);
+    try
+    {
+        return data->PrepareDecoded();
+    }
+    catch (char const* text)
+    {
+        std::cerr << "cSoundMgr::PrepareDecodedData: Couldn't prepare a decoded file because "
+                  << text << std::endl;
+    }
+    return true;
+}
+
 void cSoundMgr::UnloadSoundData(int dataId)
 {
     SoundLock lock;

@@ -6,8 +6,9 @@
 // everything in them; the game keeps ids only. Data ids and source ids are
 // separate sequences from 0, and no id is handed out twice by one manager.
 // Look-ups of unknown ids throw NO_SOUND_DATA or NO_SOUND_SOURCE; binding,
-// unbinding and unloading ignore them. A failed LoadDataFromFile or
-// PrepareDataFromFile writes one line to stderr and returns normally.
+// unbinding and unloading ignore them. A failed LoadDataFromFile,
+// PrepareDataFromFile or PrepareDataAheadFromFile writes one line to stderr
+// and returns normally.
 //
 // GetSoundMgr creates the manager on first use. Without an audio device it
 // writes "cSoundMgr::cSoundMgr: Couldn't open default device" and throws
@@ -71,6 +72,12 @@ public:
     // Decodes the file ahead into the data (cSoundData::Prepare), so that a
     // later LoadDataFromFile of it decodes nothing.
     void PrepareDataFromFile(std::string const& path, int dataId);
+    // Starts decoding the file apart for the data (cSoundData::PrepareAhead),
+    // so that its later PrepareDataFromFile only fills a buffer.
+    void PrepareDataAheadFromFile(std::string const& path, int dataId);
+    // cSoundData::PrepareDecoded of the data: at most one file decoded apart
+    // handed to its buffer; true when one was.
+    bool PrepareDecodedData(int dataId);
     void UnloadSoundData(int dataId);
 
     int AddSoundSource();

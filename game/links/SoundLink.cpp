@@ -125,6 +125,19 @@ void SoundLink::PrepareMusic(std::string const& file)
         });
 }
 
+void SoundLink::PrepareMusicAhead(std::string const& file)
+{
+    ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
+    if (!manager)
+        return;
+    ReportingMusicFailures(
+        [&]
+        {
+            MakeMusicOn(*manager);
+            manager->PrepareDataAheadFromFile(file, *m_musicData);
+        });
+}
+
 void SoundLink::StopMusic()
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
@@ -159,9 +172,11 @@ bool SoundLink::MusicStopped()
 
 bool SoundLink::UpdateStreams()
 {
-    if (Available())
+    if (::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull())
     {
         m_saidNoSound = false;
+        if (m_musicMade)
+            ReportingMusicFailures([&] { manager->PrepareDecodedData(*m_musicData); });
         return true;
     }
     if (!m_saidNoSound)
@@ -173,6 +188,11 @@ bool SoundLink::UpdateStreams()
 void SoundLink::PlayEffect(std::string const& name, float x, float y, float z)
 {
     ::Sound::PlayEffect(name, x, y, z);
+}
+
+void SoundLink::PrepareEffects()
+{
+    ::Sound::MakeEffectTable();
 }
 
 void SoundLink::PlaceListener(float const eye[3], float const forward[3], float const up[3])

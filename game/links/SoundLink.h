@@ -11,7 +11,9 @@
 //   first PlayMusic) and kept until Shutdown; their ids live in the ints
 //   MakeMusic was given, else in the link. Each tune is decoded in chunks of
 //   MusicChunk bytes; a tune given to PrepareMusic is decoded there, once,
-//   and kept with the music's data, so playing it later decodes nothing. A music call that fails
+//   and kept with the music's data, so playing it later decodes nothing; one
+//   given to PrepareMusicAhead is read there and decoded on a thread of its
+//   own, and its PrepareMusic then only hands the samples over. A music call that fails
 //   says one of the frame's "Error updating sound streams because ..." lines.
 // - No call lets a sound failure out.
 // - The effects volume applies to the effects alone and the music volume to
@@ -54,12 +56,17 @@ public:
     void MakeMusic(int& source, int& data) override;
     void PlayMusic(std::string const& file, bool looping) override;
     void PrepareMusic(std::string const& file) override;
+    void PrepareMusicAhead(std::string const& file) override;
     void StopMusic() override;
     bool MusicStopped() override;
     // False while no sound device is open; the first false of a run without
-    // a device says so in one stderr line.
+    // a device says so in one stderr line. With a device, hands one tune
+    // whose decoding apart has ended to the music's data, so the tunes
+    // prepared ahead are ready, one a frame, before anything asks for them.
     bool UpdateStreams() override;
     void PlayEffect(std::string const& name, float x, float y, float z) override;
+    // The effect table, made now when a device is open.
+    void PrepareEffects() override;
     void PlaceListener(float const eye[3], float const forward[3], float const up[3]) override;
     // Destroys the effect table, the sound manager and the listener, and
     // stops being the settings target.

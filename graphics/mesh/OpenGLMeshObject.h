@@ -12,7 +12,8 @@
 // A large mesh also has parts: consecutive runs of its triangles (of its
 // strips, for a static mesh), each in a display list of its own (from m_PartLists on, m_PartCount
 // of them, freed with the object) with a world-space bounding sphere, so that the renderer draws
-// only the parts in view, in their order.
+// only the parts in view: an opaque object's nearest first among all opaque parts, a blended
+// object's in their order.
 //
 // Exactly one of m_Mesh and m_StaticMesh is set; both point into the
 // renderer's mesh maps and are not owned. The renderer owns the object.
@@ -56,7 +57,12 @@ public:
     math::vector<double, 3> m_BoxMax;
     math::vector<double, 3> m_Centre;
     bool m_CullingOptimized;
+    // The lists hold the texture binding, the placement and the geometry;
+    // whoever calls them turns texturing on (when m_ListTextured: the
+    // object had a texture when they were made), face culling and the
+    // depth test.
     int m_DisplayList;
+    bool m_ListTextured = false;
     // Frees `count` lists from `list` on; set by whoever made the lists
     // (null: none made).
     void (*m_FreeDisplayList)(int list, int count);

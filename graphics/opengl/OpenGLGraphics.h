@@ -123,7 +123,8 @@ public:
     void CreateMeshList(OpenGLMeshObject* object);
     void ReloadMeshLists();
     void DrawMesh(OpenGLMeshObject* object);
-    // The opaque mesh objects in view, nearest centre first.
+    // The opaque mesh objects in view, part by part across them, nearest
+    // centre first.
     void DrawOpaqueMeshes();
     void DrawSortedMesh(OpenGLSortedMeshObject* object);
     void DrawAnimMesh(OpenGLAnimMeshObject* object);
@@ -170,10 +171,19 @@ private:
     void DrawScreenObject(ScreenObjects const& wrapper);
     // Whether an overlay sprite would let no pixel through (see SkipClearSprites).
     bool ShowsNothing(Texture::OpenGLSprite const& sprite);
-    // The placement and geometry of a mesh object, recorded into its list
-    // or drawn directly: `count` vertices of a triangle list (strips of a
-    // static mesh) from `first`, or the whole mesh for a count below 0.
+    // The binding, placement and geometry of a mesh object, as its lists
+    // hold them: `count` vertices of a triangle list (strips of a static
+    // mesh) from `first`, or the whole mesh for a count below 0. The caller
+    // has texturing (for a textured object), culling and the depth test on.
+    void RecordMeshGeometry(OpenGLMeshObject* object, int first, int count);
+    // The same drawn directly, with the state it needs turned on and off.
     void DrawMeshGeometry(OpenGLMeshObject* object, int first, int count);
+    // Whether the object has lists to draw it by; its lists in view called
+    // in their order, under the caller's state.
+    static bool HasMeshLists(OpenGLMeshObject const* object);
+    void CallMeshLists(OpenGLMeshObject* object);
+    // An object whose list is missing, drawn directly, said once.
+    void DrawUnlistedMesh(OpenGLMeshObject* object);
     // A large mesh's parts, each in a list of its own with its world-space
     // bound, replacing any it had; none for small meshes.
     void CreatePartLists(OpenGLMeshObject* object);
@@ -193,8 +203,15 @@ private:
     ViewFrustum m_Frustum;
     // The frame's planes in the ground meshes' own space, for the terrain.
     ViewFrustum m_GroundFrustum{1};
-    // The frame's opaque mesh objects to draw, by squared distance.
-    std::vector<std::pair<double, OpenGLMeshObject*>> m_OpaqueOrder;
+    // The frame's opaque draws: a list of an object's (one of its parts,
+    // or its whole list; 0 for an object without one), by distance.
+    struct OpaqueDraw
+    {
+        double distance;
+        OpenGLMeshObject* object;
+        int list;
+    };
+    std::vector<OpaqueDraw> m_OpaqueOrder;
     Particle::ParticleManager* m_ParticleManager;
     camera m_Camera;
     void (*m_SwapBuffers)();

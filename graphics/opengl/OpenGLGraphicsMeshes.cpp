@@ -40,31 +40,50 @@ void Place(GraphicObject const& object)
     glScaled(object.m_Scale[0], object.m_Scale[1], object.m_Scale[2]);
 }
 
-// Texture, face culling, depth test and the object's placement on the
-// current matrix; true when textured.
-bool BeginObject(GraphicObject const& object, int textureID)
+// Texturing (when textured), face culling and the depth test, as every
+// mesh object is drawn, and their undoing.
+void BeginMeshState(bool textured)
 {
-    bool const textured = textureID != Graphics::NullResourceID;
     if (textured)
-    {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureID));
-    }
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glCullFace(GL_BACK);
+}
+
+void EndMeshState(bool textured)
+{
+    if (textured)
+        glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+// The object's texture bound and its placement on the current matrix;
+// true when textured.
+bool BeginPlacement(GraphicObject const& object, int textureID)
+{
+    bool const textured = textureID != Graphics::NullResourceID;
+    if (textured)
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureID));
     glPushMatrix();
     Place(object);
     return textured;
 }
 
+// The mesh state with the object's texture and placement; true when
+// textured.
+bool BeginObject(GraphicObject const& object, int textureID)
+{
+    bool const textured = textureID != Graphics::NullResourceID;
+    BeginMeshState(textured);
+    return BeginPlacement(object, textureID);
+}
+
 void EndObject(bool textured)
 {
     glPopMatrix();
-    if (textured)
-        glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    EndMeshState(textured);
 }
 
 // Whole triangles only, and with a texture no more vertices than there are
@@ -207,8 +226,9 @@ void OpenGLGraphics::CreateMeshList(OpenGLMeshObject* object)
         std::fputs("couldn't create list\n", stderr);
         return;
     }
+    object->m_ListTextured = object->m_TextureID != NullResourceID;
     glNewList(static_cast<GLuint>(object->m_DisplayList), GL_COMPILE);
-    DrawMeshGeometry(object, 0, -1);
+    RecordMeshGeometry(object, 0, -1);
     glEndList();
     CreatePartLists(object);
 }
@@ -295,7 +315,7 @@ void OpenGLGraphics::CreatePartLists(OpenGLMeshObject* object)
         part.m_Radius = std::sqrt(math::inner(half, half));
         part.m_List = static_cast<int>(base) + k;
         glNewList(base + static_cast<GLuint>(k), GL_COMPILE);
-        DrawMeshGeometry(object, first, length);
+        RecordMeshGeometry(object, first, length);
         glEndList();
         object->m_Parts.push_back(part);
     }
@@ -320,7 +340,15 @@ void OpenGLGraphics::ReloadMeshLists()
 
 void OpenGLGraphics::DrawMeshGeometry(OpenGLMeshObject* object, int first, int count)
 {
-    bool const textured = BeginObject(*object, object->m_TextureID);
+    bool const textured = object->m_TextureID != NullResourceID;
+    BeginMeshState(textured);
+    RecordMeshGeometry(object, first, count);
+    EndMeshState(textured);
+}
+
+void OpenGLGraphics::RecordMeshGeometry(OpenGLMeshObject* object, int first, int count)
+{
+    bool const textured = BeginPlacement(*object, object->m_TextureID);
     glEnableClientState(GL_VERTEX_ARRAY);
     if (object->m_Mesh)
     {
@@ -364,16 +392,11 @@ void OpenGLGraphics::DrawMeshGeometry(OpenGLMeshObject* object, int first, int c
                 glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertices.size()));
         }
     }
-    EndObject(textured);
+    glPopMatrix();
 }
 
-void OpenGLGraphics::DrawMesh(OpenGLMeshObject* object)
+void OpenGLGraphics::CallMeshLists(OpenGLMeshObject* object)
 {
-    if (!object || !object->m_Visible)
-        return;
-    if (!Visible(m_Frustum, object->m_CullingOptimized ? object->m_Centre : object->m_Position,
-                 object->m_Radius))
-        return;
     if (!object->m_Parts.empty())
     {
         // The parts in their order, so that what shows is what the whole
@@ -384,10 +407,34 @@ void OpenGLGraphics::DrawMesh(OpenGLMeshObject* object)
         return;
     }
     if (object->m_DisplayList != 0 && glIsList(static_cast<GLuint>(object->m_DisplayList)))
-    {
         glCallList(static_cast<GLuint>(object->m_DisplayList));
+}
+
+bool OpenGLGraphics::HasMeshLists(OpenGLMeshObject const* object)
+{
+    return !object->m_Parts.empty() ||
+           (object->m_DisplayList != 0 && glIsList(static_cast<GLuint>(object->m_DisplayList)));
+}
+
+void OpenGLGraphics::DrawMesh(OpenGLMeshObject* object)
+{
+    if (!object || !object->m_Visible)
+        return;
+    if (!Visible(m_Frustum, object->m_CullingOptimized ? object->m_Centre : object->m_Position,
+                 object->m_Radius))
+        return;
+    if (HasMeshLists(object))
+    {
+        BeginMeshState(object->m_ListTextured);
+        CallMeshLists(object);
+        EndMeshState(object->m_ListTextured);
         return;
     }
+    DrawUnlistedMesh(object);
+}
+
+void OpenGLGraphics::DrawUnlistedMesh(OpenGLMeshObject* object)
+{
     if (!object->m_MissingListReported)
     {
         std::fputs("List was not called\n", stderr);
@@ -399,9 +446,15 @@ void OpenGLGraphics::DrawMesh(OpenGLMeshObject* object)
 
 void OpenGLGraphics::DrawOpaqueMeshes()
 {
-    // Nearest first: what they hide then fails the depth test before it is
-    // shaded. Objects equally far keep the order they were made in.
+    // Nearest first, part by part across all objects: what they hide then
+    // fails the depth test before it is shaded. Draws equally far keep the
+    // order their objects were made in and their parts' order.
     m_OpaqueOrder.clear();
+    auto const distance = [this](math::vector<double, 3> const& centre)
+    {
+        math::vector<double, 3> const d = centre - m_Camera.eye;
+        return math::inner(d, d);
+    };
     for (OpenGLMeshObject* object : m_MeshObjects)
     {
         if (!object || !object->m_Visible)
@@ -410,13 +463,53 @@ void OpenGLGraphics::DrawOpaqueMeshes()
             object->m_CullingOptimized ? object->m_Centre : object->m_Position;
         if (!Visible(m_Frustum, centre, object->m_Radius))
             continue;
-        math::vector<double, 3> const d = centre - m_Camera.eye;
-        m_OpaqueOrder.emplace_back(math::inner(d, d), object);
+        if (!object->m_Parts.empty())
+        {
+            for (OpenGLMeshObject::Part const& part : object->m_Parts)
+                if (Visible(m_Frustum, part.m_Centre, part.m_Radius))
+                    m_OpaqueOrder.push_back({distance(part.m_Centre), object, part.m_List});
+            continue;
+        }
+        int const list =
+            object->m_DisplayList != 0 && glIsList(static_cast<GLuint>(object->m_DisplayList))
+                ? object->m_DisplayList
+                : 0;
+        m_OpaqueOrder.push_back({distance(centre), object, list});
     }
     std::stable_sort(m_OpaqueOrder.begin(), m_OpaqueOrder.end(),
-                     [](auto const& a, auto const& b) { return a.first < b.first; });
-    for (auto const& entry : m_OpaqueOrder)
-        DrawMesh(entry.second);
+                     [](OpaqueDraw const& a, OpaqueDraw const& b)
+                     { return a.distance < b.distance; });
+    // Culling and the depth test stay on through them all and texturing
+    // changes only between a textured and an untextured object: every
+    // switch makes OpenGL check its state again before the next draw.
+    bool on = false;
+    bool textured = false;
+    for (OpaqueDraw const& draw : m_OpaqueOrder)
+    {
+        OpenGLMeshObject* const object = draw.object;
+        if (draw.list == 0)
+        {
+            if (on)
+                EndMeshState(textured);
+            on = false;
+            DrawUnlistedMesh(object);
+            continue;
+        }
+        if (!on)
+            BeginMeshState(object->m_ListTextured);
+        else if (object->m_ListTextured != textured)
+        {
+            if (object->m_ListTextured)
+                glEnable(GL_TEXTURE_2D);
+            else
+                glDisable(GL_TEXTURE_2D);
+        }
+        on = true;
+        textured = object->m_ListTextured;
+        glCallList(static_cast<GLuint>(draw.list));
+    }
+    if (on)
+        EndMeshState(textured);
 }
 
 void OpenGLGraphics::DrawSortedMesh(OpenGLSortedMeshObject* object)

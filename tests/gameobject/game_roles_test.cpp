@@ -542,6 +542,20 @@ TEST_F(RolesTest, TheCountdownDecodesTheMatchTunesBeforeAnyOfThemPlays)
     m_game->m_periodicTimer.ClearAllTimers();
 }
 
+TEST_F(RolesTest, TheMatchTunesAreHandedToBeDecodedApartAheadOfAnyCountdown)
+{
+    m_game->PrepareMatchMusicAhead();
+    std::vector<std::string> const tunes{"resources/audio/music/Rirododo2.0.ogg",
+                                         "resources/audio/music/Vizidazav.ogg"};
+    EXPECT_EQ(tunes, m_sound.preparedAhead);
+    EXPECT_TRUE(m_sound.prepared.empty());
+    EXPECT_TRUE(m_sound.music.empty());
+    m_sound.preparedAhead.clear();
+    m_sound.available = false;
+    m_game->PrepareMatchMusicAhead();
+    EXPECT_TRUE(m_sound.preparedAhead.empty());
+}
+
 TEST_F(RolesTest, ASoloMatchOnTheSuburbIsSearchedDeliveredAndWon)
 {
     m_game->SetPorchlarkListSize(5);

@@ -93,6 +93,8 @@ struct RecordingSound : GameLinks::Sound
     bool Available() override { return available; }
     void PlayMusic(std::string const& file, bool) override { music.push_back(file); }
     void PrepareMusic(std::string const& file) override { prepared.push_back(file); }
+    void PrepareMusicAhead(std::string const& file) override { preparedAhead.push_back(file); }
+    void PrepareEffects() override { ++effectsPrepared; }
     void StopMusic() override {}
     bool MusicStopped() override { return false; }
     bool UpdateStreams() override { return available; }
@@ -112,10 +114,11 @@ struct RecordingSound : GameLinks::Sound
     }
     void Shutdown() override {}
     bool available = true;
-    std::vector<std::string> music, effects, prepared;
+    std::vector<std::string> music, effects, prepared, preparedAhead;
     // Where the last frame put the listener.
     float listenerEye[3] = {}, listenerForward[3] = {}, listenerUp[3] = {};
     int listenerPlacements = 0;
+    int effectsPrepared = 0;
 };
 
 struct RecordingFrontEnd : GameLinks::FrontEnd

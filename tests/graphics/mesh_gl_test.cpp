@@ -146,6 +146,63 @@ TEST_F(MeshGL, ALargeMeshIsDrawnInPartsOnlyThoseInViewShowingWhatTheWholeListSho
     EXPECT_TRUE(parts == whole);
 }
 
+TEST_F(MeshGL, TheNearPartOfALargeMeshIsDrawnFirstSoThatWhatItHidesIsNeverShaded)
+{
+    // 144 narrow squares in a row at z = -5, then one square at z = 0 that
+    // hides them all: three parts, the near one last in the mesh.
+    std::ostringstream text;
+    int const far = 144;
+    text << far + 1 << "\n";
+    auto const square = [&text](double x0, double x1, double y0, double y1, double z)
+    {
+        text << "4\n"
+             << x0 << " " << y0 << " " << z << "\n"
+             << x1 << " " << y0 << " " << z << "\n"
+             << x0 << " " << y1 << " " << z << "\n"
+             << x1 << " " << y1 << " " << z << "\n"
+             << "0 0\n1 0\n0 1\n1 1\n";
+    };
+    for (int i = 0; i < far; ++i)
+        square(-7.2 + 0.1 * i, -7.1 + 0.1 * i, -1.0, 1.0, -5.0);
+    square(-6.0, 6.0, -2.0, 2.0, 0.0);
+    std::istringstream stream(text.str());
+    int const mesh = m_graphics->LoadMesh(stream, true);
+    ASSERT_NE(mesh, Graphics::NullResourceID);
+    auto* const object = static_cast<Render::OpenGLMeshObject*>(
+        m_graphics->CreateMeshObject(mesh, Plain(red), false, false));
+    m_graphics->OptimizeCulling(object);
+    ASSERT_EQ(object->m_Parts.size(), 3u);
+
+    auto const frame = [this](GLuint& passed)
+    {
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        Frame();
+        glEndQuery(GL_SAMPLES_PASSED);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &passed);
+        glDeleteQueries(1, &query);
+        std::vector<unsigned char> pixels(800 * 600 * 4);
+        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    GLuint passed = 0;
+    std::vector<unsigned char> const parts = frame(passed);
+    GLuint shown = 0;
+    for (std::size_t p = 0; p < parts.size(); p += 4)
+        shown += parts[p] == 255 && parts[p + 1] == 0 && parts[p + 2] == 0;
+    EXPECT_GT(shown, 0u);
+    // Every fragment that passed the depth test is one the frame shows.
+    EXPECT_EQ(passed, shown);
+    EXPECT_TRUE(Near(At(0.0, 0.0), red));
+    EXPECT_TRUE(Near(At(0.0, 2.5), black));
+
+    // The same as the whole list, far squares first, shows.
+    object->FreeParts();
+    EXPECT_TRUE(frame(passed) == parts);
+    EXPECT_GT(passed, shown);
+}
+
 TEST_F(MeshGL, AnObjectWithoutAListSaysSoOnItsFirstFrameOnly)
 {
     int const mesh = LoadStaticSquare();

@@ -70,6 +70,20 @@ TEST(NoDevice, EachAttemptWritesTheDeviceLine)
         [](std::string const& said) { EXPECT_EQ(kDeviceLine + kDeviceLine, said); });
 }
 
+TEST(NoDevice, NoEffectTableIsMadeAheadAndTheDeviceIsAskedForOnce)
+{
+    RunInChild(
+        []
+        {
+            UseDriver("no-such-backend");
+            Sound::ResetSoundRetry();
+            bool const made = Sound::MakeEffectTable() || Sound::MakeEffectTable();
+            DeleteSoundSingletons();
+            return !made;
+        },
+        [](std::string const& said) { EXPECT_EQ(kDeviceLine, said); });
+}
+
 // The wave backend fails while the folder of its file is missing, and works
 // once the folder is there.
 TEST(NoDevice, ADeviceThatTurnsUpLaterIsUsedByTheNextCall)

@@ -1,7 +1,14 @@
 #include "SoundTestSupport.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <AL/al.h>
 #include <vorbis/vorbisfile.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
 
 using namespace SoundTest;
 using Sound::cSoundData;
@@ -101,6 +108,58 @@ TEST_F(SoundData, RejectedBytesLeaveANewEmptyBuffer)
     data.buffers(list, count);
     EXPECT_TRUE(alIsBuffer(list[0]));
     EXPECT_EQ(0, BufferSize(list[0]));
+}
+
+TEST_F(SoundData, FilesDecodedApartAreHandedOverOneACallAndNeedTheirFilesNoMore)
+{
+    temporary_folder::TemporaryFolder const folder("porchlark-sound");
+    ASSERT_FALSE(folder.Path().empty());
+    struct
+    {
+        char const* file;
+        int channels;
+        int bytes;
+    } const cases[] = {{"tone_mono.ogg", 1, 22050 * 2}, {"tone_stereo.ogg", 2, 11025 * 4}};
+    int const before = LiveBuffers();
+    {
+        cSoundData data;
+        for (auto const& c : cases)
+        {
+            std::string const copy = folder.Path() + "/" + c.file;
+            std::ifstream in(DataFile(c.file), std::ios::binary);
+            std::ofstream(copy, std::ios::binary) << in.rdbuf();
+        }
+        for (auto const& c : cases)
+            data.PrepareAhead(folder.Path() + "/" + c.file);
+        for (auto const& c : cases)
+            std::remove((folder.Path() + "/" + c.file).c_str());
+
+        int handed = 0;
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (handed < 2 && std::chrono::steady_clock::now() < deadline)
+            if (data.PrepareDecoded())
+                ++handed;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(2, handed);
+        EXPECT_FALSE(data.PrepareDecoded());
+        for (auto const& c : cases)
+        {
+            data.UseFile(folder.Path() + "/" + c.file);
+            unsigned int* list = nullptr;
+            unsigned int count = 0;
+            data.buffers(list, count);
+            ASSERT_EQ(1u, count);
+            EXPECT_EQ(c.channels, BufferChannels(list[0])) << c.file;
+            EXPECT_EQ(c.bytes, BufferSize(list[0])) << c.file;
+        }
+
+        // Bytes that do not decode fail where they are asked for.
+        data.PrepareAhead(DataFile("notogg.ogg"));
+        EXPECT_THROW(data.UseFile(DataFile("notogg.ogg")), char const*);
+        EXPECT_THROW(data.PrepareAhead("nope.ogg"), char const*);
+    }
+    EXPECT_EQ(before, LiveBuffers());
 }
 
 #else

@@ -10,12 +10,14 @@
 #include "sound/SilentSound.h"
 #include "platform/Ticks.h"
 #include "sound/cSoundMgr.h"
+#include "sound/cStaticSound.h"
 #include "support/TemporaryFolder.h"
 
 #include <AL/al.h>
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 using namespace SoundTest;
 using Sound::cSoundMgr;
@@ -94,6 +96,81 @@ TEST_F(SoundLinkTest, ATunePreparedAheadPlaysWithoutReadingOrDecodingItsFileAgai
     link.PlayMusic(DataFile("tone_mono.ogg"), false);
     EXPECT_EQ("", StderrOf([&] { link.PlayMusic(tune, false); }));
     EXPECT_EQ(cSoundSource::PLAYING, source->status());
+}
+
+TEST_F(SoundLinkTest, ATuneDecodedApartPlaysWhatItsFileDecodedInPlaceHolds)
+{
+#ifdef PORCHLARK_STREAMED_SOUND
+    GTEST_SKIP() << "the streamed form decodes as it plays and prepares nothing";
+#endif
+    temporary_folder::TemporaryFolder const folder("porchlark-sound");
+    ASSERT_FALSE(folder.Path().empty());
+    std::string const tune = folder.Path() + "/tune.ogg";
+    {
+        std::ifstream in(DataFile("tone_stereo.ogg"), std::ios::binary);
+        std::ofstream out(tune, std::ios::binary);
+        out << in.rdbuf();
+    }
+    cSoundMgr& manager = cSoundMgr::GetSoundMgr();
+    // The playing buffer's bytes, channels and rate.
+    auto const playing = [&]
+    {
+        unsigned int* list = nullptr;
+        unsigned int count = 0;
+        manager.GetSoundData(link.MusicData())->buffers(list, count);
+        ALint rate = 0;
+        if (count == 1)
+            alGetBufferi(list[0], AL_FREQUENCY, &rate);
+        return count == 1 ? std::vector<int>{BufferSize(list[0]), BufferChannels(list[0]), rate}
+                          : std::vector<int>{};
+    };
+    link.PlayMusic(DataFile("tone_stereo.ogg"), false);
+    std::vector<int> const inPlace = playing();
+    ASSERT_EQ(3u, inPlace.size());
+    EXPECT_GT(inPlace[0], 0);
+
+    std::string const said = StderrOf(
+        [&]
+        {
+            link.PrepareMusicAhead(tune);
+            // Read at once: the decoding apart needs the file no more.
+            std::remove(tune.c_str());
+            link.PrepareMusic(tune);
+            link.PlayMusic(tune, false);
+        });
+    EXPECT_EQ("", said);
+    EXPECT_EQ(inPlace, playing());
+    EXPECT_EQ(cSoundSource::PLAYING, manager.GetSoundSource(link.MusicSource())->status());
+}
+
+TEST_F(SoundLinkTest, AMissingTuneToDecodeApartIsOneLineAndPlaysNothing)
+{
+#ifdef PORCHLARK_STREAMED_SOUND
+    GTEST_SKIP() << "the streamed form decodes as it plays and prepares nothing";
+#endif
+    std::string const said = StderrOf([this] { link.PrepareMusicAhead("no/such/tune.ogg"); });
+    EXPECT_NE(std::string::npos, said.find("no/such/tune.ogg"));
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+TEST_F(SoundLinkTest, TheEffectTableMadeAheadIsTheOneTheFirstEffectPlaysOn)
+{
+    ASSERT_TRUE(link.Available());
+    link.PrepareEffects();
+    std::vector<std::pair<unsigned int, unsigned int>> const made =
+        Sound::cStaticSound::Instance()->pool();
+    ASSERT_EQ(10u, made.size());
+    for (auto const& entry : made)
+    {
+        EXPECT_TRUE(alIsSource(entry.first));
+        EXPECT_EQ(0u, entry.second);
+    }
+    link.PlayEffect("Countdown Number Change", 0.0f, 0.0f, 0.0f);
+    std::vector<std::pair<unsigned int, unsigned int>> const played =
+        Sound::cStaticSound::Instance()->pool();
+    ASSERT_EQ(made.size(), played.size());
+    EXPECT_EQ(made[0].first, played[0].first);
+    EXPECT_NE(0u, played[0].second);
 }
 
 TEST_F(SoundLinkTest, TheListenerAndTheMusicStandAtTheCamera)
