@@ -2,9 +2,13 @@
 // generator, world or overlay: the generator's texture, depth test for the
 // world and alpha blending when it blends, then every effect's live
 // particles as squares of the effect's size, each turned by its rotation
-// (z taken as 0 on the screen). An effect whose culling sphere lies outside
-// the frustum is skipped; `frustum` may be null (no culling). Every state it
-// switches on is off again afterwards. Needs the renderer's OpenGL context.
+// (z taken as 0 on the screen), all in one draw in the effects' order. An
+// effect whose culling sphere lies outside the frustum is skipped, and so is
+// a world particle whose square lies wholly outside it, or an effect of size
+// 0: what is left out would not have drawn a pixel. `frustum` may be null (no
+// culling). Every state it switches on is off again afterwards, whether or
+// not anything was drawn. Gives the number of squares drawn. Needs the
+// renderer's OpenGL context.
 #pragma once
 
 namespace Render
@@ -17,7 +21,7 @@ namespace Particle
 
 class OpenGLParticleGenerator;
 
-void DrawParticles(OpenGLParticleGenerator const& generator, ViewFrustum* frustum);
+int DrawParticles(OpenGLParticleGenerator const& generator, ViewFrustum* frustum);
 
 } // namespace Particle
 } // namespace Render

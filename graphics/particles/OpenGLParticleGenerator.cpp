@@ -5,6 +5,9 @@
 #include "graphics/particles/ParticleManager.h"
 #include "graphics/particles/ParticleSprayEffect.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 namespace Render
@@ -107,8 +110,22 @@ void OpenGLParticleGenerator::SetMaxParticels(int max)
 
 void OpenGLParticleGenerator::ReturnDead(ParticleEffect& effect)
 {
-    if (m_Pool)
-        m_ParticlesInUse -= m_Pool->FreeParticles(effect.RemoveDeadList());
+    if (!m_Pool)
+        return;
+    ParticleObject* dead = effect.RemoveDeadList();
+    if (!dead)
+        return;
+    // In memory order: the particles die a few at a time over many frames, so the dead chain
+    // hops back and forth through the pool's pages, and the effect that gets these records
+    // next would walk them so, a cache miss at every record, every frame.
+    m_Sorting.clear();
+    for (ParticleObject* p = dead; p; p = p->next)
+        m_Sorting.push_back(p);
+    std::sort(m_Sorting.begin(), m_Sorting.end(), std::less<ParticleObject*>());
+    for (std::size_t i = 0; i + 1 < m_Sorting.size(); ++i)
+        m_Sorting[i]->next = m_Sorting[i + 1];
+    m_Sorting.back()->next = nullptr;
+    m_ParticlesInUse -= m_Pool->FreeParticles(m_Sorting.front());
 }
 
 void OpenGLParticleGenerator::FreeDeadLists()

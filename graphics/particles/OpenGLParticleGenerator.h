@@ -8,7 +8,8 @@
 // generator never holds more than m_MaxParticles records: a create
 // operation that would pass the limit first takes back the dead records of
 // every effect, then gets only what still fits. Every record goes back to
-// the pool when its effect ends, so the pool must outlive the generator.
+// the pool when its effect ends (in memory order, whatever order the
+// particles died in), so the pool must outlive the generator.
 // The generator owns its effects; the renderer owns the generator.
 //
 // It calls no OpenGL itself (Render::Particle::DrawParticles draws it); the
@@ -27,6 +28,7 @@ namespace Particle
 
 class ParticleEffect;
 class ParticleManager;
+struct ParticleObject;
 
 class OpenGLParticleGenerator : public ParticleGenerator
 {
@@ -70,8 +72,12 @@ private:
     // (after taking back dead ones when the limit is near), then the
     // records themselves handed to the effect, which is kept.
     void StartEffect(ParticleEffect* effect, int duration, int count, int interval);
-    // The effect's dead records back to the pool.
+    // The effect's dead records back to the pool, in memory order, so that the effects they
+    // go to next walk them forward through memory.
     void ReturnDead(ParticleEffect& effect);
+
+    // ReturnDead's list, kept so that returning records allocates only while it grows.
+    std::vector<ParticleObject*> m_Sorting;
 };
 
 } // namespace Particle

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -41,6 +42,31 @@ bool ParticleEffect::IsCulled(ViewFrustum const* frustum, bool screen) const
            !frustum->CheckSphere(m_CullCenter[0], m_CullCenter[1], m_CullCenter[2], m_CullRadius);
 }
 
+namespace
+{
+
+// The records of an effect lie mostly in rising memory order (their generator gives them back to
+// the pool so), so the one a few records on is fetched while this one moves: a prefetch never
+// faults, wherever the address falls.
+inline void FetchAhead(ParticleObject const& p)
+{
+    __builtin_prefetch(
+        reinterpret_cast<void const*>(reinterpret_cast<std::uintptr_t>(&p) + 6 * sizeof(p)), 1);
+}
+
+inline void Move(ParticleObject& p, double dt)
+{
+    FetchAhead(p);
+    p.position[0] += dt * p.velocity[0];
+    p.position[1] += dt * p.velocity[1];
+    p.position[2] += dt * p.velocity[2];
+    p.rotation[0] += dt * p.angular_velocity[0];
+    p.rotation[1] += dt * p.angular_velocity[1];
+    p.rotation[2] += dt * p.angular_velocity[2];
+}
+
+} // namespace
+
 void ParticleEffect::UpdateParticles(int now, math::vector<double, 3> const& acceleration)
 {
     if (m_StartTime == 0 && m_LastTime == 0)
@@ -49,25 +75,42 @@ void ParticleEffect::UpdateParticles(int now, math::vector<double, 3> const& acc
     long long const elapsed = static_cast<long long>(now) - m_StartTime;
     double const dt = (static_cast<long long>(now) - m_LastTime) / 1000.0;
 
+    // The step and the acceleration in locals, and one loop with gravity and one without: the
+    // records cannot alias them, so each particle is a few loads and stores; the sums are the
+    // same ones in the same order (a position moves by the velocity before gravity changes it).
     ParticleObject** link = &m_Live;
-    while (ParticleObject* const p = *link)
+    if (m_Gravity)
     {
-        if (p->time < elapsed)
+        double const ax = dt * acceleration[0];
+        double const ay = dt * acceleration[1];
+        double const az = dt * acceleration[2];
+        while (ParticleObject* const p = *link)
         {
-            *link = p->next;
-            AddToDeadList(p);
-            continue;
+            if (p->time < elapsed)
+            {
+                *link = p->next;
+                AddToDeadList(p);
+                continue;
+            }
+            Move(*p, dt);
+            p->velocity[0] += ax;
+            p->velocity[1] += ay;
+            p->velocity[2] += az;
+            link = &p->next;
         }
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            p->position[axis] += dt * p->velocity[axis];
-            p->rotation[axis] += dt * p->angular_velocity[axis];
-        }
-        if (m_Gravity)
-            for (int axis = 0; axis < 3; ++axis)
-                p->velocity[axis] += dt * acceleration[axis];
-        link = &p->next;
     }
+    else
+        while (ParticleObject* const p = *link)
+        {
+            if (p->time < elapsed)
+            {
+                *link = p->next;
+                AddToDeadList(p);
+                continue;
+            }
+            Move(*p, dt);
+            link = &p->next;
+        }
 
     link = &m_Pending;
     while (ParticleObject* const p = *link)

@@ -286,6 +286,65 @@ TEST_F(ParticleEffects, EndingAnEffectHandsEveryRecordBack)
     EXPECT_EQ(m_pool.FreeParticles(e->RemoveDeadList()), 100);
 }
 
+// Frame after frame of a long run, with and without gravity, every live particle's position,
+// velocity, rotation and time is the one the plain step per axis gives (a position moves by
+// the velocity before gravity changes it), to the last bit, and the same particles die.
+TEST_F(ParticleEffects, AnUpdateMovesEveryParticleAsThePlainStepPerAxisDoes)
+{
+    for (bool gravity : {false, true})
+    {
+        auto* const e = Start(new ParticleExplosionEffect(0, 3.0, gravity, 1.0), 6000, 1000, 10);
+        std::vector<ParticleObject> model;
+        for (ParticleObject* p : Records(e->m_Live))
+            model.push_back(*p);
+        vec3 const acceleration(0.25, -9.81, 1.0 / 3);
+        int now = 1, last = 1;
+        e->UpdateParticles(now, acceleration);
+        long compared = 0;
+        for (int frame = 0; frame < 400; ++frame)
+        {
+            now += frame == 200 ? 333 : 16 + frame % 2;
+            e->UpdateParticles(now, acceleration);
+            double const dt = (static_cast<long long>(now) - last) / 1000.0;
+            last = now;
+            std::vector<ParticleObject> alive;
+            for (ParticleObject& m : model)
+            {
+                if (m.time < now - e->m_StartTime)
+                    continue;
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    m.position[axis] += dt * m.velocity[axis];
+                    m.rotation[axis] += dt * m.angular_velocity[axis];
+                }
+                if (gravity)
+                    for (int axis = 0; axis < 3; ++axis)
+                        m.velocity[axis] += dt * acceleration[axis];
+                alive.push_back(m);
+            }
+            model = alive;
+            std::vector<ParticleObject*> const live = Records(e->m_Live);
+            ASSERT_EQ(live.size(), model.size()) << "frame " << frame;
+            for (std::size_t i = 0; i < live.size(); ++i)
+            {
+                ASSERT_EQ(live[i]->time, model[i].time);
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    ASSERT_EQ(live[i]->position[axis], model[i].position[axis]);
+                    ASSERT_EQ(live[i]->velocity[axis], model[i].velocity[axis]);
+                    ASSERT_EQ(live[i]->rotation[axis], model[i].rotation[axis]);
+                    ASSERT_EQ(live[i]->angular_velocity[axis], model[i].angular_velocity[axis]);
+                }
+                ++compared;
+            }
+        }
+        // Most frames had particles to compare, and by the end all have died.
+        EXPECT_GT(compared, 300L * 1000) << gravity;
+        EXPECT_TRUE(model.empty());
+        EXPECT_FALSE(e->HasParticles());
+    }
+}
+
 // The corners the renderer places for a particle, turned by the table's cosines and sines,
 // land on the single-precision vertices that corners turned by the library's cosines of its
 // rotation give, frame after frame of a long spin: the pairs differ by a few units of the

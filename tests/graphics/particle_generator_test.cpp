@@ -167,6 +167,27 @@ TEST_F(Generator, AnEffectWithoutParticlesGoesAtTheNextUpdate)
     EXPECT_TRUE(m_generator->m_Effects.empty());
 }
 
+// Particles that die in a shuffled order, a few at each update, go back to the pool in
+// memory order: the next effect gets them as a forward walk through memory.
+TEST_F(Generator, RecordsGoBackInMemoryOrderHoweverTheParticlesDied)
+{
+    Explode(60);
+    ParticleEffect* const effect = m_generator->m_Effects.front();
+    int i = 0;
+    for (ParticleObject* p = effect->m_Live; p; p = p->next, ++i)
+        p->time = (i * 37) % 60 * 10;
+    for (int now = 1; !m_generator->m_Effects.empty() && now < 1000; now += 20)
+        m_generator->UpdateParticles(now);
+    ASSERT_TRUE(m_generator->m_Effects.empty());
+    EXPECT_EQ(m_generator->m_ParticlesInUse, 0);
+    int got = 0;
+    ParticleObject* const chain = m_pool.GetParticles(60, got);
+    ASSERT_EQ(got, 60);
+    for (ParticleObject* p = chain; p->next; p = p->next)
+        EXPECT_LT(p, p->next);
+    m_pool.FreeParticles(chain);
+}
+
 TEST_F(Generator, AnExhaustedPoolGivesWhatItHas)
 {
     ParticleManager small(10, 2);

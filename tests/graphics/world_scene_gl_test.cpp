@@ -2,15 +2,21 @@
 // (under Xvfb): the sky box, the two ground halves, the crate, the post and a
 // particle explosion show where they should, the post swings and the
 // explosion spreads; the terrain pass's culling and frustum; particles
-// switched off and on, and overlay particles.
+// switched off and on, and overlay particles; the particles drawn together
+// give the frame of each effect drawn on its own.
 #include "support/TestTemp.h"
 #include "support/FrameReadBack.h"
 #include "support/GlWindowTest.h"
 #include "support/ParticleChain.h"
 #include "support/WorldScene.h"
+#include "graphics/opengl/CornerTurn.h"
 #include "graphics/opengl/OpenGLGraphics.h"
+#include "graphics/opengl/ParticleDrawing.h"
+#include "graphics/opengl/TexturedArrays.h"
 #include "graphics/particles/OpenGLParticleGenerator.h"
+#include "graphics/particles/ParticleEffect.h"
 #include "graphics/particles/ParticleManager.h"
+#include "graphics/particles/ParticleTurn.h"
 #include "graphics/scene/OpenGLWorldObject.h"
 
 #include <GL/glew.h>
@@ -43,6 +49,54 @@ Colour const sky{40, 80, 230}, grass{30, 200, 40}, stone{210, 40, 30}, spark{250
     return ::testing::AssertionFailure()
            << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
            << want.g << ", " << want.b << ")";
+}
+
+// Every live particle of every effect the sphere test keeps, each effect in a draw of its own,
+// in the renderer's state for a world generator: the frame the renderer's one draw must give.
+void DrawEachEffectOnItsOwn(OpenGLParticleGenerator const& generator,
+                            Render::ViewFrustum const& frustum)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(generator.m_ResourceID));
+    glEnable(GL_DEPTH_TEST);
+    for (Render::Particle::ParticleEffect const* effect : generator.m_Effects)
+    {
+        if (effect->IsCulled(&frustum, false))
+            continue;
+        std::vector<float> vertices, texCoords;
+        double const h = effect->m_Size * 0.5;
+        double const cornerX[4] = {-h, -h, h, h}, cornerY[4] = {h, -h, -h, h};
+        float const cornerS[4] = {0, 0, 1, 1}, cornerT[4] = {1, 0, 0, 1};
+        for (Render::Particle::ParticleObject const* p = effect->m_Live; p; p = p->next)
+        {
+            double pairs[3][2];
+            for (int axis = 0; axis < 3; ++axis)
+                Render::Particle::TurnOfDegrees(p->rotation[axis], pairs[axis][0], pairs[axis][1]);
+            Render::CornerTurn const turn(pairs);
+            for (int k = 0; k < 4; ++k)
+            {
+                double x = 0, y = 0, z = 0;
+                turn.Apply(cornerX[k], cornerY[k], x, y, z);
+                vertices.insert(vertices.end(), {static_cast<float>(p->position[0] + x),
+                                                 static_cast<float>(p->position[1] + y),
+                                                 static_cast<float>(p->position[2] + z)});
+                texCoords.insert(texCoords.end(), {cornerS[k], cornerT[k]});
+            }
+        }
+        if (!vertices.empty())
+            Render::DrawTexturedArrays(GL_QUADS, vertices.data(), texCoords.data(),
+                                       static_cast<GLsizei>(vertices.size() / 3));
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+}
+
+long LiveParticles(OpenGLParticleGenerator const& generator)
+{
+    long live = 0;
+    for (Render::Particle::ParticleEffect const* effect : generator.m_Effects)
+        live += ChainLength(effect->m_Live);
+    return live;
 }
 
 class WorldScene : public GlWindowTest
@@ -162,6 +216,52 @@ TEST_F(WorldScene, TheSceneShowsWhereItShouldThePostSwingsAndTheExplosionSpreads
     m_frame.Read();
     EXPECT_TRUE(Near(m_frame.At(0.724, 0.50), post));
     EXPECT_TRUE(Near(m_frame.At(0.774, 0.558), stone));
+}
+
+// Three explosions, one of them of squares of no size, spread so far that many particles have
+// left the view (behind the camera too) while the rest cross the ground, the crate and each
+// other: the renderer leaves out what would not show and draws the rest in one go, and the
+// frame is the one each effect drawn on its own, every particle sent, gives, pixel for pixel.
+TEST_F(WorldScene, ParticlesDrawnTogetherGiveTheFrameOfEachEffectOnItsOwn)
+{
+    ASSERT_NE(LoadFixtureWorld(), nullptr);
+    ASSERT_NE(world_scene::PlaceCrate(*m_graphics, vec3(-4.0, 0.0, 0.0)), nullptr);
+    OpenGLParticleGenerator* const sparks = Sparks();
+    sparks->m_Direction = vec3(0.0, 25.0, 0.0);
+    sparks->CreateExplosion(3000, 1500, 0.3, false, 0, 10);
+    sparks->m_Position = vec3(-3.0, 1.0, 2.0);
+    sparks->CreateExplosion(3000, 0, 0.0, false, 0, 10);
+    sparks->CreateExplosion(3000, 1500, 0.0, false, 0, 10);
+    sparks->m_Direction = vec3(0.0, 8.0, 0.0);
+    sparks->CreateExplosion(3000, 1500, 0.5, false, 0, 10);
+    m_graphics->UpdateParticles(1000);
+    m_graphics->UpdateParticles(2000);
+    ASSERT_EQ(LiveParticles(*sparks), 4500);
+
+    m_graphics->RenderScene();
+    m_frame.Read();
+    Render::ViewFrustum frustum = m_graphics->Frustum();
+    std::vector<Render::Particle::ParticleEffect*> effects;
+    effects.swap(sparks->m_Effects);
+    m_graphics->RenderScene();
+    effects.swap(sparks->m_Effects);
+    DrawEachEffectOnItsOwn(*sparks, frustum);
+    Frame each;
+    each.Read();
+    long sparkPixels = 0, differing = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+        {
+            Colour const a = m_frame.Pixel(x, y), b = each.Pixel(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            sparkPixels += Close(a, spark);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(sparkPixels, 2000);
+
+    int const drawn = Render::Particle::DrawParticles(*sparks, &frustum);
+    EXPECT_GT(drawn, 1500);
+    EXPECT_LT(drawn, 2800);
 }
 
 TEST_F(WorldScene, TheRestOfTheFrameCullsInWorldSpaceWhateverTheWorld)
