@@ -65,6 +65,15 @@ void DecodeWholeStream(OggVorbis_File& stream, std::vector<char>& samples, std::
                        std::size_t cap)
 {
     int const bigEndian = IsBigEndian() ? 1 : 0;
+    // Room for the whole stream at once, where it tells its length: grown a
+    // piece at a time, a long tune would briefly need twice its size.
+    vorbis_info const* const info = ov_info(&stream, -1);
+    ogg_int64_t const frames = ov_pcm_total(&stream, -1);
+    if (info && info->channels > 0 && frames > 0)
+    {
+        std::size_t const bytes = static_cast<std::size_t>(frames) * 2 * info->channels;
+        samples.reserve(samples.size() + std::min(bytes, cap - std::min(cap, samples.size())));
+    }
     std::vector<char> part(chunk);
     int section = 0;
     while (samples.size() < cap)

@@ -162,4 +162,18 @@ TEST(EffectFiles, DecodingStopsAtItsCap)
     EXPECT_EQ(10000u, samples.size());
 }
 
+TEST(EffectFiles, ATuneIsDecodedIntoRoomMadeOnceForItsWholeLength)
+{
+    // Grown a piece at a time, a long tune's samples would hold up to twice
+    // their size while the game keeps them.
+    OggVorbis_File stream;
+    ASSERT_EQ(0, ov_fopen(DataFile("tone_mono.ogg").c_str(), &stream));
+    std::size_t const bytes = static_cast<std::size_t>(ov_pcm_total(&stream, -1)) * 2;
+    std::vector<char> samples;
+    Sound::DecodeWholeStream(stream, samples, 4096);
+    ov_clear(&stream);
+    EXPECT_EQ(bytes, samples.size());
+    EXPECT_EQ(samples.size(), samples.capacity());
+}
+
 } // namespace
