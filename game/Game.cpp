@@ -118,7 +118,11 @@ void Game::GameInitialize(int, char**)
     // game's action signals through this link: it must be there already.
     Profiles::cProfileGame::Install(ProfileView());
     Render::InstallOpenGLWindowRenderer();
-    Window::GameWindow* const window = Window::SDLGameWindow::Create(800, 600, 16, false);
+    // The window opens in the mode the options file asks for, so the splash,
+    // which now shows before the front end is built, does not start in a
+    // window and then jump to the full screen.
+    bool const fullScreen = cProfileManager::GetProfileManager()->GetFullscreen();
+    Window::GameWindow* const window = Window::SDLGameWindow::Create(800, 600, 16, fullScreen);
     window->SetTitle("Porchlark");
     window->SetIcon("resources/listicon.bmp");
 

@@ -89,15 +89,23 @@ bool SDLGameWindow::init(int width, int height, char bits, bool fullScreen)
         flags |= SDL_HWSURFACE;
     if (info->blit_hw)
         flags |= SDL_HWACCEL;
-    m_videoFlags = flags;
-
     auto const before = std::chrono::steady_clock::now();
     if (!SDL_SetVideoMode(width, height, desktopDepth, flags))
-        return false;
+    {
+        // A full screen the display refuses still leaves a window to play
+        // in; the options may ask for the full screen again later.
+        if (!fullScreen)
+            return false;
+        fullScreen = false;
+        flags &= ~std::uint32_t(SDL_FULLSCREEN);
+        if (!SDL_SetVideoMode(width, height, desktopDepth, flags))
+            return false;
+    }
     Platform::NoteVideoModeTime(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
             .count());
     Platform::WatchWindow();
+    m_videoFlags = flags;
     m_bpp = static_cast<std::int8_t>(desktopDepth);
     m_fullScreen = fullScreen;
     m_width = width;

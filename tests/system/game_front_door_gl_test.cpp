@@ -1,8 +1,8 @@
 // The shipped program's front door under the test's X server, with the
 // null audio driver and a HOME of the test's own: the splash page, then the
-// main menu with the level behind it; a key cuts the splash short; SIGTERM
-// during the splash still ends cleanly and writes the profile file, and so
-// does the menu's quit button.
+// main menu with the level behind it, full screen from the first picture; a
+// key cuts the splash short; SIGTERM during the splash still ends cleanly and
+// writes the profile file, and so does the menu's quit button.
 #include "support/TestTemp.h"
 #include "program_support.h"
 #include "program_window.h"
@@ -266,6 +266,60 @@ TEST(FrontDoor, SigtermDuringTheSplashEndsCleanlyWithTheProfilesWritten)
     struct stat st;
     EXPECT_EQ(0, stat(file.c_str(), &st)) << file;
 }
+// One pixel of the screen as 0xRRGGBB, or -1 when it cannot be read.
+long PixelAt(Display* display, int x, int y)
+{
+    XImage* const image =
+        XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    long const pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixel;
+}
+
+// A new profile plays full screen. On a screen larger than the game's
+// 800 x 600 the full-screen picture sits in the middle and the border around
+// it stays black; a window would show its picture from the top-left corner.
+// From the first drawn picture on, the corner stays black: the splash does
+// not show in a window first and then jump.
+TEST(FrontDoor, TheSplashShowsFullScreenFromItsFirstPicture)
+{
+    Display* const display = OpenDisplay();
+    ASSERT_NE(nullptr, display);
+    int const width = DisplayWidth(display, DefaultScreen(display));
+    int const height = DisplayHeight(display, DefaultScreen(display));
+    if (width < 900 || height < 700)
+    {
+        XCloseDisplay(display);
+        GTEST_SKIP() << "the screen is no larger than the game's picture";
+    }
+    int const middleX = width / 2, middleY = height / 2;
+    long const blank = PixelAt(display, middleX, middleY);
+    pid_t const pid = Start(Home());
+    ASSERT_GT(pid, 0);
+    bool drawn = false;
+    int cornerLit = 0;
+    // A twentieth of a second between looks, from the start until two
+    // seconds after the first picture (the splash lasts four).
+    int after = 0;
+    for (int i = 0; i < WindowGuardSeconds * 20 && after < 40 && WaitFor(pid, 0) == -1; ++i)
+    {
+        long const middle = PixelAt(display, middleX, middleY);
+        drawn = drawn || (middle >= 0 && middle != blank);
+        if (drawn)
+        {
+            ++after;
+            cornerLit += PixelAt(display, 20, 20) > 0;
+        }
+        usleep(50000);
+    }
+    XCloseDisplay(display);
+    EXPECT_EQ(Stop(pid), 0);
+    ASSERT_TRUE(drawn) << "no picture in the middle of the screen";
+    EXPECT_EQ(0, cornerLit) << "the splash showed in a window at the top-left first";
+}
+
 // "main - quit pb" sits at (400, 472) of the 800 x 600 main menu. The
 // program ends by itself, from inside the click, with status 0. A slow
 // start (a loaded machine, the sanitizer build) may not show the menu yet
