@@ -112,7 +112,7 @@ void SoundLink::PlayMusic(std::string const& file, bool looping)
         });
 }
 
-void SoundLink::PrepareMusic(std::string const& file)
+void SoundLink::PrepareMusicWith(PrepareCall prepare, std::string const& file)
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
     if (!manager)
@@ -121,21 +121,18 @@ void SoundLink::PrepareMusic(std::string const& file)
         [&]
         {
             MakeMusicOn(*manager);
-            manager->PrepareDataFromFile(file, *m_musicData);
+            (manager->*prepare)(file, *m_musicData);
         });
+}
+
+void SoundLink::PrepareMusic(std::string const& file)
+{
+    PrepareMusicWith(&::Sound::cSoundMgr::PrepareDataFromFile, file);
 }
 
 void SoundLink::PrepareMusicAhead(std::string const& file)
 {
-    ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
-    if (!manager)
-        return;
-    ReportingMusicFailures(
-        [&]
-        {
-            MakeMusicOn(*manager);
-            manager->PrepareDataAheadFromFile(file, *m_musicData);
-        });
+    PrepareMusicWith(&::Sound::cSoundMgr::PrepareDataAheadFromFile, file);
 }
 
 void SoundLink::StopMusic()

@@ -88,6 +88,10 @@ public:
 private:
     // Makes the source and data on `manager` when they are not made yet.
     void MakeMusicOn(::Sound::cSoundMgr& manager);
+    // Makes the music's source and data if need be, then has the manager
+    // prepare the tune in one of its two ways.
+    using PrepareCall = void (::Sound::cSoundMgr::*)(std::string const&, int);
+    void PrepareMusicWith(PrepareCall prepare, std::string const& file);
     // The listener's gain, the music source's and the effect table's from
     // the two volumes.
     void ApplyVolumes(::Sound::cSoundMgr& manager);

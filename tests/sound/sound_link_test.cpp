@@ -26,6 +26,16 @@ using Sound::cSoundSource;
 namespace
 {
 
+// A copy of the stereo tone in `folder`, free to be removed from the disk.
+std::string CopyOfStereoTone(temporary_folder::TemporaryFolder const& folder)
+{
+    std::string const tune = folder.Path() + "/tune.ogg";
+    std::ifstream in(DataFile("tone_stereo.ogg"), std::ios::binary);
+    std::ofstream out(tune, std::ios::binary);
+    out << in.rdbuf();
+    return tune;
+}
+
 class SoundLinkTest : public ::testing::Test
 {
 protected:
@@ -65,12 +75,7 @@ TEST_F(SoundLinkTest, ATunePreparedAheadPlaysWithoutReadingOrDecodingItsFileAgai
 #endif
     temporary_folder::TemporaryFolder const folder("porchlark-sound");
     ASSERT_FALSE(folder.Path().empty());
-    std::string const tune = folder.Path() + "/tune.ogg";
-    {
-        std::ifstream in(DataFile("tone_stereo.ogg"), std::ios::binary);
-        std::ofstream out(tune, std::ios::binary);
-        out << in.rdbuf();
-    }
+    std::string const tune = CopyOfStereoTone(folder);
     std::string const said = StderrOf(
         [&]
         {
@@ -105,12 +110,7 @@ TEST_F(SoundLinkTest, ATuneDecodedApartPlaysWhatItsFileDecodedInPlaceHolds)
 #endif
     temporary_folder::TemporaryFolder const folder("porchlark-sound");
     ASSERT_FALSE(folder.Path().empty());
-    std::string const tune = folder.Path() + "/tune.ogg";
-    {
-        std::ifstream in(DataFile("tone_stereo.ogg"), std::ios::binary);
-        std::ofstream out(tune, std::ios::binary);
-        out << in.rdbuf();
-    }
+    std::string const tune = CopyOfStereoTone(folder);
     cSoundMgr& manager = cSoundMgr::GetSoundMgr();
     // The playing buffer's bytes, channels and rate.
     auto const playing = [&]
