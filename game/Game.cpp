@@ -163,8 +163,6 @@ void Game::GameInitialize(int, char**)
     GameLinks::Sound& sound = GameLinks::Sound::Installed();
     sound.Available(); // the first attempt to open the device; a failure is fine
 
-    cProfileManager::GetProfileManager();
-
     Util::TimerManager::Create();
     Util::TimerManager::Instance()->RegisterTimerObject(&m_effectTimer);
     Util::TimerManager::Instance()->RegisterTimerObject(&m_periodicTimer);

@@ -134,6 +134,23 @@ std::unique_ptr<unsigned char[]> ReadWholeFile(std::string const& path, long& le
     return bytes;
 }
 
+// A new buffer that `fill` gave its samples, for the prepared list; on a
+// failure the buffer is gone again and the text thrown says which step failed.
+template <typename Fill> ALuint FilledBuffer(Fill const& fill)
+{
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR)
+        throw "cSoundData::UseFile: Error making buffers!";
+    if (fill(buffer) != AL_TRUE)
+    {
+        alDeleteBuffers(1, &buffer);
+        throw "cSoundData::UseFile: alutLoadVorbis failed!";
+    }
+    return buffer;
+}
+
 } // namespace
 
 void cSoundData::UseFile(std::string const& path)
@@ -157,6 +174,7 @@ void cSoundData::UseFile(std::string const& path)
 
     RetireBuffers();
     ReleaseRetiredBuffers();
+    // A refused file still leaves the data a new, empty buffer.
     alGetError();
     alGenBuffers(1, &mBuffers[0]);
     if (alGetError() != AL_NO_ERROR)
@@ -175,33 +193,14 @@ void cSoundData::Prepare(std::string const& path)
     {
         DecodedSound const sound = decoding->second.get();
         mDecoding.erase(decoding);
-        ALuint buffer = 0;
-        alGetError();
-        alGenBuffers(1, &buffer);
-        if (alGetError() != AL_NO_ERROR)
-            throw "cSoundData::UseFile: Error making buffers!";
-        if (FillBuffer(buffer, sound) != AL_TRUE)
-        {
-            alDeleteBuffers(1, &buffer);
-            throw "cSoundData::UseFile: alutLoadVorbis failed!";
-        }
-        mPrepared[path] = buffer;
+        mPrepared[path] = FilledBuffer([&sound](ALuint buffer) { return FillBuffer(buffer, sound); });
         return;
     }
     VorbisLoader const loader = Loader();
     long length = 0;
     std::unique_ptr<unsigned char[]> const bytes = ReadWholeFile(path, length);
-    ALuint buffer = 0;
-    alGetError();
-    alGenBuffers(1, &buffer);
-    if (alGetError() != AL_NO_ERROR)
-        throw "cSoundData::UseFile: Error making buffers!";
-    if (loader(buffer, bytes.get(), static_cast<ALint>(length)) != AL_TRUE)
-    {
-        alDeleteBuffers(1, &buffer);
-        throw "cSoundData::UseFile: alutLoadVorbis failed!";
-    }
-    mPrepared[path] = buffer;
+    mPrepared[path] = FilledBuffer([&](ALuint buffer)
+                                   { return loader(buffer, bytes.get(), static_cast<ALint>(length)); });
 }
 
 bool cSoundData::PrepareDecoded()
