@@ -285,6 +285,8 @@ void Game::GameUpdate()
         GameLinks::FrontEnd::Installed().UpdateLobby();
 
     UpdateMusic();
+    if (m_state == 0 || m_state == 1 || m_state == 7)
+        LoadCharacterMeshAhead();
     UpdatePlayerModels();
 
     Render::Graphics* const graphics = Render::Graphics::Instance();
@@ -449,9 +451,11 @@ void Game::GameCleanup()
     m_gagEffects.Shutdown();
     GameToAI::ClearEverything(&m_aiModule);
 
-    // A renderer that went first took the generators with it.
+    // A renderer that went first took the generators and the meshes with it.
     if (Render::Graphics* const graphics = Render::GraphicsOrNull())
     {
+        for (auto const& track : m_resourceTracks)
+            graphics->UnloadResource(track.second.resourceId);
         for (Render::ParticleGenerator** generator :
              {&m_menuParticles, &m_boostParticles, &m_starParticles})
         {
@@ -465,6 +469,7 @@ void Game::GameCleanup()
             graphics->DeleteImage(image);
         }
     }
+    m_resourceTracks.clear();
     Hotspot::UnloadTexture();
     Station::UnloadTexture();
     GagStation::UnloadTextures();

@@ -21,6 +21,7 @@
 #include "profiles/ProfileGame.h"
 #include "profiles/ProfileManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -206,7 +207,6 @@ void Game::StartGameMatch()
 
 void Game::DeletePlayers()
 {
-    Render::Graphics* const graphics = Render::GraphicsOrNull();
     for (auto& entry : m_players)
     {
         BasicPlayer* const player = entry.second;
@@ -215,18 +215,13 @@ void Game::DeletePlayers()
         int const mesh =
             player->mModel ? player->mModel->m_ResourceID : Render::Graphics::NullResourceID;
         delete player;
-        for (auto track = m_resourceTracks.begin(); track != m_resourceTracks.end(); ++track)
-        {
-            if (track->second.resourceId != mesh)
-                continue;
-            if (--track->second.useCount <= 0)
+        // The mesh itself stays for the next match.
+        for (auto& track : m_resourceTracks)
+            if (track.second.resourceId == mesh)
             {
-                if (graphics && mesh != Render::Graphics::NullResourceID)
-                    graphics->UnloadResource(mesh);
-                m_resourceTracks.erase(track);
+                track.second.useCount = std::max(0, track.second.useCount - 1);
+                break;
             }
-            break;
-        }
     }
     m_players.clear();
     m_leftPlayers.clear();

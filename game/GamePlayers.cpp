@@ -35,6 +35,19 @@ CharacterData const Characters[4] = {
 
 char const PaletteDigits[4] = {'1', '2', '1', '3'};
 
+std::string CharacterMeshPath(int character, bool lowDetail)
+{
+    return std::string("resources/characters/") + Characters[character].mesh +
+           (lowDetail ? "_lod" : "") + ".animesh";
+}
+
+// Reads the mesh file at `path`; the null resource when it cannot.
+int ReadCharacterMesh(Render::Graphics* graphics, std::string const& path)
+{
+    std::ifstream in(path.c_str());
+    return in ? graphics->LoadAnimMesh(in) : Render::Graphics::NullResourceID;
+}
+
 double const Degrees = 57.29577951308232;
 
 // The model's turn about the vertical for a facing (d.x, d.y).
@@ -138,7 +151,7 @@ BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character
         return nullptr;
     CharacterData const& data = Characters[character];
     std::string const folder = "resources/characters/";
-    std::string const mesh = folder + data.mesh + (lowDetail ? "_lod" : "") + ".animesh";
+    std::string const mesh = CharacterMeshPath(character, lowDetail);
     std::string const texturePath = folder + data.texture + PaletteDigits[palette] + ".png";
     player->mRunAnimSpeed = data.stride;
 
@@ -156,8 +169,7 @@ BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character
     auto track = m_resourceTracks.find(mesh);
     if (track == m_resourceTracks.end())
     {
-        std::ifstream in(mesh.c_str());
-        int const id = in ? graphics->LoadAnimMesh(in) : Render::Graphics::NullResourceID;
+        int const id = ReadCharacterMesh(graphics, mesh);
         if (id == Render::Graphics::NullResourceID)
         {
             std::fprintf(stderr, "character mesh \"%s\" could not be read\n", mesh.c_str());
@@ -202,6 +214,25 @@ BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character
     player->mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
     player->mCamera.ComputeNewVectors();
     return player;
+}
+
+bool Game::LoadCharacterMeshAhead()
+{
+    Render::Graphics* const graphics = Render::GraphicsOrNull();
+    int const meshes = 2 * static_cast<int>(sizeof Characters / sizeof Characters[0]);
+    while (graphics && m_meshesAhead < meshes)
+    {
+        int const at = m_meshesAhead++;
+        std::string const path = CharacterMeshPath(at / 2, at % 2 == 1);
+        if (m_resourceTracks.count(path))
+            continue;
+        int const id = ReadCharacterMesh(graphics, path);
+        if (id == Render::Graphics::NullResourceID)
+            continue;
+        m_resourceTracks.emplace(path, ResourceTrack{id, 0});
+        return true;
+    }
+    return false;
 }
 
 void Game::UpdatePlayerModels()

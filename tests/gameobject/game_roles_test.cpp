@@ -10,6 +10,7 @@
 #include "graphics/GraphicObject.h"
 #include "network/NetworkMessage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -109,6 +110,43 @@ TEST_F(RolesTest, OptionsBecomePlayersOfTheirKindWithSharedMeshes)
     for (std::string const& load : m_graphics->m_TextureLoads)
         texture3 |= load.rfind("resources/characters/tomboy/tomboy_texture3.png", 0) == 0;
     EXPECT_TRUE(texture3);
+}
+
+TEST_F(RolesTest, CharacterMeshesReadAheadServeMatchAfterMatchWithoutAnotherRead)
+{
+    auto const meshReads = [this]
+    {
+        return std::count(m_graphics->m_Calls.begin(), m_graphics->m_Calls.end(),
+                          std::string("LoadAnimMesh"));
+    };
+    int ahead = 0;
+    while (m_game->LoadCharacterMeshAhead())
+        ++ahead;
+    EXPECT_EQ(8, ahead) << "every character, in full and in low detail";
+    EXPECT_EQ(8, meshReads());
+    EXPECT_FALSE(m_game->LoadCharacterMeshAhead());
+
+    m_game->m_level.m_StartLocations = {{1.0, 1.0}, {2.0, 2.0}};
+    cProfileManager::GetProfileManager()->SetModelDetail(cProfileManager::MEDIUM);
+    std::string const full = "resources/characters/greaser/greaser.animesh";
+    int const fullId = m_game->m_resourceTracks.at(full).resourceId;
+    for (int match = 0; match < 2; ++match)
+    {
+        m_game->m_startOrder = {0, 1};
+        m_game->m_nextStart = 0;
+        Option(0, 0, 1);
+        Option(1, 1, 3);
+        m_game->CreatePlayers();
+        ASSERT_EQ(2u, m_game->m_players.size()) << "match " << match;
+        EXPECT_EQ(fullId, m_game->m_players[0]->mModel->m_ResourceID);
+        EXPECT_EQ(1, m_game->m_resourceTracks.at(full).useCount);
+        m_game->m_state = 3;
+        m_game->EndCurrentGame();
+        EXPECT_TRUE(m_game->m_players.empty());
+        EXPECT_EQ(0, m_game->m_resourceTracks.at(full).useCount);
+    }
+    EXPECT_EQ(8, meshReads()) << "no match read a mesh of its own";
+    EXPECT_EQ(8u, m_game->m_resourceTracks.size());
 }
 
 TEST_F(RolesTest, AModelTurnsTheWayItsPlayerFaces)
