@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <ostream>
+#include <utility>
 
 c_AIMODULE::c_AIMODULE() : m_Stopped(true) {}
 
@@ -192,7 +193,26 @@ bool c_AIMODULE::KB_ConstructHighway()
 
 bool c_AIMODULE::KB_ConstructHighway(std::string const& path)
 {
-    return LoadAIMapWayPoints(path, &m_KB.highway);
+    if (!ReadHighway(path))
+        return false;
+    m_KB.highway = m_ReadHighway;
+    return true;
+}
+
+bool c_AIMODULE::KB_ReadHighwayAhead()
+{
+    return ReadHighway(AI_NODE_HIGHWAY_FILE);
+}
+
+bool c_AIMODULE::ReadHighway(std::string const& path)
+{
+    if (!m_ReadHighwayPath.empty() && path == m_ReadHighwayPath)
+        return m_ReadHighwayGood;
+    std::vector<s_AIMAPWAYPOINTS> read;
+    m_ReadHighwayGood = LoadAIMapWayPoints(path, &read);
+    m_ReadHighway = std::move(read);
+    m_ReadHighwayPath = path;
+    return m_ReadHighwayGood;
 }
 
 // ---- the AI tick ----

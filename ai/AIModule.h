@@ -54,8 +54,13 @@ public:
     unsigned KB_AddHighwayNode(double x, double y);
     void KB_ClearOutHotSpotInfo();
     bool KB_ConstructHighway();
-    // The same from a given file (tests, tools).
+    // The same from a given file (tests, tools). A file is read once: every
+    // later match of this module copies what that read gave, or keeps the
+    // level's nodes again without another word when it could not be read.
     bool KB_ConstructHighway(std::string const& path);
+    // Reads the waypoint file (AI_NODE_HIGHWAY_FILE) now, so that the first
+    // match's set-up only copies it; the highway itself is not touched.
+    bool KB_ReadHighwayAhead();
 
     // The AI tick.
     void UpdateAI();
@@ -80,6 +85,14 @@ private:
     // The clock at the last tick, once there was one (the frame length).
     unsigned m_LastTickMs = 0;
     bool m_Ticked = false;
+    // The last waypoint file read, whether it could be, and what it held.
+    std::string m_ReadHighwayPath;
+    bool m_ReadHighwayGood = false;
+    std::vector<s_AIMAPWAYPOINTS> m_ReadHighway;
+
+    // Reads `path` into m_ReadHighway unless it is the file read last; a
+    // file that failed is not read (nor reported) again.
+    bool ReadHighway(std::string const& path);
 
     // Re-reads the game's player list and slot map, and sizes the tables to
     // it, so that a player who left is never read through a stale pointer.

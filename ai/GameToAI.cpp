@@ -23,6 +23,12 @@ void ConstructTheNodeHighway(c_AIMODULE* module, std::vector<math::vector<double
     module->KB_ConstructHighway();
 }
 
+void ReadTheNodeHighwayAhead(c_AIMODULE* module)
+{
+    if (module)
+        module->KB_ReadHighwayAhead();
+}
+
 s_CREATEAIDATA DefaultCreationData()
 {
     typedef s_CREATEAIDATA::e_RATING R;

@@ -51,6 +51,9 @@ void InitAI_SetGamePointer(AIGameView* game);
 // The level's AI nodes, then the waypoint file (AI_NODE_HIGHWAY_FILE): when
 // that cannot be read the highway keeps the nodes, and the match goes on.
 void ConstructTheNodeHighway(c_AIMODULE* module, std::vector<math::vector<double, 2>>* nodes);
+// Reads the waypoint file ahead (the start-up, behind the splash), so that a
+// match's ConstructTheNodeHighway only copies it. Nothing for a null module.
+void ReadTheNodeHighwayAhead(c_AIMODULE* module);
 bool CreateANewAIPlayer(c_AIMODULE* module, unsigned id, unsigned short character,
                         unsigned short aiParameter);
 void InitAI_SetupForGameStart(c_AIMODULE* module);

@@ -198,6 +198,7 @@ void Game::GameInitialize(int, char**)
     m_starParticles->m_Blend = true;
 
     LoadLevel();
+    GameToAI::ReadTheNodeHighwayAhead(&m_aiModule);
 
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     GUI::ZBVBox* const box = menu->widget<GUI::ZBVBox>("main - main vbox");

@@ -4,8 +4,13 @@
 
 #include "ai/GameToAI.h"
 #include "platform/Ticks.h"
+#include "support/TestTemp.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 namespace
 {
@@ -294,4 +299,49 @@ TEST(AIModule, RepeatedIdsShareTheSlotAndCrashNothing)
     EXPECT_EQ(index, 0u);
     EXPECT_EQ(h.module().m_KB.hotSpots.itemKind4.front().aiDistances.size(), 3u);
     Platform::UseRealTicks();
+}
+
+// The waypoint file is read once a module: every later match copies that read,
+// so a set-up parses nothing, and a file refused once is said once.
+TEST(AIModule, TheWaypointFileIsReadOnceAndEveryMatchCopiesIt)
+{
+    std::string const shipped = std::string(PORCHLARK_SOURCE_DIR) +
+                                "/resources/levels/suburbs/node_highway.txt";
+    std::string const path = TestTempPath("read_once_highway.txt");
+    {
+        std::ifstream in(shipped, std::ios::binary);
+        std::ofstream(path, std::ios::binary) << in.rdbuf();
+    }
+    std::string const saved = AI_NODE_HIGHWAY_FILE;
+    AI_NODE_HIGHWAY_FILE = path;
+    c_AIMODULE module;
+    EXPECT_TRUE(module.KB_ReadHighwayAhead());
+    // Gone from the disk: what was read serves.
+    std::remove(path.c_str());
+    std::vector<math::vector<double, 2>> nodes = {math::vector<double, 2>(1.0, 2.0)};
+    std::size_t first = 0;
+    for (int match = 0; match < 2; ++match)
+    {
+        GameToAI::ConstructTheNodeHighway(&module, &nodes);
+        ASSERT_GT(module.m_KB.highway.size(), 10u) << "match " << match;
+        if (match == 0)
+            first = module.m_KB.highway.size();
+        EXPECT_EQ(first, module.m_KB.highway.size());
+        GameToAI::ClearEverything(&module);
+        EXPECT_TRUE(module.m_KB.highway.empty());
+    }
+
+    std::ofstream(path, std::ios::binary) << "3\n1\n";
+    c_AIMODULE refusing;
+    ::testing::internal::CaptureStderr();
+    for (int match = 0; match < 2; ++match)
+    {
+        GameToAI::ConstructTheNodeHighway(&refusing, &nodes);
+        ASSERT_EQ(1u, refusing.m_KB.highway.size()) << "the level's node is kept";
+        GameToAI::ClearEverything(&refusing);
+    }
+    std::string const said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    AI_NODE_HIGHWAY_FILE = saved;
+    std::remove(path.c_str());
 }
