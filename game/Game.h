@@ -232,11 +232,11 @@ public:
     void CreatePlayers();
     BasicPlayer* CreateCharacter(BasicPlayer* player, CharacterTypes character,
                                  CharacterPalettes palette, bool lowDetail, int start);
-    // Reads the next character mesh a match may need (every character in
-    // full and in low detail) that is not loaded yet, so that a match's
-    // set-up parses none; the frames of the splash and the menus call it, one
-    // mesh a frame. True when it read one. A mesh it cannot read is left for
-    // the set-up, which reports it.
+    // Reads the next character mesh a match may need at the model detail now
+    // set (every character, in full or low detail or both) that is not loaded
+    // yet, so that a match's set-up parses none; the frames of the splash and
+    // the menus call it, one mesh a frame. True when it read one. A mesh it
+    // cannot read is left for the set-up, which reports it.
     bool LoadCharacterMeshAhead();
     double GetMaxPlayerRadius();
     bool ResetPlayerPos(int id);
@@ -372,8 +372,8 @@ public:
     // The character meshes by path, with the players now using each. A mesh
     // stays loaded after its last player goes: the next match takes it as it is.
     std::map<std::string, ResourceTrack> m_resourceTracks;
-    // How far LoadCharacterMeshAhead has gone through the character meshes.
-    int m_meshesAhead = 0;
+    // The character meshes LoadCharacterMeshAhead has tried, read or not.
+    std::set<std::string> m_meshesTriedAhead;
     std::map<int, SearchSequenceData> m_searchSequences;
     StateFunction m_roleInitializations;
     StateFunction m_roleCountDone;

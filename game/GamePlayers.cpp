@@ -35,6 +35,15 @@ CharacterData const Characters[4] = {
 
 char const PaletteDigits[4] = {'1', '2', '1', '3'};
 
+int const CharacterCount = static_cast<int>(sizeof Characters / sizeof Characters[0]);
+
+// Whether a player of this control (0 this machine's, 1 a computer's, 2 a
+// peer's) is drawn with the low-detail mesh at the profile's model detail.
+bool LowDetail(int control, int detail)
+{
+    return control == 0 ? detail == 0 : detail <= 1;
+}
+
 std::string CharacterMeshPath(int character, bool lowDetail)
 {
     return std::string("resources/characters/") + Characters[character].mesh +
@@ -97,17 +106,17 @@ void Game::CreatePlayers()
             // This machine's player reads the game's action signals.
             mine->mControlSource = GetControlSource();
             player = mine;
-            lowDetail = detail == 0;
+            lowDetail = LowDetail(o.control, detail);
             break;
         }
         case 1:
             player = new AIPlayer(&m_aiModule, static_cast<unsigned int>(o.id), o.character,
                                   static_cast<unsigned short>(o.aiParameter));
-            lowDetail = detail <= 1;
+            lowDetail = LowDetail(o.control, detail);
             break;
         case 2:
             player = new NetPlayer();
-            lowDetail = detail <= 1;
+            lowDetail = LowDetail(o.control, detail);
             break;
         default:
             continue;
@@ -219,19 +228,25 @@ BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character
 bool Game::LoadCharacterMeshAhead()
 {
     Render::Graphics* const graphics = Render::GraphicsOrNull();
-    int const meshes = 2 * static_cast<int>(sizeof Characters / sizeof Characters[0]);
-    while (graphics && m_meshesAhead < meshes)
-    {
-        int const at = m_meshesAhead++;
-        std::string const path = CharacterMeshPath(at / 2, at % 2 == 1);
-        if (m_resourceTracks.count(path))
-            continue;
-        int const id = ReadCharacterMesh(graphics, path);
-        if (id == Render::Graphics::NullResourceID)
-            continue;
-        m_resourceTracks.emplace(path, ResourceTrack{id, 0});
-        return true;
-    }
+    if (!graphics)
+        return false;
+    int const detail = cProfileManager::GetProfileManager()->GetModelDetail();
+    for (int character = 0; character < CharacterCount; ++character)
+        for (bool const lowDetail : {false, true})
+        {
+            // Only what the detail now set gives some player; the rest is
+            // read when a match asks for it.
+            if (lowDetail != LowDetail(0, detail) && lowDetail != LowDetail(1, detail))
+                continue;
+            std::string const path = CharacterMeshPath(character, lowDetail);
+            if (m_resourceTracks.count(path) || !m_meshesTriedAhead.insert(path).second)
+                continue;
+            int const id = ReadCharacterMesh(graphics, path);
+            if (id == Render::Graphics::NullResourceID)
+                continue;
+            m_resourceTracks.emplace(path, ResourceTrack{id, 0});
+            return true;
+        }
     return false;
 }
 

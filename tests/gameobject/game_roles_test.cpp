@@ -119,15 +119,31 @@ TEST_F(RolesTest, CharacterMeshesReadAheadServeMatchAfterMatchWithoutAnotherRead
         return std::count(m_graphics->m_Calls.begin(), m_graphics->m_Calls.end(),
                           std::string("LoadAnimMesh"));
     };
-    int ahead = 0;
-    while (m_game->LoadCharacterMeshAhead())
-        ++ahead;
-    EXPECT_EQ(8, ahead) << "every character, in full and in low detail";
+    // Each detail reads what it draws: low detail only the low meshes, high
+    // only the full ones, and medium (both kinds) nothing more after those.
+    struct
+    {
+        cProfileManager::LEVEL detail;
+        int reads;
+    } const cases[] = {{cProfileManager::LOW, 4}, {cProfileManager::HIGH, 4},
+                       {cProfileManager::MEDIUM, 0}};
+    for (auto const& c : cases)
+    {
+        cProfileManager::GetProfileManager()->SetModelDetail(c.detail);
+        std::size_t const before = m_game->m_resourceTracks.size();
+        int ahead = 0;
+        while (m_game->LoadCharacterMeshAhead())
+            ++ahead;
+        EXPECT_EQ(c.reads, ahead) << "detail " << c.detail;
+        int low = 0;
+        for (auto const& track : m_game->m_resourceTracks)
+            low += track.first.find("_lod.") != std::string::npos;
+        EXPECT_EQ(before + c.reads, m_game->m_resourceTracks.size());
+        EXPECT_EQ(4, low) << "the low meshes come with low detail, and only then";
+    }
     EXPECT_EQ(8, meshReads());
-    EXPECT_FALSE(m_game->LoadCharacterMeshAhead());
 
     m_game->m_level.m_StartLocations = {{1.0, 1.0}, {2.0, 2.0}};
-    cProfileManager::GetProfileManager()->SetModelDetail(cProfileManager::MEDIUM);
     std::string const full = "resources/characters/greaser/greaser.animesh";
     int const fullId = m_game->m_resourceTracks.at(full).resourceId;
     for (int match = 0; match < 2; ++match)
