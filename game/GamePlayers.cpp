@@ -35,6 +35,8 @@ CharacterData const Characters[4] = {
 
 char const PaletteDigits[4] = {'1', '2', '1', '3'};
 
+char const CharacterFolder[] = "resources/characters/";
+
 int const CharacterCount = static_cast<int>(sizeof Characters / sizeof Characters[0]);
 
 // Whether a player of this control (0 this machine's, 1 a computer's, 2 a
@@ -46,7 +48,7 @@ bool LowDetail(int control, int detail)
 
 std::string CharacterMeshPath(int character, bool lowDetail)
 {
-    return std::string("resources/characters/") + Characters[character].mesh +
+    return std::string(CharacterFolder) + Characters[character].mesh +
            (lowDetail ? "_lod" : "") + ".animesh";
 }
 
@@ -159,9 +161,9 @@ BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character
     if (!player || start < -1 || character < 0 || character > 3 || palette < 0 || palette > 3)
         return nullptr;
     CharacterData const& data = Characters[character];
-    std::string const folder = "resources/characters/";
     std::string const mesh = CharacterMeshPath(character, lowDetail);
-    std::string const texturePath = folder + data.texture + PaletteDigits[palette] + ".png";
+    std::string const texturePath =
+        std::string(CharacterFolder) + data.texture + PaletteDigits[palette] + ".png";
     player->mRunAnimSpeed = data.stride;
 
     Render::Graphics* const graphics = Render::Graphics::Instance();
