@@ -181,6 +181,8 @@ private:
     // Whether the object has lists to draw it by; its lists in view called
     // in their order, under the caller's state.
     static bool HasMeshLists(OpenGLMeshObject const* object);
+    // A mesh object that is shown and whose bound reaches into this frame's frustum.
+    bool InView(OpenGLMeshObject const* object) const;
     void CallMeshLists(OpenGLMeshObject* object);
     // An object whose list is missing, drawn directly, said once.
     void DrawUnlistedMesh(OpenGLMeshObject* object);

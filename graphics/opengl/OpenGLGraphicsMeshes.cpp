@@ -99,6 +99,13 @@ bool Visible(ViewFrustum const& frustum, math::vector<double, 3> const& centre, 
     return frustum.CheckSphere(centre[0], centre[1], centre[2], radius);
 }
 
+// The centre of the object's bound: the mesh's own centre once culling was
+// fitted to it, else the object's position.
+math::vector<double, 3> const& BoundCentre(OpenGLMeshObject const& object)
+{
+    return object.m_CullingOptimized ? object.m_Centre : object.m_Position;
+}
+
 // The object's model matrix, as OpenGL builds it.
 math::matrix<double, 4> ModelMatrix(GraphicObject const& object)
 {
@@ -416,12 +423,15 @@ bool OpenGLGraphics::HasMeshLists(OpenGLMeshObject const* object)
            (object->m_DisplayList != 0 && glIsList(static_cast<GLuint>(object->m_DisplayList)));
 }
 
+bool OpenGLGraphics::InView(OpenGLMeshObject const* object) const
+{
+    return object && object->m_Visible &&
+           Visible(m_Frustum, BoundCentre(*object), object->m_Radius);
+}
+
 void OpenGLGraphics::DrawMesh(OpenGLMeshObject* object)
 {
-    if (!object || !object->m_Visible)
-        return;
-    if (!Visible(m_Frustum, object->m_CullingOptimized ? object->m_Centre : object->m_Position,
-                 object->m_Radius))
+    if (!InView(object))
         return;
     if (HasMeshLists(object))
     {
@@ -457,11 +467,7 @@ void OpenGLGraphics::DrawOpaqueMeshes()
     };
     for (OpenGLMeshObject* object : m_MeshObjects)
     {
-        if (!object || !object->m_Visible)
-            continue;
-        math::vector<double, 3> const& centre =
-            object->m_CullingOptimized ? object->m_Centre : object->m_Position;
-        if (!Visible(m_Frustum, centre, object->m_Radius))
+        if (!InView(object))
             continue;
         if (!object->m_Parts.empty())
         {
@@ -474,7 +480,7 @@ void OpenGLGraphics::DrawOpaqueMeshes()
             object->m_DisplayList != 0 && glIsList(static_cast<GLuint>(object->m_DisplayList))
                 ? object->m_DisplayList
                 : 0;
-        m_OpaqueOrder.push_back({distance(centre), object, list});
+        m_OpaqueOrder.push_back({distance(BoundCentre(*object)), object, list});
     }
     std::stable_sort(m_OpaqueOrder.begin(), m_OpaqueOrder.end(),
                      [](OpaqueDraw const& a, OpaqueDraw const& b)
@@ -514,10 +520,7 @@ void OpenGLGraphics::DrawOpaqueMeshes()
 
 void OpenGLGraphics::DrawSortedMesh(OpenGLSortedMeshObject* object)
 {
-    if (!object || !object->m_Visible)
-        return;
-    if (!Visible(m_Frustum, object->m_CullingOptimized ? object->m_Centre : object->m_Position,
-                 object->m_Radius))
+    if (!InView(object))
         return;
     bool const textured = BeginObject(*object, object->m_TextureID);
     // The eye in the mesh's own frame, which the placement turns z-up.
