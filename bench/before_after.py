@@ -35,6 +35,7 @@ import argparse
 import json
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -57,10 +58,12 @@ def build_old_commit(commit, program, same_bench):
             dst.write(src.read())
     build = os.path.join(tree, "build")
     if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
-        subprocess.run(["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-                        "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache",
-                        "-DCMAKE_C_COMPILER_LAUNCHER=ccache"],
-                       check=True, stdout=subprocess.DEVNULL)
+        configure = ["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo"]
+        # ccache speeds up building commit after commit, where it is installed.
+        if shutil.which("ccache"):
+            configure += ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache",
+                          "-DCMAKE_C_COMPILER_LAUNCHER=ccache"]
+        subprocess.run(configure, check=True, stdout=subprocess.DEVNULL)
     return build
 
 
