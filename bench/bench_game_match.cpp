@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -152,5 +153,15 @@ BENCHMARK(BM_MatchFrameOfTheGameWithSevenComputers)
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksInSourceTree(argc, argv);
+    // A second repetition would start a second game object, which this
+    // process cannot: asked for repetitions, it still runs the match once.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0)
+            std::fprintf(stderr, "bench_game_match: one match a process; %s is left out\n",
+                         argv[i]);
+        else
+            argv[kept++] = argv[i];
+    argv[kept] = nullptr;
+    return RunBenchmarksInSourceTree(kept, argv);
 }
