@@ -94,6 +94,13 @@ GLsizei TriangleVertices(std::size_t vertices, std::size_t texCoords, bool textu
     return static_cast<GLsizei>(count - count % 3);
 }
 
+// The object's one list for the whole mesh, or 0 when it has none that OpenGL still knows.
+GLuint WholeList(OpenGLMeshObject const& object)
+{
+    GLuint const list = static_cast<GLuint>(object.m_DisplayList);
+    return object.m_DisplayList != 0 && glIsList(list) ? list : 0;
+}
+
 bool Visible(ViewFrustum const& frustum, math::vector<double, 3> const& centre, double radius)
 {
     return frustum.CheckSphere(centre[0], centre[1], centre[2], radius);
@@ -413,14 +420,13 @@ void OpenGLGraphics::CallMeshLists(OpenGLMeshObject* object)
                 glCallList(static_cast<GLuint>(part.m_List));
         return;
     }
-    if (object->m_DisplayList != 0 && glIsList(static_cast<GLuint>(object->m_DisplayList)))
-        glCallList(static_cast<GLuint>(object->m_DisplayList));
+    if (GLuint const list = WholeList(*object))
+        glCallList(list);
 }
 
 bool OpenGLGraphics::HasMeshLists(OpenGLMeshObject const* object)
 {
-    return !object->m_Parts.empty() ||
-           (object->m_DisplayList != 0 && glIsList(static_cast<GLuint>(object->m_DisplayList)));
+    return !object->m_Parts.empty() || WholeList(*object) != 0;
 }
 
 bool OpenGLGraphics::InView(OpenGLMeshObject const* object) const
@@ -476,11 +482,8 @@ void OpenGLGraphics::DrawOpaqueMeshes()
                     m_OpaqueOrder.push_back({distance(part.m_Centre), object, part.m_List});
             continue;
         }
-        int const list =
-            object->m_DisplayList != 0 && glIsList(static_cast<GLuint>(object->m_DisplayList))
-                ? object->m_DisplayList
-                : 0;
-        m_OpaqueOrder.push_back({distance(BoundCentre(*object)), object, list});
+        m_OpaqueOrder.push_back(
+            {distance(BoundCentre(*object)), object, static_cast<int>(WholeList(*object))});
     }
     std::stable_sort(m_OpaqueOrder.begin(), m_OpaqueOrder.end(),
                      [](OpaqueDraw const& a, OpaqueDraw const& b)
