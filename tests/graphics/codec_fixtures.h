@@ -31,6 +31,18 @@ private:
     int m_Used = 0;
 };
 
+// A fixed-Huffman block body: literals and (length, distance) pairs.
+struct Op
+{
+    unsigned literal;
+    unsigned length = 0;
+    unsigned distance = 0;
+};
+Op Lit(unsigned value);
+Op Copy(unsigned length, unsigned distance);
+// Writes the ops in the fixed codes of RFC 1951 (no block header, no end of block).
+void FixedOps(BitWriter& bits, std::vector<Op> const& ops);
+
 // A PNG file from its parts.
 Bytes Chunk(char const* type, Bytes const& data);
 Bytes Ihdr(std::uint32_t width, std::uint32_t height, int depth, int colourType,

@@ -5,6 +5,7 @@
 // pictures, all written by zlib, must keep inflating byte for byte like zlib does.
 #include "codec_fixtures.h"
 #include "graphics/Inflate.h"
+#include "support/ByteDifference.h"
 
 #include <zlib.h>
 
@@ -265,8 +266,8 @@ TEST(InflateCodeLengths, ARepeatMayRunFromTheLiteralLengthsIntoTheDistanceLength
         Bytes const deflate = DynamicBlock(c.hlit, c.hdist, c.ops, c.data);
         Inflated const ours = Inflate(deflate, 1 << 20);
         EXPECT_EQ(ours.error, "") << c.what;
-        EXPECT_EQ(ours.bytes, c.expected) << c.what;
-        EXPECT_EQ(ours.bytes, ZlibInflate(deflate, -15)) << c.what;
+        EXPECT_TRUE(byte_difference::SameBytes(c.expected, ours.bytes)) << c.what;
+        EXPECT_TRUE(byte_difference::SameBytes(ZlibInflate(deflate, -15), ours.bytes)) << c.what;
     }
 }
 
@@ -319,7 +320,7 @@ TEST(InflateCodeLengths, TheGamesPicturesInflateLikeZlib)
         Bytes const expected = ZlibInflate(zlib, 15);
         Inflated const ours = Inflate(zlib.substr(2), expected.size());
         EXPECT_EQ(ours.error, "") << entry.path();
-        EXPECT_TRUE(ours.bytes == expected) << entry.path();
+        EXPECT_TRUE(byte_difference::SameBytes(expected, ours.bytes)) << entry.path();
         ++checked;
     }
     EXPECT_GT(checked, 100);

@@ -4,6 +4,7 @@
 // larger limit.
 #include "codec_fixtures.h"
 #include "graphics/Inflate.h"
+#include "support/ByteDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -103,9 +104,9 @@ TEST(InflateOutput, AnInflaterKeptForManyStreamsHoldsEachToItsOwnLimit)
         if (c.fits)
         {
             EXPECT_EQ(error, "") << c.limit;
-            EXPECT_EQ(Bytes(reinterpret_cast<char const*>(inflater.GetOutput()),
-                            inflater.GetOutputLength()),
-                      text)
+            EXPECT_TRUE(byte_difference::SameBytes(
+                text, Bytes(reinterpret_cast<char const*>(inflater.GetOutput()),
+                            inflater.GetOutputLength())))
                 << c.limit;
         }
         else
