@@ -1,5 +1,7 @@
 #include "NetworkerFixture.h"
 
+#include "AllocationLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,7 +46,10 @@ protected:
 
 TEST_F(HostilePeer, AHeaderAnnouncingAnImpossibleLengthClosesThatConnection)
 {
-    for (int length : {0x7FFFFFFF, -1, 65537})
+    // The lengths a buffer could still be made for come first: a host that
+    // took one would wait for its payload, and the test stops at that case
+    // within its bounded wait, before a length that would fill the memory.
+    for (int length : {65537, 1 << 20, -1, 0x7FFFFFFF})
     {
         SCOPED_TRACE(length);
         m_peers.clear();
@@ -53,7 +58,8 @@ TEST_F(HostilePeer, AHeaderAnnouncingAnImpossibleLengthClosesThatConnection)
         ASSERT_TRUE(Peer(2).SendRaw(nettest::HeaderBytes(24, 2, -1, length)));
         ASSERT_TRUE(Peer(2).SendRaw(Bytes(64, 'x')));
         bool closed = false;
-        ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return closed = Peer(2).SeesEof(5); }));
+        ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return closed = Peer(2).SeesEof(5); }))
+            << "the host still holds the connection, waiting for the payload";
         ExpectOthersStillServed();
         EXPECT_EQ(Count(24, 2), 0);
     }
@@ -82,7 +88,9 @@ TEST_F(HostilePeer, TypesOnlyTheHostSendsAreDroppedAndNeverRelayed)
         // Also as a datagram from the client's own, joined UDP port.
         ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameOf(msg), Net().UDPPort()));
     }
-    // A type-33 count of 0x40000000 is no better.
+    // A type-33 count of 0x40000000 is no better; nothing is made for the
+    // count (a request for a buffer that large fails at once).
+    allocation_limit::AllocationLimit const limit(std::size_t{1} << 20);
     ASSERT_TRUE(Peer(2).SendFrame(33, 2, -2, {0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     SendMarkerAndWait();
     nettest::PumpFor(Net(), 30);

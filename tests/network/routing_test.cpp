@@ -1,5 +1,7 @@
 #include "NetworkerFixture.h"
 
+#include "AllocationLimit.h"
+
 #include "game/LocalPlayer.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +270,8 @@ TEST_F(ClientRouting, AJoinAcceptForASlotNoClientCanHaveIsDropped)
 TEST_F(ClientRouting, AHostFrameOfImpossibleLengthClosesTheConnection)
 {
     JoinAs(2);
+    // No buffer is made for the length: a request for one fails at once.
+    allocation_limit::AllocationLimit const limit(std::size_t{1} << 20);
     ASSERT_TRUE(m_host.SendRaw(nettest::HeaderBytes(24, 0, -2, 0x7FFFFFFF)));
     bool closed = false;
     ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return closed = m_host.SeesEof(5); }));
