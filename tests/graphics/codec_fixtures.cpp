@@ -6,11 +6,13 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,62 @@ void FixedOps(BitWriter& bits, std::vector<Op> const& ops)
         bits.Code(d, 5);
         bits.Bits(op.distance - distBase[d], d < 4 ? 0 : d / 2 - 1);
     }
+}
+
+Bytes FixedBlock(std::vector<Op> const& ops)
+{
+    BitWriter bits;
+    bits.Bits(1, 1);
+    bits.Bits(1, 2);
+    FixedOps(bits, ops);
+    bits.FixedLiteral(256);
+    return bits.Finish();
+}
+
+PieceSource::PieceSource(Bytes const& data, std::size_t piece, Bytes trailer)
+    : m_Data(data), m_Piece(piece), m_Trailer(std::move(trailer))
+{
+}
+
+void PieceSource::NextInput(Render::Texture::PNG::Inflater& inflater)
+{
+    m_OutputAtAsk.push_back(inflater.GetOutputLength());
+    Bytes const* from = nullptr;
+    std::size_t at = 0, n = 0;
+    if (m_At < m_Data.size())
+    {
+        from = &m_Data;
+        at = m_At;
+        n = std::min(m_Piece, m_Data.size() - m_At);
+        m_At += n;
+    }
+    else if (!m_TrailerGiven && !m_Trailer.empty())
+    {
+        m_TrailerGiven = true;
+        from = &m_Trailer;
+        n = m_Trailer.size();
+    }
+    if (from)
+        inflater.SetInput(reinterpret_cast<unsigned char const*>(from->data()) + at, n);
+}
+
+Inflated InflateFrom(Render::Texture::PNG::Inflater& inflater, PieceSource& source,
+                     std::size_t limit)
+{
+    Inflated result;
+    try
+    {
+        inflater.Start(source, limit, 32768);
+        inflater.Decompress();
+        if (inflater.GetOutputLength() > 0)
+            result.bytes.assign(reinterpret_cast<char const*>(inflater.GetOutput()),
+                                inflater.GetOutputLength());
+    }
+    catch (Render::Texture::PNG::Inflater::InflateException const& error)
+    {
+        result.error = error.GetMessage();
+    }
+    return result;
 }
 
 namespace

@@ -159,49 +159,14 @@ Bytes ZlibInflate(Bytes const& stream, int windowBits)
     return out;
 }
 
-class WholeSource : public Inflater::InputSource
-{
-public:
-    explicit WholeSource(Bytes const& data) : m_Data(data) {}
-    void NextInput(Inflater& inflater) override
-    {
-        if (m_Given)
-            throw std::runtime_error("read past the end of the stream");
-        m_Given = true;
-        inflater.SetInput(reinterpret_cast<unsigned char const*>(m_Data.data()), m_Data.size());
-    }
-
-private:
-    Bytes const& m_Data;
-    bool m_Given = false;
-};
-
-// Our inflate of a raw deflate stream; the error text, or the bytes.
-struct Inflated
-{
-    Bytes bytes;
-    std::string error;
-};
+// Our inflate of a raw deflate stream; the error text, or the bytes. The inflater asks for
+// more input the moment the last bit is used, even at the very end: a few bytes of trailer
+// stand in for the Adler-32 of a PNG's zlib stream.
 Inflated Inflate(Bytes const& deflate, std::size_t limit)
 {
-    // The inflater asks for more input the moment the last bit is used, even at the very
-    // end: a few bytes of trailer stand in for the Adler-32 of a PNG's zlib stream.
-    Bytes const padded = deflate + Bytes(4, '\0');
-    WholeSource source(padded);
+    PieceSource source(deflate, deflate.size(), Bytes(4, '\0'));
     Inflater inflater;
-    Inflated result;
-    try
-    {
-        inflater.Start(source, limit, 32768);
-        inflater.Decompress();
-        result.bytes.assign(reinterpret_cast<char const*>(inflater.GetOutput()),
-                            inflater.GetOutputLength());
-    }
-    catch (Inflater::InflateException const& error)
-    {
-        result.error = error.GetMessage();
-    }
-    return result;
+    return InflateFrom(inflater, source, limit);
 }
 
 // Literal lengths for 'a' (97), 'b' (98): the 97 zeros before, the 157 zeros between them and

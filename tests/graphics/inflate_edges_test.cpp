@@ -19,80 +19,6 @@ using Render::Texture::PNG::Inflater;
 namespace
 {
 
-// Hands the data over in pieces of a fixed size; asked for more once the data is used up, it
-// hands the trailer once (the Adler-32 a PNG's stream ends with) or, without one, nothing.
-// It keeps the output length at each ask.
-class PieceSource : public Inflater::InputSource
-{
-public:
-    PieceSource(Bytes const& data, std::size_t piece, Bytes const& trailer = "")
-        : m_Data(data), m_Piece(piece), m_Trailer(trailer)
-    {
-    }
-    void NextInput(Inflater& inflater) override
-    {
-        m_OutputAtAsk.push_back(inflater.GetOutputLength());
-        if (m_At < m_Data.size())
-        {
-            std::size_t const n = std::min(m_Piece, m_Data.size() - m_At);
-            inflater.SetInput(Start(m_Data) + m_At, n);
-            m_At += n;
-        }
-        else if (!m_TrailerGiven && !m_Trailer.empty())
-        {
-            m_TrailerGiven = true;
-            inflater.SetInput(Start(m_Trailer), m_Trailer.size());
-        }
-    }
-    std::vector<std::size_t> const& OutputAtAsk() const { return m_OutputAtAsk; }
-
-private:
-    static unsigned char const* Start(Bytes const& bytes)
-    {
-        return reinterpret_cast<unsigned char const*>(bytes.data());
-    }
-    Bytes const& m_Data;
-    std::size_t m_Piece;
-    Bytes const m_Trailer;
-    std::size_t m_At = 0;
-    bool m_TrailerGiven = false;
-    std::vector<std::size_t> m_OutputAtAsk;
-};
-
-struct Inflated
-{
-    Bytes bytes;
-    std::string error;
-};
-
-Inflated Decode(Inflater& inflater, PieceSource& source, std::size_t limit)
-{
-    Inflated result;
-    try
-    {
-        inflater.Start(source, limit, 32768);
-        inflater.Decompress();
-        result.bytes.assign(reinterpret_cast<char const*>(inflater.GetOutput()),
-                            inflater.GetOutputLength());
-    }
-    catch (Inflater::InflateException const& error)
-    {
-        result.error = error.GetMessage();
-    }
-    return result;
-}
-
-// One final fixed-Huffman block of the ops (raw deflate, no zlib header).
-Bytes FixedBlock(std::vector<Op> const& ops)
-{
-    BitWriter bits;
-    bits.Bits(1, 1);
-    bits.Bits(1, 2);
-    FixedOps(bits, ops);
-    bits.FixedLiteral(256);
-    return bits.Finish();
-}
-
 std::vector<Op> Literals(std::vector<Op> ops, unsigned count)
 {
     for (unsigned i = 0; i < count; ++i)
@@ -137,12 +63,12 @@ TEST(InflateEdges, AMatchReachingBeforeTheStartOfTheOutputIsRefusedInALongStream
             if (kept)
             {
                 PieceSource first(earlier, earlier.size(), trailer);
-                ASSERT_EQ("", Decode(inflater, first, 1 << 16).error) << what;
+                ASSERT_EQ("", InflateFrom(inflater, first, 1 << 16).error) << what;
             }
             Bytes const stream = FixedBlock(c.ops);
             ASSERT_GT(stream.size(), 40u) << what << ": too short for the fast loop";
             PieceSource source(stream, stream.size(), trailer);
-            Inflated const result = Decode(inflater, source, 1 << 16);
+            Inflated const result = InflateFrom(inflater, source, 1 << 16);
             EXPECT_EQ("The distance value is not valid", result.error)
                 << what << ": " << result.bytes.size() << " bytes came out";
         }
@@ -159,7 +85,7 @@ TEST(InflateEdges, AMatchBackToTheFirstByteCopiesIt)
     {
         PieceSource source(stream, piece, Bytes(4, '\0'));
         Inflater inflater;
-        Inflated const result = Decode(inflater, source, 1 << 16);
+        Inflated const result = InflateFrom(inflater, source, 1 << 16);
         EXPECT_EQ("", result.error) << "pieces of " << piece;
         EXPECT_TRUE(SameBytes(expected, result.bytes)) << "pieces of " << piece;
     }
@@ -189,7 +115,7 @@ TEST(InflateEdges, DataThatEndsTooSoonSaysSoWhereverItIsCut)
                 Bytes const head = s.raw.substr(0, cut);
                 PieceSource source(head, piece);
                 Inflater inflater;
-                Inflated const result = Decode(inflater, source, 1 << 16);
+                Inflated const result = InflateFrom(inflater, source, 1 << 16);
                 if (result.error != "The compressed data ended too soon")
                 {
                     ADD_FAILURE() << s.what << " cut at " << cut << " of " << s.raw.size()
@@ -230,7 +156,7 @@ TEST(InflateEdges, TheNextPieceIsAskedForTheMomentTheLastBitOfOneIsUsed)
             std::string const what = std::string(s.what) + ", pieces of " + std::to_string(piece);
             PieceSource source(s.raw, piece, Bytes(4, '\0'));
             Inflater inflater;
-            Inflated const result = Decode(inflater, source, 1 << 16);
+            Inflated const result = InflateFrom(inflater, source, 1 << 16);
             ASSERT_EQ("", result.error) << what;
             EXPECT_TRUE(SameBytes(s.output, result.bytes)) << what;
             std::size_t const pieces = (s.raw.size() + piece - 1) / piece;

@@ -22,26 +22,6 @@ using Render::Texture::PNG::Inflater;
 namespace
 {
 
-// Hands the compressed data over in pieces of a fixed size.
-class PieceSource : public Inflater::InputSource
-{
-public:
-    PieceSource(Bytes const& data, std::size_t piece) : m_Data(data), m_Piece(piece) {}
-    void NextInput(Inflater& inflater) override
-    {
-        if (m_At >= m_Data.size())
-            throw std::runtime_error("read past the end of the stream");
-        std::size_t const n = std::min(m_Piece, m_Data.size() - m_At);
-        inflater.SetInput(reinterpret_cast<unsigned char const*>(m_Data.data()) + m_At, n);
-        m_At += n;
-    }
-
-private:
-    Bytes const& m_Data;
-    std::size_t m_Piece;
-    std::size_t m_At = 0;
-};
-
 // Inflates a zlib stream (header skipped, trailer left in place as in a PNG).
 Bytes Inflate(Bytes const& zlib, std::size_t limit, std::size_t piece)
 {

@@ -31,12 +31,7 @@ Bytes GoodFile()
 // A zlib stream of one final fixed block.
 Bytes FixedStream(std::vector<Op> const& ops)
 {
-    BitWriter bits;
-    bits.Bits(1, 1);
-    bits.Bits(1, 2);
-    FixedOps(bits, ops);
-    bits.FixedLiteral(256);
-    return ZlibWrap(bits.Finish());
+    return ZlibWrap(FixedBlock(ops));
 }
 
 std::vector<int> Data(Image const& image)

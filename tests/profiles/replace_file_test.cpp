@@ -17,14 +17,6 @@ namespace
 {
 using namespace profile_test;
 
-std::vector<std::string> Names(cProfileManager const& manager)
-{
-    std::vector<std::string> names;
-    for (cProfile const* p : manager.GetProfiles())
-        names.push_back(p->GetName());
-    return names;
-}
-
 // A save stops before its rename, as a crash there would, and leaves its
 // long temporary file behind; the next save, shorter, writes exactly its own
 // bytes, the profiles come back as saved, and no temporary file is left.
