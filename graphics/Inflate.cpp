@@ -100,7 +100,6 @@ inline unsigned ExtraValue(std::uint64_t bits, std::uint32_t entry)
 
 // A dynamic block gets entries of two literals when at least this much output may follow.
 constexpr std::size_t PairedBlockOutput = 32768;
-constexpr std::size_t OutputSlack = 16; // match copies of 8 and 16 bytes run past their end
 // Up to this size the whole output is allocated at once (pages cost nothing until written);
 // beyond it the buffer doubles as data arrives.
 constexpr std::size_t InitialOutput = std::size_t{64} << 20;
@@ -440,9 +439,14 @@ inline void StoreLiterals(unsigned char* out, std::uint32_t entry)
 #endif
 }
 
+// The bytes CopyMatch may write beyond the end of its copy. The buffer has no room after its
+// capacity, so that a sanitizer sees any write past it: a copy with less room than this after
+// it goes byte by byte.
+constexpr std::size_t MatchOvershoot = 15;
+
 // Copies `length` bytes from `distance` bytes back (1 <= distance, 3 <= length <= 258),
 // overlapping as deflate means it: each byte is the one `distance` before it. Writes up to
-// 15 bytes beyond the end of the copy.
+// MatchOvershoot bytes beyond the end of the copy.
 inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t length)
 {
     unsigned char const* from = out - distance;
@@ -656,7 +660,7 @@ void Inflater::ReserveOutput(std::size_t bytes)
     std::size_t const capacity = GrownCapacity(m_OutputCapacity, needed, m_OutputLimit);
     // realloc moves a large block by remapping its pages rather than copying them, so the old
     // and the new buffer are never both in memory.
-    void* const grown = std::realloc(m_Output.get(), capacity + OutputSlack);
+    void* const grown = std::realloc(m_Output.get(), capacity);
     if (!grown)
         Fail("The output buffer is out of room");
     static_cast<void>(m_Output.release());
@@ -755,7 +759,15 @@ void Inflater::HandleWindowCopy(std::size_t distance, std::size_t length)
         Fail("The distance value is not valid");
     if (m_OutputCapacity - m_OutputLength < length)
         ReserveOutput(length);
-    CopyMatch(m_Output.get() + m_OutputLength, distance, length);
+    unsigned char* const out = m_Output.get() + m_OutputLength;
+    if (m_OutputCapacity - m_OutputLength >= length + MatchOvershoot)
+        CopyMatch(out, distance, length);
+    else
+    {
+        unsigned char const* const from = out - distance;
+        for (std::size_t i = 0; i < length; ++i)
+            out[i] = from[i];
+    }
     m_OutputLength += length;
 }
 
@@ -904,10 +916,11 @@ bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& dis
         }
         std::size_t const distance = ValueOf(entry) + ExtraValue(saved, entry);
         if (distance > static_cast<std::size_t>(out - base) || distance > window ||
-            length > static_cast<std::size_t>(outEnd - out))
+            length + MatchOvershoot > static_cast<std::size_t>(outEnd - out))
         {
             // A copy from a window smaller than the data so far, one from before the start,
-            // or one past the room: the careful copy grows the buffer or says what is wrong.
+            // or one without room for its overshoot: the careful copy grows the buffer, copies
+            // exactly near its end or says what is wrong.
             save();
             HandleWindowCopy(distance, length);
             base = m_Output.get();

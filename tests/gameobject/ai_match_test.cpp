@@ -12,9 +12,12 @@
 
 #include "ai/AIMapWaypoints.h"
 #include "game/AIPlayer.h"
+#include "game/PlayerRandom.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -43,7 +46,7 @@ protected:
     // computer players (ids 1 to 3) play, each with a list of `listSize`.
     void StartMatch(unsigned seed, int listSize)
     {
-        std::srand(seed);
+        PlayerRandom::Seed(seed);
         m_game->SetPorchlarkListSize(listSize);
         m_game->SetupSoloGame();
         for (int id = 0; id < 4; ++id)
@@ -152,6 +155,56 @@ TEST_F(AIMatchTest, AMatchWithoutTheWaypointFileStillRuns)
         moved += d[0] * d[0] + d[1] * d[1] > 1.0 ? 1 : 0;
     }
     EXPECT_GT(moved, 0) << "the computer players stood still on the level's own nodes";
+}
+
+// What a seeded match is at a moment: where the stations and the players
+// are, what each carries and has delivered.
+std::string MatchAt(Game const& game)
+{
+    std::string out = "stations";
+    for (int spot : game.m_stationSpots)
+        out += " " + std::to_string(spot);
+    out += " start";
+    for (int at : game.m_startOrder)
+        out += " " + std::to_string(at);
+    for (auto const& entry : game.m_players)
+    {
+        BasicPlayer const* const p = entry.second;
+        char where[64];
+        std::snprintf(where, sizeof where, " | %d at %.6f,%.6f", entry.first, p->m_Circle.center[0],
+                      p->m_Circle.center[1]);
+        out += where;
+        out += " carries " + std::to_string(p->mInventory.size()) + " delivered " +
+               std::to_string(p->CountListItems(false));
+    }
+    return out;
+}
+
+// Whatever an earlier match in the same program drew from the generators,
+// a match started from a seed is that seed's match: the seed decides both
+// generators, as the "-srand" option does.
+TEST_F(AIMatchTest, ASeededMatchIsTheSameAfterAnotherMatchInTheSameProgram)
+{
+    int const PlayedMs = 90 * 1000;
+    StartMatch(42, 10);
+    std::string const started = MatchAt(*m_game);
+    Run(PlayedMs);
+    std::string const first = MatchAt(*m_game);
+
+    // Another match on a game of its own, with another seed and list.
+    TearDown();
+    SetUp();
+    StartMatch(7, 5);
+    Run(PlayedMs);
+    std::string const other = MatchAt(*m_game);
+
+    TearDown();
+    SetUp();
+    StartMatch(42, 10);
+    EXPECT_EQ(started, MatchAt(*m_game));
+    Run(PlayedMs);
+    EXPECT_EQ(first, MatchAt(*m_game));
+    EXPECT_NE(other, first) << "the other match was the same match: no test";
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,102 @@ Bytes BitWriter::Finish()
     m_Current = 0;
     m_Used = 0;
     return m_Bytes;
+}
+
+Op Lit(unsigned value)
+{
+    return Op{value};
+}
+
+Op Copy(unsigned length, unsigned distance)
+{
+    return Op{0, length, distance};
+}
+
+void FixedOps(BitWriter& bits, std::vector<Op> const& ops)
+{
+    static unsigned const lengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                            15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                            67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static unsigned const lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static unsigned const distBase[30] = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    for (Op const& op : ops)
+    {
+        if (op.length == 0)
+        {
+            bits.FixedLiteral(op.literal);
+            continue;
+        }
+        int l = 28;
+        while (lengthBase[l] > op.length)
+            --l;
+        bits.FixedLiteral(257 + l);
+        bits.Bits(op.length - lengthBase[l], lengthExtra[l]);
+        int d = 29;
+        while (distBase[d] > op.distance)
+            --d;
+        bits.Code(d, 5);
+        bits.Bits(op.distance - distBase[d], d < 4 ? 0 : d / 2 - 1);
+    }
+}
+
+Bytes FixedBlock(std::vector<Op> const& ops)
+{
+    BitWriter bits;
+    bits.Bits(1, 1);
+    bits.Bits(1, 2);
+    FixedOps(bits, ops);
+    bits.FixedLiteral(256);
+    return bits.Finish();
+}
+
+PieceSource::PieceSource(Bytes const& data, std::size_t piece, Bytes trailer)
+    : m_Data(data), m_Piece(piece), m_Trailer(std::move(trailer))
+{
+}
+
+void PieceSource::NextInput(Render::Texture::PNG::Inflater& inflater)
+{
+    m_OutputAtAsk.push_back(inflater.GetOutputLength());
+    Bytes const* from = nullptr;
+    std::size_t at = 0, n = 0;
+    if (m_At < m_Data.size())
+    {
+        from = &m_Data;
+        at = m_At;
+        n = std::min(m_Piece, m_Data.size() - m_At);
+        m_At += n;
+    }
+    else if (!m_TrailerGiven && !m_Trailer.empty())
+    {
+        m_TrailerGiven = true;
+        from = &m_Trailer;
+        n = m_Trailer.size();
+    }
+    if (from)
+        inflater.SetInput(reinterpret_cast<unsigned char const*>(from->data()) + at, n);
+}
+
+Inflated InflateFrom(Render::Texture::PNG::Inflater& inflater, PieceSource& source,
+                     std::size_t limit)
+{
+    Inflated result;
+    try
+    {
+        inflater.Start(source, limit, 32768);
+        inflater.Decompress();
+        if (inflater.GetOutputLength() > 0)
+            result.bytes.assign(reinterpret_cast<char const*>(inflater.GetOutput()),
+                                inflater.GetOutputLength());
+    }
+    catch (Render::Texture::PNG::Inflater::InflateException const& error)
+    {
+        result.error = error.GetMessage();
+    }
+    return result;
 }
 
 namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphics/Image.h"
+#include "graphics/Inflate.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,49 @@ private:
     unsigned m_Current = 0;
     int m_Used = 0;
 };
+
+// A fixed-Huffman block body: literals and (length, distance) pairs.
+struct Op
+{
+    unsigned literal;
+    unsigned length = 0;
+    unsigned distance = 0;
+};
+Op Lit(unsigned value);
+Op Copy(unsigned length, unsigned distance);
+// Writes the ops in the fixed codes of RFC 1951 (no block header, no end of block).
+void FixedOps(BitWriter& bits, std::vector<Op> const& ops);
+// One final fixed-Huffman block of the ops and its end: raw deflate, no zlib header.
+Bytes FixedBlock(std::vector<Op> const& ops);
+
+// Hands compressed data to an inflater in pieces of a fixed size. Once the data is used up it
+// hands the trailer once (standing in for the Adler-32 a PNG's stream ends with: the inflater
+// asks for it when the stream's last bit is the last of a piece), then nothing, and the
+// inflater says that the data ended too soon. It keeps the output length at each ask.
+class PieceSource : public Render::Texture::PNG::Inflater::InputSource
+{
+public:
+    PieceSource(Bytes const& data, std::size_t piece, Bytes trailer = Bytes());
+    void NextInput(Render::Texture::PNG::Inflater& inflater) override;
+    std::vector<std::size_t> const& OutputAtAsk() const { return m_OutputAtAsk; }
+
+private:
+    Bytes const& m_Data;
+    std::size_t m_Piece;
+    Bytes const m_Trailer;
+    std::size_t m_At = 0;
+    bool m_TrailerGiven = false;
+    std::vector<std::size_t> m_OutputAtAsk;
+};
+
+// What an inflater made of a stream: its bytes, or the text of its InflateException.
+struct Inflated
+{
+    Bytes bytes;
+    std::string error;
+};
+Inflated InflateFrom(Render::Texture::PNG::Inflater& inflater, PieceSource& source,
+                     std::size_t limit);
 
 // A PNG file from its parts.
 Bytes Chunk(char const* type, Bytes const& data);

@@ -5,6 +5,7 @@
 // pictures, all written by zlib, must keep inflating byte for byte like zlib does.
 #include "codec_fixtures.h"
 #include "graphics/Inflate.h"
+#include "support/ByteDifference.h"
 
 #include <zlib.h>
 
@@ -158,49 +159,14 @@ Bytes ZlibInflate(Bytes const& stream, int windowBits)
     return out;
 }
 
-class WholeSource : public Inflater::InputSource
-{
-public:
-    explicit WholeSource(Bytes const& data) : m_Data(data) {}
-    void NextInput(Inflater& inflater) override
-    {
-        if (m_Given)
-            throw std::runtime_error("read past the end of the stream");
-        m_Given = true;
-        inflater.SetInput(reinterpret_cast<unsigned char const*>(m_Data.data()), m_Data.size());
-    }
-
-private:
-    Bytes const& m_Data;
-    bool m_Given = false;
-};
-
-// Our inflate of a raw deflate stream; the error text, or the bytes.
-struct Inflated
-{
-    Bytes bytes;
-    std::string error;
-};
+// Our inflate of a raw deflate stream; the error text, or the bytes. The inflater asks for
+// more input the moment the last bit is used, even at the very end: a few bytes of trailer
+// stand in for the Adler-32 of a PNG's zlib stream.
 Inflated Inflate(Bytes const& deflate, std::size_t limit)
 {
-    // The inflater asks for more input the moment the last bit is used, even at the very
-    // end: a few bytes of trailer stand in for the Adler-32 of a PNG's zlib stream.
-    Bytes const padded = deflate + Bytes(4, '\0');
-    WholeSource source(padded);
+    PieceSource source(deflate, deflate.size(), Bytes(4, '\0'));
     Inflater inflater;
-    Inflated result;
-    try
-    {
-        inflater.Start(source, limit, 32768);
-        inflater.Decompress();
-        result.bytes.assign(reinterpret_cast<char const*>(inflater.GetOutput()),
-                            inflater.GetOutputLength());
-    }
-    catch (Inflater::InflateException const& error)
-    {
-        result.error = error.GetMessage();
-    }
-    return result;
+    return InflateFrom(inflater, source, limit);
 }
 
 // Literal lengths for 'a' (97), 'b' (98): the 97 zeros before, the 157 zeros between them and
@@ -265,8 +231,8 @@ TEST(InflateCodeLengths, ARepeatMayRunFromTheLiteralLengthsIntoTheDistanceLength
         Bytes const deflate = DynamicBlock(c.hlit, c.hdist, c.ops, c.data);
         Inflated const ours = Inflate(deflate, 1 << 20);
         EXPECT_EQ(ours.error, "") << c.what;
-        EXPECT_EQ(ours.bytes, c.expected) << c.what;
-        EXPECT_EQ(ours.bytes, ZlibInflate(deflate, -15)) << c.what;
+        EXPECT_TRUE(byte_difference::SameBytes(c.expected, ours.bytes)) << c.what;
+        EXPECT_TRUE(byte_difference::SameBytes(ZlibInflate(deflate, -15), ours.bytes)) << c.what;
     }
 }
 
@@ -319,7 +285,7 @@ TEST(InflateCodeLengths, TheGamesPicturesInflateLikeZlib)
         Bytes const expected = ZlibInflate(zlib, 15);
         Inflated const ours = Inflate(zlib.substr(2), expected.size());
         EXPECT_EQ(ours.error, "") << entry.path();
-        EXPECT_TRUE(ours.bytes == expected) << entry.path();
+        EXPECT_TRUE(byte_difference::SameBytes(expected, ours.bytes)) << entry.path();
         ++checked;
     }
     EXPECT_GT(checked, 100);

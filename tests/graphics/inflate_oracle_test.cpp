@@ -3,6 +3,7 @@
 // compressed data is cut into pieces.
 #include "codec_fixtures.h"
 #include "graphics/Inflate.h"
+#include "support/ByteDifference.h"
 
 #include <zlib.h>
 
@@ -15,30 +16,11 @@
 #include <vector>
 
 using namespace codec_test;
+using byte_difference::SameBytes;
 using Render::Texture::PNG::Inflater;
 
 namespace
 {
-
-// Hands the compressed data over in pieces of a fixed size.
-class PieceSource : public Inflater::InputSource
-{
-public:
-    PieceSource(Bytes const& data, std::size_t piece) : m_Data(data), m_Piece(piece) {}
-    void NextInput(Inflater& inflater) override
-    {
-        if (m_At >= m_Data.size())
-            throw std::runtime_error("read past the end of the stream");
-        std::size_t const n = std::min(m_Piece, m_Data.size() - m_At);
-        inflater.SetInput(reinterpret_cast<unsigned char const*>(m_Data.data()) + m_At, n);
-        m_At += n;
-    }
-
-private:
-    Bytes const& m_Data;
-    std::size_t m_Piece;
-    std::size_t m_At = 0;
-};
 
 // Inflates a zlib stream (header skipped, trailer left in place as in a PNG).
 Bytes Inflate(Bytes const& zlib, std::size_t limit, std::size_t piece)
@@ -104,7 +86,7 @@ TEST(InflateOracle, EveryLevelAndStrategyMatchesZlib)
                 Bytes const expected = ZlibUncompress(zlib, content.bytes.size());
                 std::string const what = std::string(content.name) + " level " +
                                          std::to_string(level) + " " + strategy.name;
-                EXPECT_EQ(Inflate(zlib, expected.size(), 1 << 30), expected) << what;
+                EXPECT_TRUE(SameBytes(expected, Inflate(zlib, expected.size(), 1 << 30))) << what;
             }
 }
 
@@ -120,7 +102,7 @@ TEST(InflateOracle, StoredFixedAndDynamicBlocksAreAllExercised)
     {
         Bytes const zlib = ZlibCompress(text, c.level, c.strategy);
         ASSERT_EQ(FirstBlockType(zlib), c.blockType);
-        EXPECT_EQ(Inflate(zlib, text.size(), 1 << 30), text) << c.blockType;
+        EXPECT_TRUE(SameBytes(text, Inflate(zlib, text.size(), 1 << 30))) << c.blockType;
     }
 }
 
@@ -135,7 +117,7 @@ TEST(InflateOracle, PiecesOfAnySizeGiveTheSameBytes)
         {
             Bytes const zlib = ZlibCompress(head, level, Z_DEFAULT_STRATEGY, 1);
             for (std::size_t piece : {1u, 2u, 3u, 8u, 9u, 4095u})
-                EXPECT_EQ(Inflate(zlib, head.size(), piece), head)
+                EXPECT_TRUE(SameBytes(head, Inflate(zlib, head.size(), piece)))
                     << content.name << " level " << level << " pieces of " << piece;
         }
     }
@@ -153,7 +135,7 @@ TEST(InflateOracle, LongBlocksOfShortLiteralCodes)
     {
         Bytes const zlib = ZlibCompress(skewed, 6, strategy);
         for (std::size_t piece : {std::size_t{1} << 30, std::size_t{4095}, std::size_t{9}})
-            EXPECT_EQ(Inflate(zlib, skewed.size(), piece), skewed)
+            EXPECT_TRUE(SameBytes(skewed, Inflate(zlib, skewed.size(), piece)))
                 << "strategy " << strategy << " pieces of " << piece;
     }
 }
@@ -209,7 +191,8 @@ TEST(InflateOracle, TheFuzzSeedsInflateLikeZlib)
         inflateEnd(&z);
         ASSERT_EQ(result, Z_STREAM_END) << entry.path() << " is no longer a whole stream";
         // The inflater asks for a piece more the moment the last bit is used: padding.
-        EXPECT_EQ(Inflate("xx" + deflate + Bytes(4, '\0'), expected.size(), piece), expected)
+        EXPECT_TRUE(
+            SameBytes(expected, Inflate("xx" + deflate + Bytes(4, '\0'), expected.size(), piece)))
             << entry.path();
         ++checked;
     }

@@ -4,10 +4,10 @@
 // larger limit.
 #include "codec_fixtures.h"
 #include "graphics/Inflate.h"
+#include "support/ByteDifference.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 using namespace codec_test;
@@ -15,26 +15,7 @@ using Render::Texture::PNG::Inflater;
 
 namespace
 {
-
 constexpr std::size_t MiB = std::size_t{1} << 20;
-
-class WholeSource : public Inflater::InputSource
-{
-public:
-    explicit WholeSource(Bytes const& data) : m_Data(data) {}
-    void NextInput(Inflater& inflater) override
-    {
-        if (m_Given)
-            throw std::runtime_error("read past the end of the stream");
-        m_Given = true;
-        inflater.SetInput(reinterpret_cast<unsigned char const*>(m_Data.data()), m_Data.size());
-    }
-
-private:
-    Bytes const& m_Data;
-    bool m_Given = false;
-};
-
 } // namespace
 
 TEST(InflateOutput, TheBufferGoesStraightToTheLimitOnceADoublingPassesHalfOfIt)
@@ -89,26 +70,14 @@ TEST(InflateOutput, AnInflaterKeptForManyStreamsHoldsEachToItsOwnLimit)
                                            {100, false},
                                            {1 << 20, true}})
     {
-        WholeSource source(deflate);
-        std::string error;
-        try
-        {
-            inflater.Start(source, c.limit, 32768);
-            inflater.Decompress();
-        }
-        catch (Inflater::InflateException const& e)
-        {
-            error = e.GetMessage();
-        }
+        PieceSource source(deflate, deflate.size());
+        Inflated const result = InflateFrom(inflater, source, c.limit);
         if (c.fits)
         {
-            EXPECT_EQ(error, "") << c.limit;
-            EXPECT_EQ(Bytes(reinterpret_cast<char const*>(inflater.GetOutput()),
-                            inflater.GetOutputLength()),
-                      text)
-                << c.limit;
+            EXPECT_EQ(result.error, "") << c.limit;
+            EXPECT_TRUE(byte_difference::SameBytes(text, result.bytes)) << c.limit;
         }
         else
-            EXPECT_EQ(error, "The output buffer is out of room") << c.limit;
+            EXPECT_EQ(result.error, "The output buffer is out of room") << c.limit;
     }
 }

@@ -28,61 +28,10 @@ Bytes GoodFile()
     return Png(RgbIhdr, {}, {Zlib(RgbRows)});
 }
 
-// A fixed-Huffman block body: literals and (length, distance) pairs.
-struct Op
-{
-    unsigned literal;
-    unsigned length = 0;
-    unsigned distance = 0;
-};
-Op Lit(unsigned value)
-{
-    return Op{value};
-}
-Op Copy(unsigned length, unsigned distance)
-{
-    return Op{0, length, distance};
-}
-
-void FixedOps(BitWriter& bits, std::vector<Op> const& ops)
-{
-    static unsigned const lengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                            15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                            67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static unsigned const lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static unsigned const distBase[30] = {
-        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    for (Op const& op : ops)
-    {
-        if (op.length == 0)
-        {
-            bits.FixedLiteral(op.literal);
-            continue;
-        }
-        int l = 28;
-        while (lengthBase[l] > op.length)
-            --l;
-        bits.FixedLiteral(257 + l);
-        bits.Bits(op.length - lengthBase[l], lengthExtra[l]);
-        int d = 29;
-        while (distBase[d] > op.distance)
-            --d;
-        bits.Code(d, 5);
-        bits.Bits(op.distance - distBase[d], d < 4 ? 0 : d / 2 - 1);
-    }
-}
-
 // A zlib stream of one final fixed block.
 Bytes FixedStream(std::vector<Op> const& ops)
 {
-    BitWriter bits;
-    bits.Bits(1, 1);
-    bits.Bits(1, 2);
-    FixedOps(bits, ops);
-    bits.FixedLiteral(256);
-    return ZlibWrap(bits.Finish());
+    return ZlibWrap(FixedBlock(ops));
 }
 
 std::vector<int> Data(Image const& image)

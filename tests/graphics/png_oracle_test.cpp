@@ -2,6 +2,7 @@
 // colour type the reader takes, with each filter and with the data split in several ways,
 // must decode to exactly what libpng decodes.
 #include "codec_fixtures.h"
+#include "support/ByteDifference.h"
 
 #include <png.h>
 
@@ -34,7 +35,9 @@ void ExpectSameAsLibpng(Bytes const& file, Picture const& expected, std::string 
     std::size_t const bytes =
         static_cast<std::size_t>(image.m_Width) * image.m_Height * image.GetBpp() / 8;
     ASSERT_EQ(bytes, expected.pixels.size()) << what;
-    EXPECT_EQ(Bytes(reinterpret_cast<char const*>(image.m_Data), bytes), expected.pixels) << what;
+    EXPECT_TRUE(byte_difference::SameBytes(
+        expected.pixels, Bytes(reinterpret_cast<char const*>(image.m_Data), bytes)))
+        << what;
     if (expected.colourType == PNG_COLOR_TYPE_PALETTE)
         for (int i = 0; i < 256; ++i)
         {

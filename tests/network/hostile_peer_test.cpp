@@ -1,6 +1,12 @@
 #include "NetworkerFixture.h"
 
+#include "AllocationLimit.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -40,7 +46,10 @@ protected:
 
 TEST_F(HostilePeer, AHeaderAnnouncingAnImpossibleLengthClosesThatConnection)
 {
-    for (int length : {0x7FFFFFFF, -1, 65537})
+    // The lengths a buffer could still be made for come first: a host that
+    // took one would wait for its payload, and the test stops at that case
+    // within its bounded wait, before a length that would fill the memory.
+    for (int length : {65537, 1 << 20, -1, 0x7FFFFFFF})
     {
         SCOPED_TRACE(length);
         m_peers.clear();
@@ -49,7 +58,8 @@ TEST_F(HostilePeer, AHeaderAnnouncingAnImpossibleLengthClosesThatConnection)
         ASSERT_TRUE(Peer(2).SendRaw(nettest::HeaderBytes(24, 2, -1, length)));
         ASSERT_TRUE(Peer(2).SendRaw(Bytes(64, 'x')));
         bool closed = false;
-        ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return closed = Peer(2).SeesEof(5); }));
+        ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return closed = Peer(2).SeesEof(5); }))
+            << "the host still holds the connection, waiting for the payload";
         ExpectOthersStillServed();
         EXPECT_EQ(Count(24, 2), 0);
     }
@@ -78,7 +88,9 @@ TEST_F(HostilePeer, TypesOnlyTheHostSendsAreDroppedAndNeverRelayed)
         // Also as a datagram from the client's own, joined UDP port.
         ASSERT_TRUE(Peer(2).SendDatagram(nettest::FrameOf(msg), Net().UDPPort()));
     }
-    // A type-33 count of 0x40000000 is no better.
+    // A type-33 count of 0x40000000 is no better; nothing is made for the
+    // count (a request for a buffer that large fails at once).
+    allocation_limit::AllocationLimit const limit(std::size_t{1} << 20);
     ASSERT_TRUE(Peer(2).SendFrame(33, 2, -2, {0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     SendMarkerAndWait();
     nettest::PumpFor(Net(), 30);
@@ -296,19 +308,44 @@ TEST_F(HostilePeer, APeerThatVanishesMidFrameHurtsNobody)
 namespace
 {
 
-// Slot 2's link ends in each way a peer can leave; the host tells its game
-// of that slot's quit, every frame until the slot is offered again, and a
-// newcomer then joins into it.
+// Slot 2's link ends in each way a peer can leave or fail: closed, reset
+// (the host's next receive fails), broken by a lying header, or failing the
+// host's next send. The host says why in one line, tells its game of that
+// slot's quit at the first update after (every frame until the slot is
+// offered again), and a newcomer then joins into it.
 TEST_F(HostilePeer, AClosedOrFailedLinkIsToldAsThatSlotsQuitAndTheSlotCanBeOfferedAgain)
 {
     struct Case
     {
         char const* name;
-        void (*leave)(nettest::ScriptedPeer& peer);
+        void (*leave)(nettest::ScriptedPeer& peer, Networker& net);
+        char const* why;
     } const cases[] = {
-        {"closed", [](nettest::ScriptedPeer& peer) { peer.CloseTcp(); }},
-        {"bad length", [](nettest::ScriptedPeer& peer)
-         { ASSERT_TRUE(peer.SendRaw(nettest::HeaderBytes(24, 2, -1, -1))); }},
+        {"closed", [](nettest::ScriptedPeer& peer, Networker&) { peer.CloseTcp(); },
+         "the peer closed it or the link failed"},
+        {"reset", [](nettest::ScriptedPeer& peer, Networker&) { peer.ResetTcp(); },
+         "the peer closed it or the link failed"},
+        {"bad length",
+         [](nettest::ScriptedPeer& peer, Networker&)
+         { ASSERT_TRUE(peer.SendRaw(nettest::HeaderBytes(24, 2, -1, -1))); },
+         "a frame announced a payload outside 0..65536 bytes"},
+        {"a failed send",
+         [](nettest::ScriptedPeer& peer, Networker& net)
+         {
+             peer.ResetTcp();
+             // Sent before any read of the link: the send meets the reset
+             // (a first send may still go out and bring the reset back).
+             NetworkMessage msg;
+             network::PrepareOptionUpdate(&msg, 5);
+             msg.To = 2;
+             for (int i = 0; i < 20; ++i)
+             {
+                 net.SendMessage(msg);
+                 net.FlushMessages();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+             }
+         },
+         "a send failed"},
     };
     for (Case const& c : cases)
     {
@@ -316,8 +353,21 @@ TEST_F(HostilePeer, AClosedOrFailedLinkIsToldAsThatSlotsQuitAndTheSlotCanBeOffer
         m_peers.clear();
         TearDown();
         SetUp();
-        c.leave(Peer(2));
-        ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(27, 2) >= 2; }));
+        ::testing::internal::CaptureStderr();
+        c.leave(Peer(2), Net());
+        // What the peer did has reached the host's socket: loopback hands
+        // it over at once, and this leaves room for a loaded machine.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Net().UpdateNetwork();
+        int const toldAtOnce = Count(27, 2);
+        bool const toldAgain =
+            nettest::PumpUntil(Net(), [&] { return Count(27, 2) >= toldAtOnce + 1; });
+        std::string const said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(toldAtOnce, 1) << "the first update after the link ended";
+        ASSERT_TRUE(toldAgain);
+        EXPECT_NE(said.find(std::string("closed the connection of slot 2: ") + c.why),
+                  std::string::npos)
+            << said;
         NetworkMessage const& told = m_net.back();
         int slot = -1;
         ASSERT_TRUE(network::UnpackPlayerQuit(told, &slot));

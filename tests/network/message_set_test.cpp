@@ -1,9 +1,14 @@
 #include "network/NetworkMessage.h"
 
+#include "AllocationLimit.h"
+
 #include "support/ScriptedPeer.h"
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -269,7 +274,10 @@ TEST(MessageSet, UnpackOfAnotherTypeLeavesTheTargetsAlone)
 }
 
 // Payloads no game of ours sends: each is refused whole and its targets keep
-// their values, however the bytes lie.
+// their values, however the bytes lie; and a count the bytes cannot hold is
+// refused before anything is made for it: no reader asks for a buffer larger
+// than a megabyte (a larger request fails at once rather than filling the
+// memory).
 TEST(MessageSet, MalformedPayloadsAreRefusedWhole)
 {
     Bytes name65(4 + 65 + 8, 'n');
@@ -301,6 +309,7 @@ TEST(MessageSet, MalformedPayloadsAreRefusedWhole)
         {"game message, unknown kind with data", 30, {0, 25, 1}},
         {"game message, chat over 255 bytes", 30, chatEvent},
         {"option, long", 31, {0, 0, 0, 1, 0}},
+        {"stations, count 0x00400000", 33, {0, 0x40, 0, 0, 0, 0, 0, 0}},
         {"stations, count 0x40000000", 33, {0x40, 0, 0, 0, 0, 0, 0, 0}},
         {"stations, negative count", 33, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"stations, missing third count", 33, {0, 0, 0, 0, 0, 0, 0, 0}},
@@ -309,38 +318,50 @@ TEST(MessageSet, MalformedPayloadsAreRefusedWhole)
         {"input, 14 bytes", 35, Bytes(14, 0)},
         {"input, 6 bytes", 35, Bytes(6, 0)},
     };
+    allocation_limit::AllocationLimit const limit(std::size_t{1} << 20);
     for (Case const& c : cases)
-    {
-        NetworkMessage const msg = WithPayload(c.type, c.payload);
-        EXPECT_FALSE(PayloadIsWellFormed(msg)) << c.what;
+        try
+        {
+            NetworkMessage const msg = WithPayload(c.type, c.payload);
+            EXPECT_FALSE(PayloadIsWellFormed(msg)) << c.what;
 
-        std::string text = "kept";
-        int value = 42;
-        std::vector<int> list{7};
-        std::vector<char> items{7};
-        InputPackage input;
-        input.mHeading = 77;
-        GameMessage gm(ItemCollected, 4, 5);
-        UnpackJoinRequest(msg, &text, &value, &value);
-        UnpackJoinAccept(msg, &value);
-        UnpackJoinDeny(msg, &value);
-        UnpackNewPlayer(msg, &text, &value, &value, &value, &value);
-        UnpackTextMessage(msg, &text);
-        UnpackCharacterChange(msg, &value, &value, &value);
-        UnpackPlayerQuit(msg, &value);
-        UnpackGameMessage(msg, &gm);
-        UnpackOptionUpdate(msg, &value);
-        UnpackStationPeriodicUpdate(msg, &list, &list, &list);
-        UnpackPlayerPorchlarkList(msg, &items);
-        UnpackPlayerInput(msg, &input, &value);
-        EXPECT_EQ(text, "kept") << c.what;
-        EXPECT_EQ(value, 42) << c.what;
-        EXPECT_EQ(list, std::vector<int>{7}) << c.what;
-        EXPECT_EQ(items, std::vector<char>{7}) << c.what;
-        EXPECT_EQ(input.mHeading, 77) << c.what;
-        EXPECT_EQ(gm.mType, ItemCollected) << c.what;
-        EXPECT_EQ(gm.mPlayer, 4) << c.what;
-    }
+            std::string text = "kept";
+            int value = 42;
+            std::vector<int> list{7};
+            std::vector<char> items{7};
+            InputPackage input;
+            input.mHeading = 77;
+            GameMessage gm(ItemCollected, 4, 5);
+            UnpackJoinRequest(msg, &text, &value, &value);
+            UnpackJoinAccept(msg, &value);
+            UnpackJoinDeny(msg, &value);
+            UnpackNewPlayer(msg, &text, &value, &value, &value, &value);
+            UnpackTextMessage(msg, &text);
+            UnpackCharacterChange(msg, &value, &value, &value);
+            UnpackPlayerQuit(msg, &value);
+            UnpackGameMessage(msg, &gm);
+            UnpackOptionUpdate(msg, &value);
+            UnpackStationPeriodicUpdate(msg, &list, &list, &list);
+            UnpackPlayerPorchlarkList(msg, &items);
+            UnpackPlayerInput(msg, &input, &value);
+            EXPECT_EQ(text, "kept") << c.what;
+            EXPECT_EQ(value, 42) << c.what;
+            EXPECT_EQ(list, std::vector<int>{7}) << c.what;
+            EXPECT_EQ(items, std::vector<char>{7}) << c.what;
+            EXPECT_EQ(input.mHeading, 77) << c.what;
+            EXPECT_EQ(gm.mType, ItemCollected) << c.what;
+            EXPECT_EQ(gm.mPlayer, 4) << c.what;
+        }
+        catch (std::bad_alloc const&)
+        {
+            ADD_FAILURE() << c.what << ": a buffer of more than a megabyte was asked for ("
+                          << limit.LargestRefused() << " bytes the largest so far)";
+        }
+        catch (std::exception const& e)
+        {
+            ADD_FAILURE() << c.what << ": " << e.what();
+        }
+    EXPECT_EQ(0, limit.Refused());
 }
 
 TEST(MessageSet, NamesAndChatAreCutToTheirCapsWhenPrepared)
@@ -357,15 +378,72 @@ TEST(MessageSet, NamesAndChatAreCutToTheirCapsWhenPrepared)
     EXPECT_EQ(text.size(), 255u);
 }
 
-TEST(MessageSet, PrepareWithANullMessageDoesNothing)
+// A message the game prepares again (one kept for the next frame's sending)
+// holds only what the new prepare puts there, whatever it held before: its
+// type, channel and payload are those of a fresh message (the inventory's
+// channel stays as it was). Given no message at all, every prepare does
+// nothing.
+TEST(MessageSet, APreparedAgainMessageHoldsOnlyItsNewPayloadAndANullOneIsSkipped)
 {
     InputPackage input;
-    std::vector<int> v;
-    PrepareJoinRequest(nullptr, "a", 1, 2);
-    PrepareGameMessage(nullptr, GameMessage());
-    PreparePlayerInput(nullptr, input, 1);
-    PrepareStationPeriodicUpdate(nullptr, v, v, v);
-    SUCCEED();
+    input.mHasPosition = true;
+    std::vector<int> a{1, 2}, none, c{-1};
+    GameMessage hit(GagHit, 1, 3);
+    hit.mData = {2, 4};
+    GameMessage chat;
+    chat.CreateChatText(2, "hi");
+    struct Case
+    {
+        char const* what;
+        std::function<void(NetworkMessage*)> prepare;
+        bool keepsChannel = false;
+    };
+    Case const cases[] = {
+        {"join request", [](NetworkMessage* m) { PrepareJoinRequest(m, "abc", 7, 5000); }},
+        {"join accept", [](NetworkMessage* m) { PrepareJoinAccept(m, 6000); }},
+        {"join deny", [](NetworkMessage* m) { PrepareJoinDeny(m, 3); }},
+        {"new player", [](NetworkMessage* m) { PrepareNewPlayer(m, "Jo", 1, 2, 3, 4); }},
+        {"text", [](NetworkMessage* m) { PrepareTextMessage(m, "hi"); }},
+        {"ready", [](NetworkMessage* m) { PreparePlayerReady(m); }},
+        {"character", [](NetworkMessage* m) { PrepareCharacterChange(m, 2, 3, 1); }},
+        {"quit", [](NetworkMessage* m) { PreparePlayerQuit(m, 5); }},
+        {"countdown", [](NetworkMessage* m) { PrepareStartCountdown(m); }},
+        {"start", [](NetworkMessage* m) { PrepareStartGame(m); }},
+        {"game event", [&](NetworkMessage* m) { PrepareGameMessage(m, hit); }},
+        {"chat event", [&](NetworkMessage* m) { PrepareGameMessage(m, chat); }},
+        {"event of no layout", [](NetworkMessage* m) { PrepareGameMessage(m, GameMessage()); }},
+        {"option", [](NetworkMessage* m) { PrepareOptionUpdate(m, 15); }},
+        {"inventory", [](NetworkMessage* m) { PreparePlayerInventory(m, 1, -1); }, true},
+        {"stations", [&](NetworkMessage* m) { PrepareStationPeriodicUpdate(m, a, none, c); }},
+        {"list",
+         [](NetworkMessage* m) {
+             PreparePlayerPorchlarkList(m, {0x12, 0x3A});
+         }},
+        {"empty list", [](NetworkMessage* m) { PreparePlayerPorchlarkList(m, {}); }},
+        {"input", [&](NetworkMessage* m) { PreparePlayerInput(m, input, 2); }},
+    };
+    for (Case const& c : cases)
+    {
+        NetworkMessage fresh;
+        fresh.To = 6;
+        c.prepare(&fresh);
+        for (Case const& before : cases)
+        {
+            NetworkMessage reused;
+            reused.To = 6;
+            before.prepare(&reused);
+            reused.mData.insert(reused.mData.end(), 300, 'z');
+            reused.To = 6;
+            bool const channel = reused.Reliable;
+            c.prepare(&reused);
+            std::string const what = std::string(c.what) + " after " + before.what;
+            EXPECT_EQ(reused.Type, fresh.Type) << what;
+            EXPECT_EQ(reused.To, fresh.To) << what;
+            EXPECT_EQ(reused.Reliable, c.keepsChannel ? channel : fresh.Reliable) << what;
+            EXPECT_EQ(Payload(reused), Payload(fresh)) << what;
+        }
+        c.prepare(nullptr);
+    }
 }
 
 } // namespace

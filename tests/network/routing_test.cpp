@@ -1,5 +1,9 @@
 #include "NetworkerFixture.h"
 
+#include "AllocationLimit.h"
+
+#include "game/LocalPlayer.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -266,6 +270,8 @@ TEST_F(ClientRouting, AJoinAcceptForASlotNoClientCanHaveIsDropped)
 TEST_F(ClientRouting, AHostFrameOfImpossibleLengthClosesTheConnection)
 {
     JoinAs(2);
+    // No buffer is made for the length: a request for one fails at once.
+    allocation_limit::AllocationLimit const limit(std::size_t{1} << 20);
     ASSERT_TRUE(m_host.SendRaw(nettest::HeaderBytes(24, 0, -2, 0x7FFFFFFF)));
     bool closed = false;
     ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return closed = m_host.SeesEof(5); }));
@@ -353,6 +359,55 @@ TEST_F(ClientRouting, AHostThatHasGoneIsToldOnceAsTheHostsQuit)
         EXPECT_EQ(slot, c.slot < 0 ? 0 : c.slot);
         EXPECT_EQ(m_net.back().To, -1);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The longest line a player can type: every receiver takes it whole.
+std::string LongestChatLine()
+{
+    std::string line;
+    for (std::size_t i = 0; i < LocalPlayer::MaxChatText; ++i)
+        line += static_cast<char>('a' + i % 26);
+    return line;
+}
+
+TEST_F(Routing, TheLongestChatLineReachesTheHostsGameAndEveryClientWhole)
+{
+    GameMessage chat;
+    chat.CreateChatText(2, LongestChatLine());
+    NetworkMessage msg;
+    network::PrepareGameMessage(&msg, chat);
+    ASSERT_TRUE(Peer(2).SendMessage(msg));
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return !m_game.empty(); }));
+    ASSERT_EQ(m_game.size(), 1u);
+    EXPECT_EQ(m_game.front().GetChatText(), LongestChatLine());
+    auto const received = Received();
+    for (int slot = 1; slot <= 3; ++slot)
+    {
+        auto const& frames = received[static_cast<std::size_t>(slot - 1)];
+        ASSERT_EQ(frames.size(), 1u) << "slot " << slot;
+        EXPECT_EQ(frames[0].payload, nettest::BytesOf(msg.mData)) << "slot " << slot;
+    }
+}
+
+TEST_F(ClientRouting, TheLongestChatLineFromTheHostReachesTheGameWhole)
+{
+    JoinAs(2);
+    GameMessage chat;
+    chat.CreateChatText(3, LongestChatLine());
+    NetworkMessage msg;
+    network::PrepareGameMessage(&msg, chat);
+    msg.From = 3;
+    msg.To = 2;
+    ASSERT_TRUE(m_host.SendMessage(msg));
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return !m_game.empty(); }));
+    ASSERT_EQ(m_game.size(), 1u);
+    EXPECT_EQ(m_game.front().mPlayer, 3);
+    EXPECT_EQ(m_game.front().GetChatText(), LongestChatLine());
 }
 
 } // namespace

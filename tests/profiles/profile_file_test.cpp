@@ -46,14 +46,6 @@ std::string Hex(std::string const& bytes)
     return out;
 }
 
-std::vector<std::string> Names(cProfileManager const& manager)
-{
-    std::vector<std::string> names;
-    for (cProfile const* p : manager.GetProfiles())
-        names.push_back(p->GetName());
-    return names;
-}
-
 // Loads `bytes` as the profile file of a fresh home; returns stderr.
 std::string LoadAsFile(TempHome const& home, std::string const& bytes,
                        std::unique_ptr<cProfileManager>& manager)

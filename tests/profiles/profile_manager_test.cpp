@@ -19,14 +19,6 @@ namespace
 {
 using namespace profile_test;
 
-std::vector<std::string> Names(cProfileManager const& manager)
-{
-    std::vector<std::string> names;
-    for (cProfile const* p : manager.GetProfiles())
-        names.push_back(p->GetName());
-    return names;
-}
-
 // A manager that never touches a file, holding profiles of these names.
 std::unique_ptr<cProfileManager> WithProfiles(std::vector<std::string> const& names)
 {

@@ -1,5 +1,7 @@
 #include "profile_test_support.h"
 
+#include "profiles/Profile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +32,14 @@ std::string ReadFile(std::string const& path)
 void WriteFile(std::string const& path, std::string const& bytes)
 {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+std::vector<std::string> Names(cProfileManager const& manager)
+{
+    std::vector<std::string> names;
+    for (cProfile const* p : manager.GetProfiles())
+        names.push_back(p->GetName());
+    return names;
 }
 
 bool FileExists(std::string const& path)

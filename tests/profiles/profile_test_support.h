@@ -33,6 +33,8 @@ private:
 std::string ReadFile(std::string const& path);
 void WriteFile(std::string const& path, std::string const& bytes);
 bool FileExists(std::string const& path);
+// The names of the manager's profiles, in its order.
+std::vector<std::string> Names(cProfileManager const& manager);
 // The committed first-save file.
 std::string GoldenFile();
 

@@ -320,6 +320,16 @@ void ScriptedPeer::CloseTcp()
     m_pending.clear();
 }
 
+void ScriptedPeer::ResetTcp()
+{
+    if (m_tcp != -1)
+    {
+        linger const now = {1, 0};
+        ::setsockopt(m_tcp, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    }
+    CloseTcp();
+}
+
 unsigned short FreeTcpPort()
 {
     int const fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -80,6 +80,9 @@ public:
     bool SeesEof(int timeoutMs = 2000);
 
     void CloseTcp();
+    // Ends the connection with a reset (no orderly close): the other end's
+    // next receive or send fails.
+    void ResetTcp();
 
 private:
     int m_tcp;
