@@ -50,6 +50,17 @@ bool OnlyTheHostSends(int type)
     }
 }
 
+// The types a datagram may carry, by who sent it: a client sends only its
+// input that way, the host only its station updates and everyone's input.
+// A datagram's sender address is easily forged, so anything else that
+// arrives by UDP is taken as forged.
+bool TravelsByUdp(int type, bool fromTheHost)
+{
+    if (type == PlayerInputType)
+        return true;
+    return fromTheHost && type == StationPeriodicUpdateType;
+}
+
 // Types that reach one of the game's lists at all.
 bool Routable(int type)
 {
@@ -609,9 +620,6 @@ void Networker::ReadDatagrams()
         if (m_Host)
         {
             connection* const record = JoinedRecordAt(ip, port);
-            // Of what a client sends, only its input may come by UDP: a
-            // datagram's sender address is easily forged, so one of any
-            // other type is taken as forged and never changes who plays.
             if (!record)
             {
                 if (MayReport())
@@ -619,7 +627,7 @@ void Networker::ReadDatagrams()
                                  "network: dropped a datagram from %s:%u, no joined player\n", ip,
                                  static_cast<unsigned>(port));
             }
-            else if (msg.Type != PlayerInputType)
+            else if (!TravelsByUdp(msg.Type, false))
             {
                 if (MayReport())
                     std::fprintf(stderr,
@@ -630,11 +638,22 @@ void Networker::ReadDatagrams()
             else
                 FilterClientMessage(msg, *record, false);
         }
-        else if (m_HostUDPPort != 0 && port == m_HostUDPPort && m_HostIP == ip)
+        else if (m_HostUDPPort == 0 || port != m_HostUDPPort || m_HostIP != ip)
+        {
+            if (MayReport())
+                std::fprintf(stderr, "network: dropped a datagram from %s:%u, not the host\n", ip,
+                             static_cast<unsigned>(port));
+        }
+        else if (!TravelsByUdp(msg.Type, true))
+        {
+            if (MayReport())
+                std::fprintf(stderr,
+                             "network: dropped a datagram of type %d from the host's address: "
+                             "only station updates and input travel by UDP\n",
+                             msg.Type);
+        }
+        else
             Route(msg, nullptr);
-        else if (MayReport())
-            std::fprintf(stderr, "network: dropped a datagram from %s:%u, not the host\n", ip,
-                         static_cast<unsigned>(port));
     }
 }
 

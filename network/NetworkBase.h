@@ -13,10 +13,14 @@
 // What a peer sends is checked before it is used: on the host the sender of
 // everything a client sends is the slot of its connection, whatever From
 // says; UDP is taken only from the address and port of a joined client, and
-// only player input (on a client: only from the host); types only the host may send are dropped
-// when a client sends them and never relayed; a TCP frame announcing a payload outside 0..65536
-// bytes closes that connection; a datagram must hold exactly one frame; a payload that its type's
-// reader refuses is dropped; a join request naming the host's own UDP address and port is dropped.
+// only player input; on a client UDP is taken only from the host's address and
+// port, and only the two types the host sends that way (station updates and
+// player input): everything else from the host comes over its TCP link.
+// Types only the host may send are dropped when a client sends them and never
+// relayed; a TCP frame announcing a payload outside 0..65536 bytes closes that
+// connection; a datagram must hold exactly one frame; a payload that its
+// type's reader refuses is dropped; a join request naming the host's own UDP
+// address and port is dropped.
 // Each dropped message or closed connection leaves one line on stderr, at most
 // max_report_lines_per_frame such lines a frame (the datagram reader's
 // included): a flood of bad input cannot flood stderr.
