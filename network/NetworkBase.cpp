@@ -704,16 +704,22 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
             return;
         }
         // A copy on this machine that names the host's own UDP port would
-        // have the host take its own datagrams for that client's.
+        // have the host take its own datagrams for that client's. It is
+        // told so at once, not left to its join's time-out; the lobby never
+        // sees the request, so the row stays open.
         char own[16] = {0};
         if (udpPort == m_UDPPort && from.m_Stream && from.m_Stream->get_name(own, nullptr) &&
             from.m_IP == own)
         {
             if (MayReport())
                 std::fprintf(stderr,
-                             "network: dropped a join request from slot %d: it names the host's "
+                             "network: refused a join request from slot %d: it names the host's "
                              "own UDP port %d\n",
                              from.m_ID, udpPort);
+            NetworkMessage deny;
+            PrepareJoinDeny(&deny, DenyUnknown);
+            deny.To = from.m_ID;
+            SendMessage(deny);
             return;
         }
         from.m_UDPPort = static_cast<unsigned short>(udpPort);

@@ -20,7 +20,7 @@
 // relayed; a TCP frame announcing a payload outside 0..65536 bytes closes that
 // connection; a datagram must hold exactly one frame; a payload that its
 // type's reader refuses is dropped; a join request naming the host's own UDP
-// address and port is dropped.
+// address and port is answered with a JoinDeny (reason unknown) and not taken.
 // Each dropped message or closed connection leaves one line on stderr, at most
 // max_report_lines_per_frame such lines a frame (the datagram reader's
 // included): a flood of bad input cannot flood stderr.
