@@ -21,13 +21,26 @@ namespace network
 namespace
 {
 
-// Lines about dropped input share one budget per frame, whichever reader
-// drops it; UpdateNetwork opens each frame's budget.
-int reportLinesThisFrame = 0;
+// Lines about dropped input share one budget a second, whichever reader
+// drops it: a flood sustained over many frames prints no more than a
+// burst would.
+std::uint32_t reportSecondStart = 0;
+int reportLinesThisSecond = 0;
+bool reportSecondOpen = false;
 
 bool MayReport()
 {
-    return reportLinesThisFrame++ < Networker::max_report_lines_per_frame;
+    std::uint32_t const now = Platform::GetTicks();
+    if (!reportSecondOpen || now - reportSecondStart >= 1000)
+    {
+        reportSecondOpen = true;
+        reportSecondStart = now;
+        reportLinesThisSecond = 0;
+    }
+    if (reportLinesThisSecond >= Networker::max_report_lines_per_second)
+        return false;
+    ++reportLinesThisSecond;
+    return true;
 }
 
 // Types a client may never send: joining decisions, the lobby's rows and
@@ -505,7 +518,6 @@ void Networker::CheckForNewConnections()
 
 void Networker::UpdateNetwork()
 {
-    reportLinesThisFrame = 0;
     if (m_ServiceInitialized)
     {
         if (m_Host)

@@ -22,7 +22,7 @@
 // type's reader refuses is dropped; a join request naming the host's own UDP
 // address and port is answered with a JoinDeny (reason unknown) and not taken.
 // Each dropped message or closed connection leaves one line on stderr, at most
-// max_report_lines_per_frame such lines a frame (the datagram reader's
+// max_report_lines_per_second such lines a second (the datagram reader's
 // included): a flood of bad input cannot flood stderr.
 //
 // A link that closes or fails is noticed: on the host, a client's closed
@@ -166,8 +166,9 @@ public:
     // a flooding peer cannot hold the game loop; the rest waits a frame.
     static constexpr int max_reads_per_stream = 256;
     // At most this many lines about dropped input or closed connections are
-    // printed in one frame, however much bad input arrives.
-    static constexpr int max_report_lines_per_frame = 8;
+    // printed in one second of the game's ticks, however much bad input
+    // arrives and however many frames it spreads over.
+    static constexpr int max_report_lines_per_second = 16;
     // A peer that lets more than this many bytes wait for it over TCP has
     // stopped reading: the host closes its connection rather than hold more.
     static constexpr int max_unsent_bytes_per_peer = 256 * 1024;
