@@ -444,6 +444,14 @@ void Networker::RebuildSlotMap()
             m_SlotMap[m_Connections[i].m_ID] = static_cast<int>(i);
 }
 
+int Networker::OpenOffers() const
+{
+    int open = 0;
+    for (connection const& record : m_Connections)
+        open += !record.m_Stream && !m_SlotMap.count(record.m_ID);
+    return open;
+}
+
 void Networker::RemoveConnection(int slot)
 {
     assert(AmHost());

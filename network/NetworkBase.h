@@ -178,6 +178,9 @@ public:
     static constexpr int max_waiting_messages_per_peer = 1024;
     // Messages in the outgoing queue, sent or not yet.
     std::size_t QueuedMessages() const { return m_Outgoing.size(); }
+    // Host: slots offered to a joiner that no connection has taken yet, so
+    // the next client to connect is given one.
+    int OpenOffers() const;
 
 private:
     Networker(std::list<GameMessage>* gameMessages, std::list<NetworkMessage>* networkMessages,

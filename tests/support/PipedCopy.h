@@ -9,6 +9,9 @@
 //   return. Started() is false when the pipes or the fork failed.
 // - Ask writes the command and waits at most the reply time for a line.
 // - Kill ends the copy with SIGKILL (a test of a peer that vanishes).
+// - A copy that has gone never ends the test program: writing to its pipe
+//   fails instead of raising SIGPIPE (ignored from the first copy on, in the
+//   test program and, through the fork, in its copies).
 // - The destructor says "quit", waits up to five seconds for a clean end
 //   (status 0 expected) and kills the copy after that.
 // Header only: it reports through GoogleTest.
@@ -27,6 +30,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -40,6 +44,7 @@ public:
     explicit PipedCopy(Run run, std::chrono::seconds replyTime = std::chrono::seconds(5))
         : m_replyTime(replyTime)
     {
+        std::signal(SIGPIPE, SIG_IGN);
         int down[2];
         int up[2];
         if (pipe(down) != 0 || pipe(up) != 0)
