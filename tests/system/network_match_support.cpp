@@ -4,6 +4,7 @@
 #include "support/GuiDriver.h"
 #include "support/OwnDisplay.h"
 #include "support/TestTemp.h"
+#include "support/WaitUntil.h"
 
 #include "game/BasicPlayer.h"
 #include "game/Game.h"
@@ -483,6 +484,14 @@ bool StartMatch(PlayerCopy& host, std::vector<PlayerCopy*> const& clients)
         playing = playing && on;
     }
     return playing;
+}
+
+bool PlayFor(PlayerCopy& copy, int gameMs)
+{
+    long long const from = std::atoll(Field(copy.Ask("report"), "ticks").c_str());
+    return wait_until::Holds(
+        [&] { return std::atoll(Field(copy.Ask("report"), "ticks").c_str()) >= from + gameMs; },
+        std::chrono::seconds(HangGuardSeconds), std::chrono::milliseconds(100));
 }
 
 std::vector<std::string> AwaitTheEnd(std::vector<PlayerCopy*> const& copies, int gameSeconds)
