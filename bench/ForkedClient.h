@@ -3,17 +3,24 @@
 // pipe and answering in lines of its own.
 //
 // Contract:
-// - ForkedClient forks at once and runs `run(commands, replies)` in the
-//   child, which must end with _exit; fork it before the benchmark's own
-//   game has a window or a thread. Started() is false when that failed.
+// - ForkedClient forks at once (forked_pipes::Fork) and runs
+//   `run(commands, replies)` in the child, which must end with _exit; fork
+//   it before the benchmark's own game has a window or a thread. Started()
+//   is false when that failed.
 // - Send writes one command line; TryLine returns a whole reply line that
 //   has arrived (empty when none) and never waits; Line waits at most the
 //   time given.
 // - The destructor says "quit", waits up to two seconds for the child's
 //   end and kills it after that.
 // - In the child, ReadCommands gathers what arrived without waiting (false
-//   once the benchmark's end of the pipe has closed) and Say answers a line.
+//   once the benchmark's end of the pipe has closed) and Say answers a line;
+//   JoinHost makes the child's networker a client of the benchmark's host.
 #pragma once
+
+#include "support/ForkedPipes.h"
+
+#include "network/NetworkBase.h"
+#include "network/NetworkMessage.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,7 +29,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
+#include <list>
 #include <string>
 #include <thread>
 
@@ -54,6 +61,26 @@ inline bool NextCommand(std::string& pending, std::string& line)
     return true;
 }
 
+// The child's own networker, created with the child's two lists and made a
+// client of the host on 127.0.0.1 at `port`: its join request under `name`
+// is queued, any free ports are its own.
+inline network::Networker& JoinHost(unsigned short port, std::string const& name,
+                                    std::list<GameMessage>* gameMessages,
+                                    std::list<network::NetworkMessage>* networkMessages)
+{
+    network::Networker::Create(gameMessages, networkMessages, nullptr);
+    network::Networker& net = network::Networker::Instance();
+    net.ClientPort(0);
+    net.HostPort(port);
+    net.HostIP("127.0.0.1");
+    net.UDPPort(0);
+    net.AttemptConnection();
+    network::NetworkMessage request;
+    network::PrepareJoinRequest(&request, name, 1, net.UDPPort());
+    net.SendMessage(request);
+    return net;
+}
+
 inline void Say(int fd, std::string const& line)
 {
     std::string const text = line + "\n";
@@ -66,31 +93,12 @@ class ForkedClient
 public:
     template <class Run> explicit ForkedClient(Run run)
     {
-        // A child that has gone must not end the benchmark through its pipe.
-        std::signal(SIGPIPE, SIG_IGN);
-        int down[2];
-        int up[2];
-        if (pipe(down) != 0)
-            return;
-        if (pipe(up) != 0)
-        {
-            close(down[0]);
-            close(down[1]);
-            return;
-        }
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(down[1]);
-            close(up[0]);
-            run(down[0], up[1]);
-            _exit(4);
-        }
-        close(down[0]);
-        close(up[1]);
-        m_commands = down[1];
-        m_replies = up[0];
-        fcntl(m_replies, F_SETFL, O_NONBLOCK);
+        forked_pipes::Ends const ends = forked_pipes::Fork(run);
+        m_pid = ends.pid;
+        m_commands = ends.commands;
+        m_replies = ends.replies;
+        if (m_replies >= 0)
+            fcntl(m_replies, F_SETFL, O_NONBLOCK);
     }
 
     ~ForkedClient()

@@ -16,6 +16,7 @@
 // ("after_"), and flood_median_ms / idle_median_ms ("flood_over_idle").
 // "flood_lines" is how many lines the flooder sent.
 #include "ForkedClient.h"
+#include "HostedLobby.h"
 #include "QuietStdout.h"
 #include "RunInSourceTree.h"
 
@@ -273,16 +274,8 @@ game_driver::Options RealClockOptions(std::unique_ptr<Links::ProgramLinks>& link
             {
                 unsigned int port = 0;
                 words >> port;
-                network::Networker::Create(&gameMessages, &networkMessages, nullptr);
-                net = &network::Networker::Instance();
-                net->ClientPort(0);
-                net->HostPort(static_cast<unsigned short>(port));
-                net->HostIP("127.0.0.1");
-                net->UDPPort(0);
-                net->AttemptConnection();
-                network::NetworkMessage request;
-                network::PrepareJoinRequest(&request, "Flooder", 1, net->UDPPort());
-                net->SendMessage(request);
+                net = &forked_client::JoinHost(static_cast<unsigned short>(port), "Flooder",
+                                               &gameMessages, &networkMessages);
             }
             else if (command == "flood")
             {
@@ -388,20 +381,10 @@ std::string Evening(benchmark::State& state, ForkedClient& measurer, ForkedClien
     game_driver::GameDriver driver(RealClockOptions(links, home.Path()));
     if (!driver.Start({"-nosplash"}))
         return "no game: " + driver.Error() + " (run under xvfb-run)";
-    if (!driver.RunUntil([&] { return driver.MenuPage() == "Main"; }, 300))
-        return "the game never showed \"Main\"";
-    FrontEnd::ProfileLink::Installed().SetResolution(cProfileManager::MEDIUM);
-    FrontEnd::ProfileLink::Installed().SetNetworkHostPort(0);
-    FrontEnd::ProfileLink::Installed().SetNetworkUDPPort(0);
-    if (!menu_click::ClickWidget(driver, "main - single pb") ||
-        !menu_click::ClickWidget(driver, "profsel - host pb") || driver.MenuPage() != "Lobby")
-        return "the lobby did not open (page \"" + driver.MenuPage() + "\")";
-    cLobby* const lobby = cLobby::GetLobby();
-    for (int row = 1; row < cLobby::NumSlots; ++row)
-        if (lobby->slot(row).mKind == cLobby::ComputerSlot)
-            lobby->Boot(row);
-    lobby->HandleOpenSlot();
-    lobby->HandleOpenSlot();
+    std::string const lobbyFailure = hosted_lobby::HostLobby(driver);
+    if (!lobbyFailure.empty())
+        return lobbyFailure;
+    hosted_lobby::OpenRowsForPeople(2);
     unsigned short const port = network::Networker::Instance().HostPort();
     if (port == 0)
         return "the host does not listen";

@@ -17,11 +17,11 @@
 // time, so a quicker host frame sees fewer).
 #include "ForkedClient.h"
 #include "FrameTimes.h"
+#include "HostedLobby.h"
 #include "QuietStdout.h"
 #include "RunInSourceTree.h"
 
 #include "support/GameDriver.h"
-#include "support/MenuClick.h"
 #include "support/TemporaryFolder.h"
 
 #include "game/Game.h"
@@ -29,11 +29,9 @@
 #include "game/NetPlayer.h"
 #include "game/links/ProgramLinks.h"
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/ProfileLink.h"
 #include "network/NetworkBase.h"
 #include "network/NetworkMessage.h"
 #include "platform/GameWindow.h"
-#include "profiles/ProfileManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,17 +95,9 @@ int const ClientSeconds = 55;
             {
                 unsigned int port = 0;
                 line >> port;
-                network::Networker::Create(&gameMessages, &networkMessages, nullptr);
-                net = &network::Networker::Instance();
-                net->ClientPort(0);
-                net->HostPort(static_cast<unsigned short>(port));
-                net->HostIP("127.0.0.1");
-                net->UDPPort(0);
-                net->AttemptConnection();
-                network::NetworkMessage request;
-                network::PrepareJoinRequest(&request, "Client " + std::to_string(index), 1,
-                                            net->UDPPort());
-                net->SendMessage(request);
+                net = &forked_client::JoinHost(static_cast<unsigned short>(port),
+                                               "Client " + std::to_string(index), &gameMessages,
+                                               &networkMessages);
             }
             else if (command == "measure")
             {
@@ -209,26 +199,13 @@ std::string HostMatch(benchmark::State& state,
     game_driver::GameDriver driver(options);
     if (!driver.Start({"-nosplash", "-nocountdown"}))
         return "no game: " + driver.Error() + " (run under xvfb-run)";
-    if (!driver.RunUntil([&] { return driver.MenuPage() == "Main"; }, 120))
-        return "the game never showed \"Main\"";
-
-    // The match's window is 800x600. Ports the system picks, so nothing
-    // else on the machine is in the way.
-    FrontEnd::ProfileLink::Installed().SetResolution(cProfileManager::MEDIUM);
-    FrontEnd::ProfileLink::Installed().SetNetworkHostPort(0);
-    FrontEnd::ProfileLink::Installed().SetNetworkUDPPort(0);
-    if (!menu_click::ClickWidget(driver, "main - single pb") ||
-        !menu_click::ClickWidget(driver, "profsel - host pb") || driver.MenuPage() != "Lobby")
-        return "the lobby did not open (page \"" + driver.MenuPage() + "\")";
-
+    std::string const lobbyFailure = hosted_lobby::HostLobby(driver);
+    if (!lobbyFailure.empty())
+        return lobbyFailure;
     // The lobby opens with three computer players: their rows become open
     // rows for the clients instead.
+    hosted_lobby::OpenRowsForPeople(Clients);
     cLobby* const lobby = cLobby::GetLobby();
-    for (int row = 1; row < cLobby::NumSlots; ++row)
-        if (lobby->slot(row).mKind == cLobby::ComputerSlot)
-            lobby->Boot(row);
-    for (int i = 0; i < Clients; ++i)
-        lobby->HandleOpenSlot();
     unsigned short const port = network::Networker::Instance().HostPort();
     if (port == 0)
         return "the host does not listen";

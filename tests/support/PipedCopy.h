@@ -22,6 +22,8 @@
 // written). It needs nothing of GoogleTest.
 #pragma once
 
+#include "support/ForkedPipes.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -30,7 +32,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <string>
 #include <thread>
 
@@ -44,23 +45,10 @@ public:
     explicit PipedCopy(Run run, std::chrono::seconds replyTime = std::chrono::seconds(5))
         : m_replyTime(replyTime)
     {
-        std::signal(SIGPIPE, SIG_IGN);
-        int down[2];
-        int up[2];
-        if (pipe(down) != 0 || pipe(up) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(down[1]);
-            close(up[0]);
-            run(down[0], up[1]);
-            _exit(4);
-        }
-        close(down[0]);
-        close(up[1]);
-        m_commands = down[1];
-        m_replies = up[0];
+        forked_pipes::Ends const ends = forked_pipes::Fork(run);
+        m_pid = ends.pid;
+        m_commands = ends.commands;
+        m_replies = ends.replies;
     }
 
     ~PipedCopy()
