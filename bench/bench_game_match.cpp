@@ -11,11 +11,11 @@
 // Reported: the frame (median, slowest, frames per second) and the gags
 // thrown per second of game time.
 #include "FrameTimes.h"
+#include "HostedLobby.h"
 #include "QuietStdout.h"
 #include "RunInSourceTree.h"
 
 #include "support/GameDriver.h"
-#include "support/MenuClick.h"
 #include "support/TemporaryFolder.h"
 
 #include "ai/Player.h"
@@ -23,9 +23,7 @@
 #include "game/Game.h"
 #include "game/links/ProgramLinks.h"
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/ProfileLink.h"
 #include "platform/GameWindow.h"
-#include "profiles/ProfileManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,14 +87,9 @@ std::string PlayMatch(benchmark::State& state)
     game_driver::GameDriver driver(options);
     if (!driver.Start({"-nosplash", "-nocountdown"}))
         return "no game: " + driver.Error() + " (run under xvfb-run)";
-    if (!driver.RunUntil([&] { return driver.MenuPage() == "Main"; }, 120))
-        return "the game never showed \"Main\"";
-    FrontEnd::ProfileLink::Installed().SetResolution(cProfileManager::MEDIUM);
-    FrontEnd::ProfileLink::Installed().SetNetworkHostPort(0);
-    FrontEnd::ProfileLink::Installed().SetNetworkUDPPort(0);
-    if (!menu_click::ClickWidget(driver, "main - single pb") ||
-        !menu_click::ClickWidget(driver, "profsel - host pb") || driver.MenuPage() != "Lobby")
-        return "the lobby did not open (page \"" + driver.MenuPage() + "\")";
+    std::string const lobbyFailure = hosted_lobby::HostLobby(driver);
+    if (!lobbyFailure.empty())
+        return lobbyFailure;
 
     cLobby* const lobby = cLobby::GetLobby();
     for (int guard = 0; lobby->NumUsedSlots() < Computers + 1 && guard < cLobby::NumSlots; ++guard)

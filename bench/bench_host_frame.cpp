@@ -15,12 +15,13 @@
 // payload) at the clients that received them, and the input packages the
 // clients sent per host frame (each client sends one every 16 ms of real
 // time, so a quicker host frame sees fewer).
+#include "ForkedClient.h"
 #include "FrameTimes.h"
+#include "HostedLobby.h"
 #include "QuietStdout.h"
 #include "RunInSourceTree.h"
 
 #include "support/GameDriver.h"
-#include "support/MenuClick.h"
 #include "support/TemporaryFolder.h"
 
 #include "game/Game.h"
@@ -28,18 +29,12 @@
 #include "game/NetPlayer.h"
 #include "game/links/ProgramLinks.h"
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/ProfileLink.h"
 #include "network/NetworkBase.h"
 #include "network/NetworkMessage.h"
 #include "platform/GameWindow.h"
-#include "profiles/ProfileManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,28 +62,6 @@ int const ClientSeconds = 55;
 
 // ---- a client, in its own process ----
 
-// Reads what has arrived on the command pipe; false at its end.
-bool ReadCommands(int fd, std::string& pending)
-{
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0)
-    {
-        char buf[256];
-        ssize_t const n = read(fd, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        pending.append(buf, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-void Say(int fd, std::string const& line)
-{
-    std::string const text = line + "\n";
-    if (write(fd, text.data(), text.size()) < 0)
-        _exit(5);
-}
-
 // Commands, one a line: "port N" (join the host there), "measure" (count
 // what arrives from now on), "report" (answer "bytes B frames F inputs I"
 // and stop counting), "quit". Says "ready ID" once its join was accepted
@@ -109,7 +82,7 @@ void Say(int fd, std::string const& line)
     Clock::time_point const end = Clock::now() + std::chrono::seconds(ClientSeconds);
     while (Clock::now() < end)
     {
-        if (!ReadCommands(commands, pending))
+        if (!forked_client::ReadCommands(commands, pending))
             _exit(0);
         std::size_t nl;
         while ((nl = pending.find('\n')) != std::string::npos)
@@ -122,17 +95,9 @@ void Say(int fd, std::string const& line)
             {
                 unsigned int port = 0;
                 line >> port;
-                network::Networker::Create(&gameMessages, &networkMessages, nullptr);
-                net = &network::Networker::Instance();
-                net->ClientPort(0);
-                net->HostPort(static_cast<unsigned short>(port));
-                net->HostIP("127.0.0.1");
-                net->UDPPort(0);
-                net->AttemptConnection();
-                network::NetworkMessage request;
-                network::PrepareJoinRequest(&request, "Client " + std::to_string(index), 1,
-                                            net->UDPPort());
-                net->SendMessage(request);
+                net = &forked_client::JoinHost(static_cast<unsigned short>(port),
+                                               "Client " + std::to_string(index), &gameMessages,
+                                               &networkMessages);
             }
             else if (command == "measure")
             {
@@ -142,8 +107,9 @@ void Say(int fd, std::string const& line)
             else if (command == "report")
             {
                 measuring = false;
-                Say(replies, "bytes " + std::to_string(bytes) + " frames " +
-                                 std::to_string(frames) + " inputs " + std::to_string(inputs));
+                forked_client::Say(replies, "bytes " + std::to_string(bytes) + " frames " +
+                                                std::to_string(frames) + " inputs " +
+                                                std::to_string(inputs));
             }
             else if (command == "quit")
                 _exit(0);
@@ -160,7 +126,7 @@ void Say(int fd, std::string const& line)
                     network::PreparePlayerReady(&ready);
                     ready.To = 0;
                     net->SendMessage(ready);
-                    Say(replies, "ready " + std::to_string(net->ID()));
+                    forked_client::Say(replies, "ready " + std::to_string(net->ID()));
                 }
                 if (m.Type == network::StartGameType)
                     playing = true;
@@ -199,105 +165,6 @@ void Say(int fd, std::string const& line)
     _exit(3);
 }
 
-// The bench's end of one client process.
-class ClientProcess
-{
-public:
-    explicit ClientProcess(int index)
-    {
-        int down[2];
-        int up[2];
-        if (pipe(down) != 0)
-            return;
-        if (pipe(up) != 0)
-        {
-            close(down[0]);
-            close(down[1]);
-            return;
-        }
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(down[1]);
-            close(up[0]);
-            RunClient(down[0], up[1], index);
-        }
-        close(down[0]);
-        close(up[1]);
-        m_commands = down[1];
-        m_replies = up[0];
-        fcntl(m_replies, F_SETFL, O_NONBLOCK);
-    }
-
-    ~ClientProcess()
-    {
-        if (m_pid <= 0)
-            return;
-        Send("quit");
-        close(m_commands);
-        int status = 0;
-        bool ended = false;
-        for (int i = 0; i < 40 && !ended; ++i)
-        {
-            ended = waitpid(m_pid, &status, WNOHANG) == m_pid;
-            if (!ended)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!ended)
-        {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, &status, 0);
-        }
-        close(m_replies);
-    }
-
-    ClientProcess(ClientProcess const&) = delete;
-    ClientProcess& operator=(ClientProcess const&) = delete;
-
-    bool Started() const { return m_pid > 0; }
-
-    void Send(std::string const& line)
-    {
-        std::string const text = line + "\n";
-        if (m_commands >= 0 && write(m_commands, text.data(), text.size()) < 0)
-            m_commands = -1;
-    }
-
-    // A line that has arrived, or empty; never waits.
-    std::string TryLine()
-    {
-        char buf[256];
-        ssize_t n;
-        while ((n = read(m_replies, buf, sizeof buf)) > 0)
-            m_buffer.append(buf, static_cast<std::size_t>(n));
-        std::size_t const nl = m_buffer.find('\n');
-        if (nl == std::string::npos)
-            return std::string();
-        std::string line = m_buffer.substr(0, nl);
-        m_buffer.erase(0, nl + 1);
-        return line;
-    }
-
-    // A line within the time, or empty.
-    std::string Line(int ms)
-    {
-        Clock::time_point const end = Clock::now() + std::chrono::milliseconds(ms);
-        for (std::string line = TryLine(); Clock::now() < end; line = TryLine())
-        {
-            if (!line.empty())
-                return line;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return TryLine();
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_commands = -1;
-    int m_replies = -1;
-    std::string m_buffer;
-};
-
 // Host frames with a little real time between them, so the clients' sockets
 // move, until `done` holds; whether it held.
 bool HostFramesUntil(game_driver::GameDriver& driver, std::function<bool()> const& done,
@@ -316,7 +183,8 @@ bool HostFramesUntil(game_driver::GameDriver& driver, std::function<bool()> cons
 
 // Runs the benchmark's one timed match. Anything that stops it is said in
 // the returned text; empty when the figures are in.
-std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<ClientProcess>>& clients)
+std::string HostMatch(benchmark::State& state,
+                      std::vector<std::unique_ptr<forked_client::ForkedClient>>& clients)
 {
     QuietStdout quiet;
     // A home of its own: a profile file left by an earlier run would bring
@@ -331,26 +199,13 @@ std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<Clien
     game_driver::GameDriver driver(options);
     if (!driver.Start({"-nosplash", "-nocountdown"}))
         return "no game: " + driver.Error() + " (run under xvfb-run)";
-    if (!driver.RunUntil([&] { return driver.MenuPage() == "Main"; }, 120))
-        return "the game never showed \"Main\"";
-
-    // The match's window is 800x600. Ports the system picks, so nothing
-    // else on the machine is in the way.
-    FrontEnd::ProfileLink::Installed().SetResolution(cProfileManager::MEDIUM);
-    FrontEnd::ProfileLink::Installed().SetNetworkHostPort(0);
-    FrontEnd::ProfileLink::Installed().SetNetworkUDPPort(0);
-    if (!menu_click::ClickWidget(driver, "main - single pb") ||
-        !menu_click::ClickWidget(driver, "profsel - host pb") || driver.MenuPage() != "Lobby")
-        return "the lobby did not open (page \"" + driver.MenuPage() + "\")";
-
+    std::string const lobbyFailure = hosted_lobby::HostLobby(driver);
+    if (!lobbyFailure.empty())
+        return lobbyFailure;
     // The lobby opens with three computer players: their rows become open
     // rows for the clients instead.
+    hosted_lobby::OpenRowsForPeople(Clients);
     cLobby* const lobby = cLobby::GetLobby();
-    for (int row = 1; row < cLobby::NumSlots; ++row)
-        if (lobby->slot(row).mKind == cLobby::ComputerSlot)
-            lobby->Boot(row);
-    for (int i = 0; i < Clients; ++i)
-        lobby->HandleOpenSlot();
     unsigned short const port = network::Networker::Instance().HostPort();
     if (port == 0)
         return "the host does not listen";
@@ -453,10 +308,11 @@ std::string HostMatch(benchmark::State& state, std::vector<std::unique_ptr<Clien
 void BM_HostFrameWithSevenClients(benchmark::State& state)
 {
     // The clients first: forked before the host has a window or a thread.
-    std::vector<std::unique_ptr<ClientProcess>> clients;
+    std::vector<std::unique_ptr<forked_client::ForkedClient>> clients;
     for (int i = 0; i < Clients; ++i)
     {
-        clients.push_back(std::make_unique<ClientProcess>(i + 1));
+        clients.push_back(std::make_unique<forked_client::ForkedClient>(
+            [i](int commands, int replies) { RunClient(commands, replies, i + 1); }));
         if (!clients.back()->Started())
         {
             state.SkipWithError("a client process did not start");

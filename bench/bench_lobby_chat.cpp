@@ -1,7 +1,10 @@
 // What one chat line costs the lobby's chat list (the front-end page's own
 // list box, wrapping, five rows shown): the lobby's steps for a received
-// line (insert, scroll to the newest row, keep the newest rows) with 10,
-// 1,000 and 10,000 lines already said. The cost must not grow with them.
+// line (insert, scroll to the newest row, keep the newest rows) and the
+// painting of the rows the next frame's draw does, with 10, 1,000 and
+// 10,000 lines already said, for a short line and for a flood's line of
+// 250 bytes, which wraps into several rows. The cost must not grow with the
+// lines said.
 // Runs from the source tree, wherever it was started.
 #include "RunInSourceTree.h"
 #include "graphics/null/NullGraphics.h"
@@ -25,6 +28,8 @@ void AddLine(GUI::ZBListBox& list, std::string const& line)
     for (int added = list.numChoices() - before; added > 0; --added)
         list.doScrollDown();
     list.keepNewestChoices(cLobby::ChatRows);
+    // What the frame's draw paints.
+    list.composedImage();
 }
 
 void BM_ChatLineAfterEarlierLines(benchmark::State& state)
@@ -39,7 +44,8 @@ void BM_ChatLineAfterEarlierLines(benchmark::State& state)
             AddLine(*list, "Flooder: line " + std::to_string(i));
         int n = 0;
         for (auto _ : state)
-            AddLine(*list, "Honest: line " + std::to_string(n++));
+            AddLine(*list, "Honest: line " + std::to_string(n++) +
+                               std::string(static_cast<std::size_t>(state.range(1)), 'x'));
         state.counters["rows"] = static_cast<double>(list->numChoices());
     }
     else
@@ -47,9 +53,10 @@ void BM_ChatLineAfterEarlierLines(benchmark::State& state)
     gui_teardown::Close(gui_teardown::Menu | gui_teardown::Renderer);
 }
 BENCHMARK(BM_ChatLineAfterEarlierLines)
-    ->Arg(10)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->Args({10, 0})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 240})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -145,6 +145,7 @@ ZBListBox::Region ZBListBox::regionAt(float rx, float ry) const
 
 void ZBListBox::draw()
 {
+    paintIfPending();
     mComposed.drawAt(absolutePosition());
 }
 
@@ -165,10 +166,27 @@ void ZBListBox::computeHeight()
 
 void ZBListBox::composite()
 {
+    // The size is known at once (the widget's width and height follow it);
+    // the rows are painted once before the picture is next shown or read,
+    // however many changes came in between: a chat that takes many lines
+    // in one frame paints its rows once, not once a line.
+    mComposed.fit(rowWidth() + barWidth(), totalHeight());
+    mPaintPending = true;
+}
+
+ZBImage* ZBListBox::composedImage() const
+{
+    paintIfPending();
+    return mComposed.get();
+}
+
+void ZBListBox::paintIfPending() const
+{
+    if (!mPaintPending || !mComposed.get())
+        return;
+    mPaintPending = false;
     float const rowW = rowWidth();
-    float const w = rowW + barWidth();
     float const totalH = totalHeight();
-    mComposed.fit(w, totalH);
 
     // The first row shown, reached from the nearer end of the list: a chat
     // that follows its newest line never walks its whole history.
@@ -210,7 +228,7 @@ void ZBListBox::composite()
         paintScrollbar(rowW, totalH);
 }
 
-void ZBListBox::paintScrollbar(float rowW, float totalH)
+void ZBListBox::paintScrollbar(float rowW, float totalH) const
 {
     ZBImage const* const up = mScrollUpPB->composedImage();
     ZBImage const* const down = mScrollDownPB->composedImage();

@@ -3,7 +3,8 @@
 // tiled track with a tab, a down button). A row is selected when a mouse
 // button is released over it; long texts can be wrapped into several rows
 // as they are inserted. The whole look is painted into one composed image
-// of its own whenever something that shows changes.
+// of its own after something that shows changes, once, before the image is
+// next drawn or read (composedImage).
 //
 // Contract:
 // - The list box owns its four pictures and its two scroll buttons (which
@@ -82,7 +83,8 @@ public:
     ZBImage* imageScrollTab() const { return mImageScrollTab; }
     ZBPushButton* scrollUpPB() const { return mScrollUpPB; }
     ZBPushButton* scrollDownPB() const { return mScrollDownPB; }
-    ZBImage* composedImage() const { return mComposed.get(); }
+    // The composed picture, its rows painted.
+    ZBImage* composedImage() const;
 
     void composite();
 
@@ -106,7 +108,10 @@ private:
     };
     Region regionAt(float rx, float ry) const;
     void select(int index);
-    void paintScrollbar(float rowW, float totalH);
+    void paintScrollbar(float rowW, float totalH) const;
+    // Paints the rows and the scroll bar into the composed picture when a
+    // change since the last paint has not shown yet.
+    void paintIfPending() const;
     void exitButtons();
 
     int mTopIndex;
@@ -121,6 +126,7 @@ private:
     bool mHaveScrollbar;
     bool mWrapText;
     ComposedImage mComposed;
+    mutable bool mPaintPending = false;
     // False once the list box is destroyed; copies outlive it.
     std::shared_ptr<bool> mAlive;
 };

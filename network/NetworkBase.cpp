@@ -21,13 +21,26 @@ namespace network
 namespace
 {
 
-// Lines about dropped input share one budget per frame, whichever reader
-// drops it; UpdateNetwork opens each frame's budget.
-int reportLinesThisFrame = 0;
+// Lines about dropped input share one budget a second, whichever reader
+// drops it: a flood sustained over many frames prints no more than a
+// burst would.
+std::uint32_t reportSecondStart = 0;
+int reportLinesThisSecond = 0;
+bool reportSecondOpen = false;
 
 bool MayReport()
 {
-    return reportLinesThisFrame++ < Networker::max_report_lines_per_frame;
+    std::uint32_t const now = Platform::GetTicks();
+    if (!reportSecondOpen || now - reportSecondStart >= 1000)
+    {
+        reportSecondOpen = true;
+        reportSecondStart = now;
+        reportLinesThisSecond = 0;
+    }
+    if (reportLinesThisSecond >= Networker::max_report_lines_per_second)
+        return false;
+    ++reportLinesThisSecond;
+    return true;
 }
 
 // Types a client may never send: joining decisions, the lobby's rows and
@@ -48,6 +61,17 @@ bool OnlyTheHostSends(int type)
     default:
         return false;
     }
+}
+
+// The types a datagram may carry, by who sent it: a client sends only its
+// input that way, the host only its station updates and everyone's input.
+// A datagram's sender address is easily forged, so anything else that
+// arrives by UDP is taken as forged.
+bool TravelsByUdp(int type, bool fromTheHost)
+{
+    if (type == PlayerInputType)
+        return true;
+    return fromTheHost && type == StationPeriodicUpdateType;
 }
 
 // Types that reach one of the game's lists at all.
@@ -420,6 +444,14 @@ void Networker::RebuildSlotMap()
             m_SlotMap[m_Connections[i].m_ID] = static_cast<int>(i);
 }
 
+int Networker::OpenOffers() const
+{
+    int open = 0;
+    for (connection const& record : m_Connections)
+        open += !record.m_Stream && !m_SlotMap.count(record.m_ID);
+    return open;
+}
+
 void Networker::RemoveConnection(int slot)
 {
     assert(AmHost());
@@ -494,7 +526,6 @@ void Networker::CheckForNewConnections()
 
 void Networker::UpdateNetwork()
 {
-    reportLinesThisFrame = 0;
     if (m_ServiceInitialized)
     {
         if (m_Host)
@@ -609,9 +640,6 @@ void Networker::ReadDatagrams()
         if (m_Host)
         {
             connection* const record = JoinedRecordAt(ip, port);
-            // Of what a client sends, only its input may come by UDP: a
-            // datagram's sender address is easily forged, so one of any
-            // other type is taken as forged and never changes who plays.
             if (!record)
             {
                 if (MayReport())
@@ -619,7 +647,7 @@ void Networker::ReadDatagrams()
                                  "network: dropped a datagram from %s:%u, no joined player\n", ip,
                                  static_cast<unsigned>(port));
             }
-            else if (msg.Type != PlayerInputType)
+            else if (!TravelsByUdp(msg.Type, false))
             {
                 if (MayReport())
                     std::fprintf(stderr,
@@ -630,11 +658,22 @@ void Networker::ReadDatagrams()
             else
                 FilterClientMessage(msg, *record, false);
         }
-        else if (m_HostUDPPort != 0 && port == m_HostUDPPort && m_HostIP == ip)
+        else if (m_HostUDPPort == 0 || port != m_HostUDPPort || m_HostIP != ip)
+        {
+            if (MayReport())
+                std::fprintf(stderr, "network: dropped a datagram from %s:%u, not the host\n", ip,
+                             static_cast<unsigned>(port));
+        }
+        else if (!TravelsByUdp(msg.Type, true))
+        {
+            if (MayReport())
+                std::fprintf(stderr,
+                             "network: dropped a datagram of type %d from the host's address: "
+                             "only station updates and input travel by UDP\n",
+                             msg.Type);
+        }
+        else
             Route(msg, nullptr);
-        else if (MayReport())
-            std::fprintf(stderr, "network: dropped a datagram from %s:%u, not the host\n", ip,
-                         static_cast<unsigned>(port));
     }
 }
 
@@ -685,16 +724,22 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
             return;
         }
         // A copy on this machine that names the host's own UDP port would
-        // have the host take its own datagrams for that client's.
+        // have the host take its own datagrams for that client's. It is
+        // told so at once, not left to its join's time-out; the lobby never
+        // sees the request, so the row stays open.
         char own[16] = {0};
         if (udpPort == m_UDPPort && from.m_Stream && from.m_Stream->get_name(own, nullptr) &&
             from.m_IP == own)
         {
             if (MayReport())
                 std::fprintf(stderr,
-                             "network: dropped a join request from slot %d: it names the host's "
+                             "network: refused a join request from slot %d: it names the host's "
                              "own UDP port %d\n",
                              from.m_ID, udpPort);
+            NetworkMessage deny;
+            PrepareJoinDeny(&deny, DenyUnknown);
+            deny.To = from.m_ID;
+            SendMessage(deny);
             return;
         }
         from.m_UDPPort = static_cast<unsigned short>(udpPort);

@@ -13,12 +13,16 @@
 // What a peer sends is checked before it is used: on the host the sender of
 // everything a client sends is the slot of its connection, whatever From
 // says; UDP is taken only from the address and port of a joined client, and
-// only player input (on a client: only from the host); types only the host may send are dropped
-// when a client sends them and never relayed; a TCP frame announcing a payload outside 0..65536
-// bytes closes that connection; a datagram must hold exactly one frame; a payload that its type's
-// reader refuses is dropped; a join request naming the host's own UDP address and port is dropped.
+// only player input; on a client UDP is taken only from the host's address and
+// port, and only the two types the host sends that way (station updates and
+// player input): everything else from the host comes over its TCP link.
+// Types only the host may send are dropped when a client sends them and never
+// relayed; a TCP frame announcing a payload outside 0..65536 bytes closes that
+// connection; a datagram must hold exactly one frame; a payload that its
+// type's reader refuses is dropped; a join request naming the host's own UDP
+// address and port is answered with a JoinDeny (reason unknown) and not taken.
 // Each dropped message or closed connection leaves one line on stderr, at most
-// max_report_lines_per_frame such lines a frame (the datagram reader's
+// max_report_lines_per_second such lines a second (the datagram reader's
 // included): a flood of bad input cannot flood stderr.
 //
 // A link that closes or fails is noticed: on the host, a client's closed
@@ -162,8 +166,9 @@ public:
     // a flooding peer cannot hold the game loop; the rest waits a frame.
     static constexpr int max_reads_per_stream = 256;
     // At most this many lines about dropped input or closed connections are
-    // printed in one frame, however much bad input arrives.
-    static constexpr int max_report_lines_per_frame = 8;
+    // printed in one second of the game's ticks, however much bad input
+    // arrives and however many frames it spreads over.
+    static constexpr int max_report_lines_per_second = 16;
     // A peer that lets more than this many bytes wait for it over TCP has
     // stopped reading: the host closes its connection rather than hold more.
     static constexpr int max_unsent_bytes_per_peer = 256 * 1024;
@@ -173,6 +178,9 @@ public:
     static constexpr int max_waiting_messages_per_peer = 1024;
     // Messages in the outgoing queue, sent or not yet.
     std::size_t QueuedMessages() const { return m_Outgoing.size(); }
+    // Host: slots offered to a joiner that no connection has taken yet, so
+    // the next client to connect is given one.
+    int OpenOffers() const;
 
 private:
     Networker(std::list<GameMessage>* gameMessages, std::list<NetworkMessage>* networkMessages,

@@ -2,7 +2,10 @@
 // and two clients, each in a process of its own (the networker, the menu
 // and the lobby are one per program), each with the shipped page file on
 // the null renderer and a stand-in game. The test process only sends each
-// copy commands and reads back what its rows show; every wait is bounded.
+// copy commands and reads back what its rows show. A wait is a command the
+// copy answers once what is awaited holds, running its own frames until
+// then: it ends on the event, however busy the machine, and a bound of
+// AwaitSeconds only guards against a hang.
 #include "LobbyFixture.h"
 #include "support/GuiDriver.h"
 #include "support/PipedCopy.h"
@@ -43,6 +46,13 @@ using Clock = std::chrono::steady_clock;
 // The copy plays a match: its lobby is put away and reads nothing, as the
 // game's lobby reads nothing until the match is over.
 bool inMatch = false;
+// Player quits the copy's network list has held, in the lobby or in a match.
+int quitsSeen = 0;
+
+// The longest a copy runs its frames for one awaited event, in wall time.
+int const AwaitSeconds = 30;
+// The longest a copy lives, whatever the test process does.
+int const CopySeconds = 240;
 
 std::string DialogState(char const* id)
 {
@@ -75,8 +85,53 @@ std::string ChatOf()
     return gui_driver::GuiDriver::Choices("lobby - chat messages lb");
 }
 
+// One frame of the copy: the network, then the lobby (outside a match).
+void Frame(lobby_test::StandInGame& game, std::list<GameMessage>& gameMessages)
+{
+    network::Networker::Instance().UpdateNetwork();
+    for (network::NetworkMessage const& msg : game.messages)
+        quitsSeen += msg.Type == network::PlayerQuitType;
+    if (!inMatch)
+        cLobby::GetLobby()->Update();
+    game.messages.clear();
+    gameMessages.clear();
+}
+
+// Whether a query's answer is what "await <how> <query>|<text>" waits for.
+bool Holds(std::string const& how, std::string const& answer, std::string const& text)
+{
+    if (how == "has")
+        return answer.find(text) != std::string::npos;
+    if (how == "lacks")
+        return answer.find(text) == std::string::npos;
+    if (how == "is")
+        return answer == text;
+    return answer != text; // "isnot"
+}
+
+std::string Execute(std::string const& line, lobby_test::StandInGame& game,
+                    std::list<GameMessage>& gameMessages, bool& quit);
+
+// Runs the copy's frames until the query's answer holds (or the bound has
+// passed); the last answer.
+std::string Await(std::string const& how, std::string const& query, std::string const& text,
+                  lobby_test::StandInGame& game, std::list<GameMessage>& gameMessages)
+{
+    bool quit = false;
+    std::string answer = Execute(query, game, gameMessages, quit);
+    Clock::time_point const end = Clock::now() + std::chrono::seconds(AwaitSeconds);
+    for (int i = 0; i < AwaitSeconds * 1000 && !Holds(how, answer, text) && Clock::now() < end; ++i)
+    {
+        Frame(game, gameMessages);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        answer = Execute(query, game, gameMessages, quit);
+    }
+    return answer;
+}
+
 // Runs one command; the reply is one line.
-std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool& quit)
+std::string Execute(std::string const& line, lobby_test::StandInGame& game,
+                    std::list<GameMessage>& gameMessages, bool& quit)
 {
     std::istringstream in(line);
     std::string command;
@@ -190,6 +245,22 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
     }
     else if (command == "chatlog")
         return ChatOf();
+    else if (command == "offers")
+        return std::to_string(network::Networker::Instance().OpenOffers());
+    else if (command == "quits")
+        return std::to_string(quitsSeen);
+    else if (command == "await")
+    {
+        // "await <how> <query>|<text>"; the query is one of the commands
+        // above that only look.
+        std::string how, rest;
+        in >> how;
+        std::getline(in >> std::ws, rest);
+        std::size_t const bar = rest.find('|');
+        if (bar == std::string::npos || rest.compare(0, 5, "await") == 0)
+            return "bad await " + rest;
+        return Await(how, rest.substr(0, bar), rest.substr(bar + 1), game, gameMessages);
+    }
     else if (command == "page")
         return GUI::ZBMenu::GetMenu()->current()->name();
     else if (command == "quit")
@@ -216,18 +287,12 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game, bool
 
         piped_copy::CopyCommands served(commands, replies);
         bool quit = false;
-        // Sixty seconds at most, whatever the test process does.
-        Clock::time_point const end = Clock::now() + std::chrono::seconds(60);
+        Clock::time_point const end = Clock::now() + std::chrono::seconds(CopySeconds);
         while (!quit && Clock::now() < end)
         {
-            network::Networker::Instance().UpdateNetwork();
-            if (!inMatch)
-                cLobby::GetLobby()->Update();
-            game.messages.clear();
-            gameMessages.clear();
-
+            Frame(game, gameMessages);
             if (!served.Serve(5, [&](std::string const& command)
-                              { return Execute(command, game, quit); }))
+                              { return Execute(command, game, gameMessages, quit); }))
                 break; // the test process is gone
         }
         network::Networker::Instance().ShutDown();
@@ -249,28 +314,43 @@ class Copy : public piped_copy::PipedCopy
 {
 public:
     explicit Copy(std::string const& name)
-        : PipedCopy([](int commands, int replies) { RunCopy(commands, replies); })
+        : PipedCopy([](int commands, int replies) { RunCopy(commands, replies); },
+                    std::chrono::seconds(AwaitSeconds + 30))
     {
         Ask("name " + name);
     }
+
+    // The answer to `query` once it has (how "has"), lacks, is or is not
+    // `text`, the copy running its frames until then; the last answer when
+    // that never came.
+    std::string Await(std::string const& query, std::string const& text,
+                      std::string const& how = "has")
+    {
+        return Ask("await " + how + " " + query + "|" + text);
+    }
 };
 
-// Waits (at most five seconds) until every copy shows the same rows and
-// the host's rows contain `expected`; returns the host's rows.
+// Waits until every copy shows the same rows and the host's rows contain
+// `expected` (and lack `absent`); returns the host's rows. While messages
+// are still under way a client may show a later state than the host did:
+// the host's rows are then read again, a few rounds at most.
 std::string SameRows(std::vector<Copy*> const& copies, std::string const& expected,
                      std::string const& absent = "")
 {
     std::string rows;
-    for (int i = 0; i < 100; ++i)
+    for (int round = 0; round < 4; ++round)
     {
-        rows = copies[0]->Ask("rows");
-        bool same = rows.find(expected) != std::string::npos &&
-                    (absent.empty() || rows.find(absent) == std::string::npos);
+        rows = copies[0]->Await("rows", expected);
+        if (!absent.empty())
+            rows = copies[0]->Await("rows", absent, "lacks");
+        if (rows.find(expected) == std::string::npos ||
+            (!absent.empty() && rows.find(absent) != std::string::npos))
+            break;
+        bool same = true;
         for (std::size_t c = 1; same && c < copies.size(); ++c)
-            same = copies[c]->Ask("rows") == rows;
+            same = copies[c]->Await("rows", rows, "is") == rows;
         if (same)
             return rows;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (Copy* c : copies)
         ADD_FAILURE() << "rows differ or lack \"" << expected << "\": " << c->Ask("rows");
@@ -300,11 +380,10 @@ TEST(LobbyLoopback, AHostAndTwoClientsJoinChatPickLeaveRejoinAndStart)
     ann.Ask("character 1");
     ann.Ask("colour");
     rows = SameRows(all, "Bob c2");
-    EXPECT_NE(rows.find("Ann c1"), std::string::npos) << rows;
-    for (int i = 0; i < 100 && bob.Ask("chatlog").find("Ann: boo to you") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_NE(host.Ask("chatlog").find("Ann: boo to you"), std::string::npos);
-    EXPECT_NE(bob.Ask("chatlog").find("Ann: boo to you"), std::string::npos);
+    rows = SameRows(all, "Ann c1 k1");
+    EXPECT_NE(rows.find("Bob c2"), std::string::npos) << rows;
+    EXPECT_NE(bob.Await("chatlog", "Ann: boo to you").find("Ann: boo to you"), std::string::npos);
+    EXPECT_NE(host.Await("chatlog", "Ann: boo to you").find("Ann: boo to you"), std::string::npos);
 
     // Bob leaves: his row goes on every copy that stays, and he is back on
     // the profile page.
@@ -312,9 +391,11 @@ TEST(LobbyLoopback, AHostAndTwoClientsJoinChatPickLeaveRejoinAndStart)
     EXPECT_EQ(bob.Ask("page"), "Profsel");
     rows = SameRows({&host, &ann}, "Ann", "Bob");
     EXPECT_EQ(rows.find("Bob"), std::string::npos) << rows;
-    EXPECT_NE(ann.Ask("chatlog").find("Bob: I'm outta here!"), std::string::npos);
+    EXPECT_NE(ann.Await("chatlog", "Bob: I'm outta here!").find("Bob: I'm outta here!"),
+              std::string::npos);
 
     // ... and joins the row that was opened again for him.
+    ASSERT_EQ(host.Await("offers", "1", "is"), "1");
     ASSERT_EQ(bob.Ask("join " + port), "ok");
     rows = SameRows(all, "Bob");
     EXPECT_NE(rows.find("[2 id2 Bob"), std::string::npos) << rows;
@@ -323,17 +404,38 @@ TEST(LobbyLoopback, AHostAndTwoClientsJoinChatPickLeaveRejoinAndStart)
     rows = SameRows(all, "AI Player");
     ann.Ask("go");
     bob.Ask("go");
-    for (int i = 0; i < 100; ++i)
-    {
-        if (host.Ask("ready") == "4")
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
     // Once every person is ready, the host's go starts the match on all.
-    EXPECT_EQ(host.Ask("ready"), "4");
+    EXPECT_EQ(host.Await("ready", "4", "is"), "4");
     host.Ask("go");
     std::string const started = SameRows(all, "countdowns 1");
     EXPECT_NE(started.find("countdowns 1"), std::string::npos) << started;
+}
+
+// A copy that has ended (its own time ran out, or it crashed) answers
+// nothing more; asking it never ends the test program.
+TEST(LobbyLoopback, ACopyThatHasEndedNeverEndsTheTestProgram)
+{
+    piped_copy::PipedCopy copy(
+        [](int commands, int replies)
+        {
+            piped_copy::CopyCommands served(commands, replies);
+            bool answered = false;
+            auto const answer = [&](std::string const&) -> std::string
+            {
+                answered = true;
+                return "bye";
+            };
+            for (int i = 0; i < 10000 && !answered; ++i)
+                if (!served.Serve(5, answer))
+                    break;
+            _exit(0);
+        });
+    ASSERT_TRUE(copy.Started());
+    EXPECT_EQ(copy.Ask("anything"), "bye");
+    // The first question after the end may still reach the pipe; its
+    // answer is the pipe's end. Every one after it writes to nobody.
+    EXPECT_EQ(copy.Ask("still there?"), "<no reply>");
+    EXPECT_EQ(copy.Ask("and now?"), "<no reply>");
 }
 
 // The port setting is unbounded; the networker listens on its low 16 bits.
@@ -369,17 +471,11 @@ unsigned short PortOf(std::string const& port)
     return static_cast<unsigned short>(std::stoi(port));
 }
 
-// Waits (at most five seconds) until both copies show a row of `name`.
+// Waits until both copies show a row of `name`.
 bool AwaitRow(Copy& host, Copy& joiner, std::string const& name)
 {
-    for (int i = 0; i < 100; ++i)
-    {
-        if (host.Ask("rows").find(name) != std::string::npos &&
-            joiner.Ask("rows").find(name) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return host.Await("rows", name).find(name) != std::string::npos &&
+           joiner.Await("rows", name).find(name) != std::string::npos;
 }
 
 // Joins a copy and has it say it is ready; the host then counts `ready`.
@@ -389,9 +485,7 @@ void JoinReady(Copy& host, Copy& joiner, std::string const& port, std::string co
     ASSERT_EQ(joiner.Ask("join " + port), "ok");
     ASSERT_TRUE(AwaitRow(host, joiner, name)) << host.Ask("rows");
     joiner.Ask("go");
-    for (int i = 0; i < 100 && host.Ask("ready") != ready; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(host.Ask("ready"), ready);
+    ASSERT_EQ(host.Await("ready", ready, "is"), ready);
 }
 
 // The host starts a match with the ghost-to-be, which leaves while the
@@ -403,26 +497,34 @@ void LeaveMidMatch(Copy& host, std::string const& port, bool killed)
     host.Ask("go");
     SameRows({&host}, "countdowns 1");
     host.Ask("match");
+    std::string const quitsBefore = host.Ask("quits");
     if (killed)
         ghost->Kill();
     else
         ghost->Ask("quitmatch");
+    // The host, in its match, hears of the ghost's going.
+    EXPECT_NE(host.Await("quits", quitsBefore, "isnot"), quitsBefore);
     ghost.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     host.Ask("endmatch");
+}
+
+// Until the host has handed the connections made to the offered rows.
+void AwaitAllTaken(Copy& host)
+{
+    ASSERT_EQ(host.Await("offers", "0", "is"), "0");
 }
 
 Visit const Visits[] = {
     {"a bare connect and close", 1,
-     [](Copy&, std::string const& port)
+     [](Copy& host, std::string const& port)
      {
          nettest::ScriptedPeer peer;
          ASSERT_TRUE(peer.ConnectTcp(PortOf(port)));
-         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+         AwaitAllTaken(host);
          peer.CloseTcp();
      }},
     {"seven bare connects", 7,
-     [](Copy&, std::string const& port)
+     [](Copy& host, std::string const& port)
      {
          std::vector<std::unique_ptr<nettest::ScriptedPeer>> peers;
          for (int i = 0; i < 7; ++i)
@@ -430,19 +532,20 @@ Visit const Visits[] = {
              peers.emplace_back(new nettest::ScriptedPeer);
              ASSERT_TRUE(peers.back()->ConnectTcp(PortOf(port)));
          }
-         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+         AwaitAllTaken(host);
          for (auto& peer : peers)
              peer->CloseTcp();
      }},
     {"connected but never joined", 1,
-     [](Copy&, std::string const& port)
+     [](Copy& host, std::string const& port)
      {
          nettest::ScriptedPeer peer;
          ASSERT_TRUE(peer.ConnectTcp(PortOf(port)));
+         AwaitAllTaken(host);
          network::NetworkMessage ready;
          network::PreparePlayerReady(&ready);
          ASSERT_TRUE(peer.SendMessage(ready));
-         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+         // The host reads the ready before it finds the link closed.
          peer.CloseTcp();
      }},
     {"dropped for a bad length", 1,
@@ -456,7 +559,8 @@ Visit const Visits[] = {
          SameRows({&host}, "Liar");
          ASSERT_TRUE(peer.SendRaw(nettest::HeaderBytes(network::TextMessageType, 1, -1, -1)));
          bool closed = false;
-         for (int i = 0; i < 100 && !closed; ++i)
+         Clock::time_point const end = Clock::now() + std::chrono::seconds(AwaitSeconds);
+         for (int i = 0; i < 10000 && !closed && Clock::now() < end; ++i)
          {
              peer.ReadFramesFor(10); // what the host sent the joiner
              closed = peer.SeesEof(20);
@@ -480,10 +584,12 @@ TEST(LobbyLoopback, ARowThatAVisitorLeftTakesTheNextJoinerAndTheGoStartsTheMatch
         ASSERT_NE(port, "0");
         v.visit(host, port);
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::string const before = host.Ask("rows");
+        // The visitor's row, and the connection it had, are free again.
+        host.Await("rows", "Ghost", "lacks");
+        std::string const before = host.Await("rows", "Liar", "lacks");
         EXPECT_EQ(before.find("Ghost"), std::string::npos) << before;
         EXPECT_EQ(before.find("Liar"), std::string::npos) << before;
+        EXPECT_EQ(host.Await("offers", std::to_string(v.slots), "is"), std::to_string(v.slots));
 
         Copy ann("Ann");
         ASSERT_TRUE(ann.Started());
@@ -509,18 +615,18 @@ TEST(LobbyLoopback, AClientInTheLobbyStaysJoinedWhenTheHostQuitsItsMatch)
     std::string const port = host.Ask("hostslots 1");
     JoinReady(host, ann, port, "Ann", "2");
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    std::string const quitsBefore = ann.Ask("quits");
     host.Ask("match");
     host.Ask("pausequit");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(ann.Await("quits", quitsBefore, "isnot"), quitsBefore);
     host.Ask("endmatch");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ann.Ask("chat still here");
+    EXPECT_NE(host.Await("chatlog", "Ann: still here").find("Ann: still here"), std::string::npos);
+    // Ann's own line back from the host: whatever the host sent before it
+    // has reached her lobby too.
+    EXPECT_NE(ann.Await("chatlog", "Ann: still here").find("Ann: still here"), std::string::npos);
     EXPECT_EQ(ann.Ask("serverquit"), "inactive");
     EXPECT_EQ(ann.Ask("page"), "Lobby");
-    ann.Ask("chat still here");
-    for (int i = 0; i < 100 && host.Ask("chatlog").find("Ann: still here") == std::string::npos;
-         ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_NE(host.Ask("chatlog").find("Ann: still here"), std::string::npos);
 }
 
 // A host that vanishes: its clients say the host has gone.
@@ -533,10 +639,7 @@ TEST(LobbyLoopback, AClientWhoseHostHasGoneSaysSo)
     ASSERT_EQ(ann.Ask("join " + port), "ok");
     ASSERT_TRUE(AwaitRow(host, ann, "Ann"));
     host.Kill();
-    std::string shown;
-    for (int i = 0; i < 100 && (shown = ann.Ask("serverquit")) != "active"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(shown, "active");
+    EXPECT_EQ(ann.Await("serverquit", "active", "is"), "active");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "network/NetworkBase.h"
 
 #include "support/ScriptedPeer.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -136,18 +137,11 @@ protected:
         m_record.m_Stream.reset(new netstream);
         ASSERT_TRUE(m_listening.accept(m_record.m_Stream.get()));
     }
-    // readTCP until it gives a message or a second has passed.
+    // readTCP until it gives a message (or the wait's bound has passed).
     bool ReadWithin(NetworkMessage* msg)
     {
-        for (int i = 0; i < 500; ++i)
-        {
-            if (m_record.readTCP(msg))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return wait_until::Holds([&] { return m_record.readTCP(msg); });
     }
-    void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 
     netstream m_listening;
     nettest::ScriptedPeer m_peer;
@@ -158,13 +152,13 @@ TEST_F(TcpRecord, AHeaderSplitFivePlusElevenAssemblesOnTheSecondRead)
 {
     Bytes const frame = nettest::FrameBytes(25, 3, 0);
     ASSERT_TRUE(m_peer.SendRaw(Bytes(frame.begin(), frame.begin() + 5)));
-    Settle();
     NetworkMessage msg;
-    EXPECT_FALSE(m_record.readTCP(&msg));
+    // Read until the five bytes are in: no message yet.
+    EXPECT_TRUE(wait_until::Holds(
+        [&] { return m_record.readTCP(&msg) || m_record.m_Part.headerLength() == 5; }));
     EXPECT_EQ(m_record.m_Part.headerLength(), 5);
     ASSERT_TRUE(m_peer.SendRaw(Bytes(frame.begin() + 5, frame.end())));
-    Settle();
-    ASSERT_TRUE(m_record.readTCP(&msg));
+    ASSERT_TRUE(ReadWithin(&msg));
     EXPECT_EQ(msg.Type, 25);
     EXPECT_EQ(msg.From, 3);
     EXPECT_EQ(m_record.m_Part.headerLength(), 0);
@@ -212,8 +206,16 @@ TEST_F(TcpRecord, APeerThatVanishesMidFrameLeavesNothingToRead)
     Bytes const frame = nettest::FrameBytes(24, 1, -2, {0, 0, 0, 2, 'h', 'i'});
     ASSERT_TRUE(m_peer.SendRaw(Bytes(frame.begin(), frame.begin() + 19)));
     m_peer.CloseTcp();
-    Settle();
     NetworkMessage msg;
+    // Read until the stream has found the peer's end: no message came.
+    bool read = false;
+    EXPECT_TRUE(wait_until::Holds(
+        [&]
+        {
+            read = read || m_record.readTCP(&msg);
+            return m_record.m_Stream->peer_gone();
+        }));
+    EXPECT_FALSE(read);
     for (int i = 0; i < 10; ++i)
         EXPECT_FALSE(m_record.readTCP(&msg));
 }
@@ -224,13 +226,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_udp.open(0, SOCK_DGRAM)); }
     bool ReadWithin(NetworkMessage* msg)
     {
-        for (int i = 0; i < 250; ++i)
-        {
-            if (network::ReadMessage(&m_udp, msg))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return wait_until::Holds([&] { return network::ReadMessage(&m_udp, msg); });
     }
     netstream m_udp;
     nettest::ScriptedPeer m_peer;

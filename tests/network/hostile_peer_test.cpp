@@ -1,6 +1,7 @@
 #include "NetworkerFixture.h"
 
 #include "AllocationLimit.h"
+#include "platform/Ticks.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +224,20 @@ TEST_F(HostilePeer, AFloodIsReadAFewHundredFramesAFrameAndTheOthersStayServed)
     ExpectOthersStillServed();
 }
 
-TEST_F(HostilePeer, TenThousandBadDatagramsPrintOnlyTheCappedLines)
+// Holds the game's ticks at a value of the test's own while it lives.
+struct HeldTicks
+{
+    explicit HeldTicks(unsigned int ticks) { Platform::SetFixedTicks(ticks); }
+    ~HeldTicks() { Platform::UseRealTicks(); }
+    void Advance(unsigned int ms) { Platform::AdvanceFixedTicks(ms); }
+};
+
+long LinesIn(std::string const& text)
+{
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(HostilePeer, TenThousandBadDatagramsPrintOnlyTheCappedLinesInASecond)
 {
     unsigned short const hostUdp = Net().UDPPort();
     nettest::ScriptedPeer stranger;
@@ -237,11 +251,12 @@ TEST_F(HostilePeer, TenThousandBadDatagramsPrintOnlyTheCappedLines)
         {&stranger, nettest::FrameBytes(35, 2, 0, Bytes(7, 0))},       // nobody who joined
         {&Peer(2), nettest::FrameBytes(35, 2, 0, {0, 0, 0, 2, 0x3D})}, // a short payload
     };
-    int frames = 0;
+    // A hundred frames of 8 ms, all inside one second of the game's ticks.
+    HeldTicks ticks(50000);
     ::testing::internal::CaptureStderr();
     // Sent a hundred at a time with a frame in between, as a flood arrives
     // while the game runs; no batch overflows the socket's receive buffer.
-    for (int sent = 0; sent < 10000; ++frames)
+    for (int sent = 0; sent < 10000; ticks.Advance(8))
     {
         for (int i = 0; i < 100; ++i, ++sent)
         {
@@ -250,13 +265,22 @@ TEST_F(HostilePeer, TenThousandBadDatagramsPrintOnlyTheCappedLines)
         }
         Net().UpdateNetwork();
     }
-    for (int i = 0; i < 10; ++i, ++frames)
+    for (int i = 0; i < 10; ++i)
         Net().UpdateNetwork();
-    std::string const lines = ::testing::internal::GetCapturedStderr();
-    long const count = std::count(lines.begin(), lines.end(), '\n');
-    EXPECT_GT(count, 0);
-    EXPECT_LE(count, static_cast<long>(frames) * Networker::max_report_lines_per_frame);
+    std::string const flood = ::testing::internal::GetCapturedStderr();
+    EXPECT_GT(LinesIn(flood), 0);
+    EXPECT_LE(LinesIn(flood), Networker::max_report_lines_per_second) << flood;
     EXPECT_EQ(m_net.size(), 0u);
+
+    // The next second has lines of its own again.
+    ticks.Advance(1000);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(stranger.SendDatagram(Bytes(5, 'x'), hostUdp));
+    // A datagram over loopback is in the host's socket once sent.
+    for (int i = 0; i < 3; ++i)
+        Net().UpdateNetwork();
+    std::string const later = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LinesIn(later), 1) << later;
     ExpectOthersStillServed();
 }
 

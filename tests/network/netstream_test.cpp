@@ -1,6 +1,7 @@
 #include "network/NetStream.h"
 
 #include "support/ScriptedPeer.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -23,17 +24,12 @@ unsigned short PortOf(netstream& s)
     return port;
 }
 
-// Polls until the stream offers `n` bytes or a second has passed.
+// What the stream offers once it offers `n` bytes (or the wait's bound
+// has passed).
 std::streamsize WaitForBytes(netstream& s, std::streamsize n)
 {
     std::streamsize avail = -1;
-    for (int i = 0; i < 500; ++i)
-    {
-        avail = s.rdbuf()->in_avail();
-        if (avail >= n)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    wait_until::Holds([&] { return (avail = s.rdbuf()->in_avail()) >= n; });
     return avail;
 }
 
@@ -240,14 +236,14 @@ TEST(NetStream, WritingToAPeerThatHasGoneFailsWithoutASignal)
     TcpPair pair;
     ASSERT_TRUE(pair.Make());
     pair.accepted.close();
-    bool failed = false;
-    for (int i = 0; i < 50 && !failed; ++i)
-    {
-        pair.client.write("are you there", 13);
-        pair.client.flush();
-        failed = pair.client.bad();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(failed);
+    // Sent until the peer's reset has come back and a send fails.
+    EXPECT_TRUE(wait_until::Holds(
+        [&]
+        {
+            pair.client.write("are you there", 13);
+            pair.client.flush();
+            return pair.client.bad();
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(5)));
 }
 } // namespace

@@ -303,10 +303,77 @@ TEST_F(ClientRouting, DatagramsAreTakenOnlyFromTheHostsPort)
     unsigned short const port = Net().UDPPort();
     nettest::ScriptedPeer stranger;
     ASSERT_TRUE(stranger.SendDatagram(nettest::FrameBytes(27, 0, -1, {0, 0, 0, 2}), port));
-    ASSERT_TRUE(m_host.SendDatagram(nettest::FrameBytes(24, 0, -2, TextPayload("ok")), port));
-    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(24) == 1; }));
+    NetworkMessage input;
+    network::PreparePlayerInput(&input, InputPackage(), 1);
+    input.To = -1;
+    ASSERT_TRUE(m_host.SendDatagram(nettest::FrameOf(input), port));
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(35) == 1; }));
     nettest::PumpFor(Net(), 30);
     EXPECT_EQ(Count(27), 0);
+}
+
+// Whoever knows the host's address and UDP port (every player of the match
+// does) can send datagrams that seem to come from the host. The host sends
+// only its station updates and everyone's input that way; whatever else
+// arrives by UDP is dropped, and the same messages over the host's TCP
+// link are taken.
+TEST_F(ClientRouting, OverUdpTheHostIsHeardOnlyForStationUpdatesAndInput)
+{
+    JoinAs(2);
+    unsigned short const port = Net().UDPPort();
+    struct Forged
+    {
+        char const* name;
+        NetworkMessage msg;
+    };
+    std::vector<Forged> forged(6);
+    forged[0].name = "the host's quit";
+    network::PreparePlayerQuit(&forged[0].msg, 0);
+    forged[1].name = "a quit naming this client";
+    network::PreparePlayerQuit(&forged[1].msg, 2);
+    forged[2].name = "a join deny";
+    network::PrepareJoinDeny(&forged[2].msg, 1);
+    forged[2].msg.To = 2;
+    forged[3].name = "the countdown";
+    network::PrepareStartCountdown(&forged[3].msg);
+    forged[4].name = "an option";
+    network::PrepareOptionUpdate(&forged[4].msg, 30);
+    forged[4].msg.To = 2;
+    forged[5].name = "a join accept for another slot";
+    network::PrepareJoinAccept(&forged[5].msg, m_host.UdpPort());
+    forged[5].msg.To = 5;
+    for (Forged const& f : forged)
+    {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(m_host.SendDatagram(nettest::FrameOf(f.msg), port));
+    }
+    NetworkMessage stations, input;
+    std::vector<int> one{1};
+    network::PrepareStationPeriodicUpdate(&stations, one, one, one);
+    network::PreparePlayerInput(&input, InputPackage(), 1);
+    input.To = -1;
+    input.Reliable = false;
+    ASSERT_TRUE(m_host.SendDatagram(nettest::FrameOf(stations), port));
+    ASSERT_TRUE(m_host.SendDatagram(nettest::FrameOf(input), port));
+    // Datagrams from one socket over loopback arrive in order: once the
+    // last two are in, the forged ones have been read.
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(33) == 1 && Count(35) == 1; }));
+    nettest::PumpFor(Net(), 30);
+    for (Forged const& f : forged)
+        EXPECT_EQ(Count(f.msg.Type), 0) << f.name << " was taken by UDP";
+    EXPECT_EQ(m_net.size(), 2u);
+    EXPECT_EQ(Net().ID(), 2);
+    EXPECT_TRUE(Net().HaveConnection());
+
+    // Over TCP the host is heard for the lobby's messages (a second join
+    // accept left aside: it would move this client to another slot).
+    m_net.clear();
+    std::size_t const lobbyMessages = forged.size() - 1;
+    for (std::size_t i = 0; i < lobbyMessages; ++i)
+        ASSERT_TRUE(m_host.SendMessage(forged[i].msg)) << forged[i].name;
+    ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return m_net.size() >= lobbyMessages; }));
+    for (std::size_t i = 0; i < lobbyMessages; ++i)
+        EXPECT_GE(Count(forged[i].msg.Type), 1) << forged[i].name << " was not taken by TCP";
 }
 
 } // namespace

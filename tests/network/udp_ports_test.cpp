@@ -48,7 +48,7 @@ TEST_F(UdpPorts, ATakenPortIsReportedOnceAndAFreeOneServesInstead)
     EXPECT_NE(Net().UDPPort(), 0);
 }
 
-TEST_F(UdpPorts, AJoinRequestNamingTheHostsOwnUdpPortIsRefused)
+TEST_F(UdpPorts, AJoinRequestNamingTheHostsOwnUdpPortIsDeniedWithAReason)
 {
     HostWithClients(0);
     Net().AllowConnection(1);
@@ -58,6 +58,15 @@ TEST_F(UdpPorts, AJoinRequestNamingTheHostsOwnUdpPortIsRefused)
     NetworkMessage request;
     network::PrepareJoinRequest(&request, "mirror", 1, Net().UDPPort());
     ASSERT_TRUE(peer.SendMessage(request));
+    // The joiner is told at once, with a reason its lobby shows, rather
+    // than left to its join's time-out.
+    nettest::Frame deny;
+    ASSERT_TRUE(nettest::PumpUntil(
+        Net(), [&] { return peer.ReadFrame(&deny, 5); }, 3000));
+    EXPECT_EQ(deny.type, network::JoinDenyType);
+    EXPECT_EQ(deny.from, 0);
+    EXPECT_EQ(deny.to, 1);
+    EXPECT_EQ(deny.payload, (nettest::Bytes{0, 0, 0, network::DenyUnknown}));
     ASSERT_TRUE(peer.SendFrame(25, 1, 0));
     ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return Count(25, 1) == 1; }));
     EXPECT_EQ(Count(20), 0);

@@ -9,6 +9,9 @@
 //   return. Started() is false when the pipes or the fork failed.
 // - Ask writes the command and waits at most the reply time for a line.
 // - Kill ends the copy with SIGKILL (a test of a peer that vanishes).
+// - A copy that has gone never ends the test program: writing to its pipe
+//   fails instead of raising SIGPIPE (ignored from the first copy on, in the
+//   test program and, through the fork, in its copies).
 // - The destructor says "quit", waits up to five seconds for a clean end
 //   (status 0 expected) and kills the copy after that.
 // Header only: it reports through GoogleTest.
@@ -18,6 +21,8 @@
 // the test process is gone (its pipe closed, or a reply could not be
 // written). It needs nothing of GoogleTest.
 #pragma once
+
+#include "support/ForkedPipes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,22 +45,10 @@ public:
     explicit PipedCopy(Run run, std::chrono::seconds replyTime = std::chrono::seconds(5))
         : m_replyTime(replyTime)
     {
-        int down[2];
-        int up[2];
-        if (pipe(down) != 0 || pipe(up) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            close(down[1]);
-            close(up[0]);
-            run(down[0], up[1]);
-            _exit(4);
-        }
-        close(down[0]);
-        close(up[1]);
-        m_commands = down[1];
-        m_replies = up[0];
+        forked_pipes::Ends const ends = forked_pipes::Fork(run);
+        m_pid = ends.pid;
+        m_commands = ends.commands;
+        m_replies = ends.replies;
     }
 
     ~PipedCopy()

@@ -5,8 +5,10 @@
 // can misbehave on purpose: lying headers, frames cut anywhere, floods,
 // datagrams from a port nobody knows.
 //
-// Every wait is bounded by the time-out passed (a few seconds at most), and
-// every loop by a count. Nothing here touches any other address.
+// Every wait ends on what it waits for and is bounded by the time-out
+// passed (ten seconds unless given: the bound guards against a hang, and a
+// loaded machine must not meet it), and every loop by a count. Nothing here
+// touches any other address.
 #pragma once
 
 #include <string>
@@ -60,7 +62,7 @@ public:
     // until it is accepted.
     bool Listen(int backlog = 8);
     unsigned short ListenPort() const { return m_listenPort; }
-    bool AcceptOne(int timeoutMs = 2000);
+    bool AcceptOne(int timeoutMs = 10000);
 
     // ---- sending ----
     bool SendRaw(Bytes const& bytes);
@@ -70,14 +72,14 @@ public:
 
     // ---- receiving ----
     // Exactly n bytes, or fewer when the time-out passes or the peer closes.
-    Bytes ReadTcp(std::size_t n, int timeoutMs = 2000);
-    bool ReadFrame(Frame* frame, int timeoutMs = 2000);
+    Bytes ReadTcp(std::size_t n, int timeoutMs = 10000);
+    bool ReadFrame(Frame* frame, int timeoutMs = 10000);
     // Every frame that arrives within the time.
     std::vector<Frame> ReadFramesFor(int ms);
-    bool ReadDatagram(Frame* frame, int timeoutMs = 2000);
+    bool ReadDatagram(Frame* frame, int timeoutMs = 10000);
     std::vector<Frame> ReadDatagramsFor(int ms);
     // True when the peer closed its end within the time, with no byte before.
-    bool SeesEof(int timeoutMs = 2000);
+    bool SeesEof(int timeoutMs = 10000);
 
     void CloseTcp();
     // Ends the connection with a reset (no orderly close): the other end's
@@ -98,7 +100,7 @@ private:
 
 // Runs UpdateNetwork every couple of milliseconds until `done` holds or the
 // time passes; true when it held.
-template <typename Pred> bool PumpUntil(network::Networker& net, Pred done, int timeoutMs = 2000);
+template <typename Pred> bool PumpUntil(network::Networker& net, Pred done, int timeoutMs = 10000);
 void PumpFor(network::Networker& net, int ms);
 
 // A free TCP port on 127.0.0.1 at the moment of asking.

@@ -19,6 +19,7 @@
 #include "support/GuiDriver.h"
 #include "support/PipedCopy.h"
 #include "support/ScriptedPeer.h"
+#include "support/WaitUntil.h"
 
 #include "game/AIPlayer.h"
 #include "game/Game.h"
@@ -64,6 +65,9 @@ int const MaxFrames = 20000;
 double const CopySeconds = 400.0;
 // The most wall time one stretch of play may take (see PlayOn).
 int const PlayOnGuardSeconds = 120;
+// The most wall time a wait for the copies' rows, start or figures may take:
+// each wait ends once what it waits for holds.
+int const WaitGuardSeconds = 60;
 
 // ---- one copy of the game, in its own process ----
 
@@ -566,13 +570,8 @@ int JoinAsPeer(ScriptedPeer& peer, unsigned short port, std::string const& name,
 std::string WaitForRows(GameCopy& host, std::string const& text)
 {
     std::string rows;
-    for (int i = 0; i < 200; ++i)
-    {
-        rows = host.Ask("rows");
-        if (rows.find(text) != std::string::npos)
-            break;
-        Pause(50);
-    }
+    wait_until::Holds([&] { return (rows = host.Ask("rows")).find(text) != std::string::npos; },
+                      std::chrono::seconds(WaitGuardSeconds), std::chrono::milliseconds(50));
     return rows;
 }
 
@@ -768,16 +767,16 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     ASSERT_EQ("ok", host.Ask("go"));
 
     Report before, seen;
-    for (int i = 0; i < 300; ++i)
-    {
-        Drain(liar);
-        Drain(leaver);
-        before = FiguresOf(host);
-        seen = FiguresOf(honest);
-        if (InMatch(before) && InMatch(seen))
-            break;
-        Pause(50);
-    }
+    wait_until::Holds(
+        [&]
+        {
+            Drain(liar);
+            Drain(leaver);
+            before = FiguresOf(host);
+            seen = FiguresOf(honest);
+            return InMatch(before) && InMatch(seen);
+        },
+        std::chrono::seconds(WaitGuardSeconds), std::chrono::milliseconds(50));
     ASSERT_TRUE(InMatch(before)) << before.line;
     ASSERT_TRUE(InMatch(seen)) << seen.line;
     std::set<int> const everyone{0, 1, Honest, Liar, Leaver};
@@ -887,18 +886,20 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     // recorded. Events may be on their way: both are read again until they
     // agree (a few times at most).
     bool agree = false;
-    for (int i = 0; i < 20 && !agree; ++i)
-    {
-        agree = true;
-        for (int id : {0, 1, Honest, Liar, Leaver})
-            agree = agree && Counted(after.Stats(id)) == Counted(seenAfter.Stats(id));
-        if (!agree)
+    wait_until::Holds(
+        [&]
         {
-            Pause(100);
-            after = FiguresOf(host);
-            seenAfter = FiguresOf(honest);
-        }
-    }
+            agree = true;
+            for (int id : {0, 1, Honest, Liar, Leaver})
+                agree = agree && Counted(after.Stats(id)) == Counted(seenAfter.Stats(id));
+            if (!agree)
+            {
+                after = FiguresOf(host);
+                seenAfter = FiguresOf(honest);
+            }
+            return agree;
+        },
+        std::chrono::seconds(WaitGuardSeconds), std::chrono::milliseconds(100));
     EXPECT_TRUE(agree) << "host: " << after.words["stats"]
                        << "\nhonest client: " << seenAfter.words["stats"];
     // A computer player's gag may well hit a peer's figure: being hit is

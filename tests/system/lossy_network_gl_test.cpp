@@ -15,17 +15,21 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,11 +41,70 @@ using network_match::PlayerCopy;
 
 // The longest the match may take, in the host's game time.
 int const MatchGameSeconds = 300;
-// Names of this test's namespaces: the prefix and the test process's pid.
+// Names of this test's namespaces: the prefix, then the run's own tag.
 char const* const Prefix = "plk-lossy-";
+// Runs of this test on one machine share the folder ip keeps namespaces in,
+// and the mount ip makes of it with the first namespace: one run at a time
+// adds or removes namespaces there, holding this lock.
+char const* const SharedLock = "/run/lock/porchlark-lossy-network.lock";
+// Written by the run that found the folder without its mount: the last run
+// to leave takes the mount away again. It says whether the folder was there.
+char const* const MountMark = "/run/lock/porchlark-lossy-network.mounted";
+// Each run holds a lock of its own while it lives: a namespace of this
+// test whose run's lock nobody holds was left by a run that was killed.
+std::string RunLockPath(std::string const& tag)
+{
+    return "/run/lock/porchlark-lossy-" + tag + ".lock";
+}
 
-// Runs a command of iproute2 (never a shell) for at most ten seconds; its
-// exit status, with what it said on stderr in `said`.
+// An exclusive lock on a file, taken within the wait (three minutes unless
+// given: another run may be making its namespaces on a busy machine) or not
+// at all, and given back by the destructor.
+class FileLock
+{
+public:
+    explicit FileLock(std::string const& path, int waitMs = 180000)
+    {
+        m_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return;
+        for (int waited = 0; flock(m_fd, LOCK_EX | LOCK_NB) != 0; waited += 20)
+        {
+            if (errno != EWOULDBLOCK || waited >= waitMs)
+            {
+                close(m_fd);
+                m_fd = -1;
+                return;
+            }
+            usleep(20 * 1000);
+        }
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FileLock(FileLock const&) = delete;
+    FileLock& operator=(FileLock const&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// A tag no other run on the machine has: the pid alone is not, across pid
+// namespaces that share the network's.
+std::string RunTag()
+{
+    std::random_device random;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(random()));
+    return text;
+}
+
+// Runs a command of iproute2 (never a shell) for at most a minute (making
+// or removing a namespace takes seconds on a busy machine); its exit
+// status, with what it said on stderr in `said`.
 int Run(std::vector<std::string> const& words, std::string& said)
 {
     said.clear();
@@ -69,15 +132,23 @@ int Run(std::vector<std::string> const& words, std::string& said)
     }
     close(err[1]);
     int status = -1;
-    for (int i = 0; i < 200; ++i)
+    // Bounded in time, not in turns: once its stderr has ended, a command
+    // may still take a while to end itself.
+    bool reading = true;
+    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; i < 100000 && std::chrono::steady_clock::now() < end; ++i)
     {
         pollfd p{err[0], POLLIN, 0};
-        if (poll(&p, 1, 50) > 0)
+        if (!reading)
+            usleep(20 * 1000);
+        else if (poll(&p, 1, 50) > 0)
         {
             char buf[256];
             ssize_t const n = read(err[0], buf, sizeof buf);
             if (n > 0)
                 said.append(buf, static_cast<std::size_t>(n));
+            else
+                reading = false;
         }
         int raw = 0;
         if (waitpid(pid, &raw, WNOHANG) == pid)
@@ -111,16 +182,10 @@ class LossyLink
 {
 public:
     LossyLink()
-        : m_host(Prefix + std::to_string(getpid()) + "-host"),
-          m_clients(Prefix + std::to_string(getpid()) + "-clients")
+        : m_tag(RunTag()), m_host(Prefix + m_tag + "-host"), m_clients(Prefix + m_tag + "-clients")
     {
-        RemoveLeftovers();
-        struct stat info;
-        m_runDirWas = stat(RunDir, &info) == 0;
-        m_runDirMountedWas = MountedAt(RunDir);
-        std::string const tag = std::to_string(getpid() % 100000);
-        std::string const hostEnd = "plkh" + tag;
-        std::string const clientEnd = "plkc" + tag;
+        std::string const hostEnd = "plkh" + m_tag;
+        std::string const clientEnd = "plkc" + m_tag;
         // Made only once the step before has worked; the first refusal
         // ends the set-up and is kept as the reason.
         std::vector<std::vector<std::string>> const namespaces = {
@@ -149,10 +214,25 @@ public:
             m_refused = "not root: no network namespaces";
             return;
         }
-        for (auto const* steps : {&namespaces, &link})
-            for (auto const& step : *steps)
-                if (!Step(step))
-                    return;
+        m_runLock = std::make_unique<FileLock>(RunLockPath(m_tag), 0);
+        FileLock const shared(SharedLock);
+        if (!m_runLock->Held() || !shared.Held())
+        {
+            m_refused = "no lock under /run/lock";
+            return;
+        }
+        RemoveLeftovers();
+        struct stat info;
+        bool const runDirWas = stat(RunDir, &info) == 0;
+        bool const mountedWas = MountedAt(RunDir);
+        for (auto const& step : namespaces)
+            if (!Step(step))
+                return;
+        if (!mountedWas && MountedAt(RunDir))
+            std::ofstream(MountMark) << (runDirWas ? "folder was there\n" : "folder made\n");
+        for (auto const& step : link)
+            if (!Step(step))
+                return;
         m_namespaces = true;
         for (auto const& step : loss)
             if (!Step(step))
@@ -162,19 +242,18 @@ public:
 
     ~LossyLink()
     {
-        std::string said;
-        for (std::string const& name : m_made)
-            if (Run({"ip", "netns", "del", name}, said) != 0)
-                ADD_FAILURE() << "namespace " << name << " not removed: " << said;
-        // The first namespace makes the folder ip keeps them in a mount
-        // point of its own; the machine gets it back as it was, once no
-        // namespace is left in it.
-        if (!m_made.empty() && !m_runDirMountedWas && MountedAt(RunDir) && Empty(RunDir))
+        if (!m_runLock)
+            return;
         {
-            umount2(RunDir, MNT_DETACH);
-            if (!m_runDirWas)
-                rmdir(RunDir);
+            FileLock const shared(SharedLock);
+            std::string said;
+            for (std::string const& name : m_made)
+                if (Run({"ip", "netns", "del", name}, said) != 0)
+                    ADD_FAILURE() << "namespace " << name << " not removed: " << said;
+            TakeBackTheMount();
         }
+        m_runLock.reset();
+        unlink(RunLockPath(m_tag).c_str());
     }
 
     LossyLink(LossyLink const&) = delete;
@@ -193,7 +272,11 @@ private:
     {
         std::string said;
         int const status = Run(words, said);
-        if (words.size() == 4 && words[1] == "netns" && words[2] == "add" && status == 0)
+        // A namespace is this run's to remove once it is there, whatever
+        // the command said.
+        struct stat info;
+        if (words.size() == 4 && words[1] == "netns" && words[2] == "add" &&
+            (status == 0 || stat((std::string(RunDir) + "/" + words[3]).c_str(), &info) == 0))
             m_made.push_back(words[3]);
         if (status == 0)
             return true;
@@ -202,6 +285,22 @@ private:
     }
 
     static constexpr char const* RunDir = "/run/netns";
+
+    // The first namespace makes the folder ip keeps them in a mount point
+    // of its own; the machine gets it back as it was once no namespace is
+    // left in it, from whichever of this test's runs leaves last. Called
+    // with the shared lock held.
+    static void TakeBackTheMount()
+    {
+        std::ifstream mark(MountMark);
+        std::string was;
+        if (!std::getline(mark, was) || !MountedAt(RunDir) || !Empty(RunDir))
+            return;
+        umount2(RunDir, MNT_DETACH);
+        if (was == "folder made")
+            rmdir(RunDir);
+        unlink(MountMark);
+    }
 
     static bool MountedAt(std::string const& path)
     {
@@ -231,10 +330,11 @@ private:
     }
 
     // Namespaces of this test that a run which was killed left behind: the
-    // ones whose process no longer exists.
-    static void RemoveLeftovers()
+    // ones whose run's lock nobody holds. Those of runs still going are
+    // theirs to remove. Called with the shared lock held.
+    void RemoveLeftovers()
     {
-        DIR* const dir = opendir("/var/run/netns");
+        DIR* const dir = opendir(RunDir);
         if (!dir)
             return;
         std::vector<std::string> stale;
@@ -242,11 +342,17 @@ private:
         while (dirent* const entry = readdir(dir))
         {
             std::string const name = entry->d_name;
-            if (name.compare(0, prefix, Prefix) != 0)
+            std::size_t const dash = name.find('-', prefix);
+            if (name.compare(0, prefix, Prefix) != 0 || dash == std::string::npos)
                 continue;
-            int const pid = std::atoi(name.c_str() + prefix);
-            if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
-                stale.push_back(name);
+            std::string const tag = name.substr(prefix, dash - prefix);
+            if (tag == m_tag)
+                continue;
+            FileLock const owner(RunLockPath(tag), 0);
+            if (!owner.Held())
+                continue;
+            stale.push_back(name);
+            unlink(RunLockPath(tag).c_str());
         }
         closedir(dir);
         std::string said;
@@ -254,13 +360,13 @@ private:
             Run({"ip", "netns", "del", name}, said);
     }
 
+    std::string m_tag;
     std::string m_host;
     std::string m_clients;
+    std::unique_ptr<FileLock> m_runLock;
     std::vector<std::string> m_made;
     bool m_namespaces = false;
     bool m_lossy = false;
-    bool m_runDirWas = false;
-    bool m_runDirMountedWas = false;
     std::string m_refused;
 };
 

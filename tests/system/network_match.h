@@ -84,6 +84,11 @@ bool JoinLobby(PlayerCopy& client, PlayerCopy& host, std::string const& address,
 // Every client clicks ready, the host go; true once every copy plays.
 bool StartMatch(PlayerCopy& host, std::vector<PlayerCopy*> const& clients);
 
+// Lets the copy play on until its game clock has moved on by `gameMs` (a
+// busy machine takes longer in wall time; HangGuardSeconds stop a hang);
+// whether it did.
+bool PlayFor(PlayerCopy& copy, int gameMs);
+
 // Waits until every copy has seen the round won and, then, its statistics
 // page, while the first copy's game clock moves on by at most
 // `gameSeconds` (and the wall's HangGuardSeconds); the copies' reports.

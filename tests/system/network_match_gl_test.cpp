@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -132,13 +131,14 @@ TEST_F(NetworkMatch, AClientKilledMidMatchLeavesTheHostAndTheOtherClientPlaying)
     StartTheMatch(host, ann, bob);
     if (IsSkipped() || HasFatalFailure())
         return;
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_TRUE(network_match::PlayFor(host, 10000));
     bob.Kill();
 
-    // Ten seconds on: both still play, and what Ann sees of the computer
-    // players still moves with the host's updates.
+    // Twenty seconds of play on: both still play, and what Ann sees of the
+    // computer players still moves with the host's updates.
     std::string const before = ann.Ask("report");
-    std::this_thread::sleep_for(std::chrono::seconds(10));
+    ASSERT_TRUE(network_match::PlayFor(host, 20000));
+    ASSERT_TRUE(network_match::PlayFor(ann, 1000));
     std::string const hostNow = host.Ask("report");
     std::string const annNow = ann.Ask("report");
     EXPECT_EQ("3", Field(hostNow, "state")) << hostNow;
@@ -158,7 +158,7 @@ TEST_F(NetworkMatch, TheHostQuittingTheMatchReturnsTheClientsToTheMenuWithTheSer
     StartTheMatch(host, ann, bob);
     if (IsSkipped() || HasFatalFailure())
         return;
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_TRUE(network_match::PlayFor(host, 6000));
 
     // Escape brings up the pause page, whose quit button ends the match.
     EXPECT_EQ("ok", host.Ask("key escape"));

@@ -2,7 +2,9 @@
 #include "program_support.h"
 #include "support/GameDriver.h"
 #include "support/GuiDriver.h"
+#include "support/OwnDisplay.h"
 #include "support/TestTemp.h"
+#include "support/WaitUntil.h"
 
 #include "game/BasicPlayer.h"
 #include "game/Game.h"
@@ -19,7 +21,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -303,59 +304,6 @@ std::string Execute(std::string const& line, GameDriver& driver, Record& record,
     return "unknown " + command;
 }
 
-// A display of the copy's own: the game's full-screen window grabs the
-// pointer, and SDL waits for its grab as long as another window holds one,
-// so three copies cannot share one display. The server dies with the copy.
-// Its pid (0 when none started) and display name.
-std::pair<pid_t, std::string> OwnDisplay()
-{
-    int ready[2];
-    if (pipe(ready) != 0)
-        return {0, ""};
-    pid_t const server = fork();
-    if (server == 0)
-    {
-        EndWithTheTest();
-        close(ready[0]);
-        int const quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0)
-        {
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-        }
-        std::string const fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(ready[1]);
-    std::string number;
-    // Bounded: ten seconds for the server to say it listens.
-    for (int i = 0; i < 200 && server > 0; ++i)
-    {
-        pollfd p{ready[0], POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0)
-            continue;
-        char buf[32];
-        ssize_t const n = read(ready[0], buf, sizeof buf);
-        if (n <= 0)
-            break;
-        number.append(buf, static_cast<std::size_t>(n));
-        if (number.find('\n') != std::string::npos)
-            break;
-    }
-    close(ready[0]);
-    while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
-        number.pop_back();
-    if (server > 0 && number.empty())
-    {
-        kill(server, SIGKILL);
-        WaitFor(server, 5);
-        return {0, ""};
-    }
-    return {server > 0 ? server : 0, ":" + number};
-}
-
 bool EnterNamespace(std::string const& netns)
 {
     if (netns.empty())
@@ -374,7 +322,7 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
 {
     EndWithTheTest();
     int status = 3;
-    std::pair<pid_t, std::string> const display = OwnDisplay();
+    std::pair<pid_t, std::string> const display = own_display::Start();
     if (display.first > 0)
         setenv("DISPLAY", display.second.c_str(), 1);
     else
@@ -421,15 +369,7 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
         }
         status = quit ? 0 : 3;
     }
-    if (display.first > 0)
-    {
-        kill(display.first, SIGTERM);
-        if (WaitFor(display.first, 5) == -1)
-        {
-            kill(display.first, SIGKILL);
-            WaitFor(display.first, 5);
-        }
-    }
+    own_display::Stop(display.first);
     std::fflush(stdout);
     std::fflush(stderr);
     _exit(status);
@@ -544,6 +484,14 @@ bool StartMatch(PlayerCopy& host, std::vector<PlayerCopy*> const& clients)
         playing = playing && on;
     }
     return playing;
+}
+
+bool PlayFor(PlayerCopy& copy, int gameMs)
+{
+    long long const from = std::atoll(Field(copy.Ask("report"), "ticks").c_str());
+    return wait_until::Holds(
+        [&] { return std::atoll(Field(copy.Ask("report"), "ticks").c_str()) >= from + gameMs; },
+        std::chrono::seconds(HangGuardSeconds), std::chrono::milliseconds(100));
 }
 
 std::vector<std::string> AwaitTheEnd(std::vector<PlayerCopy*> const& copies, int gameSeconds)
