@@ -21,10 +21,18 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# How the scripts configure a build: optimised as the game ships, with line
+# tables only for its debug information (a sanitizer's or a debugger's stack
+# shows files and lines), which compiles a good fifth faster than the full
+# debug information and makes the same code.
+CONFIGURE_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 # Configures (once) and builds the given targets in build/.
 build() {
     if [[ ! -f build/CMakeCache.txt ]]; then
-        cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        cmake -S . -B build "${CONFIGURE_FLAGS[@]}" >/dev/null
     fi
     cmake --build build -j "$JOBS" "$@"
 }
