@@ -196,7 +196,7 @@ void LeaderBoardEffect::ShowGone(bool gone)
     mGone = gone;
     SelectLeaderBoard(false);
     if (gone)
-        mProgressBar->setOverlayColor(GUI::ZBColor{96, 96, 96}, true);
+        mProgressBar->setOverlayColor(GUI::ZBColor{150, 150, 150}, true);
 }
 
 void LeaderBoardEffect::SelectLeaderBoard(bool selected)
