@@ -20,22 +20,18 @@ protected:
     {
         GameTest::SetUp();
         m_game->m_sendMessage = [](GameNetworkMessage const&) {};
-        m_game->m_state = 3;
         m_game->m_level.m_NormalHotspots = {{40.0, 0.0}, {40.0, 20.0}, {40.0, -20.0}};
         m_game->ComputeStationBaseHeights();
-        for (int id = 0; id < 4; ++id)
+        // Far from the drop box and the station until a test brings them.
+        MatchOfPlayers(4, -3.0);
+        for (auto& entry : m_game->m_players)
         {
-            BasicPlayer* const p =
-                id == 0 ? static_cast<BasicPlayer*>(new LocalPlayer()) : new NetPlayer();
+            BasicPlayer* const p = entry.second;
+            p->m_Circle.center = p->m_Circle.center + BasicPlayer::vec2(-30.0, 30.0);
             p->mInventoryCapacity = 10;
-            p->m_Circle.radius = 0.45;
-            p->m_Circle.center = BasicPlayer::vec2(-30.0 - 3.0 * id, 30.0);
             p->CreatePorchlarkList(5);
             p->mBoostMeter = 10.0;
-            m_game->m_players[id] = p;
         }
-        m_game->m_localPlayerId = 0;
-        m_game->m_followedPlayerId = 0;
         m_game->m_dropBox = new Station();
         m_game->m_dropBox->m_Circle.radius = 3.0;
         m_game->m_dropBox->m_Circle.center = BasicPlayer::vec2(0.0, 0.0);

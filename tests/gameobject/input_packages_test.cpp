@@ -21,19 +21,9 @@ protected:
     {
         GameTest::SetUp();
         m_game->m_sendMessage = [this](GameNetworkMessage const& m) { m_sent.push_back(m); };
-        m_game->m_state = 3;
         m_game->m_level.m_FirstDimension = 200;
         m_game->m_level.m_SecondDimension = 200;
-        for (int id = 0; id < 4; ++id)
-        {
-            BasicPlayer* const p =
-                id == 0 ? static_cast<BasicPlayer*>(new LocalPlayer()) : new NetPlayer();
-            p->m_Circle.radius = 0.45;
-            p->m_Circle.center = BasicPlayer::vec2(3.0 * id, 0.0);
-            m_game->m_players[id] = p;
-        }
-        m_game->m_localPlayerId = 0;
-        m_game->m_followedPlayerId = 0;
+        MatchOfPlayers(4, 3.0);
     }
 
     BasicPlayer& P(int id) { return *m_game->m_players.at(id); }
