@@ -566,6 +566,36 @@ TEST_F(DepartureTest, APlayerWhoLeftIsNoTargetOfGagsOrTricksNorSeenByTheComputer
     EXPECT_EQ((std::vector<int>{0, 1, 3}), seen);
 }
 
+// A player who left sets off no trap: a package of its that still comes
+// (a search pressed on a planted cushion) is taken by nobody.
+TEST_F(DepartureTest, APlayerWhoLeftSetsOffNoTrap)
+{
+    Station* const cushion = new Station();
+    cushion->m_Circle.radius = 1.5;
+    cushion->m_Circle.center = P(2).m_Circle.center;
+    cushion->m_WhoopieOwner = 0;
+    m_game->m_whoopieStations.push_back(cushion);
+    P(2).mEffectFlags |= BasicPlayer::NoKeySequence;
+    P(2).mBoostMeter = 100.0;
+    LinkCloses(2);
+    m_game->m_gameMessages.clear();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        InputPackage search;
+        search.mActionBits = frame == 1 ? InputPackage::Search : 0;
+        GameNetworkMessage late;
+        network::PreparePlayerInput(&late, search, 2);
+        late.From = 2;
+        m_game->m_networkMessages.push_back(late);
+        m_game->HandleGameMessagesServer();
+        m_game->ServerGetAllInput();
+    }
+    EXPECT_EQ(1u, m_game->m_whoopieStations.size()) << "the cushion went off";
+    EXPECT_TRUE(P(2).mInventory.empty());
+    for (GameMessage const& m : m_game->m_gameMessages)
+        EXPECT_NE(GagHit, m.mType) << "a cushion's event";
+}
+
 // Its figure goes from the field (model, name, reach spot) on the host and
 // on a client; the statistics page still lists what it did, in grey.
 TEST_F(DepartureTest, APlayerWhoLeftIsGoneFromTheFieldAndGreyOnTheStatisticsPage)
