@@ -61,7 +61,8 @@ class AIGameView
 public:
     virtual ~AIGameView() = default;
 
-    // The players map in ascending id: (id 0 to 7, player).
+    // The players of the match in ascending id (id 0 to 7, player); one
+    // who has left the running match is not among them.
     struct PlayerEntry
     {
         int id;

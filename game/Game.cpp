@@ -298,8 +298,15 @@ void Game::GameUpdate()
     graphics->RenderAll();
     Platform::SayFirstPictureTimes();
 
+    // Outside a match nobody reads the events: a client back in its lobby
+    // still hears the events of the host's match, which must not reach its
+    // next one.
+    if (!MatchRunning())
+        m_gameMessages.clear();
     m_networkMessages.clear();
     GameLinks::Network::Installed().UpdateNetwork();
+    if (MatchRunning())
+        HoldLobbyMessages();
 }
 
 void Game::UpdateMusic()

@@ -256,12 +256,31 @@ public:
     // A host's message of the match start (33, 34, 35) with its sender
     // already checked.
     void HandleStartMessage(GameNetworkMessage const& message);
+    // The one reading of a player-input message (35) and of an item list
+    // (34), wherever they arrive: false, with one line on stderr, for a
+    // malformed payload, a package no sender of this game makes (see
+    // InputPackageCheck.h), a position that is not a number, or a list
+    // outside MinListSize .. MaxListSize entries.
+    static bool ReadPlayerInput(GameNetworkMessage const& message, InputPackage* package, int* id);
+    static bool ReadItemList(GameNetworkMessage const& message, std::vector<char>* list);
+    // Whether a match is set up here: the countdown, the wait for the
+    // start, the match or the demo. The lobby reads nothing then.
+    bool MatchRunning() const;
+    // Whether the lobby must read `message` although it came while a match
+    // ran: a row announced, a player ready, a character changed, the item
+    // count, the host's start, a player gone from the game (not a quit from
+    // a pause page, which leaves a match alone).
+    bool ForTheLobby(GameNetworkMessage const& message) const;
     // Sends `message` from this machine's slot: to m_sendMessage when set
     // (tests record there), to this slot's own inbound list when it names
     // this slot, else to the networker, which delivers a message for
     // everyone (-2) back here too. Without a networker a message for
     // everyone is delivered here at once and kept in m_outgoingMessages.
     void SendNetworkMessage(GameNetworkMessage message);
+    // The same in the name of client `slot`: the host's word of that
+    // client, which its clients read as the client's own (its quit when its
+    // link has closed).
+    void SendNetworkMessageFor(int slot, GameNetworkMessage message);
     // What the network link sends at the end of the frame and empties.
     std::list<GameNetworkMessage> m_outgoingMessages;
     // This machine's slot: 0 on the host and in a solo game.
@@ -350,10 +369,19 @@ public:
     Level m_level;
     LoadingThread m_loadingThread;
     std::map<int, BasicPlayer*> m_players;
-    // Players who left the running match (a quit, or on the host a link
-    // that closed): hidden, standing still, neither steered nor sent any
-    // more. They stay in m_players until the match ends.
+    // Players who left the running match (a quit, or a link that closed):
+    // hidden, standing still, no target of any gag, trap or trick, unseen by
+    // the computer players, neither steered nor sent any more. They stay in
+    // m_players until the match ends, so the leader board and the results
+    // still show what they did (marked as gone).
     std::set<int> m_leftPlayers;
+    bool HasLeft(int id) const { return m_leftPlayers.count(id) != 0; }
+    // What the lobby would have read while this machine played a match (a
+    // row announced, a player ready, a character changed, a player gone from
+    // the game, the item count, the host's start): the lobby reads nothing
+    // then, so it is kept here and handed to the lobby when the match ends.
+    std::list<GameNetworkMessage> m_heldLobbyMessages;
+    static constexpr std::size_t MaxHeldLobbyMessages = 256;
     std::list<GameMessage> m_gameMessages;
     std::list<GameNetworkMessage> m_networkMessages;
     // Whole seconds since the match started on this machine (the HUD's time
@@ -490,6 +518,25 @@ private:
     void ClientNetworkMessages();
     // Lets player `id` leave the running match; true the first time.
     bool LetPlayerGo(int id);
+    // A player-quit message of the countdown, the start wait or the match:
+    // this machine's own quit (and on a client the host's) ends the match,
+    // another player's lets that player go; the `host` tells its clients of
+    // a player whose link closed. True when it ended the match; a host's
+    // quit that did is readdressed for the lobby.
+    bool TakePlayerQuit(GameNetworkMessage& message, bool host);
+    // The host's part of a client's input package: its own player only,
+    // never its position.
+    void TakeClientInput(GameNetworkMessage const& message);
+    // A player no gag, trap or trick reaches: none, immune, or gone.
+    bool OutOfReach(int id, BasicPlayer const* player) const;
+    // The records of the last match, set back at the next one's set-up.
+    void ForgetLastMatch();
+    // Keeps this frame's arrivals the lobby must read (ForTheLobby), each
+    // once; hands them to the lobby, ahead of the list, when the match ends.
+    void HoldLobbyMessages();
+    void ReturnLobbyMessages();
+    static bool SameMessage(GameNetworkMessage const& a, GameNetworkMessage const& b);
+    void RouteNetworkMessage(GameNetworkMessage const& message);
     void CorrectPosition(BasicPlayer& player, InputPackage const& package);
     void TurnToDoor(BasicPlayer& player, int doorSpot);
     void StartTimedEffect(GameMessage& message, int duration);

@@ -38,10 +38,16 @@ void Game::SwitchCamera()
     // turn, and all through a watched match, that is -1 and the view steps
     // on from the player it follows.
     auto next = m_players.find(m_localPlayerId >= 0 ? m_localPlayerId : int(m_followedPlayerId));
-    if (next != m_players.end())
-        ++next;
-    if (next == m_players.end())
-        next = m_players.begin();
+    // The next player still in the match (any, when none is).
+    for (std::size_t tried = 0; tried < m_players.size(); ++tried)
+    {
+        if (next != m_players.end())
+            ++next;
+        if (next == m_players.end())
+            next = m_players.begin();
+        if (!HasLeft(next->first))
+            break;
+    }
     int const id = next->first;
     // A hosted match watched without a player of this machine stays
     // nobody's, so that no profile is credited with a computer player's

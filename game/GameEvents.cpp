@@ -34,6 +34,11 @@ BasicPlayer* Game::FindPlayer(int id) const
     return found == m_players.end() ? nullptr : found->second;
 }
 
+bool Game::OutOfReach(int id, BasicPlayer const* player) const
+{
+    return gameevents::Spared(player) || HasLeft(id);
+}
+
 void Game::QueueForClients(GameMessage const& message)
 {
     GameNetworkMessage out;
@@ -123,55 +128,80 @@ void Game::ServerNetworkMessages()
     bool matchEnded = false;
     for (auto it = m_networkMessages.begin(); it != m_networkMessages.end();)
     {
-        GameNetworkMessage const& n = *it;
+        GameNetworkMessage& n = *it;
         if (n.Type == network::PlayerQuitType)
         {
-            // A watched match has no player of this machine's own: the
-            // host's own quit (its pause page) then comes from its network id.
-            bool const ownQuit =
-                n.From == m_localPlayerId ||
-                (m_localPlayerId < 0 && n.From == GameLinks::Network::Installed().ID());
-            if (ownQuit)
+            bool const ends = !matchEnded && TakePlayerQuit(n, true);
+            // Once the match is over, a departure from the game stays for
+            // the lobby, which reads the list later in this frame.
+            if ((matchEnded || ends) && ForTheLobby(n))
             {
-                EndCurrentGame();
                 matchEnded = true;
+                ++it;
+                continue;
             }
-            else if (LetPlayerGo(n.From) && n.To == 0)
-            {
-                // Told to the host alone (the player's link closed): the
-                // clients learn it from the host.
-                GameNetworkMessage quit;
-                network::PreparePlayerQuit(&quit, n.From);
-                quit.To = -1;
-                SendNetworkMessage(quit);
-            }
+            matchEnded = matchEnded || ends;
         }
-        else if (n.Type == network::PlayerInputType && !matchEnded)
-        {
-            InputPackage package;
-            int id = -1;
-            NetPlayer* const player = network::UnpackPlayerInput(n, &package, &id) && id == n.From
-                                          ? dynamic_cast<NetPlayer*>(FindPlayer(id))
-                                          : nullptr;
-            if (player && m_leftPlayers.count(id))
-                ; // a player who left steers nothing
-            else if (!player)
-                std::fprintf(stderr, "Input package from %d for player %d dropped\n", n.From, id);
-            else if (CheckInputPackage(package))
-            {
-                // The host keeps its own positions: a client's position is
-                // never taken.
-                package.mHasPosition = false;
-                player->UseInputPackage(package);
-            }
-        }
-        else
+        else if (n.Type != network::PlayerInputType)
         {
             ++it;
             continue;
         }
+        else if (!matchEnded)
+            TakeClientInput(n);
         it = m_networkMessages.erase(it);
     }
+}
+
+void Game::TakeClientInput(GameNetworkMessage const& n)
+{
+    InputPackage package;
+    int id = -1;
+    if (!ReadPlayerInput(n, &package, &id))
+        return;
+    // The network layer stamps the sender: a client steers its own player
+    // and nobody else's.
+    NetPlayer* const player = id == n.From ? dynamic_cast<NetPlayer*>(FindPlayer(id)) : nullptr;
+    if (!player)
+        std::fprintf(stderr, "Input package from %d for player %d dropped\n", n.From, id);
+    else if (!HasLeft(id))
+    {
+        // The host keeps its own positions: a client's position is
+        // never taken.
+        package.mHasPosition = false;
+        player->UseInputPackage(package);
+    }
+}
+
+bool Game::ReadPlayerInput(GameNetworkMessage const& message, InputPackage* package, int* id)
+{
+    *package = InputPackage();
+    *id = -1;
+    if (!network::UnpackPlayerInput(message, package, id))
+    {
+        std::fprintf(stderr, "Input package from %d dropped: malformed payload\n", message.From);
+        return false;
+    }
+    if (!CheckInputPackage(*package))
+        return false;
+    if (package->mHasPosition && (!std::isfinite(package->mPosX) || !std::isfinite(package->mPosY)))
+    {
+        std::fprintf(stderr, "Input package from %d dropped: its position is not a number\n",
+                     message.From);
+        return false;
+    }
+    return true;
+}
+
+bool Game::ReadItemList(GameNetworkMessage const& message, std::vector<char>* list)
+{
+    list->clear();
+    if (network::UnpackPlayerPorchlarkList(message, list) &&
+        list->size() >= BasicPlayer::MinListSize && list->size() <= BasicPlayer::MaxListSize)
+        return true;
+    std::fprintf(stderr, "Item list from %d dropped: %zu entries or a malformed payload\n",
+                 message.From, list->size());
+    return false;
 }
 
 void Game::ClientGameMessage(GameMessage& message)
@@ -240,6 +270,12 @@ bool Game::LetPlayerGo(int id)
         return false;
     if (player->mModel)
         player->mModel->m_Visible = false;
+    player->mSpot.SetVisible(false);
+    // It stands where it left, nothing of it held down: the steps of the
+    // match pass it by from now on.
+    for (int i = 0; i < BasicPlayer::ControlCount; ++i)
+        player->mControls[i] = player->mPrevControls[i] = 0.0f;
+    player->mMoveDirection = BasicPlayer::vec2(0.0, 0.0);
     if (NetPlayer* const net = dynamic_cast<NetPlayer*>(player))
     {
         InputPackage still;
@@ -247,7 +283,81 @@ bool Game::LetPlayerGo(int id)
         still.mActionBits = 0;
         net->UseInputPackage(still);
     }
+    // A search it had begun holds no station.
+    gameevents::StopSearch(player);
+    m_searchSequences.erase(id);
     return true;
+}
+
+bool Game::MatchRunning() const
+{
+    return m_state == 2 || m_state == 3 || m_state == 6 || m_state == 8;
+}
+
+bool Game::ForTheLobby(GameNetworkMessage const& message) const
+{
+    switch (message.Type)
+    {
+    case network::NewPlayerType:
+    case network::PlayerReadyType:
+    case network::CharacterChangeType:
+    case network::StartCountdownType:
+    case network::OptionUpdateType:
+        return true;
+    case network::PlayerQuitType:
+    {
+        // Addressed to everyone with the sender included, a quit comes from
+        // a pause page: it leaves a match, not the game. This machine's own
+        // quit is the match's alone.
+        int slot = -1;
+        network::UnpackPlayerQuit(message, &slot);
+        return message.To != -2 && message.From != m_localPlayerId && slot != m_localPlayerId;
+    }
+    default:
+        return false;
+    }
+}
+
+bool Game::TakePlayerQuit(GameNetworkMessage& n, bool host)
+{
+    // A watched match has no player of this machine's own: the host's own
+    // quit (its pause page) then comes from its network id.
+    bool const own = n.From == m_localPlayerId ||
+                     (m_localPlayerId < 0 && n.From == GameLinks::Network::Installed().ID());
+    int slot = -1;
+    bool const named = network::UnpackPlayerQuit(n, &slot);
+    if (!own && n.From == 0 && named && slot != 0 && slot != m_localPlayerId)
+    {
+        // The host's word in its own name that another player has left
+        // (its lobby's, or an older host's).
+        LetPlayerGo(slot);
+        return false;
+    }
+    if (own || n.From == 0)
+    {
+        if (m_state == 6)
+            EndMatch();
+        else
+            EndCurrentGame();
+        // The host's quit stays for the lobby, back now, which tells the
+        // player the host has gone; to the lobby it reads as the host's
+        // leaving, which it is for this match's players (the same quit
+        // addressed to everyone leaves a client already in the lobby joined).
+        if (!own)
+            n.To = -1;
+        return true;
+    }
+    if (LetPlayerGo(n.From) && host && n.To == 0)
+    {
+        // Told to the host alone (the player's link closed): the clients
+        // learn it from the host, in the player's name, as they learn the
+        // player's own quit.
+        GameNetworkMessage quit;
+        network::PreparePlayerQuit(&quit, n.From);
+        quit.To = -1;
+        SendNetworkMessageFor(n.From, quit);
+    }
+    return false;
 }
 
 void Game::CorrectPosition(BasicPlayer& player, InputPackage const& package)
@@ -267,40 +377,24 @@ void Game::ClientNetworkMessages()
     bool matchEnded = false;
     for (auto it = m_networkMessages.begin(); it != m_networkMessages.end();)
     {
-        GameNetworkMessage const& n = *it;
+        GameNetworkMessage& n = *it;
         int const type = n.Type;
-        if (type != network::PlayerQuitType && type != network::StationPeriodicUpdateType &&
-            type != network::PlayerPorchlarkListType && type != network::PlayerInputType)
+        if (type == network::PlayerQuitType)
+        {
+            bool const ends = !matchEnded && TakePlayerQuit(n, false);
+            if ((matchEnded || ends) && ForTheLobby(n))
+            {
+                matchEnded = true;
+                ++it;
+                continue;
+            }
+            matchEnded = matchEnded || ends;
+        }
+        else if (type != network::StationPeriodicUpdateType &&
+                 type != network::PlayerPorchlarkListType && type != network::PlayerInputType)
         {
             ++it;
             continue;
-        }
-        int slot = 0;
-        if (type == network::PlayerQuitType && n.From == 0 && network::UnpackPlayerQuit(n, &slot) &&
-            slot != 0 && slot != m_localPlayerId)
-            LetPlayerGo(slot); // the host tells that another player has left
-        else if (type == network::PlayerQuitType)
-        {
-            if (n.From == m_localPlayerId || n.From == 0)
-            {
-                EndCurrentGame();
-                matchEnded = true;
-                // The host's quit stays for the rest of the frame: the lobby,
-                // back once the match has ended, reads it after this step and
-                // tells the player the host has gone (or that this copy was
-                // removed), instead of leaving a lobby without a host.
-                // To the lobby it then reads as the host's leaving, which
-                // it is for this match's players; the same quit addressed to
-                // everyone leaves a client already back in the lobby joined.
-                if (n.From == 0 && m_localPlayerId != 0 && m_state == m_mainMenuState)
-                {
-                    it->To = -1;
-                    ++it;
-                    continue;
-                }
-            }
-            else
-                LetPlayerGo(n.From);
         }
         else if (n.From != 0)
             std::fprintf(stderr, "Match message of type %d from %d dropped: not the host\n", type,
@@ -313,10 +407,7 @@ void Game::ClientNetworkMessages()
         {
             std::vector<char> list;
             LocalPlayer* const local = GetLocalPlayer();
-            if (!network::UnpackPlayerPorchlarkList(n, &list) ||
-                list.size() < BasicPlayer::MinListSize || list.size() > BasicPlayer::MaxListSize)
-                std::fprintf(stderr, "Item list from the host dropped\n");
-            else if (local)
+            if (ReadItemList(n, &list) && local)
             {
                 local->SetPorchlarkList(list);
                 ShowListPage(false);
@@ -324,28 +415,7 @@ void Game::ClientNetworkMessages()
             }
         }
         else
-        {
-            InputPackage package;
-            int id = -1;
-            if (!network::UnpackPlayerInput(n, &package, &id) || !CheckInputPackage(package))
-                std::fprintf(stderr, "Input package from the host dropped\n");
-            else if (package.mHasPosition && !std::isfinite(package.mPosX + package.mPosY))
-                std::fprintf(stderr,
-                             "Input package with a position that is not a number dropped\n");
-            else if (id == m_localPlayerId)
-            {
-                if (BasicPlayer* const local = FindPlayer(id); local && package.mHasPosition)
-                    CorrectPosition(*local, package);
-            }
-            else if (NetPlayer* const player = dynamic_cast<NetPlayer*>(FindPlayer(id)))
-            {
-                player->UseInputPackage(package);
-                if (package.mHasPosition)
-                    CorrectPosition(*player, package);
-            }
-            else
-                std::fprintf(stderr, "Input package for player %d dropped\n", id);
-        }
+            ApplyPlayerInput(n);
         it = m_networkMessages.erase(it);
     }
 }

@@ -58,8 +58,7 @@ void Game::UpdateGagReach(int id, BasicPlayer* p)
     bool inRange = false;
     for (auto const& other : m_players)
     {
-        if (other.first == id || !other.second ||
-            (other.second->mEffectFlags & BasicPlayer::Immunity))
+        if (other.first == id || OutOfReach(other.first, other.second))
             continue;
         if (collision::intersects(other.second->m_Circle, p->mGagArea))
         {
@@ -94,7 +93,7 @@ void Game::GagRule(int id)
     for (auto& entry : m_players)
     {
         BasicPlayer* const j = entry.second;
-        if (entry.first == id || !j || (j->mEffectFlags & BasicPlayer::Immunity) ||
+        if (entry.first == id || OutOfReach(entry.first, j) ||
             !collision::intersects(j->m_Circle, p->mGagArea))
             continue;
         inReach = true;

@@ -18,7 +18,6 @@ using gameevents::DropEvent;
 using gameevents::EventNow;
 using gameevents::MakeItem;
 using gameevents::Shuffled;
-using gameevents::Spared;
 
 void Game::DropOff(int id, BasicPlayer* p)
 {
@@ -107,7 +106,7 @@ void Game::Collect(int id, BasicPlayer* p, std::size_t k)
         for (auto& other : m_players)
         {
             BasicPlayer* const j = other.second;
-            if (other.first == id || !j ||
+            if (other.first == id || !j || HasLeft(other.first) ||
                 j->CountListItems(true) >= static_cast<int>(j->mPorchlarkList.size()))
                 continue;
             j->mBoostMeter = 100.0;
@@ -205,7 +204,7 @@ void Game::ExchangeInventories(int knocker)
     };
     std::vector<Bundle> bundles;
     for (auto& entry : m_players)
-        if (!Spared(entry.second))
+        if (!OutOfReach(entry.first, entry.second))
         {
             bundles.push_back(Bundle{entry.first, entry.second->mCurGag, entry.second->mInventory});
             entry.second->mInventory.clear();
@@ -215,7 +214,7 @@ void Game::ExchangeInventories(int knocker)
     std::size_t i = 0;
     for (auto& entry : m_players)
     {
-        if (Spared(entry.second))
+        if (OutOfReach(entry.first, entry.second))
             continue;
         Bundle const& bundle = bundles[order[i++]];
         exchange.mData.push_back(char(entry.first));

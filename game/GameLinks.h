@@ -87,7 +87,10 @@ public:
     // This machine's slot on the network (the host is 0).
     virtual int ID() = 0;
     // Queues `message` for its receiver; a message for everyone (-2) comes
-    // back to this machine's inbound list as well.
+    // back to this machine's inbound list as well. It goes out from this
+    // machine's slot, but on the host a message whose sender names another
+    // slot goes out in that client's name: the host's word of the client
+    // (its quit when its link has closed).
     virtual void SendMessage(GameNetworkMessage const& message) = 0;
 };
 

@@ -51,7 +51,7 @@ void Game::Countdown()
             Render::Graphics::Instance()->RenderAll();
         }
         m_countdownSetup = false;
-        m_roundWon = false;
+        ForgetLastMatch();
         if (m_roleInitializations)
             (this->*m_roleInitializations)();
 
@@ -177,24 +177,17 @@ void Game::StartGameMatch()
                 HandleStartMessage(message);
             break;
         case 27:
-        {
-            // Our own quit come back ends the countdown; while waiting for
-            // the start, the host's quit ends it too, or the wait never ends.
-            int slot = 0;
-            if (message.From == 0 && network::UnpackPlayerQuit(message, &slot) && slot != 0 &&
-                slot != m_localPlayerId)
-                LetPlayerGo(slot); // the host tells that another player has left
-            else if (message.From == m_localPlayerId || (m_state == 6 && message.From == 0))
+            // Our own quit ends the countdown and the wait for the start;
+            // on a client so does the host's (or the wait would never end),
+            // which then stays for the lobby to say the host has gone.
+            // Another player's quit lets that player go.
+            if (TakePlayerQuit(*it, m_roleInitializations != &Game::ClientInitializations))
             {
-                it = m_networkMessages.erase(it);
-                if (m_state == 6)
-                    EndMatch();
-                else
-                    EndCurrentGame();
+                if (!ForTheLobby(*it))
+                    m_networkMessages.erase(it);
                 return;
             }
             break;
-        }
         default:
             handled = false;
         }
@@ -225,6 +218,53 @@ void Game::DeletePlayers()
     }
     m_players.clear();
     m_leftPlayers.clear();
+}
+
+void Game::ForgetLastMatch()
+{
+    // A match before this one on the same game may have been won, or left
+    // events queued that arrived after its end (a client back in its lobby
+    // still hears the host's match): none of it belongs to this match. The
+    // players, their figures and searches are made anew with the players.
+    m_roundWon = false;
+    m_gameMessages.clear();
+    m_timeLeft = 0;
+}
+
+void Game::HoldLobbyMessages()
+{
+    for (GameNetworkMessage const& message : m_networkMessages)
+    {
+        if (!ForTheLobby(message) || m_heldLobbyMessages.size() >= MaxHeldLobbyMessages)
+            continue;
+        // A closed link is told again every frame; once is enough.
+        bool const known =
+            std::any_of(m_heldLobbyMessages.begin(), m_heldLobbyMessages.end(),
+                        [&](GameNetworkMessage const& held) { return SameMessage(held, message); });
+        if (!known)
+            m_heldLobbyMessages.push_back(message);
+    }
+}
+
+void Game::ReturnLobbyMessages()
+{
+    // Those still in the list are read there; the others go before them,
+    // in the order they came.
+    auto const front = m_networkMessages.begin();
+    for (GameNetworkMessage const& held : m_heldLobbyMessages)
+    {
+        bool const there = std::any_of(m_networkMessages.begin(), m_networkMessages.end(),
+                                       [&](GameNetworkMessage const& message)
+                                       { return SameMessage(held, message); });
+        if (!there)
+            m_networkMessages.insert(front, held);
+    }
+    m_heldLobbyMessages.clear();
+}
+
+bool Game::SameMessage(GameNetworkMessage const& a, GameNetworkMessage const& b)
+{
+    return a.Type == b.Type && a.From == b.From && a.To == b.To && a.mData == b.mData;
 }
 
 void Game::EndCurrentGame()
@@ -293,6 +333,7 @@ void Game::EndMatch()
     m_rolePause = nullptr;
     m_lastInputTime = EventNow();
     GameLinks::FrontEnd::Installed().RestoreLastState();
+    ReturnLobbyMessages();
     cProfileManager::GetProfileManager()->SaveProfiles();
     if (GameLinks::Sound::Installed().Available())
         GameLinks::Sound::Installed().PlayMusic("resources/audio/music/UnderTheSea.ogg", true);

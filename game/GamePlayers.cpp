@@ -48,8 +48,8 @@ bool LowDetail(int control, int detail)
 
 std::string CharacterMeshPath(int character, bool lowDetail)
 {
-    return std::string(CharacterFolder) + Characters[character].mesh +
-           (lowDetail ? "_lod" : "") + ".animesh";
+    return std::string(CharacterFolder) + Characters[character].mesh + (lowDetail ? "_lod" : "") +
+           ".animesh";
 }
 
 // Reads the mesh file at `path`; the null resource when it cannot.
@@ -276,7 +276,8 @@ void Game::UpdatePlayerModels()
         angle = 270.0 - followed->second->mCamera.ComputeAngle() * Degrees;
     for (auto& entry : m_players)
         if (entry.second)
-            entry.second->UpdateNameLabel(entry.first != m_followedPlayerId, angle);
+            entry.second->UpdateNameLabel(
+                entry.first != m_followedPlayerId && !HasLeft(entry.first), angle);
 }
 
 double Game::GetMaxPlayerRadius()

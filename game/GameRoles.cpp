@@ -163,7 +163,7 @@ void Game::ServerGetAllInput()
     {
         int const id = entry.first;
         BasicPlayer* const p = entry.second;
-        if (!p)
+        if (!p || HasLeft(id))
             continue;
         ReadPlayerControls(p);
 
@@ -200,7 +200,7 @@ void Game::ClientGetAllInput()
     for (auto& entry : m_players)
     {
         BasicPlayer* const p = entry.second;
-        if (!p)
+        if (!p || HasLeft(entry.first))
             continue;
         ReadPlayerControls(p);
         if (entry.first == m_followedPlayerId)
@@ -218,7 +218,7 @@ void Game::ServerUpdatePlayerData()
     for (auto& entry : m_players)
     {
         BasicPlayer* const p = entry.second;
-        if (!p)
+        if (!p || HasLeft(entry.first))
             continue;
         p->HandlePlayerActions();
         MovePlayer(*p, m_level.m_BoundingBoxes, m_level.m_SecondDimension, m_level.m_FirstDimension,
@@ -329,15 +329,27 @@ void Game::ReadPlayerControls(BasicPlayer* p)
 void Game::SendNetworkMessage(GameNetworkMessage message)
 {
     GameLinks::Network& network = GameLinks::Network::Installed();
-    bool const wired = network.Running();
-    message.From = wired ? network.ID() : m_networkSlot;
+    message.From = network.Running() ? network.ID() : m_networkSlot;
+    RouteNetworkMessage(message);
+}
+
+void Game::SendNetworkMessageFor(int slot, GameNetworkMessage message)
+{
+    message.From = slot;
+    RouteNetworkMessage(message);
+}
+
+void Game::RouteNetworkMessage(GameNetworkMessage const& message)
+{
     if (m_sendMessage)
     {
         m_sendMessage(message);
         return;
     }
+    GameLinks::Network& network = GameLinks::Network::Installed();
+    bool const wired = network.Running();
     // A message to this very slot never needs the wire.
-    if (message.To == message.From)
+    if (message.To == (wired ? network.ID() : m_networkSlot))
     {
         m_networkMessages.push_back(message);
         return;

@@ -332,12 +332,8 @@ void Game::HandleStartMessage(GameNetworkMessage const& message)
     {
         std::vector<char> list;
         LocalPlayer* const local = GetLocalPlayer();
-        if (!local || !network::UnpackPlayerPorchlarkList(message, &list) ||
-            list.size() < BasicPlayer::MinListSize || list.size() > BasicPlayer::MaxListSize)
-        {
-            std::fprintf(stderr, "item list from %d dropped\n", message.From);
+        if (!ReadItemList(message, &list) || !local)
             break;
-        }
         local->SetPorchlarkList(list);
         GameLinks::Hud::Installed().Update(0, false);
         ShowListPage(true);
@@ -356,43 +352,26 @@ void Game::HandleStartMessage(GameNetworkMessage const& message)
 void Game::ApplyPlayerInput(GameNetworkMessage const& message)
 {
     InputPackage package;
-    int id = 0;
-    if (!network::UnpackPlayerInput(message, &package, &id))
-    {
-        std::fprintf(stderr, "player input from %d dropped: malformed payload\n", message.From);
+    int id = -1;
+    if (!ReadPlayerInput(message, &package, &id))
         return;
-    }
-    auto const found = m_players.find(id);
-    if (found == m_players.end() || !found->second)
-        return;
-    BasicPlayer* const p = found->second;
-    if (package.mHasPosition && (!std::isfinite(package.mPosX) || !std::isfinite(package.mPosY)))
-    {
-        std::fprintf(stderr, "player input from %d dropped: position is not a number\n",
-                     message.From);
-        return;
-    }
+    BasicPlayer* const player = FindPlayer(id);
     if (id != m_localPlayerId)
     {
-        NetPlayer* const net = dynamic_cast<NetPlayer*>(p);
+        // The local player keeps its own controls; any other must be a
+        // player of another machine.
+        NetPlayer* const net = dynamic_cast<NetPlayer*>(player);
         if (!net)
+        {
+            std::fprintf(stderr, "Input package for player %d dropped\n", id);
+            return;
+        }
+        if (HasLeft(id))
             return;
         net->UseInputPackage(package);
     }
-    if (!package.mHasPosition)
-        return;
-    double const halfW = m_level.m_SecondDimension / 2;
-    double const halfD = m_level.m_FirstDimension / 2;
-    double const x = std::max(-halfW, std::min(halfW, static_cast<double>(package.mPosX)));
-    double const y = std::max(-halfD, std::min(halfD, static_cast<double>(package.mPosY)));
-    double const dx = x - p->m_Circle.center[0];
-    double const dy = y - p->m_Circle.center[1];
-    p->m_Circle.center = BasicPlayer::vec2(x, y);
-    p->mCamera.eye[0] += dx;
-    p->mCamera.center[0] += dx;
-    p->mCamera.eye[2] += dy;
-    p->mCamera.center[2] += dy;
-    p->UpdatePosition(m_level.CalcHeight(p->m_Circle.center));
+    if (player && package.mHasPosition)
+        CorrectPosition(*player, package);
 }
 
 void Game::ClientStationMoved(GameMessage const& message)

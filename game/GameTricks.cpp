@@ -16,7 +16,6 @@
 using gameevents::DropEvent;
 using gameevents::JunkItem;
 using gameevents::Shuffled;
-using gameevents::Spared;
 
 int Game::TrickOrTreatFromDraw(int r)
 {
@@ -105,13 +104,13 @@ void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
     {
         std::vector<math::vector<double, 2>> places;
         for (auto& entry : m_players)
-            if (!Spared(entry.second))
+            if (!OutOfReach(entry.first, entry.second))
                 places.push_back(entry.second->m_Circle.center);
         std::vector<int> const order = Shuffled(int(places.size()));
         std::size_t i = 0;
         for (auto& entry : m_players)
         {
-            if (Spared(entry.second))
+            if (OutOfReach(entry.first, entry.second))
                 continue;
             BasicPlayer& p = *entry.second;
             math::vector<double, 2> const to = places[order[i++]];
@@ -125,7 +124,7 @@ void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
     }
     case TrickJunk:
         for (auto& entry : m_players)
-            if (!Spared(entry.second))
+            if (!OutOfReach(entry.first, entry.second))
             {
                 Item item = JunkItem(1);
                 entry.second->FillInventory(item, junk);
@@ -138,7 +137,7 @@ void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
     GameMessage message(TrickPlayed, knocker, trick);
     message.mData.push_back(char(doorSpot));
     for (auto& entry : m_players)
-        if (trick == TrickShuffleStations || !Spared(entry.second))
+        if (trick == TrickShuffleStations || !OutOfReach(entry.first, entry.second))
             message.mData.push_back(char(entry.first));
     if (trick == TrickJunk)
         message.mData.push_back(char(junk));

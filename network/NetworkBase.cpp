@@ -307,6 +307,13 @@ void Networker::SendMessage(NetworkMessage const& msg)
     m_Outgoing.back().From = m_ID;
 }
 
+void Networker::SendMessageAs(NetworkMessage const& msg, int slot)
+{
+    SendMessage(msg);
+    if (m_Host && slot > 0 && slot < 8)
+        m_Outgoing.back().From = slot;
+}
+
 void Networker::HostIP(char const* name)
 {
     if (m_ServiceInitialized)

@@ -138,6 +138,10 @@ public:
     ~Networker();
 
     void SendMessage(NetworkMessage const& msg);
+    // The host's word of client `slot` (0 to 7): queued as SendMessage
+    // does, but sent in that client's name (the quit of a client whose link
+    // has closed). Elsewhere, or for another slot, as SendMessage.
+    void SendMessageAs(NetworkMessage const& msg, int slot);
     int ID() const { return m_ID; }
     bool AmHost() const { return m_Host; }
 

@@ -16,6 +16,7 @@ public:
     double CalcHeight(vec2 const&) const override { return 0.0; }
     int TimeLeft() const override { return 0; }
     bool IsUnderTotalEclipse(int) const override { return false; }
+    bool HasLeft(int) const override { return false; }
     Util::TimerObject* EffectTimers() const override { return nullptr; }
 
 private:

@@ -47,6 +47,9 @@ public:
     // The game's time-left value, whole seconds.
     virtual int TimeLeft() const = 0;
     virtual bool IsUnderTotalEclipse(int playerId) const = 0;
+    // Whether the player has left the running match (it stays among the
+    // players, so that what it did is still shown, marked as gone).
+    virtual bool HasLeft(int playerId) const = 0;
     // The timer object of the running timed effects; null when there is none.
     virtual Util::TimerObject* EffectTimers() const = 0;
 

@@ -189,6 +189,16 @@ void LeaderBoardEffect::DisplayEffect(bool show)
     }
 }
 
+void LeaderBoardEffect::ShowGone(bool gone)
+{
+    if (gone == mGone)
+        return;
+    mGone = gone;
+    SelectLeaderBoard(false);
+    if (gone)
+        mProgressBar->setOverlayColor(GUI::ZBColor{150, 150, 150}, true);
+}
+
 void LeaderBoardEffect::SelectLeaderBoard(bool selected)
 {
     if (selected)

@@ -3,7 +3,7 @@
 // bar carrying the player's name filled with the delivered share of the
 // player's item list. A row slides to a new place in one second, wiggles
 // while its player carries items (faster the fuller the inventory), and can
-// be tinted yellow for the followed player.
+// be tinted yellow for the followed player, grey for one who has left.
 //
 // Contract: the row owns its two widgets, which belong to no page; it
 // places, shows and hides them itself. An inactive row (no player) is never
@@ -35,6 +35,9 @@ public:
     void SetPosition(int place, int now);
     void DisplayEffect(bool show);
     void SelectLeaderBoard(bool selected);
+    // The row of a player who has left the match is tinted grey (it keeps
+    // its count and place); a row set up again starts untinted.
+    void ShowGone(bool gone);
 
     int mWiggleStart;
     GUI::ZBLabel* mNumberLabel;
@@ -46,6 +49,7 @@ public:
     float mWiggleSpeed;
     int mCarried;
     bool mDisplayed;
+    bool mGone = false;
 
 private:
     void PlaceY(double place);

@@ -274,8 +274,10 @@ void cHUD::UpdatePlayersList()
     for (auto const& entry : cHUDGame::Installed().Players())
     {
         auto const row = mLeaderBoard.find(entry.first);
-        if (row != mLeaderBoard.end())
-            row->second->UpdateLeaderBoard(entry.second, now);
+        if (row == mLeaderBoard.end())
+            continue;
+        row->second->UpdateLeaderBoard(entry.second, now);
+        row->second->ShowGone(cHUDGame::Installed().HasLeft(entry.first));
     }
 }
 

@@ -118,7 +118,11 @@ void cHUD::UpdateMiniMap()
             break;
         if (!entry.second || entry.second == mPlayer)
             continue;
-        PlaceArrow(*arrow, *entry.second);
+        // A player who left the match is shown nowhere.
+        if (cHUDGame::Installed().HasLeft(entry.first))
+            (*arrow)->drawOff();
+        else
+            PlaceArrow(*arrow, *entry.second);
         ++arrow;
     }
 }

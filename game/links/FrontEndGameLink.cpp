@@ -75,6 +75,11 @@ void FrontEndGameLink::TogglePauseOfTheGame()
     m_game.TogglePauseOfTheGame();
 }
 
+bool FrontEndGameLink::HasLeft(int id) const
+{
+    return m_game.HasLeft(id);
+}
+
 int FrontEndGameLink::WinnerId() const
 {
     return m_game.m_winnerId;

@@ -35,6 +35,7 @@ public:
     std::vector<std::pair<int, std::string>> Players() const override;
     std::string LocalPlayerName() const override;
     int WinnerId() const override;
+    bool HasLeft(int id) const override;
     void TogglePauseOfTheGame() override;
     int CurrentState() const override;
     bool DemoFlag() const override;

@@ -44,7 +44,10 @@ std::vector<AIGameView::PlayerEntry> GameAIView::Players() const
         std::unique_ptr<AIPlayerView> view =
             found != m_views.end() ? std::move(found->second)
                                    : std::unique_ptr<AIPlayerView>(new PlayerView(*entry.second));
-        out.push_back(PlayerEntry{entry.first, view.get()});
+        // A player who left the match is nobody's target or obstacle; its
+        // view stays alive, as every view does, until the players go.
+        if (!m_game.HasLeft(entry.first))
+            out.push_back(PlayerEntry{entry.first, view.get()});
         kept[entry.second] = std::move(view);
     }
     m_views.swap(kept);

@@ -5,7 +5,9 @@
 //
 // Contract: the game owns one view (Game::AIView, made on first use) and
 // hands it to its AI module with GameToAI::InitAI_SetGamePointer when it
-// sets up a host or solo match; a player view stays valid
+// sets up a host or solo match. Players lists the players still in the
+// match: one who has left it (Game::HasLeft) is not there. A player view
+// stays valid
 // while its player lives, which outlasts every use the AI makes of it (the
 // AI module is cleared before the players are deleted). Main thread only.
 #pragma once

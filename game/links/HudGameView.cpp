@@ -71,6 +71,11 @@ bool HudGameView::IsUnderTotalEclipse(int playerId) const
     return m_game.IsUnderTotalEclipse(playerId);
 }
 
+bool HudGameView::HasLeft(int playerId) const
+{
+    return m_game.HasLeft(playerId);
+}
+
 Util::TimerObject* HudGameView::EffectTimers() const
 {
     return &m_game.m_effectTimer;

@@ -32,6 +32,7 @@ public:
     double CalcHeight(vec2 const& point) const override;
     int TimeLeft() const override;
     bool IsUnderTotalEclipse(int playerId) const override;
+    bool HasLeft(int playerId) const override;
     Util::TimerObject* EffectTimers() const override;
 
 private:

@@ -47,7 +47,12 @@ int NetworkLink::ID()
 
 void NetworkLink::SendMessage(GameNetworkMessage const& message)
 {
-    if (network::Networker* const networker = network::Networker::m_Instance)
+    network::Networker* const networker = network::Networker::m_Instance;
+    if (!networker)
+        return;
+    if (message.From != networker->ID())
+        networker->SendMessageAs(message, message.From);
+    else
         networker->SendMessage(message);
 }
 

@@ -19,7 +19,9 @@
 //   id without one; Players, the players' ids and names in ascending id
 //   order; LocalPlayerName, empty when there is no local player; WinnerId,
 //   the id of the player who won the match just played, -1 when nobody did
-//   (the null game and stand-ins that do not say answer -1).
+//   (the null game and stand-ins that do not say answer -1); HasLeft, whether
+//   player `id` left the match before its end (stand-ins that do not say
+//   answer false).
 // - TogglePauseOfTheGame, CurrentState (7 is the attract-mode menu),
 //   DemoFlag / SetDemoFlag, MenuPageName and RestartThemeMusic serve the
 //   pause and statistics pages.
@@ -79,6 +81,7 @@ public:
     virtual std::vector<std::pair<int, std::string>> Players() const = 0;
     virtual std::string LocalPlayerName() const = 0;
     virtual int WinnerId() const { return -1; }
+    virtual bool HasLeft(int) const { return false; }
     virtual void TogglePauseOfTheGame() = 0;
     virtual int CurrentState() const = 0;
     virtual bool DemoFlag() const = 0;

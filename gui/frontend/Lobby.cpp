@@ -554,6 +554,7 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
     // A row freed by a quit still holds its last player's flag; the
     // newcomer has not said it is ready.
     s.mReady = false;
+    s.mVacated = false;
 
     for (int i = 0; i < NumSlots; ++i)
     {
@@ -742,6 +743,7 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
             continue;
         held = true;
         wasPlayer = wasPlayer || s.mKind != OpenSlot;
+        s.mVacated = s.mVacated || s.mKind != OpenSlot;
         s.SetOpenState(mIsHost);
         s.SetName("Open");
         s.mKind = OpenSlot;

@@ -84,6 +84,9 @@ public:
         int mNetworkId;
         int mRank;
         std::string mName;
+        // An open row that a player left: it takes the next joiner, but
+        // holds no start back as a row opened for a newcomer does.
+        bool mVacated = false;
 
     private:
         void RemoveAll();

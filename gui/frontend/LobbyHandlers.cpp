@@ -144,15 +144,19 @@ void cLobby::HandleGoPB()
         return;
     if (mIsHost)
     {
-        int persons = 0, ready = 0;
+        // The players there must be ready; a row opened for a newcomer
+        // waits for one, a row a player left does not.
+        int persons = 0, ready = 0, vacated = 0;
         for (Slot const& s : mSlots)
         {
             if (s.mKind == NetworkSlot)
                 ++persons;
             if (s.mReady && s.mKind != OpenSlot)
                 ++ready;
+            if (s.mKind == OpenSlot && s.mVacated)
+                ++vacated;
         }
-        if (ready < mNumUsedSlots)
+        if (ready < mNumUsedSlots - vacated)
         {
             HandleChatActivated("The host wants to start the match.");
             mNotReadyDialog->setText("One or more players are not ready");

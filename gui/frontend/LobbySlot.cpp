@@ -56,6 +56,7 @@ void cLobby::Slot::Default()
     mReady = false;
     mKind = OpenSlot;
     mNetworkId = -1;
+    mVacated = false;
     RemoveAll();
     mHBox->add(mCharacterButton);
     mHBox->add(mRankButton);

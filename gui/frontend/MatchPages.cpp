@@ -4,6 +4,7 @@
 #include "gui/frontend/NetLink.h"
 #include "gui/frontend/ProfileLink.h"
 
+#include "gui/ZBColor.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
@@ -25,17 +26,24 @@ void SetLabel(std::string const& id, std::string const& text)
         label->setText(text);
 }
 
-// The same in bold or plain type. The label draws its text again only when
-// the text changes, so a change of weight alone goes through an empty text.
-void SetLabel(std::string const& id, std::string const& text, bool bold)
+// The grey of a player who left the match before its end.
+ZBColor const GoneColor{140, 140, 140};
+
+// The same in bold or plain type, and in grey for a player who left. The
+// label draws its text again only when the text changes, so a change of
+// look alone goes through an empty text.
+void SetLabel(std::string const& id, std::string const& text, bool bold, bool gone)
 {
     ZBLabel* const label = ZBMenu::GetMenu()->widget<ZBLabel>(id);
     if (!label)
         return;
-    if (label->text()->bold() != bold)
+    ZBText* const look = label->text();
+    if (look->bold() != bold || (gone && !(look->color() == GoneColor)))
     {
-        label->text()->setBold(bold);
-        if (label->text()->text() == text)
+        look->setBold(bold);
+        if (gone)
+            look->setColor(GoneColor);
+        if (look->text() == text)
             label->setText("");
     }
     label->setText(text);
@@ -132,12 +140,13 @@ void UpdateStatsPage()
                                       std::to_string(s.itemsFound),
                                       std::to_string(s.itemsDelivered)};
         for (int k = 0; k < 6; ++k)
-            SetLabel(prefix + suffixes[k], texts[k], player.first == winner);
+            SetLabel(prefix + suffixes[k], texts[k], player.first == winner,
+                     game.HasLeft(player.first));
         ++n;
     }
     for (; n <= 7; ++n)
         for (char const* suffix : suffixes)
-            SetLabel("stats - player " + std::to_string(n) + suffix, "", false);
+            SetLabel("stats - player " + std::to_string(n) + suffix, "", false, false);
 }
 
 void HandlePauseResumeClicked()

@@ -11,7 +11,8 @@ namespace GUI
 // Never throws; without a selected profile the page stays as it was.
 void UpdatePausePage();
 // The winner's row (GameLink::WinnerId) is set in bold type, every other in
-// plain type.
+// plain type; the row of a player who left before the end (GameLink::HasLeft)
+// in grey.
 void UpdateStatsPage();
 void HandlePauseResumeClicked();
 // Queues one PlayerQuit of the local player to everyone, this copy

@@ -16,6 +16,7 @@
 #include "game/GagStation.h"
 #include "game/Hotspot.h"
 #include "game/LocalPlayer.h"
+#include "game/NetPlayer.h"
 #include "game/Station.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBImage.h"
@@ -196,6 +197,24 @@ protected:
     }
 
     void PushKey(SDLKey key, bool press) { m_input.Push(KeyEvent(key, press)); }
+
+    // A running match of players 0 .. n-1: 0 this machine's and followed,
+    // the others another machine's, `spacing` apart along x from the origin,
+    // each with a character's body radius.
+    void MatchOfPlayers(int n, double spacing)
+    {
+        m_game->m_state = 3;
+        for (int id = 0; id < n; ++id)
+        {
+            BasicPlayer* const p =
+                id == 0 ? static_cast<BasicPlayer*>(new LocalPlayer()) : new NetPlayer();
+            p->m_Circle.radius = 0.45;
+            p->m_Circle.center = BasicPlayer::vec2(spacing * id, 0.0);
+            m_game->m_players[id] = p;
+        }
+        m_game->m_localPlayerId = 0;
+        m_game->m_followedPlayerId = 0;
+    }
 
     FakeInput m_input;
     ResizeWindow m_window;

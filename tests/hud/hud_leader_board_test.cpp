@@ -1,8 +1,10 @@
 // The leader board: ranking by delivered items, the rows' places and slides,
-// what shows and the followed player's highlight.
+// what shows, the followed player's highlight and the grey row of a player
+// who left.
 #include "hud_support.h"
 
 #include "game/hud/LeaderBoardEffect.h"
+#include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBProgressBar.h"
 #include "gui/ZBText.h"
@@ -139,4 +141,33 @@ TEST_F(HudTest, FollowingAPlayerHighlightsItsRowAndOnlyThat)
     hud.SetPlayer(nullptr, -1, false);
     for (int id = 0; id < 8; ++id)
         EXPECT_FALSE(TintOf(hud.mLeaderBoard[id]->mProgressBar).on) << id;
+}
+
+// A player who left the match keeps its row with its count, tinted grey,
+// and shows no marker on the map (under the s'mores treat the others' do).
+TEST_F(HudTest, APlayerWhoLeftKeepsAGreyRowAndNoMarkerOnTheMap)
+{
+    for (int id = 0; id < 3; ++id)
+        GiveList(AddPlayer(id), 10, id);
+    cHUD& hud = Hud();
+    hud.SetMiniMap("resources/gui/minimap.png", 40.0, 40.0);
+    m_players[0]->mEffectFlags = 4;
+    hud.SetPlayer(m_players[0].get(), 0, false);
+    hud.SetupLeaderBoard();
+    hud.ShowLeaderBoard(true);
+    hud.ShowExtraHUD(true);
+    m_game.gone.insert(1);
+    hud.UpdatePlayersList();
+    hud.UpdateMiniMap();
+    hud_test::Tint const grey = TintOf(hud.mLeaderBoard[1]->mProgressBar);
+    EXPECT_TRUE(grey.on);
+    EXPECT_EQ(grey.r, grey.g);
+    EXPECT_EQ(grey.g, grey.b);
+    EXPECT_LT(grey.r, 200);
+    EXPECT_EQ(hud.mLeaderBoard[1]->mNumberLabel->text()->text(), "1");
+    EXPECT_TRUE(hud.mLeaderBoard[1]->mDisplayed);
+    EXPECT_FALSE(TintOf(hud.mLeaderBoard[2]->mProgressBar).on);
+    ASSERT_EQ(hud.mOtherArrows.size(), 2u);
+    EXPECT_FALSE(hud.mOtherArrows.front()->mSprite->m_Visible) << "player 1's marker";
+    EXPECT_TRUE(hud.mOtherArrows.back()->mSprite->m_Visible) << "player 2's marker";
 }

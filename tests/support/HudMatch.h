@@ -1,7 +1,7 @@
 // What the HUD reads of a match, filled in by the test or benchmark: the
 // players by id, this frame's events, the station, door and gag-station
-// spots, the ground height, the time left, who is under the eclipse and the
-// timed effects' timer.
+// spots, the ground height, the time left, who is under the eclipse, who
+// has left and the timed effects' timer.
 //
 // Install it with cHUDGame::Install(&match) before the HUD first reads it
 // and remove it (Install(nullptr)) before it goes. The players are not
@@ -15,6 +15,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <set>
 #include <vector>
 
 class BasicPlayer;
@@ -33,6 +34,7 @@ public:
     double CalcHeight(vec2 const& at) const override { return ground ? ground(at) : height; }
     int TimeLeft() const override { return timeLeft; }
     bool IsUnderTotalEclipse(int id) const override { return eclipsed == id; }
+    bool HasLeft(int id) const override { return gone.count(id) != 0; }
     Util::TimerObject* EffectTimers() const override { return timers; }
 
     std::map<int, BasicPlayer*> players;
@@ -46,6 +48,8 @@ public:
     // The id of the player under the eclipse; none while it is no player's.
     int eclipsed = NoPlayer;
     Util::TimerObject* timers = nullptr;
+    // The ids of the players who have left the match.
+    std::set<int> gone;
 
     static constexpr int NoPlayer = -100;
 };

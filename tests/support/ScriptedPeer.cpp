@@ -343,6 +343,32 @@ unsigned short FreeTcpPort()
     return port;
 }
 
+int JoinAsClient(ScriptedPeer& peer, unsigned short port, std::string const& name,
+                 unsigned short* hostUdp)
+{
+    if (!peer.OpenUdp() || !peer.ConnectTcp(port))
+        return -1;
+    network::NetworkMessage request;
+    network::PrepareJoinRequest(&request, name, 1, peer.UdpPort());
+    if (!peer.SendMessage(request))
+        return -1;
+    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    Frame frame;
+    for (int i = 0; i < 2000 && std::chrono::steady_clock::now() < end; ++i)
+        if (peer.ReadFrame(&frame, 100) && frame.type == network::JoinAcceptType)
+        {
+            network::NetworkMessage accept;
+            accept.Type = frame.type;
+            accept.mData.assign(frame.payload.begin(), frame.payload.end());
+            int udp = 0;
+            network::UnpackJoinAccept(accept, &udp);
+            if (hostUdp)
+                *hostUdp = static_cast<unsigned short>(udp);
+            return frame.to;
+        }
+    return -1;
+}
+
 void PumpFor(network::Networker& net, int ms)
 {
     auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -98,6 +98,13 @@ private:
     ScriptedPeer& operator=(ScriptedPeer const&) = delete;
 };
 
+// Joins a host listening on `port` as a client named `name`: connects,
+// opens its own UDP socket, asks to join with that port and waits (at most
+// 20 s) for the host's JoinAccept. The slot the host gave, or -1; the host's
+// UDP port in *hostUdp when that is given.
+int JoinAsClient(ScriptedPeer& peer, unsigned short port, std::string const& name,
+                 unsigned short* hostUdp = nullptr);
+
 // Runs UpdateNetwork every couple of milliseconds until `done` holds or the
 // time passes; true when it held.
 template <typename Pred> bool PumpUntil(network::Networker& net, Pred done, int timeoutMs = 10000);

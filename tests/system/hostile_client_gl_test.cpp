@@ -539,33 +539,6 @@ void Drain(ScriptedPeer& peer)
     peer.ReadDatagramsFor(5);
 }
 
-// Connects, asks to join with its own UDP port and waits for the host's
-// JoinAccept: the slot it was given, or -1, and the host's UDP port.
-int JoinAsPeer(ScriptedPeer& peer, unsigned short port, std::string const& name,
-               unsigned short* hostUdp)
-{
-    if (!peer.OpenUdp() || !peer.ConnectTcp(port))
-        return -1;
-    network::NetworkMessage request;
-    network::PrepareJoinRequest(&request, name, 1, peer.UdpPort());
-    if (!peer.SendMessage(request))
-        return -1;
-    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    nettest::Frame frame;
-    for (int i = 0; i < 2000 && std::chrono::steady_clock::now() < end; ++i)
-        if (peer.ReadFrame(&frame, 100) && frame.type == network::JoinAcceptType)
-        {
-            network::NetworkMessage accept;
-            accept.Type = frame.type;
-            accept.mData.assign(frame.payload.begin(), frame.payload.end());
-            int udp = 0;
-            network::UnpackJoinAccept(accept, &udp);
-            *hostUdp = static_cast<unsigned short>(udp);
-            return frame.to;
-        }
-    return -1;
-}
-
 // Waits until the host's rows hold `text`; the rows it saw last.
 std::string WaitForRows(GameCopy& host, std::string const& text)
 {
@@ -756,8 +729,8 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     ScriptedPeer liar;
     ScriptedPeer leaver;
     unsigned short hostUdp = 0;
-    ASSERT_EQ(Liar, JoinAsPeer(liar, hostPort, "Liar", &hostUdp));
-    ASSERT_EQ(Leaver, JoinAsPeer(leaver, hostPort, "Leaver", &hostUdp));
+    ASSERT_EQ(Liar, nettest::JoinAsClient(liar, hostPort, "Liar", &hostUdp));
+    ASSERT_EQ(Leaver, nettest::JoinAsClient(leaver, hostPort, "Leaver", &hostUdp));
     ASSERT_NE(0, hostUdp);
     ASSERT_TRUE(liar.SendFrame(network::PlayerReadyType, Liar, 0));
     ASSERT_TRUE(leaver.SendFrame(network::PlayerReadyType, Leaver, 0));

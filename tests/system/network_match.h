@@ -17,9 +17,10 @@
 // - Every command is answered with one line within the reply time (clicks
 //   and typing run the frames they need first). Commands: see Execute in
 //   network_match_support.cpp.
-// - "report" gives the copy's record of the last match it played: the
-//   winner and every player's delivered count as they stood when the round
-//   was won, and what the statistics page showed afterwards.
+// - "report" gives the copy's record of the last match it played (or
+//   plays): the winner and every player's delivered count as they stood
+//   when the round was won, who has left the match, and what the
+//   statistics page showed afterwards. A new match starts a new record.
 // - The steps below run on the test's side and report through GoogleTest.
 #pragma once
 

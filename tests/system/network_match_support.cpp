@@ -11,6 +11,7 @@
 #include "game/links/ProgramLinks.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBLabel.h"
+#include "gui/ZBLineEdit.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
 #include "gui/frontend/Lobby.h"
@@ -96,6 +97,7 @@ struct Record
     int periodMs = FirstFramePeriodMs;
     int players = 0;    // players in the match at the last match frame
     std::string places; // "id:x,y;" of every player at the last match frame
+    std::string left;   // "id," of every player who has left the match
 };
 
 void Observe(GameDriver& driver, Record& record)
@@ -103,7 +105,15 @@ void Observe(GameDriver& driver, Record& record)
     Game& game = driver.TheGame();
     int const state = driver.State();
     if (state == MatchState && record.lastState != MatchState)
+    {
+        // A new match: what the record held was the last one's.
         ++record.matches;
+        record.won = false;
+        record.winner.clear();
+        record.delivered.clear();
+        record.stats.clear();
+        record.left.clear();
+    }
     if (state == MatchState)
     {
         record.players = static_cast<int>(game.m_players.size());
@@ -113,6 +123,10 @@ void Observe(GameDriver& driver, Record& record)
                 places << entry.first << ":" << static_cast<int>(entry.second->m_Circle.center[0])
                        << "," << static_cast<int>(entry.second->m_Circle.center[1]) << ";";
         record.places = places.str();
+        std::ostringstream left;
+        for (int id : game.m_leftPlayers)
+            left << id << ",";
+        record.left = left.str();
         if (game.m_roundWon && !record.won)
         {
             record.won = true;
@@ -285,6 +299,15 @@ std::string Execute(std::string const& line, GameDriver& driver, Record& record,
         return ChatLog();
     if (command == "label")
         return LabelText(rest);
+    if (command == "clearfield")
+    {
+        // As a person selects a line edit's text and deletes it.
+        auto* const field = GUI::ZBMenu::GetMenu()->widget<GUI::ZBLineEdit>(rest);
+        if (!field)
+            return "no field \"" + rest + "\"";
+        field->setText("");
+        return "ok";
+    }
     if (command == "dialog")
     {
         auto* const dialog = GUI::ZBMenu::GetMenu()->widget<GUI::ZBDialog>(rest);
@@ -297,7 +320,7 @@ std::string Execute(std::string const& line, GameDriver& driver, Record& record,
             << " matches=" << record.matches << " won=" << record.won << " winner=" << record.winner
             << " delivered=" << record.delivered << " players=" << record.players
             << " local=" << driver.TheGame().m_localPlayerId << " frames=" << driver.FramesRun()
-            << " ticks=" << driver.Ticks() << " places=" << record.places
+            << " ticks=" << driver.Ticks() << " places=" << record.places << " left=" << record.left
             << " stats=" << record.stats;
         return out.str();
     }
