@@ -1,7 +1,8 @@
-// The HUD's widgets at each window size the options page offers: pictures
-// keep their pixel size while text and positions follow the window, so the
-// smallest window is where a widget runs off an edge. Every widget of the
-// in-game page and of the plark list page must lie inside the window.
+// The HUD's widgets at each window size the options page offers. Pictures,
+// text and positions all follow the window, but pixels round at every size,
+// and a picture that grows past a texture page's slot stays as large as the
+// slot: every widget of the in-game page and of the plark list page must
+// lie inside the window at each size.
 #include "support/HudMatch.h"
 #include "support/IdlePlayer.h"
 #include "support/SizedWindow.h"
