@@ -944,6 +944,6 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
                                      std::to_string(s[8]);
         EXPECT_EQ(expected, rowsShown[static_cast<std::size_t>(id)]) << ended.line;
     }
-    EXPECT_EQ("Liar|0%|0%|0|0", rowsShown[Liar]);
-    EXPECT_EQ("Leaver|0%|0%|0|0", rowsShown[Leaver]);
+    EXPECT_EQ("Liar|0|0%|0|0", rowsShown[Liar]);
+    EXPECT_EQ("Leaver|0|0%|0|0", rowsShown[Leaver]);
 }
