@@ -48,8 +48,8 @@ bool LowDetail(int control, int detail)
 
 std::string CharacterMeshPath(int character, bool lowDetail)
 {
-    return std::string(CharacterFolder) + Characters[character].mesh +
-           (lowDetail ? "_lod" : "") + ".animesh";
+    return std::string(CharacterFolder) + Characters[character].mesh + (lowDetail ? "_lod" : "") +
+           ".animesh";
 }
 
 // Reads the mesh file at `path`; the null resource when it cannot.
@@ -329,5 +329,5 @@ std::string Game::LocalPlayerName() const
 void Game::RestartThemeMusic()
 {
     if (GameLinks::Sound::Installed().Available())
-        GameLinks::Sound::Installed().PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
+        GameLinks::Sound::Installed().RestartMusic("resources/audio/music/PorchlarkTheme.ogg");
 }
