@@ -123,6 +123,10 @@ void HandleProfselHostClicked()
 {
     cProfileManager* const settings = &FrontEnd::ProfileLink::Installed();
     FrontEnd::NetLink& net = FrontEnd::NetLink::Installed();
+    // Hosting starts the network afresh: the last hosted lobby (a Quick
+    // Match's among them) may have left it listening, and its ports cannot
+    // change while it runs.
+    net.ShutDown();
     net.HostPort(Low16(settings->GetNetworkHostPort()));
     net.UDPPort(Low16(settings->GetNetworkUDPPort()));
     // The host listens from here on, before any slot is open: a joiner who

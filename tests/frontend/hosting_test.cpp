@@ -45,9 +45,15 @@ TEST_F(Hosting, AJoinerBeforeAnyOpenSlotIsToldThereIsNone)
     ASSERT_NE(port, 0);
     m_profiles->SetNetworkHostPort(port);
     m_profiles->SetNetworkUDPPort(0);
-    GUI::ZBMenu::GetMenu()->widget<GUI::ZBPushButton>("profsel - host pb")->clicked.emit();
-    ASSERT_EQ(GUI::ZBMenu::GetMenu()->current()->name(), "Lobby");
-    ASSERT_TRUE(Lobby().AmHost());
+    // Twice, as after a Quick Match that left the lobby listening: the
+    // second hosting starts the network again.
+    for (int time = 0; time < 2; ++time)
+    {
+        EXPECT_NO_THROW(
+            GUI::ZBMenu::GetMenu()->widget<GUI::ZBPushButton>("profsel - host pb")->clicked.emit());
+        ASSERT_EQ(GUI::ZBMenu::GetMenu()->current()->name(), "Lobby");
+        ASSERT_TRUE(Lobby().AmHost());
+    }
 
     nettest::ScriptedPeer joiner;
     ASSERT_TRUE(joiner.ConnectTcp(port));
