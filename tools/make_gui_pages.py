@@ -644,7 +644,7 @@ def ingame_page():
         panel("ingame - gag panel vbox", hbox("ingame - gag hbox", [
             label("ingame - cur gag lbl", images="gag-none.png"),
             vbox("ingame - time vbox", [
-                label("ingame - time caption lbl", "Time", SMALL, PUMPKIN_LIGHT),
+                label("ingame - time caption lbl", "Time", BODY, PUMPKIN_LIGHT),
                 label("ingame - cur time lbl", "0", 160, BONE),
             ], spacing=0.006, align="center"),
         ], spacing=0.02), at=at640(right, 240)),
