@@ -11,6 +11,8 @@
 #include "platform/InputEvent.h"
 #include "profiles/Profile.h"
 
+#include "support/MenuInput.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -34,14 +36,7 @@ protected:
     {
         GUI::ZBWidget* const w = menu->widget<GUI::ZBWidget>(id);
         ASSERT_NE(w, nullptr) << id;
-        GUI::ZBPoint const p = w->absolutePosition();
-        for (bool pressed : {true, false})
-        {
-            Input::cMouseButtonEvent e(SDL_BUTTON_LEFT, pressed);
-            e.mX = p.x + w->width() / 2;
-            e.mY = p.y + w->height() / 2;
-            menu->HandleInput(&e);
-        }
+        menu_input::Click(*menu, *w);
     }
     void Press(SDLKey key)
     {

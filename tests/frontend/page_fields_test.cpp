@@ -13,6 +13,8 @@
 #include "platform/InputEvent.h"
 #include "profiles/Profile.h"
 
+#include "support/MenuInput.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -32,20 +34,8 @@ protected:
         HookedLobbyTest::SetUp();
         menu = GUI::ZBMenu::GetMenu();
     }
-    void Key(SDLKey key, char typed)
-    {
-        for (bool pressed : {true, false})
-        {
-            Input::cKeyButtonEvent e(key, pressed);
-            e.mKeysym.unicode = static_cast<unsigned char>(typed);
-            menu->HandleInput(&e);
-        }
-    }
-    void Type(std::string const& text)
-    {
-        for (char c : text)
-            Key(SDLK_a, c);
-    }
+    void Key(SDLKey key, char typed) { menu_input::Key(*menu, key, typed); }
+    void Type(std::string const& text) { menu_input::Type(*menu, text); }
     bool Called(std::string const& call) const
     {
         return std::find(m_net.calls.begin(), m_net.calls.end(), call) != m_net.calls.end();

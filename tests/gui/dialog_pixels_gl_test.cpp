@@ -7,24 +7,18 @@
 //
 // The text's pixels are found by drawing each dialog a second time with
 // the title (or the body) in another colour: what changes is that text.
-#include "support/FrameReadBack.h"
-#include "support/GlWindowTest.h"
-#include "support/GuiTeardown.h"
-#include "support/TextContrast.h"
+#include "front_end_pixels_support.h"
 
 #include "graphics/Graphics.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
-#include "platform/GameClock.h"
-#include "platform/Ticks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,92 +27,29 @@ namespace
 
 using frame_read_back::Colour;
 using frame_read_back::Frame;
-
-struct WindowSize
-{
-    int width;
-    int height;
-};
-
-void PrintTo(WindowSize const& size, std::ostream* out)
-{
-    *out << size.width << "x" << size.height;
-}
-
-gl_window::Options SizedOptions(WindowSize size)
-{
-    gl_window::Options options;
-    options.width = size.width;
-    options.height = size.height;
-    return options;
-}
-
+using offered_sizes::WindowSize;
 using text_contrast::Contrast;
 using text_contrast::Spot;
 
-// A text's picture is faintly tinted over its whole box; its letters are
-// where the recoloured text changes a pixel by more than that.
-bool Differ(Colour a, Colour b)
-{
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 32;
-}
-
-class DialogPixels : public GlWindowTest, public ::testing::WithParamInterface<WindowSize>
+class DialogPixels : public front_end_pixels::FrontEndPixels
 {
 protected:
-    DialogPixels() : GlWindowTest(SizedOptions(GetParam())) {}
-
-    void SetUp() override
-    {
-        Platform::SetFixedTicks(10000);
-        cTimer::DestroyTimer();
-        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
-        menu = GUI::ZBMenu::GetMenu();
-        menu->MakeMenu("resources/gui/frontend.xml");
-        ASSERT_NE(menu->current(), nullptr);
-    }
-    void TearDown() override
-    {
-        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
-        GlWindowTest::TearDown();
-        cTimer::DestroyTimer();
-        Platform::UseRealTicks();
-    }
-
-    Frame Shot()
-    {
-        menu->draw();
-        m_graphics->RenderAll();
-        Frame frame(GetParam().width, GetParam().height);
-        frame.Read();
-        return frame;
-    }
-    Colour At(Frame const& frame, Spot s) const
-    {
-        return frame.Pixel(s.x, GetParam().height - 1 - s.y);
-    }
-
-    // The pixels inside the dialog's rectangle that differ between two shots.
+    // The pixels inside the dialog's rectangle that differ between two shots:
+    // a text's picture is faintly tinted over its whole box, its letters are
+    // where the recoloured text changes a pixel by more than that.
     std::vector<Spot> Changed(Frame const& a, Frame const& b) const
     {
-        std::vector<Spot> out;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                if (Differ(At(a, {x, y}), At(b, {x, y})))
-                    out.push_back({x, y});
-        return out;
+        return text_contrast::Changed(Reader(a), Reader(b), {left, top, right, bottom}, 32);
     }
-
     Colour Face(Frame const& frame, std::vector<Spot> const& text) const
     {
-        return text_contrast::Face([&](Spot s) { return At(frame, s); }, text);
+        return text_contrast::Face(Reader(frame), text);
     }
     Colour Ink(Frame const& frame, std::vector<Spot> const& text, Colour face) const
     {
-        return text_contrast::Ink([&](Spot s) { return At(frame, s); }, text, face);
+        return text_contrast::Ink(Reader(frame), text, face);
     }
 
-    GUI::ZBMenu* menu = nullptr;
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
@@ -221,10 +152,7 @@ TEST_P(DialogPixels, DialogTextIsReadableBelowItsTitleRuleAndInsideThePanel)
     EXPECT_GE(shown, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryOfferedSize, DialogPixels,
-    ::testing::Values(WindowSize{640, 480}, WindowSize{800, 600}, WindowSize{1024, 768}),
-    [](auto const& info)
-    { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+INSTANTIATE_TEST_SUITE_P(EveryOfferedSize, DialogPixels, offered_sizes::All(),
+                         offered_sizes::Named());
 
 } // namespace

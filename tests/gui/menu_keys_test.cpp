@@ -15,6 +15,8 @@
 #include "platform/InputEvent.h"
 #include "platform/InputMgr.h"
 
+#include "support/MenuInput.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -73,31 +75,9 @@ protected:
         WidgetTest::TearDown();
     }
 
-    void Key(SDLKey key, char typed = 0)
-    {
-        for (bool pressed : {true, false})
-        {
-            Input::cKeyButtonEvent e(key, pressed);
-            e.mKeysym.unicode = static_cast<unsigned char>(typed);
-            menu->HandleInput(&e);
-        }
-    }
-    void Type(std::string const& text)
-    {
-        for (char c : text)
-            Key(SDLK_a, c);
-    }
-    void Click(ZBWidget* w)
-    {
-        ZBPoint const p = w->absolutePosition();
-        for (bool pressed : {true, false})
-        {
-            Input::cMouseButtonEvent e(SDL_BUTTON_LEFT, pressed);
-            e.mX = p.x + w->width() / 2;
-            e.mY = p.y + w->height() / 2;
-            menu->HandleInput(&e);
-        }
-    }
+    void Key(SDLKey key, char typed = 0) { menu_input::Key(*menu, key, typed); }
+    void Type(std::string const& text) { menu_input::Type(*menu, text); }
+    void Click(ZBWidget* w) { menu_input::Click(*menu, *w); }
     template <typename T> T* W(std::string const& name) { return menu->widget<T>(name); }
 
     // Pixels of the field's middle row as dark as its text: the letters and

@@ -5,26 +5,13 @@
 //
 // The arrow's pixels are what changes when the arrows are switched off; its
 // tip is the one of them farthest from their middle.
-#include "support/GlWindowTest.h"
-#include "support/GuiTeardown.h"
-#include "support/HudMatch.h"
-#include "support/IdlePlayer.h"
-
-#include "game/Hotspot.h"
-#include "game/hud/HUDGame.h"
-#include "game/hud/cHUD.h"
-#include "gui/ZBLabel.h"
-#include "gui/ZBMenu.h"
-#include "graphics/Graphics.h"
-#include "platform/GameClock.h"
-#include "platform/Ticks.h"
+#include "hud_gl_support.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 namespace
@@ -32,42 +19,20 @@ namespace
 
 double const Pi = 3.14159265358979;
 
-class MinimapArrow : public GlWindowTest, public ::testing::WithParamInterface<double>
+class MinimapArrow : public hud_gl::HudGL, public ::testing::WithParamInterface<double>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
-        Platform::SetFixedTicks(1000);
-        cTimer::DestroyTimer();
-        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
-        menu = GUI::ZBMenu::GetMenu();
-        menu->MakeMenu("resources/gui/ingame.xml");
-        menu->setPage("In-Game", false);
-        cHUDGame::Install(&match);
-        owned = std::make_unique<idle_player::IdlePlayer>();
-        player_ = owned.get();
+        ASSERT_NO_FATAL_FAILURE(HudGL::SetUp());
+        player_ = &AddPlayer(0);
         player_->mCamera.center = math::vector<double, 3>(0.0, 0.0, 0.0);
         player_->mCamera.eye = math::vector<double, 3>(-1.0, 0.5, 0.0);
         player_->mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
         player_->mCamera.ComputeNewVectors();
-        match.players[0] = player_;
         hud = cHUD::GetHUD();
         hud->SetMiniMap("resources/gui/minimap.png", 40.0, 40.0);
         hud->SetPlayer(player_, 0, true);
-    }
-    void TearDown() override
-    {
-        cHUD::DeleteHUD();
-        match.players.clear();
-        owned.reset();
-        cHUDGame::Install(nullptr);
-        GUI::ZBMenu::DestroyMenu();
-        Hotspot::UnloadTexture();
-        gui_teardown::Close(gui_teardown::InputManager);
-        GlWindowTest::TearDown();
-        cTimer::DestroyTimer();
-        Platform::UseRealTicks();
     }
 
     std::vector<unsigned char> Frame(bool arrows)
@@ -81,10 +46,7 @@ protected:
         return pixels;
     }
 
-    hud_match::HudMatch match;
-    std::unique_ptr<idle_player::IdlePlayer> owned;
     idle_player::IdlePlayer* player_ = nullptr;
-    GUI::ZBMenu* menu = nullptr;
     cHUD* hud = nullptr;
 };
 

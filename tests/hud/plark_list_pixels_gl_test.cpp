@@ -5,32 +5,17 @@
 //
 // A name's pixels are those of its label that change when the list is
 // given to the player_->
+#include "hud_gl_support.h"
 #include "support/FrameReadBack.h"
-#include "support/GlWindowTest.h"
-#include "support/GuiTeardown.h"
-#include "support/HudMatch.h"
-#include "support/IdlePlayer.h"
 #include "support/TextContrast.h"
 
-#include "game/GameCamera.h"
-#include "game/Hotspot.h"
-#include "game/Level.h"
-#include "game/hud/HUDGame.h"
-#include "game/hud/cHUD.h"
-#include "graphics/GraphicObject.h"
-#include "graphics/Graphics.h"
 #include "gui/ZBLabel.h"
-#include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
-#include "platform/GameClock.h"
-#include "platform/Ticks.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace
@@ -40,49 +25,17 @@ using frame_read_back::Colour;
 using frame_read_back::Frame;
 using text_contrast::Spot;
 
-class PlarkListPixels : public GlWindowTest
+class PlarkListPixels : public hud_gl::HudGL
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
-        Platform::SetFixedTicks(1000);
-        cTimer::DestroyTimer();
-        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
-        ASSERT_TRUE(level.LoadSceneFile("resources/levels/suburbs/suburbs.scn"));
-        Render::WorldObject* const world = level.m_WorldObject;
-        ASSERT_NE(nullptr, world);
-        world->m_Rotation[0] = -90.0;
-        world->SetScale(math::vector<double, 3>(0.0254, 0.0254, 0.0254));
-        GameCamera view;
-        view.eye = math::vector<double, 3>(9.5, 3.0, -4.2);
-        view.center = math::vector<double, 3>(0.0, 3.0, 0.0);
-        view.up = math::vector<double, 3>(0.0, 1.0, 0.0);
-        Render::Graphics::Instance()->SetCamera(view);
-        menu = GUI::ZBMenu::GetMenu();
-        menu->MakeMenu("resources/gui/ingame.xml");
-        menu->setPage("In-Game", false);
-        cHUDGame::Install(&match);
-        owned = std::make_unique<idle_player::IdlePlayer>();
-        player_ = owned.get();
-        match.players[0] = player_;
+        ASSERT_NO_FATAL_FAILURE(HudGL::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ShowSuburb());
+        player_ = &AddPlayer(0);
         hud = cHUD::GetHUD();
         hud->SetPlayer(player_, 0, true);
         hud->ShowPlarkListPage(true);
-    }
-    void TearDown() override
-    {
-        cHUD::DeleteHUD();
-        match.players.clear();
-        owned.reset();
-        cHUDGame::Install(nullptr);
-        GUI::ZBMenu::DestroyMenu();
-        level.FreeScene();
-        Hotspot::UnloadTexture();
-        gui_teardown::Close(gui_teardown::InputManager);
-        GlWindowTest::TearDown();
-        cTimer::DestroyTimer();
-        Platform::UseRealTicks();
     }
 
     // With `update` the HUD's frame first, which gives every name its colour.
@@ -98,11 +51,7 @@ protected:
     }
     static Colour At(Frame const& frame, Spot s) { return frame.Pixel(s.x, 599 - s.y); }
 
-    Level level;
-    hud_match::HudMatch match;
-    std::unique_ptr<idle_player::IdlePlayer> owned;
     idle_player::IdlePlayer* player_ = nullptr;
-    GUI::ZBMenu* menu = nullptr;
     cHUD* hud = nullptr;
 };
 
@@ -134,19 +83,13 @@ TEST_F(PlarkListPixels, EveryKindsNameReadsOnThePanelInAColourOfItsOwn)
         int const top = static_cast<int>(at.y * 600);
         int const right = std::min(800, static_cast<int>((at.x + label->width()) * 800));
         int const bottom = std::min(600, static_cast<int>((at.y + label->height()) * 600));
-        std::vector<Spot> text;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-            {
-                Colour const a = At(recoloured, {x, y});
-                Colour const b = At(listed, {x, y});
-                if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 80)
-                    text.push_back({x, y});
-            }
+        auto const reader = [](Frame const& frame)
+        { return [&frame](Spot s) { return At(frame, s); }; };
+        std::vector<Spot> const text = text_contrast::Changed(reader(recoloured), reader(listed),
+                                                              {left, top, right, bottom}, 80);
         ASSERT_GT(text.size(), 20u);
-        auto const pixel = [&](Spot s) { return At(listed, s); };
-        Colour const face = text_contrast::Face(pixel, text);
-        Colour const ink = text_contrast::Ink(pixel, text, face);
+        Colour const face = text_contrast::Face(reader(listed), text);
+        Colour const ink = text_contrast::Ink(reader(listed), text, face);
         EXPECT_GE(text_contrast::Contrast(ink, face), 4.5)
             << "ink " << ink.r << "," << ink.g << "," << ink.b << " on " << face.r << "," << face.g
             << "," << face.b;

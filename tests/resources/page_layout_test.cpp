@@ -7,6 +7,7 @@
 // button's picture, and every widget a player clicks or types into must be
 // what a click at its centre reaches.
 #include "support/GuiTeardown.h"
+#include "support/OfferedSizes.h"
 #include "support/SizedWindow.h"
 
 #include "graphics/null/NullGraphics.h"
@@ -28,23 +29,13 @@
 #include <unistd.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-struct WindowSize
-{
-    int width;
-    int height;
-};
-
-void PrintTo(WindowSize const& size, std::ostream* out)
-{
-    *out << size.width << "x" << size.height;
-}
+using offered_sizes::WindowSize;
 
 class PageLayout : public ::testing::TestWithParam<WindowSize>
 {
@@ -66,24 +57,11 @@ protected:
         Platform::UseRealTicks();
     }
 
-    std::string Size() const
-    {
-        return std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
-    }
+    std::string Size() const { return offered_sizes::Name(GetParam()); }
 
-    // `widget` and everything under it inside the window, to within a
-    // pixel's rounding.
     void ExpectInside(GUI::ZBWidget const& widget) const
     {
-        GUI::ZBPoint const at = widget.absolutePosition();
-        float const slack = 1e-4f;
-        EXPECT_GE(at.x, -slack) << widget.name() << " at " << Size();
-        EXPECT_GE(at.y, -slack) << widget.name() << " at " << Size();
-        EXPECT_LE(at.x + widget.width(), 1.0f + slack) << widget.name() << " at " << Size();
-        EXPECT_LE(at.y + widget.height(), 1.0f + slack) << widget.name() << " at " << Size();
-        if (auto const* const frame = dynamic_cast<GUI::ZBFrame const*>(&widget))
-            for (GUI::ZBWidget const* const child : frame->widgets())
-                ExpectInside(*child);
+        offered_sizes::ExpectInside(widget, Size());
     }
 
     // Whether a player acts on `widget` with a click or with typing.
@@ -229,10 +207,7 @@ TEST_P(PageLayout, EveryInGameWidgetLiesInsideTheWindowAndEveryControlTakesItsCl
     CheckEveryPage("resources/gui/ingame.xml");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryOfferedSize, PageLayout,
-    ::testing::Values(WindowSize{640, 480}, WindowSize{800, 600}, WindowSize{1024, 768}),
-    [](auto const& info)
-    { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+INSTANTIATE_TEST_SUITE_P(EveryOfferedSize, PageLayout, offered_sizes::All(),
+                         offered_sizes::Named());
 
 } // namespace

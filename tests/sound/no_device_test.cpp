@@ -23,6 +23,23 @@ int Count(std::string const& text, std::string const& part)
     return n;
 }
 
+// The wave backend fails while the folder of its file is missing, and works
+// once the folder is there: a configuration in a fresh folder whose wave
+// file lies in "<folder>/later", which `later` names, not made yet.
+std::string WaveConfigForLater(std::string const& name, std::string& later)
+{
+    std::string const root = MakeTempDirectory(name);
+    later = root + "/later";
+    std::string const config = root + "/alsoft.conf";
+    if (FILE* const file = std::fopen(config.c_str(), "w"))
+    {
+        std::fprintf(file, "[wave]\nfile=%s/out.wav\n", later.c_str());
+        std::fclose(file);
+        return config;
+    }
+    return std::string();
+}
+
 bool ThrowsNoSound()
 {
     try
@@ -95,13 +112,9 @@ TEST(NoDevice, TheSoundLibrariesOwnLinesAreHeldBack)
 // is there.
 TEST(NoDevice, AMinuteOfRetriesSaysTheMissingDeviceOnce)
 {
-    std::string const root = MakeTempDirectory("minute");
-    std::string const folder = root + "/later";
-    std::string const config = root + "/alsoft.conf";
-    FILE* const file = std::fopen(config.c_str(), "w");
-    ASSERT_NE(nullptr, file);
-    std::fprintf(file, "[wave]\nfile=%s/out.wav\n", folder.c_str());
-    std::fclose(file);
+    std::string folder;
+    std::string const config = WaveConfigForLater("minute", folder);
+    ASSERT_FALSE(config.empty());
     RunInChild(
         [&]
         {
@@ -145,17 +158,11 @@ TEST(NoDevice, NoEffectTableIsMadeAheadAndTheDeviceIsAskedForOnce)
         [](std::string const& said) { EXPECT_EQ(kDeviceLine, said); });
 }
 
-// The wave backend fails while the folder of its file is missing, and works
-// once the folder is there.
 TEST(NoDevice, ADeviceThatTurnsUpLaterIsUsedByTheNextCall)
 {
-    std::string const root = MakeTempDirectory("late-device");
-    std::string const folder = root + "/later";
-    std::string const config = root + "/alsoft.conf";
-    FILE* const file = std::fopen(config.c_str(), "w");
-    ASSERT_NE(nullptr, file);
-    std::fprintf(file, "[wave]\nfile=%s/out.wav\n", folder.c_str());
-    std::fclose(file);
+    std::string folder;
+    std::string const config = WaveConfigForLater("late-device", folder);
+    ASSERT_FALSE(config.empty());
     RunInChild(
         [&]
         {

@@ -31,6 +31,21 @@ double Contrast(Colour a, Colour b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+std::vector<Spot> Changed(PixelAt const& a, PixelAt const& b, Area area, int threshold)
+{
+    std::vector<Spot> out;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+        {
+            Colour const p = a({x, y});
+            Colour const q = b({x, y});
+            if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) >
+                threshold)
+                out.push_back({x, y});
+        }
+    return out;
+}
+
 Colour Face(PixelAt const& at, std::vector<Spot> const& text)
 {
     if (text.empty())

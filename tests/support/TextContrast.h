@@ -28,6 +28,16 @@ double Contrast(Colour a, Colour b);
 // A pixel of the frame, x from the left and y from the top.
 using PixelAt = std::function<Colour(Spot)>;
 
+// A rectangle of pixels, right and bottom not included.
+struct Area
+{
+    int left, top, right, bottom;
+};
+
+// The pixels of `area` where two drawings differ by more than `threshold`
+// in some channel: a text's pixels, when only that text changed.
+std::vector<Spot> Changed(PixelAt const& a, PixelAt const& b, Area area, int threshold);
+
 // The panel's face behind the text: per channel the median of the pixels
 // that are not text within the rectangle the text spans.
 Colour Face(PixelAt const& at, std::vector<Spot> const& text);
