@@ -180,7 +180,8 @@ void Game::GameInitialize(int, char**)
 
     Input::cInputMgr::GetInputMgr()->mInputSignal.hook(this, &Game::rawinputhandler);
 
-    GameLinks::Network::Installed().Create(&m_gameMessages, &m_networkMessages);
+    GameLinks::Network::Installed().Create(&m_gameMessages, &m_networkMessages,
+                                           &Game::UpdateCallback);
 
     Render::Graphics* const graphics = Render::Graphics::Instance();
     auto makeGenerator = [graphics](char const* path, int count)

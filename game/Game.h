@@ -182,6 +182,9 @@ public:
     void WatchUpdate();
     void UpdateWhoopieColors();
     bool IsUnderTotalEclipse(int id);
+    // The update callback handed to the network at start-up: runs the
+    // role's corrections step on the game of GameGet, when the role has one.
+    static void UpdateCallback(network::UpdateMessage const& message);
     void ResetStationColors();
     LocalPlayer* GetLocalPlayer();
     // The controls of a local player: the game's action signals.
@@ -480,6 +483,8 @@ private:
                       math::vector<double, 2> const& at) const;
     // One player's controls of this frame, the last frame's kept beside them.
     void ReadPlayerControls(BasicPlayer* player);
+    // The same without clearing the player's move: what the countdown reads.
+    void ReadControls(BasicPlayer* player);
     // A type-35 message of the host: a remote player's package and anyone's position.
     void ApplyPlayerInput(GameNetworkMessage const& message);
 

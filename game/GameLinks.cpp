@@ -14,6 +14,7 @@ struct NullSound : Sound
 {
     bool Available() override { return false; }
     void PlayMusic(std::string const&, bool) override {}
+    void RestartMusic(std::string const&) override {}
     void StopMusic() override {}
     bool MusicStopped() override { return true; }
     bool UpdateStreams() override { return false; }
@@ -24,7 +25,10 @@ struct NullSound : Sound
 
 struct NullNetwork : Network
 {
-    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*) override {}
+    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*,
+                void (*)(network::UpdateMessage const&)) override
+    {
+    }
     void UpdateNetwork() override {}
     void ShutDown() override {}
     bool Running() override { return false; }

@@ -21,6 +21,11 @@ class BasicPlayer;
 class Game;
 class c_AIMODULE;
 
+namespace network
+{
+struct UpdateMessage;
+}
+
 // A message between the copies of a match as the game reads it from its
 // inbound queue: type, sender slot (the host is 0), receiver slot and the
 // payload in mData.
@@ -45,6 +50,9 @@ public:
     virtual void MakeMusic(int& /*source*/, int& /*data*/) {}
     // Loads `file` into the music source and plays it.
     virtual void PlayMusic(std::string const& file, bool looping) = 0;
+    // Stops the music source, loads `file` into it and plays it; the source
+    // keeps the looping setting it has.
+    virtual void RestartMusic(std::string const& file) = 0;
     // Decodes `file` ahead, so that a later PlayMusic of it starts without
     // decoding anything in its frame.
     virtual void PrepareMusic(std::string const& /*file*/) {}
@@ -58,8 +66,8 @@ public:
     virtual void StopMusic() = 0;
     virtual bool MusicStopped() = 0;
     // The frame's step of the streamed music: false when there is no sound
-    // device (the program's link says so on stderr once, and again only
-    // after a device has come and gone).
+    // device (said once on stderr, and again only after a device has come
+    // and gone).
     virtual bool UpdateStreams() = 0;
     // A named effect of the effect table, once, at (x, y, z) with y up.
     virtual void PlayEffect(std::string const& name, float x, float y, float z) = 0;
@@ -69,7 +77,8 @@ public:
 };
 
 // The network layer: created at start-up with the game's two inbound
-// queues, polled at the end of every frame. While Running() is false there
+// queues and the game's update callback, which the network keeps without
+// calling it; polled at the end of every frame. While Running() is false there
 // is no network to send through and ID() means nothing.
 class Network
 {
@@ -79,7 +88,8 @@ public:
 
     virtual ~Network() {}
     virtual void Create(std::list<GameMessage>* gameMessages,
-                        std::list<GameNetworkMessage>* networkMessages) = 0;
+                        std::list<GameNetworkMessage>* networkMessages,
+                        void (*callback)(network::UpdateMessage const&)) = 0;
     virtual void UpdateNetwork() = 0;
     virtual void ShutDown() = 0;
     // Whether a network exists; the game sends through it only then.

@@ -103,10 +103,7 @@ void Game::Countdown()
         return;
     if (LocalPlayer* const local = GetLocalPlayer())
     {
-        for (int i = 0; i < BasicPlayer::ControlCount; ++i)
-            local->mPrevControls[i] = local->mControls[i];
-        local->GetInputInternal();
-        local->MessControls();
+        ReadControls(local);
         local->HandleLookingInput();
     }
 

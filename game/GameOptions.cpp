@@ -50,7 +50,7 @@ void Game::HandleArguments(int argc, char** argv)
         else if (std::strcmp(word, "-nocountdown") == 0)
             m_skipCountdown = true;
         else if (std::strcmp(word, "-srand") == 0)
-            PlayerRandom::Seed(PlayerRandom::SeedClock());
+            PlayerRandom::SeedRand(PlayerRandom::SeedClock());
         else if (std::strcmp(word, "-drop") == 0)
         {
         }

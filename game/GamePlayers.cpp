@@ -330,5 +330,5 @@ std::string Game::LocalPlayerName() const
 void Game::RestartThemeMusic()
 {
     if (GameLinks::Sound::Installed().Available())
-        GameLinks::Sound::Installed().PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
+        GameLinks::Sound::Installed().RestartMusic("resources/audio/music/PorchlarkTheme.ogg");
 }

@@ -317,6 +317,11 @@ void Game::AddGameMessage(GameMessage const& message)
 void Game::ReadPlayerControls(BasicPlayer* p)
 {
     p->mMoveDirection = BasicPlayer::vec2(0.0, 0.0);
+    ReadControls(p);
+}
+
+void Game::ReadControls(BasicPlayer* p)
+{
     for (int i = 0; i < BasicPlayer::ControlCount; ++i)
         p->mPrevControls[i] = p->mControls[i];
     p->GetInputInternal();

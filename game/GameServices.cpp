@@ -14,6 +14,13 @@ void Game::SetPorchlarkListSize(int n)
         m_listSize = n;
 }
 
+void Game::UpdateCallback(network::UpdateMessage const&)
+{
+    Game& game = GameGet();
+    if (game.m_roleMakeCorrections)
+        (game.*game.m_roleMakeCorrections)();
+}
+
 bool Game::IsUnderTotalEclipse(int id)
 {
     return traps::IsUnderTotalEclipse(m_players, m_stations, id);

@@ -26,12 +26,17 @@ long PlayerRandom::Draws()
     return s_draws;
 }
 
-void PlayerRandom::Seed(unsigned seed)
+void PlayerRandom::SeedRand(unsigned seed)
 {
     std::srand(seed);
-    srand48(static_cast<long>(seed));
     if (Platform::PresentationRandom::Apart())
         Platform::PresentationRandom::KeepApart(seed);
+}
+
+void PlayerRandom::Seed(unsigned seed)
+{
+    SeedRand(seed);
+    srand48(static_cast<long>(seed));
 }
 
 unsigned PlayerRandom::SeedClock()

@@ -5,12 +5,13 @@
 // draw is std::rand(); tests install a script of their own and can count
 // the draws. Main thread only.
 //
-// Seed: one seed decides a match. It seeds both of the game's generators,
-// std::rand (the players, the gags, the computer players) and lrand48 (the
-// shuffles of start order, stations, bundles and places), as the "-srand"
-// option does with the seed clock (time(nullptr) unless a test installs its
+// Seeds: "-srand" reseeds std::rand (the players, the gags, the computer
+// players) from the seed clock (time(nullptr) unless a test installs its
 // own), and, while the game keeps them apart, the presentation's draws
-// (platform/PresentationRandom), which never touch std::rand then.
+// (platform/PresentationRandom), which never touch std::rand then. The
+// shuffles of start order, stations, bundles and places draw from lrand48,
+// which the program never seeds: every start of the program shuffles the
+// same way. Tests that replay a match seed both through Seed.
 #pragma once
 
 #include <functional>
@@ -25,7 +26,11 @@ public:
     // How many draws were made since the last Use.
     static long Draws();
 
-    // Seeds std::rand and lrand48 with `seed`.
+    // What "-srand" does with `seed`: std::rand (and the presentation's
+    // draws while they are kept apart) start from it; lrand48 goes on.
+    static void SeedRand(unsigned seed);
+    // For tests: std::rand as SeedRand does and lrand48 too, so that one
+    // seed decides a whole match.
     static void Seed(unsigned seed);
     // The seed "-srand" takes: the clock's seconds, or what `clock` answers
     // (an empty function restores the clock).

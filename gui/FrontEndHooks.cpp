@@ -56,4 +56,9 @@ void HandleKeybindingInput()
     FrontEndHooks::Installed().HandleKeybindingInput();
 }
 
+void KeybindingCancelled()
+{
+    FrontEndHooks::Installed().KeybindingCancelled();
+}
+
 } // namespace GUI

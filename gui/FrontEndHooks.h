@@ -2,7 +2,8 @@
 // menu sees them. After every page file it loads, the menu runs
 // StartupHook, PopulateProfilesListBox, SelectSelectedProfile and
 // UpdateOptionsPage, in that order; in key-binding mode it hands the next
-// input event to HandleKeybindingInput.
+// input event to HandleKeybindingInput, or says KeybindingCancelled when
+// Escape ends the capture.
 //
 // The five functions call the hooks installed with FrontEndHooks::Install
 // (not owned; the front end installs its own, see
@@ -27,6 +28,8 @@ public:
     virtual void SelectSelectedProfile() = 0;
     virtual void UpdateOptionsPage() = 0;
     virtual void HandleKeybindingInput() = 0;
+    // The capture ended with Escape and nothing was bound.
+    virtual void KeybindingCancelled() {}
 };
 
 // Connects the front end's handlers to the widgets of the page files.
@@ -39,5 +42,7 @@ void SelectSelectedProfile();
 void UpdateOptionsPage();
 // Stores the menu's last input as the binding of the focused key button.
 void HandleKeybindingInput();
+// Tells the front end that a capture ended unbound.
+void KeybindingCancelled();
 
 } // namespace GUI

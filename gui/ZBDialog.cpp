@@ -1,5 +1,6 @@
 #include "gui/ZBDialog.h"
 
+#include "gui/PictureScale.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBPushButton.h"
 #include "gui/ZBText.h"
@@ -23,22 +24,26 @@ float const BOTTOM_MARGIN = 0.03f;
 int const TITLE_SIZE = 150;
 float const DEPTH = 10.0f;
 
-// The background's frame is drawn in pixels, so the title and the body keep
-// this many pixels off the picture's edges whatever the window's size.
+// The background's frame is drawn in pixels of the design window and scaled
+// with the picture, so the title and the body keep this many of them off the
+// picture's edges.
 int const FRAME_PIXELS = 16;
-// The rule under the title, in pixels high, and its colour.
+// The rule under the title, in those pixels high, and its colour.
 int const RULE_PIXELS = 2;
 ZBColor const RULE_COLOR{246, 132, 24};
 
 float pixelsWide(int pixels)
 {
-    return static_cast<float>(pixels) / static_cast<float>(Window::GameWindow::Instance()->m_width);
+    int const window = Window::GameWindow::Instance()->m_width;
+    return static_cast<float>(DesignPixels(pixels, window, DesignWidth)) /
+           static_cast<float>(window);
 }
 
 float pixelsHigh(int pixels)
 {
-    return static_cast<float>(pixels) /
-           static_cast<float>(Window::GameWindow::Instance()->m_height);
+    int const window = Window::GameWindow::Instance()->m_height;
+    return static_cast<float>(DesignPixels(pixels, window, DesignHeight)) /
+           static_cast<float>(window);
 }
 
 std::vector<std::string> splitLines(std::string const& text)

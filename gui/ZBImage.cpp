@@ -3,6 +3,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
 #include "graphics/scene/Sprite.h"
+#include "gui/PictureScale.h"
 #include "gui/ZBColor.h"
 #include "gui/ZBText.h"
 #include "platform/GameWindow.h"
@@ -93,7 +94,7 @@ ZBImage::ZBImage(SharedPicture, std::string const& fileName)
     : mTexture(-1), mSprite(nullptr), mImage(nullptr), mTextureRect{0, 0, 0, 0}, mScreenX(0),
       mScreenY(0), mWidth(0), mHeight(0), mPacked(false), mPageDirty(nullptr)
 {
-    std::weak_ptr<Render::Texture::Image>& known = sShared[fileName];
+    std::weak_ptr<Render::Texture::Image>& known = sShared[scaledName(fileName)];
     mShared = known.lock();
     if (!mShared)
     {
@@ -610,9 +611,14 @@ ZBImage::Node* ZBImage::findNode(Node* node, Rectangle const& rect)
 
 Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
 {
+    std::string const key = scaledName(fileName);
     for (ImageCacheEntry const* entry : mImageCache)
-        if (*entry == fileName)
+        if (*entry == key)
             return entry->image;
+    // A file that failed once is not read again at another size.
+    for (ImageCacheEntry const* entry : mImageCache)
+        if (*entry == fileName && !entry->image)
+            return nullptr;
     Render::Texture::Image* picture = nullptr;
     try
     {
@@ -626,9 +632,40 @@ Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
     // Kept as a null picture, so the file is said once, not by every
     // widget that shows it.
     if (!picture)
+    {
         std::cerr << "ZBImage could not load \"" << fileName << "\"." << std::endl;
-    mImageCache.push_back(new ImageCacheEntry{fileName, picture});
+        mImageCache.push_back(new ImageCacheEntry{fileName, nullptr});
+        return nullptr;
+    }
+    if (key != fileName)
+    {
+        int w = DesignPixels(picture->m_Width, windowWidth(), DesignWidth);
+        int h = DesignPixels(picture->m_Height, windowHeight(), DesignHeight);
+        // Grown past a page's slot, a picture could not be packed at all: it
+        // stays as large as a slot holds, in its own proportions.
+        int const most = PageSize - 2;
+        if (w > most || h > most)
+        {
+            double const fit = std::min(double(most) / w, double(most) / h);
+            w = std::max(1, static_cast<int>(w * fit));
+            h = std::max(1, static_cast<int>(h * fit));
+        }
+        Render::Texture::Image* const scaled = ScaledPicture(*picture, w, h);
+        Graphics::Instance()->DeleteImage(picture);
+        picture = scaled;
+    }
+    mImageCache.push_back(new ImageCacheEntry{key, picture});
     return picture;
+}
+
+std::string ZBImage::scaledName(std::string const& fileName)
+{
+    int const w = windowWidth();
+    int const h = windowHeight();
+    if (w == DesignWidth && h == DesignHeight)
+        return fileName;
+    // A name no file has: a line break cannot stand in a path of a page file.
+    return fileName + "\n" + std::to_string(w) + "x" + std::to_string(h);
 }
 
 void ZBImage::setFileName(std::string const& fileName, bool packed)

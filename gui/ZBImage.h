@@ -9,15 +9,18 @@
 // Every picture sits inside a 1-pixel border of its slot (or private image)
 // that is transparent when the image is made. Positions and sizes are
 // window units; pixels are window units times the window size (truncated
-// for offsets, rounded up for the size of a blank image).
+// for offsets, rounded up for the size of a blank image). Picture files are
+// drawn for the 800 x 600 window and shown scaled with the window, as text
+// is (gui/PictureScale.h): a picture keeps its share of the window at every
+// size.
 //
 // Contract:
 // - A shared picture is a private picture whose pixels every shared picture
 //   of the same file uses (the widgets' default skins): nothing may compose
 //   into it. The pixels go with the last picture using them;
 //   DeleteImageCache makes later ones load afresh.
-// - Picture files are read once: mImageCache keeps every file by name, an
-//   unreadable one as a null picture, until DeleteImageCache; an unreadable
+// - Picture files are read once: mImageCache keeps every file by name and
+//   window size, an unreadable one as a null picture, until DeleteImageCache; an unreadable
 //   file is one stderr line naming it, once in a run. An image made
 //   from an unreadable file, or from one too large for a page, or a blank
 //   image of no size, has no slot, no sprite and size 0; every operation on
@@ -199,6 +202,9 @@ protected:
     static bool packImage(Rectangle const* wanted, NodeEntry** page, Rectangle& slot);
     static Node* findNode(Node* node, Rectangle const& rect);
     static Render::Texture::Image* getImage(std::string const& fileName);
+    // The cache's name of a file's picture at the window's size: the file
+    // name itself in the design window (gui/PictureScale.h).
+    static std::string scaledName(std::string const& fileName);
     void Using(NodeEntry const* page, Rectangle const& slot, bool screen);
     void setFileName(std::string const& fileName, bool packed);
 

@@ -3,6 +3,9 @@
 #include "gui/TextRuler.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBText.h"
+#include "platform/GameWindow.h"
+
+#include <algorithm>
 
 namespace GUI
 {
@@ -16,13 +19,20 @@ std::string const DEFAULT_IMAGE_OVER_BG = "resources/gui/ZBLineEditOverBG.png";
 char const BACKSPACE = 8;
 char const ENTER = 13;
 float const TEXT_INSET = 0.01f;
+// The caret: two pixels wide, this share of the entry's height, in the
+// text's colour.
+int const CARET_PIXELS = 2;
+float const CARET_HEIGHT = 0.6f;
+// Behind a chosen text: a light pumpkin the dark text reads well on.
+ZBColor const SELECTION_COLOR{250, 196, 120};
 
 } // namespace
 
 ZBLineEdit::ZBLineEdit(ZBWidget* parent, std::string const& name, ZBText* text, ZBImage* background,
                        int maxChars, ZBImage* overBackground)
     : ZBWidget(parent, name), mTextStyle(nullptr), mImageBG(background),
-      mImageOverBG(overBackground), mFirstCharIndex(0), mMaxChars(-1)
+      mImageOverBG(overBackground), mFirstCharIndex(0), mMaxChars(-1), mFocused(false),
+      mSelected(false)
 {
     if (!mImageBG)
         mImageBG = new ZBImage(ZBImage::SharedPicture{}, DEFAULT_IMAGE_BG);
@@ -35,6 +45,8 @@ ZBLineEdit::ZBLineEdit(ZBWidget* parent, std::string const& name, ZBText* text, 
     computeWidth();
     computeHeight();
     keyPressed.hook(this, &ZBLineEdit::keyPressHandler);
+    focusGained.hook(this, &ZBLineEdit::gainFocus);
+    focusLost.hook(this, &ZBLineEdit::loseFocus);
 }
 
 ZBLineEdit::~ZBLineEdit()
@@ -94,10 +106,36 @@ void ZBLineEdit::setMaxChars(int maxChars)
     mMaxChars = maxChars < 0 ? -1 : maxChars;
 }
 
+void ZBLineEdit::gainFocus()
+{
+    if (mFocused)
+        return;
+    mFocused = true;
+    composite();
+}
+
+void ZBLineEdit::loseFocus()
+{
+    if (!mFocused && !mSelected)
+        return;
+    mFocused = false;
+    mSelected = false;
+    composite();
+}
+
+void ZBLineEdit::selectAll()
+{
+    if (mSelected)
+        return;
+    mSelected = true;
+    composite();
+}
+
 void ZBLineEdit::setText(std::string const& text)
 {
     if (text == mText)
         return;
+    mSelected = false;
     if (mMaxChars != -1 && text.size() > static_cast<std::size_t>(mMaxChars))
         mText = text.substr(0, static_cast<std::size_t>(mMaxChars));
     else
@@ -113,14 +151,32 @@ void ZBLineEdit::keyPressHandler(KeyButtonEvent event)
 {
     if (!event.pressed || event.character == 0)
         return;
+    // A chosen text goes at the first key that edits: a Backspace takes it
+    // all, a character takes its place.
+    bool replaced = false;
+    if (mSelected && event.character != ENTER)
+    {
+        mSelected = false;
+        replaced = !mText.empty();
+        mText.clear();
+        mFirstCharIndex = 0;
+        if (event.character == BACKSPACE && !replaced)
+        {
+            composite();
+            return;
+        }
+    }
     if (event.character == BACKSPACE)
     {
-        if (mText.empty())
-            return;
-        mText.pop_back();
-        clampFirstChar();
-        if (TextLessThanHalf() && mFirstCharIndex > 0)
-            --mFirstCharIndex;
+        if (!replaced)
+        {
+            if (mText.empty())
+                return;
+            mText.pop_back();
+            clampFirstChar();
+            if (TextLessThanHalf() && mFirstCharIndex > 0)
+                --mFirstCharIndex;
+        }
     }
     else if (event.character == ENTER)
     {
@@ -131,7 +187,11 @@ void ZBLineEdit::keyPressHandler(KeyButtonEvent event)
     else
     {
         if (mMaxChars != -1 && mText.size() >= static_cast<std::size_t>(mMaxChars))
+        {
+            if (replaced)
+                textChanged.emit(mText);
             return;
+        }
         mText.push_back(event.character);
         clampFirstChar();
         // Bring the end into view; a character that cannot fit at all
@@ -204,8 +264,20 @@ void ZBLineEdit::composite()
         mImageBG->height() >= mImageOverBG->height() ? mImageBG->height() : mImageOverBG->height();
     mComposed.fit(w, h);
     mComposed->draw(mouseOver ? *mImageOverBG : *mImageBG, 0.0f, 0.0f, false, false);
+    float const textW = mText.empty() ? 0.0f : mTextStyle->width();
+    if (mSelected && !mText.empty())
+        mComposed->fillRect(SELECTION_COLOR, TEXT_INSET, (h - mTextStyle->height()) * 0.5f, textW,
+                            mTextStyle->height());
     if (!mText.empty())
         mComposed->draw(*mTextStyle, TEXT_INSET, (h - mTextStyle->height()) * 0.5f, false, true);
+    if (mFocused)
+    {
+        Window::GameWindow const* const window = Window::GameWindow::Instance();
+        float const caretW = static_cast<float>(CARET_PIXELS) / static_cast<float>(window->m_width);
+        float const x = std::min(TEXT_INSET + textW, w - caretW);
+        mComposed->fillRect(mTextStyle->color(), x, h * (1.0f - CARET_HEIGHT) * 0.5f, caretW,
+                            h * CARET_HEIGHT);
+    }
 }
 
 } // namespace GUI

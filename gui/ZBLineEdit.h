@@ -5,8 +5,13 @@
 //
 // Contract:
 // - It takes no focus of its own: the menu sends key events to the widget
-//   of the last mouse-button event, and the entry's own keyPressed signal
-//   drives keyPressHandler. Releases and keys without a character are
+//   of the last mouse-button event (or to the first text field of a page it
+//   shows), and the entry's own keyPressed signal drives keyPressHandler.
+//   Between focusGained and focusLost the entry shows a caret after its
+//   text.
+// - selectAll marks the whole text as chosen (shown on a highlight): the
+//   next typed character replaces it, a Backspace empties the entry. Any
+//   change or the loss of the keys ends the choice. Releases and keys without a character are
 //   ignored; Backspace is the character 8, Enter the character 13; every
 //   other character, control characters included, is appended while the
 //   limit allows.
@@ -53,6 +58,9 @@ public:
     std::string const& text() const { return mText; }
     void setText(std::string const& text);
     void keyPressHandler(KeyButtonEvent event);
+    void selectAll();
+    bool hasFocus() const { return mFocused; }
+    bool isSelected() const { return mSelected; }
 
     int firstCharIndex() const { return mFirstCharIndex; }
     int maxChars() const { return mMaxChars; }
@@ -77,6 +85,8 @@ private:
     void UpdateZBText();
     void composite();
     void clampFirstChar();
+    void gainFocus();
+    void loseFocus();
 
     std::string mText;
     ZBText* mTextStyle;
@@ -84,6 +94,8 @@ private:
     ZBImage* mImageOverBG;
     int mFirstCharIndex;
     int mMaxChars;
+    bool mFocused;
+    bool mSelected;
     ComposedImage mComposed;
 
 public:

@@ -6,6 +6,8 @@
 #include "gui/ZBDialog.h"
 #include "gui/ZBImageAnimation.h"
 #include "gui/ZBLabel.h"
+#include "gui/ZBLineEdit.h"
+#include "gui/ZBPushButton.h"
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/InputEvent.h"
@@ -236,8 +238,68 @@ void ZBMenu::setPage(std::string const& name, bool transition)
         currentPage->draw();
     if (transition)
         transitionStart = static_cast<int>(cTimer::GetTimer()->GetTimeE());
-    if (keysBefore && currentPage != before)
+    if (currentPage == before)
+        return;
+    std::shared_ptr<bool> const stillHere = alive;
+    if (keysBefore)
+    {
         keysBefore->focusLost.emit();
+        if (!*stillHere || currentPage == nullptr)
+            return;
+    }
+    // Typing goes to the page's first text field at once, its old entry
+    // chosen so that the new one replaces it.
+    if (ZBLineEdit* const field = firstField(currentPage))
+    {
+        ZBPoint const at = field->absolutePosition();
+        clickPosition = ZBPoint{at.x + field->width() * 0.5f, at.y + field->height() * 0.5f};
+        if (currentPage->widgetAt(clickPosition) == field)
+        {
+            field->selectAll();
+            field->focusGained.emit();
+        }
+    }
+}
+
+ZBLineEdit* ZBMenu::firstField(ZBWidget* widget)
+{
+    if (auto* const field = dynamic_cast<ZBLineEdit*>(widget))
+        return field;
+    if (dynamic_cast<ZBDialog*>(widget))
+        return nullptr;
+    if (auto* const frame = dynamic_cast<ZBFrame*>(widget))
+        for (ZBWidget* const child : frame->widgets())
+            if (ZBLineEdit* const field = firstField(child))
+                return field;
+    return nullptr;
+}
+
+ZBDialog* ZBMenu::openDialog(ZBWidget* widget)
+{
+    if (auto* const dialog = dynamic_cast<ZBDialog*>(widget))
+        return dialog->isActive() ? dialog : nullptr;
+    if (auto* const frame = dynamic_cast<ZBFrame*>(widget))
+        for (ZBWidget* const child : frame->widgets())
+            if (ZBDialog* const dialog = openDialog(child))
+                return dialog;
+    return nullptr;
+}
+
+bool ZBMenu::answerDialog(int key)
+{
+    ZBDialog* const dialog = openDialog(currentPage);
+    if (!dialog || dialog->widgets().empty())
+        return false;
+    std::list<ZBWidget*> const& buttons = dialog->widgets();
+    ZBPushButton* button = nullptr;
+    if (key == EnterKey || key == KeypadEnterKey)
+        button = dynamic_cast<ZBPushButton*>(buttons.front());
+    else if (key == CancelBindingKey && buttons.size() == 1)
+        button = dynamic_cast<ZBPushButton*>(buttons.front());
+    if (!button)
+        return false;
+    button->clicked.emit();
+    return true;
 }
 
 void ZBMenu::draw()
@@ -294,6 +356,7 @@ void ZBMenu::HandleInput(Input::cInputEvent const* event)
         if (key && key->mKey == CancelBindingKey)
         {
             keybindingsMode = false;
+            KeybindingCancelled();
             return;
         }
         HandleKeybindingInput();
@@ -316,6 +379,10 @@ void ZBMenu::HandleInput(Input::cInputEvent const* event)
             if (!*stillHere || !currentPage)
                 return;
         }
+        // An open dialog takes Enter for its first button and, when that is
+        // its only button, Escape as well.
+        if (key->mPressed && answerDialog(static_cast<int>(key->mKey)))
+            return;
         ZBWidget::KeyButtonEvent const e{static_cast<std::int32_t>(key->mKey), key->GetCharacter(),
                                          key->mPressed};
         if (ZBWidget* const target = currentPage->widgetAt(clickPosition))
@@ -350,9 +417,16 @@ void ZBMenu::HandleInput(Input::cInputEvent const* event)
                                            button->mY};
         ZBWidget* const keysBefore = currentPage->widgetAt(clickPosition);
         clickPosition = ZBPoint{e.x, e.y};
-        if (keysBefore && keysBefore != currentPage->widgetAt(clickPosition))
+        ZBWidget* const keysNow = currentPage->widgetAt(clickPosition);
+        if (keysBefore && keysBefore != keysNow)
         {
             keysBefore->focusLost.emit();
+            if (!*stillHere || !currentPage)
+                return;
+        }
+        if (keysNow && keysNow != keysBefore && keysNow == currentPage->widgetAt(clickPosition))
+        {
+            keysNow->focusGained.emit();
             if (!*stillHere || !currentPage)
                 return;
         }

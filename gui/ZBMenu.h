@@ -28,7 +28,13 @@
 //   mouse buttons to the widget under the event, motion to the widget under
 //   the pointer (with mouseExited for the one it left). The widget that
 //   keys went to hears focusLost when a mouse button moves them to another
-//   widget (or none) and when setPage shows another page.
+//   widget (or none) and when setPage shows another page; the widget they
+//   go to then hears focusGained. A page that setPage shows gives the keys
+//   to its first text field (dialogs apart), whose entry is chosen
+//   (ZBLineEdit::selectAll) so that typing replaces it.
+// - While a dialog of the current page is open, Enter (either key) presses
+//   its first button and Escape presses its only button; those keys reach
+//   no widget then.
 // - A receiver that runs inside HandleInput may destroy the menu (quitting,
 //   the end of a demo): HandleInput then touches nothing of it afterwards.
 // - Main thread only; the renderer, the window and the clock are used as
@@ -60,7 +66,9 @@ class SpriteObject;
 namespace GUI
 {
 
+class ZBDialog;
 class ZBLabel;
+class ZBLineEdit;
 class ZBWidget;
 
 class ZBMenu
@@ -72,6 +80,8 @@ public:
     static constexpr int TransitionLength = 500; // ms
     static constexpr int HelpKey = 282;          // F1
     static constexpr int CancelBindingKey = 27;  // Escape
+    static constexpr int EnterKey = 13;
+    static constexpr int KeypadEnterKey = 271;
     static constexpr float BindingMoveThreshold = 0.03f;
 
     static ZBMenu* GetMenu();
@@ -112,6 +122,13 @@ private:
     ZBMenu& operator=(ZBMenu const&) = delete;
 
     ZBWidget* findWidget(std::string const& name);
+    // The first text field under `widget`, dialogs apart; null when none.
+    static ZBLineEdit* firstField(ZBWidget* widget);
+    // The first open dialog under `widget`; null when none is open.
+    static ZBDialog* openDialog(ZBWidget* widget);
+    // Presses the open dialog's button that `key` stands for; false when
+    // there is no open dialog or the key stands for none of its buttons.
+    bool answerDialog(int key);
     void endTransition();
     void showTooltip(ZBWidget* over, float x, float y);
     bool deliberateForBinding(Input::cInputEvent const* event) const;

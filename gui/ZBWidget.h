@@ -132,6 +132,9 @@ public:
     // The keys stopped coming to this widget: a mouse button went down or
     // up elsewhere, or the menu showed another page.
     ZBSignalVoid focusLost;
+    // The keys now come to this widget: a mouse button went down or up on
+    // it, or the menu showed its page with it as the page's first text field.
+    ZBSignalVoid focusGained;
 
 private:
     ZBWidget(ZBWidget const&) = delete;

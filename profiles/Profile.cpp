@@ -6,6 +6,7 @@
 #include "profiles/ProfileGame.h"
 #include "profiles/ProfileStatsDisplay.h"
 
+#include <iomanip>
 #include <sstream>
 
 using namespace Input;
@@ -222,8 +223,10 @@ std::string cProfile::SecondsToString(int seconds)
 {
     int const hours = seconds / 3600;
     int const minutes = seconds / 60 - hours * 60;
+    // A clock's reading: "0:07:53", never "0:7:53".
     std::ostringstream text;
-    text << hours << ':' << minutes << ':' << seconds % 60;
+    text << hours << ':' << std::setfill('0') << std::setw(2) << minutes << ':' << std::setw(2)
+         << seconds % 60;
     return text.str();
 }
 

@@ -129,7 +129,7 @@ public:
     // Adds the match that has just ended, as the installed game reports it.
     void UpdateStats();
 
-    // "H:M:S" without leading zeros: 3725 gives "1:2:5".
+    // "H:MM:SS", a clock's reading: 3725 gives "1:02:05".
     static std::string SecondsToString(int seconds);
 
     // One profile record of the profile file.

@@ -5,6 +5,8 @@
 #include "platform/Pack.h"
 #include "profiles/Profile.h"
 
+#include <sstream>
+
 namespace Profiles
 {
 
@@ -18,6 +20,16 @@ std::string Percent(unsigned int part, unsigned int whole)
 {
     float const ratio = static_cast<float>(static_cast<double>(part * 100u) / whole);
     return ToString(ratio);
+}
+
+// Hits per gag thrown, to three significant digits: one throw may hit
+// several players, so a share of the throws could pass 100 %.
+std::string PerThrow(unsigned int hits, unsigned int thrown)
+{
+    std::ostringstream out;
+    out.precision(3);
+    out << (thrown == 0 ? 0.0 : static_cast<double>(hits) / thrown);
+    return out.str();
 }
 
 class NoPage : public StatsPage
@@ -64,10 +76,7 @@ LabelTexts ProfileStatsTexts(cProfile const& p)
     put("total items obtained", n(cProfile::ItemsObtained));
     put("total items collected", n(cProfile::ItemsCollected));
     put("total gags pulled", n(cProfile::GagsPulled) + "/" + n(cProfile::GagHits) + "/" +
-                                 (s(cProfile::GagsPulled) == 0
-                                      ? "0"
-                                      : Percent(s(cProfile::GagHits), s(cProfile::GagsPulled))) +
-                                 "%");
+                                 PerThrow(s(cProfile::GagHits), s(cProfile::GagsPulled)));
     put("total gagged", n(cProfile::TimesGagged));
     put("total play time", time(cProfile::PlayTime));
     for (int c = 0; c < 4; ++c)

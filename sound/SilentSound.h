@@ -6,8 +6,9 @@
 // so that the game runs on silent instead:
 //  - SoundMgrOrNull returns the manager, or null while there is no device.
 //    After a failed attempt the device is tried again only once
-//    kSoundRetryMs of the tick clock have passed, so the device line appears
-//    once per retry rather than once per frame.
+//    kSoundRetryMs of the tick clock have passed; the manager says the
+//    device is missing once, and its retries say nothing more until a device
+//    has been found.
 //  - PlayEffect plays a named effect of the table when there is a manager,
 //    and does nothing otherwise.
 //  - MakeEffectTable makes the effect table ahead (its sources and the check

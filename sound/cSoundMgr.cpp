@@ -1,6 +1,7 @@
 #include "sound/cSoundMgr.h"
 
 #include "platform/Thread.h"
+#include "sound/QuietDevice.h"
 #include "sound/SoundLock.h"
 
 #include <AL/al.h>
@@ -53,12 +54,17 @@ void cSoundMgr::DeleteSoundMgr()
 cSoundMgr::cSoundMgr()
     : mDevice(nullptr), mContext(nullptr), mNextSourceId(0), mNextDataId(0), mStopThread(false)
 {
-    mDevice = alcOpenDevice(nullptr);
+    // The missing device is said once, and again only after one was found.
+    static bool saidNoDevice = false;
+    mDevice = OpenDeviceQuietly();
     if (!mDevice)
     {
-        std::cerr << "cSoundMgr::cSoundMgr: Couldn't open default device" << std::endl;
+        if (!saidNoDevice)
+            std::cerr << "cSoundMgr::cSoundMgr: Couldn't open default device" << std::endl;
+        saidNoDevice = true;
         throw NO_SOUND();
     }
+    saidNoDevice = false;
     mContext = alcCreateContext(mDevice, nullptr);
     if (mContext)
         alcMakeContextCurrent(mContext);

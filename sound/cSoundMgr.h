@@ -11,8 +11,10 @@
 // and returns normally.
 //
 // GetSoundMgr creates the manager on first use. Without an audio device it
-// writes "cSoundMgr::cSoundMgr: Couldn't open default device" and throws
-// NO_SOUND, keeping no manager, so every later call tries the device again.
+// throws NO_SOUND, keeping no manager, so every later call tries the device
+// again; the first failure writes "cSoundMgr::cSoundMgr: Couldn't open
+// default device", the later ones nothing until a device has been found
+// (the sound libraries' own complaints are held back, sound/QuietDevice.h).
 // Callers keep the game running silent by catching NO_SOUND around every
 // use (SoundMgrOrNull of sound/SilentSound.h does that and limits the retries).
 //

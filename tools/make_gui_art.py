@@ -641,7 +641,8 @@ def make_row(w, h, selected):
         c.draw(R.rrect(w / 2, h / 2, w - 2, h - 2, 5), vgrad(PUMPKIN_LIGHT, PUMPKIN, 0, h), 1.0,
                PUMPKIN_DARK, 1.0)
     else:
-        c.draw(R.rrect(w / 2, h / 2, w - 2, h - 2, 5), NIGHT_DEEP, 0.85, NIGHT_LIGHT, 1.0)
+        # Light, as the entry fields are: the list's dark text reads on it.
+        c.draw(R.rrect(w / 2, h / 2, w - 2, h - 2, 5), BONE, 0.94, NIGHT_LIGHT, 1.0)
     return c
 
 
@@ -759,9 +760,12 @@ def make_dot(colour, gag=False):
 
 
 def make_arrow(colour):
+    """The minimap's dart, tip down: the HUD turns it by 90 degrees less the
+    follow camera's heading, which brings a downward tip round to the way the
+    player faces. It is long and narrow, so the tip reads at a glance."""
     s = 20
     c = R.Canvas(s, s)
-    c.draw(R.polygon([(10, 2), (17, 17), (10, 13), (3, 17)]), colour, 1.0, INK, 1.5)
+    c.draw(R.polygon([(10, 19), (15.5, 1.5), (10, 5.5), (4.5, 1.5)]), colour, 1.0, INK, 1.5)
     return c
 
 

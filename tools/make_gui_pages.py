@@ -6,7 +6,9 @@ line, a blank before every ">" and "/>", no XML declaration, comments only insid
 root element, and no double quote or ">" inside attribute values.
 
 Positions are fractions of the window and are worked out here from pixel positions at
-800 x 600; text sizes are the toolkit's 26.6 units (about 64 to 200 for normal text).
+800 x 600; text sizes are the toolkit's 26.6 units (about 64 to 200 for normal text). The
+toolkit scales pictures and text with the window, so a page that fits 800 x 600 fits
+every window size.
 The pictures named here come from tools/make_gui_art.py.
 """
 import os
@@ -266,7 +268,9 @@ PROFILE_CHARACTERS = [("raravevo", "Tomboy"), ("dive", "Greaser"), ("vivod", "Co
                       ("diruzi", "Schoolgirl")]
 ACTIONS = [("forward", "Forward"), ("backward", "Backward"), ("left", "Left"),
            ("right", "Right"), ("gag", "Throw gag"), ("search", "Search"), ("boost", "Boost"),
-           ("chat", "Chat"), ("rotright", "Turn right"), ("rotleft", "Turn left")]
+           ("chat", "Chat"), ("rotright", "Turn left"), ("rotleft", "Turn right")]
+# The rotright binding turns the view to the left (its default, the mouse moving left, does
+# that), the rotleft one to the right: the captions say what a player sees them do.
 
 
 # ---------------------------------------------------------------------------
@@ -358,7 +362,7 @@ def profsel_page():
     ] + [("profsel - rounds wonlost %s lbl" % c, "%s won / played" % n) for c, n in PROFILE_CHARACTERS] + [
         ("profsel - total items obtained lbl", "Items found"),
         ("profsel - total items collected lbl", "Items dropped off"),
-        ("profsel - total gags pulled lbl", "Gags / hits / %"),
+        ("profsel - total gags pulled lbl", "Gags / hits / a throw"),
         ("profsel - total gagged lbl", "Times gagged"),
         ("profsel - total play time lbl", "Play time"),
     ] + [("profsel - total play time %s lbl" % c, "%s play time" % n) for c, n in PROFILE_CHARACTERS] + [
@@ -485,6 +489,8 @@ def join_page():
         "Type the host's name or address,",
         "then press Join or Enter.",
     ], [
+        closing_dialog("join - no address dlg", "No address",
+                       "Type the host's name or address,\\then press Join."),
         title("join", "Join a Game"),
         panel("join - panel vbox", vbox("join - form vbox", [
             label("join - host caption lbl", "Host name or address", CAPTION),
@@ -574,7 +580,8 @@ def lobby_page():
 
 
 def stats_page():
-    headers = ["Player", "Gag hits", "Searches won", "Search time", "Items found",
+    # One throw hits every player in reach: hits a throw, not a share that could pass 100 %.
+    headers = ["Player", "Hits a throw", "Searches won", "Search time", "Items found",
                "Dropped off"]
     suffixes = ["name", "gag success", "search percentage", "search time", "items obtained",
                 "items collected"]
@@ -612,13 +619,15 @@ def countdown_page():
 
 
 def ingame_page():
-    # Pictures keep their pixel size while text and positions follow the window, so the
-    # HUD is laid out for the smallest window the options page offers (640 x 480, in
-    # pixels of that window here) and then fits every larger one: the minimap in the
-    # bottom-left corner; right of it, from the bottom up, the inventory in two rows of
-    # slots, the boost bar and the gag with the time; the chat above the minimap.
+    # Pictures and text follow the window alike, so the HUD takes the same share of every
+    # window; it is laid out here in pixels of a 640 x 480 one (pictures at 0.8 of their
+    # size): the minimap in the bottom-left corner with the chat above it; in the
+    # bottom-right corner, from the bottom up, the inventory in two rows of slots, the boost
+    # bar and the gag with the time. The middle stays clear: the character stands there,
+    # with the floor spot it runs onto just in front of it.
     def at640(x, y):
         return (x * W / 640.0, y * H / 480.0)
+    right = 392
     slots = [label("ingame - inventory %d" % n, images="hud-no-item.png") for n in range(15)]
     chat = [label("ingame - chat message %d" % n, "", BODY) for n in range(5)]
     return page("In-Game", [
@@ -635,20 +644,20 @@ def ingame_page():
         panel("ingame - gag panel vbox", hbox("ingame - gag hbox", [
             label("ingame - cur gag lbl", images="gag-none.png"),
             vbox("ingame - time vbox", [
-                label("ingame - time caption lbl", "Time", SMALL, PUMPKIN_LIGHT),
+                label("ingame - time caption lbl", "Time", BODY, PUMPKIN_LIGHT),
                 label("ingame - cur time lbl", "0", 160, BONE),
             ], spacing=0.006, align="center"),
-        ], spacing=0.02), at=at640(208, 240)),
+        ], spacing=0.02), at=at640(right, 240)),
         Node("ZBPROGRESSBAR", dict(
-            [("name", "ingame - boost progbar")] + list(px(*at640(208, 366)).items()) +
+            [("name", "ingame - boost progbar")] + list(px(*at640(right, 366)).items()) +
             [("percentage", "1"), ("imagesPB", "boostbar.png"), ("imagesBG", "boostbar-bg.png")])),
         grid("ingame - inventory grid", 8, slots, row_gap=0.004, column_gap=0.002,
-             at=at640(208, 397)),
+             at=at640(right, 397)),
     ])
 
 
 def pause_page():
-    figures = [("pause - stats name lbl", "Player"), ("pause - stats gag lbl", "Gag hits"),
+    figures = [("pause - stats name lbl", "Player"), ("pause - stats gag lbl", "Hits a throw"),
                ("pause - stats search per value lbl", "Searches won"),
                ("pause - stats search time value lbl", "Search time")]
     cells = []

@@ -195,10 +195,10 @@ void cHUD::UpdateTimeLeft()
     int const t = cHUDGame::Installed().TimeLeft();
     int const m = t / 60;
     int const s = t % 60;
-    std::string text;
+    // Seconds alone for the first minute, then a clock's "1:09".
+    std::string text = std::to_string(s);
     if (m != 0)
-        text = std::to_string(m) + ":";
-    text += std::to_string(s);
+        text = std::to_string(m) + (s < 10 ? ":0" : ":") + text;
     label->setText(text);
 }
 

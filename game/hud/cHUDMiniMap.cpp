@@ -23,6 +23,23 @@ using namespace hud_names;
 namespace
 {
 double const EdgeMargin = 0.0001;
+
+// The list's names in the hues of their stations, light enough to read on
+// the night panel behind them, by ItemColor (the list holds kinds 0 to 5).
+GUI::ZBColor const ListNameColours[9] = {
+    {200, 200, 200}, // black: junk
+    {255, 110, 110}, // red
+    {110, 230, 110}, // green
+    {250, 232, 90},  // yellow
+    {214, 140, 255}, // purple
+    {120, 172, 255}, // blue
+    {255, 162, 56},  // orange
+    {255, 205, 80},  // yellow-orange
+    {245, 236, 214}, // white
+};
+// The panel under the list: the night blue of the game's other panels.
+GUI::ZBColor const ListPanelColour{14, 18, 44};
+unsigned char const ListPanelAlpha = 215;
 double const DegreesPerRadian = 57.29577951308232;
 std::string const BLANK_CHECK_BOX = "resources/gui/ZBBlankCheckBoxBG.png";
 
@@ -174,8 +191,8 @@ void cHUD::SetupPlarkListPage()
     mPlarkListGrid =
         new GUI::ZBGrid(mPlarkListPage, "plarklist - grid", 6, ListRows, 0.01f, 0.02f,
                         GUI::ZBGrid::LeftToRight, GUI::ZBFrame::Middle, GUI::ZBFrame::Left);
-    mPlarkListGrid->setBGColor(GUI::ZBColor{255, 255, 255});
-    mPlarkListGrid->setBGAlpha(120);
+    mPlarkListGrid->setBGColor(ListPanelColour);
+    mPlarkListGrid->setBGAlpha(ListPanelAlpha);
     mPlarkListRows.resize(ListRows);
     for (int r = 0; r < 10; ++r)
         for (int n : {r, r + 10, r + 20})
@@ -216,12 +233,7 @@ void cHUD::UpdatePlarkListPage()
                 text = GameListElement::ItemNames[index];
             ItemColor const c = item->element.GetColor();
             if (c >= Black && c <= White)
-            {
-                float const* const rgb = ItemColorValues[c];
-                colour = GUI::ZBColor{static_cast<unsigned char>(rgb[0] * 255),
-                                      static_cast<unsigned char>(rgb[1] * 255),
-                                      static_cast<unsigned char>(rgb[2] * 255)};
-            }
+                colour = ListNameColours[c];
             checked = item->delivered;
             ++item;
         }

@@ -5,17 +5,11 @@
 namespace Links
 {
 
-namespace
-{
-// The networker keeps this callback without ever calling it; the game's
-// updates arrive in its lists.
-void GameUpdateCallback(network::UpdateMessage const&) {}
-} // namespace
-
 void NetworkLink::Create(std::list<GameMessage>* gameMessages,
-                         std::list<GameNetworkMessage>* networkMessages)
+                         std::list<GameNetworkMessage>* networkMessages,
+                         void (*callback)(network::UpdateMessage const&))
 {
-    network::Networker::Create(gameMessages, networkMessages, &GameUpdateCallback);
+    network::Networker::Create(gameMessages, networkMessages, callback);
 }
 
 void NetworkLink::UpdateNetwork()

@@ -16,7 +16,8 @@ class NetworkLink : public GameLinks::Network
 {
 public:
     void Create(std::list<GameMessage>* gameMessages,
-                std::list<GameNetworkMessage>* networkMessages) override;
+                std::list<GameNetworkMessage>* networkMessages,
+                void (*callback)(network::UpdateMessage const&)) override;
     void UpdateNetwork() override;
     void ShutDown() override;
     // True while network::Networker::m_Instance exists; ID and SendMessage

@@ -97,6 +97,16 @@ void SoundLink::MakeMusic(int& source, int& data)
 
 void SoundLink::PlayMusic(std::string const& file, bool looping)
 {
+    StartMusic(file, &looping, false);
+}
+
+void SoundLink::RestartMusic(std::string const& file)
+{
+    StartMusic(file, nullptr, true);
+}
+
+void SoundLink::StartMusic(std::string const& file, bool const* looping, bool stopFirst)
+{
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
     if (!manager)
         return;
@@ -104,11 +114,14 @@ void SoundLink::PlayMusic(std::string const& file, bool looping)
         [&]
         {
             MakeMusicOn(*manager);
+            if (stopFirst)
+                manager->GetSoundSource(*m_musicSource)->setStatus(::Sound::cSoundSource::STOPPED);
             manager->LoadDataFromFile(file, *m_musicData);
             manager->BindDataToSource(*m_musicData, *m_musicSource);
             ::Sound::cSoundSource* const source = manager->GetSoundSource(*m_musicSource);
             source->setStatus(::Sound::cSoundSource::PLAYING);
-            source->setLooping(looping);
+            if (looping)
+                source->setLooping(*looping);
         });
 }
 
@@ -171,14 +184,11 @@ bool SoundLink::UpdateStreams()
 {
     if (::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull())
     {
-        m_saidNoSound = false;
         if (m_musicMade)
             ReportingMusicFailures([&] { manager->PrepareDecodedData(*m_musicData); });
         return true;
     }
-    if (!m_saidNoSound)
-        std::fputs("Error updating sound streams because there is no sound\n", stderr);
-    m_saidNoSound = true;
+    // The sound manager has said in its one line that there is no device.
     return false;
 }
 
@@ -238,7 +248,6 @@ void SoundLink::Shutdown()
     *m_musicSource = -1;
     *m_musicData = -1;
     m_musicMade = false;
-    m_saidNoSound = false;
 }
 
 void SoundLink::PlayHudEffect(std::string const& name, double x, double y, double z)

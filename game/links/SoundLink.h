@@ -5,8 +5,8 @@
 // - Available() is true while a sound manager can be had. Without an audio
 //   device it is false (the device is tried again only every few seconds,
 //   see sound/SilentSound.h) and every other call does nothing: the game
-//   runs silent and never ends for want of sound. UpdateStreams says so in
-//   one stderr line, and again only once a device has come and gone.
+//   runs silent and never ends for want of sound. The sound manager says so
+//   in one stderr line, and again only once a device has come and gone.
 // - The music has one source and one sound data, made by MakeMusic (or the
 //   first PlayMusic) and kept until Shutdown; their ids live in the ints
 //   MakeMusic was given, else in the link. Each tune is decoded in chunks of
@@ -55,12 +55,13 @@ public:
     bool Available() override;
     void MakeMusic(int& source, int& data) override;
     void PlayMusic(std::string const& file, bool looping) override;
+    void RestartMusic(std::string const& file) override;
     void PrepareMusic(std::string const& file) override;
     void PrepareMusicAhead(std::string const& file) override;
     void StopMusic() override;
     bool MusicStopped() override;
-    // False while no sound device is open; the first false of a run without
-    // a device says so in one stderr line. With a device, hands one tune
+    // False while no sound device is open (the sound manager has said so).
+    // With a device, hands one tune
     // whose decoding apart has ended to the music's data, so the tunes
     // prepared ahead are ready, one a frame, before anything asks for them.
     bool UpdateStreams() override;
@@ -88,6 +89,10 @@ public:
 private:
     // Makes the source and data on `manager` when they are not made yet.
     void MakeMusicOn(::Sound::cSoundMgr& manager);
+    // Loads `file` into the music source and plays it, looping as
+    // `looping` says, or as the source did when it is null; with `stopFirst`
+    // the source is stopped before the load.
+    void StartMusic(std::string const& file, bool const* looping, bool stopFirst);
     // Makes the music's source and data if need be, then has the manager
     // prepare the tune in one of its two ways.
     using PrepareCall = void (::Sound::cSoundMgr::*)(std::string const&, int);
@@ -101,7 +106,6 @@ private:
     int* m_musicSource = &m_ownSource;
     int* m_musicData = &m_ownData;
     bool m_musicMade = false;
-    bool m_saidNoSound = false;
     float m_effectsGain = 1.0f;
     float m_musicGain = 1.0f;
 };

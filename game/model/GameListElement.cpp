@@ -108,9 +108,10 @@ std::vector<GameListElement> GameListElement::CreateList(int count, bool indepen
     for (int kind = 0; kind < ItemKinds; ++kind)
         for (int variant = 0; variant < VariantsPerKind; ++variant)
             codes[kind * VariantsPerKind + variant] = kind * 256 + variant;
-    // The shuffle draws from lrand48, which nothing seeds: every start of the
-    // program deals the same sequence of lists. Clients get their lists from
-    // the host, so only the host's sequence matters.
+    // The shuffle draws from lrand48, which the program never seeds ("-srand"
+    // reseeds std::rand only): every start of the program deals the same
+    // sequence of lists. Clients get their lists from the host, so only the
+    // host's sequence matters.
     for (int k = 1; k < catalogueSize; ++k)
         std::swap(codes[k], codes[lrand48() % (k + 1)]);
     for (int i = 0; i < count; ++i)

@@ -8,10 +8,12 @@
 #include "gui/frontend/ProfileStatsLabels.h"
 
 #include "gui/FrontEndHooks.h"
+#include "gui/ZBLabel.h"
 #include "gui/ZBLineEdit.h"
 #include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBPushButton.h"
+#include "gui/ZBText.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileManager.h"
 
@@ -40,24 +42,86 @@ void FocusLost(std::string const& id, void (*handler)())
 }
 
 using Setter = void (cProfile::*)(Input::cInputEvent const*);
+using Getter = Input::cInputEvent* (cProfile::*)() const;
 
 struct Binding
 {
     char const* id;
     Setter set;
+    Getter get;
+    // The action's word in its caption label, "keys - " + this + " caption lbl".
+    char const* key;
 };
 
 // In the order the captured event is matched against the buttons.
-Binding const Bindings[10] = {{"options - forward pb", &cProfile::SetMoveForward},
-                              {"options - backward pb", &cProfile::SetMoveBackward},
-                              {"options - left pb", &cProfile::SetMoveLeft},
-                              {"options - right pb", &cProfile::SetMoveRight},
-                              {"options - gag pb", &cProfile::SetGag},
-                              {"options - boost pb", &cProfile::SetBoost},
-                              {"options - search pb", &cProfile::SetSearch},
-                              {"options - chat pb", &cProfile::SetChat},
-                              {"options - rotright pb", &cProfile::SetRotateRight},
-                              {"options - rotleft pb", &cProfile::SetRotateLeft}};
+Binding const Bindings[10] = {
+    {"options - forward pb", &cProfile::SetMoveForward, &cProfile::GetMoveForward, "forward"},
+    {"options - backward pb", &cProfile::SetMoveBackward, &cProfile::GetMoveBackward, "backward"},
+    {"options - left pb", &cProfile::SetMoveLeft, &cProfile::GetMoveLeft, "left"},
+    {"options - right pb", &cProfile::SetMoveRight, &cProfile::GetMoveRight, "right"},
+    {"options - gag pb", &cProfile::SetGag, &cProfile::GetGag, "gag"},
+    {"options - boost pb", &cProfile::SetBoost, &cProfile::GetBoost, "boost"},
+    {"options - search pb", &cProfile::SetSearch, &cProfile::GetSearch, "search"},
+    {"options - chat pb", &cProfile::SetChat, &cProfile::GetChat, "chat"},
+    {"options - rotright pb", &cProfile::SetRotateRight, &cProfile::GetRotateRight, "rotright"},
+    {"options - rotleft pb", &cProfile::SetRotateLeft, &cProfile::GetRotateLeft, "rotleft"}};
+
+std::string const HintLabel = "keys - hint lbl";
+std::string const Hint = "Click an action, then press its new key";
+std::string const BindingPrompt = "Press a key or move";
+
+// What the binding's button reads while no capture runs: the selected
+// profile's input for it, or the page's own words without one.
+std::string Caption(Binding const& b)
+{
+    try
+    {
+        std::string const name =
+            GUI::KeybindingName((ProfileLink::Installed().GetSelectedProfile()->*b.get)());
+        if (!name.empty())
+            return name;
+    }
+    catch (NO_PROFILE const&)
+    {
+        // Nobody to read a binding from: the page's caption.
+    }
+    return "Click to set";
+}
+
+// The binding of the button the last click went to; null for any other widget.
+Binding const* FocusedBinding()
+{
+    GUI::ZBWidget* const widget = GUI::ZBMenu::GetMenu()->focusedWidget();
+    if (!widget)
+        return nullptr;
+    for (Binding const& b : Bindings)
+        if (widget->name() == b.id)
+            return &b;
+    return nullptr;
+}
+
+void SetHint(std::string const& text)
+{
+    if (auto* const hint = GUI::ZBMenu::GetMenu()->widget<GUI::ZBLabel>(HintLabel))
+        hint->setText(text);
+}
+
+// A binding button was clicked: until the capture ends, the button and the
+// page's hint say what the game waits for.
+void PromptForBinding()
+{
+    Binding const* const b = FocusedBinding();
+    if (!b)
+        return;
+    if (auto* const button = GUI::ZBMenu::GetMenu()->widget<GUI::ZBPushButton>(b->id))
+        button->setText(BindingPrompt);
+    std::string action = b->key;
+    if (auto* const caption = GUI::ZBMenu::GetMenu()->widget<GUI::ZBLabel>(std::string("keys - ") +
+                                                                           b->key + " caption lbl"))
+        if (caption->text())
+            action = caption->text()->text();
+    SetHint("Press a key or button, or move the mouse, for " + action + " (Escape keeps it)");
+}
 
 } // namespace
 
@@ -71,6 +135,7 @@ struct WiringHooks : GUI::FrontEndHooks
     void SelectSelectedProfile() override { FrontEnd::SelectSelectedProfile(); }
     void UpdateOptionsPage() override { FrontEnd::UpdateOptionsPage(); }
     void HandleKeybindingInput() override { FrontEnd::HandleKeybindingInput(); }
+    void KeybindingCancelled() override { FrontEnd::KeybindingCancelled(); }
 };
 } // namespace
 
@@ -103,6 +168,8 @@ void StartupHook()
     Click("profsel - delete pb", &GUI::HandleProfselDeleteClicked);
     Click("profsetup - back pb", &GUI::HandleProfsetupBackClicked);
     Click("profsetup - ok pb", &GUI::HandleProfsetupOKClicked);
+    if (auto* const name = menu->widget<GUI::ZBLineEdit>("profsetup - name le"))
+        name->activated.hook(&GUI::HandleProfsetupNameActivated);
     Click("options - back pb", &GUI::HandleOptionsBackClicked);
     HookOptionsPage();
     TextChanged("options - music volume le", &GUI::HandleOptionsMusicChanged);
@@ -117,7 +184,10 @@ void StartupHook()
           "options - right pb", "options - chat pb", "options - boost pb", "options - search pb",
           "options - rotright pb", "options - rotleft pb", "options - gag pb"})
         if (auto* const button = menu->widget<GUI::ZBPushButton>(id))
+        {
             button->clicked.hook(menu, &GUI::ZBMenu::SetKeybindingsMode);
+            button->clicked.hook(&PromptForBinding);
+        }
     Click("join - back pb", &GUI::HandleJoinBackClicked);
     if (auto* const host = menu->widget<GUI::ZBLineEdit>("join - host le"))
         host->activated.hook(&GUI::HandleJoinIPActivated);
@@ -179,27 +249,38 @@ void HandleKeybindingInput()
 {
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     Input::cInputEvent const* const event = menu->GetLastInput();
-    GUI::ZBWidget* const widget = menu->focusedWidget();
-    if (!widget)
+    Binding const* const b = FocusedBinding();
+    if (!b)
         return;
-    for (Binding const& b : Bindings)
+    SetHint(Hint);
+    try
     {
-        if (widget->name() != b.id)
-            continue;
-        try
-        {
-            cProfileManager* const manager = &ProfileLink::Installed();
-            (manager->GetSelectedProfile()->*b.set)(event);
-            manager->UpdateGame();
-        }
-        catch (NO_PROFILE const&)
-        {
-            return;
-        }
-        if (auto* const button = dynamic_cast<GUI::ZBPushButton*>(widget))
-            button->setText(GUI::KeybindingName(event));
+        cProfileManager* const manager = &ProfileLink::Installed();
+        (manager->GetSelectedProfile()->*b->set)(event);
+        manager->UpdateGame();
+    }
+    catch (NO_PROFILE const&)
+    {
+        KeybindingCancelled();
         return;
     }
+    if (auto* const button = dynamic_cast<GUI::ZBPushButton*>(menu->focusedWidget()))
+    {
+        // An input without a name keeps the binding's old caption on the
+        // button, which must not go on saying it waits.
+        std::string const name = GUI::KeybindingName(event);
+        button->setText(name.empty() ? Caption(*b) : name);
+    }
+}
+
+void KeybindingCancelled()
+{
+    SetHint(Hint);
+    Binding const* const b = FocusedBinding();
+    if (!b)
+        return;
+    if (auto* const button = GUI::ZBMenu::GetMenu()->widget<GUI::ZBPushButton>(b->id))
+        button->setText(Caption(*b));
 }
 
 void HandleProfileKeybindingClicked()

@@ -2,7 +2,9 @@
 // the menu loads, StartupHook connects the front-end widgets found by id to
 // their handlers (a missing widget, or one of another type, is skipped),
 // the profile list is filled and its selected profile marked. In key-binding
-// mode the captured event becomes the binding of the clicked button.
+// mode the captured event becomes the binding of the clicked button; while
+// the capture runs, that button and the page's hint say what it waits for,
+// and a capture ended with Escape gives the button its binding's name back.
 // InstallHooks installs these as the menu's GUI::FrontEndHooks (one static
 // set, never deleted) and the profile selection page's statistics labels as
 // Profiles::StatsPage. Main thread only.
@@ -20,6 +22,7 @@ void PopulateProfilesListBox();
 void ClearProfilesListBox();
 void SelectSelectedProfile();
 void HandleKeybindingInput();
+void KeybindingCancelled();
 
 void HandleProfileChosen(std::string const& name);
 void HandleProfileKeybindingClicked();

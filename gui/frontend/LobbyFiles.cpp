@@ -1,7 +1,5 @@
 #include "gui/frontend/LobbyFiles.h"
 
-#include <cctype>
-
 namespace LobbyFiles
 {
 
@@ -31,6 +29,21 @@ std::string const DEFAULT_SCHOOLGIRL_ON_FILE = "resources/gui/schoolgirlsmall.pn
                   DEFAULT_SCHOOLGIRL_BG_FILE = "resources/gui/schoolgirlsmallbr.png";
 std::string const DEFAULT_BAR_FILE = "resources/gui/fgrade.png";
 std::string const BLANK_RANK_FILE = "resources/gui/rank.png";
+std::string const A_PLUS_GRADE_BAR_FILE = "resources/gui/aplusgrade.png",
+                  A_GRADE_BAR_FILE = "resources/gui/agrade.png",
+                  A_MINUS_GRADE_BAR_FILE = "resources/gui/aminusgrade.png";
+std::string const B_PLUS_GRADE_BAR_FILE = "resources/gui/bplusgrade.png",
+                  B_GRADE_BAR_FILE = "resources/gui/bgrade.png",
+                  B_MINUS_GRADE_BAR_FILE = "resources/gui/bminusgrade.png";
+std::string const C_PLUS_GRADE_BAR_FILE = "resources/gui/cplusgrade.png",
+                  C_GRADE_BAR_FILE = "resources/gui/cgrade.png",
+                  C_MINUS_GRADE_BAR_FILE = "resources/gui/cminusgrade.png";
+std::string const D_PLUS_GRADE_BAR_FILE = "resources/gui/dplusgrade.png",
+                  D_GRADE_BAR_FILE = "resources/gui/dgrade.png",
+                  D_MINUS_GRADE_BAR_FILE = "resources/gui/dminusgrade.png";
+std::string const F_PLUS_GRADE_BAR_FILE = "resources/gui/fplusgrade.png",
+                  F_GRADE_BAR_FILE = "resources/gui/fgrade.png",
+                  F_MINUS_GRADE_BAR_FILE = "resources/gui/fminusgrade.png";
 
 std::string const& MiniPicture(int character)
 {
@@ -40,13 +53,23 @@ std::string const& MiniPicture(int character)
     return files[character & 3];
 }
 
-std::string GradeBarFile(std::string const& grade)
+std::string const& GradeBarFile(std::string const& grade)
 {
-    std::string file = "resources/gui/";
-    file += static_cast<char>(std::tolower(static_cast<unsigned char>(grade.at(0))));
-    if (grade.size() > 1)
-        file += grade[1] == '+' ? "plus" : "minus";
-    return file + "grade.png";
+    struct Bar
+    {
+        char const* grade;
+        std::string const& file;
+    };
+    static Bar const bars[15] = {
+        {"A+", A_PLUS_GRADE_BAR_FILE}, {"A", A_GRADE_BAR_FILE}, {"A-", A_MINUS_GRADE_BAR_FILE},
+        {"B+", B_PLUS_GRADE_BAR_FILE}, {"B", B_GRADE_BAR_FILE}, {"B-", B_MINUS_GRADE_BAR_FILE},
+        {"C+", C_PLUS_GRADE_BAR_FILE}, {"C", C_GRADE_BAR_FILE}, {"C-", C_MINUS_GRADE_BAR_FILE},
+        {"D+", D_PLUS_GRADE_BAR_FILE}, {"D", D_GRADE_BAR_FILE}, {"D-", D_MINUS_GRADE_BAR_FILE},
+        {"F+", F_PLUS_GRADE_BAR_FILE}, {"F", F_GRADE_BAR_FILE}, {"F-", F_MINUS_GRADE_BAR_FILE}};
+    for (Bar const& bar : bars)
+        if (grade == bar.grade)
+            return bar.file;
+    return DEFAULT_BAR_FILE;
 }
 
 std::string const& ColorText(int color)

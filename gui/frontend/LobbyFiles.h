@@ -20,11 +20,17 @@ extern std::string const DEFAULT_COWBOY_ON_FILE, DEFAULT_COWBOY_BG_FILE;
 extern std::string const DEFAULT_SCHOOLGIRL_ON_FILE, DEFAULT_SCHOOLGIRL_BG_FILE;
 extern std::string const DEFAULT_BAR_FILE;
 extern std::string const BLANK_RANK_FILE;
+extern std::string const A_PLUS_GRADE_BAR_FILE, A_GRADE_BAR_FILE, A_MINUS_GRADE_BAR_FILE;
+extern std::string const B_PLUS_GRADE_BAR_FILE, B_GRADE_BAR_FILE, B_MINUS_GRADE_BAR_FILE;
+extern std::string const C_PLUS_GRADE_BAR_FILE, C_GRADE_BAR_FILE, C_MINUS_GRADE_BAR_FILE;
+extern std::string const D_PLUS_GRADE_BAR_FILE, D_GRADE_BAR_FILE, D_MINUS_GRADE_BAR_FILE;
+extern std::string const F_PLUS_GRADE_BAR_FILE, F_GRADE_BAR_FILE, F_MINUS_GRADE_BAR_FILE;
 
 // The row picture of a character 0 to 3.
 std::string const& MiniPicture(int character);
-// The grade bar picture of a grade text such as "A+" or "F-".
-std::string GradeBarFile(std::string const& grade);
+// The grade bar picture of a grade text such as "A+" or "F-": one of the
+// fifteen constants above; DEFAULT_BAR_FILE for any other text.
+std::string const& GradeBarFile(std::string const& grade);
 // "Color: Main 1" ... "Color: Brown" for the colours 0 to 3.
 std::string const& ColorText(int color);
 

@@ -64,6 +64,14 @@ std::string Figure(float value, char const* unit)
     return out.str();
 }
 
+// Gag hits per gag thrown. One throw hits every player in reach, so as a
+// share of the throws it would read above 100 %.
+float HitsPerThrow(InGamePlayerStats const& s)
+{
+    return s.gagsThrown <= 0 ? 0.0f
+                             : static_cast<float>(s.gagHits) / static_cast<float>(s.gagsThrown);
+}
+
 } // namespace
 
 void UpdatePausePage()
@@ -81,7 +89,8 @@ void UpdatePausePage()
             std::string const name = game.LocalPlayerName();
             if (!name.empty())
                 SetLabel("pause - stats name lbl", name);
-            SetLabel("pause - stats gag lbl", Percent(s.gagHits, s.gagsThrown));
+            SetLabel("pause - stats gag lbl",
+                     s.gagsThrown <= 0 ? std::string("NA") : Figure(HitsPerThrow(s), ""));
             SetLabel("pause - stats search per value lbl", Percent(s.searchesDone, s.searches));
             std::string time = "NA";
             if (s.searchesDone > 0)
@@ -124,9 +133,6 @@ void UpdateStatsPage()
             break;
         std::string const prefix = "stats - player " + std::to_string(n);
         InGamePlayerStats const s = game.PlayerStats(player.first);
-        float const gag = s.gagsThrown == 0 ? 0.0f
-                                            : static_cast<float>(s.gagHits) /
-                                                  static_cast<float>(s.gagsThrown) * 100.0f;
         float const search = s.searches == 0 ? 0.0f
                                              : static_cast<float>(s.searchesDone) /
                                                    static_cast<float>(s.searches) * 100.0f;
@@ -134,7 +140,7 @@ void UpdateStatsPage()
                                ? 0.0f
                                : static_cast<float>(s.searchTime / (s.searchesDone * 1000.0));
         std::string const texts[6] = {player.second,
-                                      Figure(gag, "%"),
+                                      Figure(HitsPerThrow(s), ""),
                                       Figure(search, "%"),
                                       Figure(time, " seconds"),
                                       std::to_string(s.itemsFound),

@@ -122,8 +122,28 @@ void HandleMainAutoPlayClicked()
 void HandleProfselHostClicked()
 {
     cProfileManager* const settings = &FrontEnd::ProfileLink::Installed();
-    FrontEnd::NetLink::Installed().HostPort(Low16(settings->GetNetworkHostPort()));
-    FrontEnd::NetLink::Installed().UDPPort(Low16(settings->GetNetworkUDPPort()));
+    FrontEnd::NetLink& net = FrontEnd::NetLink::Installed();
+    // Hosting starts the network afresh: the last hosted lobby (a Quick
+    // Match's among them) may have left it listening, and its ports cannot
+    // change while it runs.
+    net.ShutDown();
+    net.HostPort(Low16(settings->GetNetworkHostPort()));
+    net.UDPPort(Low16(settings->GetNetworkUDPPort()));
+    // The host listens from here on, before any slot is open: a joiner who
+    // comes before one is told there is none (the network's JoinDeny of
+    // "No open slots") rather than waiting for a time-out, as he does for a
+    // host that never answers. Allowing a slot starts the listening; its
+    // record goes again at once.
+    int const listenSlot = cLobby::NumSlots - 1;
+    try
+    {
+        net.AllowConnection(listenSlot);
+        net.RemoveConnection(listenSlot);
+    }
+    catch (network::Networker::BadSlotIndex const&)
+    {
+        // A record of that slot from before: the host listens already.
+    }
     cLobby::GetLobby()->EnterAsHost();
     Page("Lobby");
 }
@@ -194,12 +214,24 @@ void HandleJoinIPActivated(std::string const&)
     HandleJoinJoinClicked();
 }
 
+void HandleProfsetupNameActivated(std::string const&)
+{
+    HandleProfsetupOKClicked();
+}
+
 void HandleJoinJoinClicked()
 {
     auto* const host = ZBMenu::GetMenu()->widget<ZBLineEdit>("join - host le");
     if (!host)
     {
         std::cerr << "The join page lacks \"join - host le\"\n";
+        return;
+    }
+    // No address names no host: say so here, not after the wait for one.
+    if (host->text().find_first_not_of(" \t") == std::string::npos)
+    {
+        if (auto* const dialog = ZBMenu::GetMenu()->widget<ZBDialog>("join - no address dlg"))
+            dialog->activate();
         return;
     }
     cProfileManager* const settings = &FrontEnd::ProfileLink::Installed();

@@ -31,6 +31,8 @@ void HandleProfsetupOKClicked();
 void HandleOptionsBackClicked();
 void HandleJoinBackClicked();
 void HandleJoinIPActivated(std::string const& text);
+// Enter in the profile name field: as OK.
+void HandleProfsetupNameActivated(std::string const& text);
 void HandleJoinJoinClicked();
 // Ends the program: through the installed quit request when there is one
 // (the game ends at the top of its next frame, outside this click), else

@@ -31,6 +31,8 @@ protected:
     }
 };
 
+// Gags as hits per throw: a pie that hits three players is one throw and
+// three hits, which as a share of the throws would read 300 %.
 TEST_F(MatchPagesTest, BothPagesShowTheSameFiguresInTheirOwnFormats)
 {
     struct Case
@@ -38,10 +40,11 @@ TEST_F(MatchPagesTest, BothPagesShowTheSameFiguresInTheirOwnFormats)
         int pulled, hits, finished, successes, timeMs;
         char const *pauseGag, *pauseSearch, *pauseTime, *statsGag, *statsSearch, *statsTime;
     } const cases[] = {
-        {3, 2, 0, 0, 0, "66%", "NA", "NA", "66.7%", "0%", "0 seconds"},
-        {0, 0, 4, 3, 4500, "NA", "75%", "1.5 sec", "0%", "75%", "1.5 seconds"},
-        {0, 0, 0, 0, 0, "NA", "NA", "NA", "0%", "0%", "0 seconds"},
-        {-2, 1, -1, 0, 0, "NA", "NA", "NA", "-50%", "-0%", "0 seconds"},
+        {3, 2, 0, 0, 0, "0.667", "NA", "NA", "0.667", "0%", "0 seconds"},
+        {2, 6, 0, 0, 0, "3", "NA", "NA", "3", "0%", "0 seconds"},
+        {0, 0, 4, 3, 4500, "NA", "75%", "1.5 sec", "0", "75%", "1.5 seconds"},
+        {0, 0, 0, 0, 0, "NA", "NA", "NA", "0", "0%", "0 seconds"},
+        {-2, 1, -1, 0, 0, "NA", "NA", "NA", "0", "-0%", "0 seconds"},
     };
     m_game.players = {{0, "Me"}};
     m_game.localName = "Me";
@@ -126,7 +129,7 @@ TEST_F(MatchPagesTest, APlayerWithoutFiguresStillSeesTheBindings)
     m_game.localName = "Five";
     GUI::UpdatePausePage();
     std::string const before = LabelText("pause - stats gag lbl");
-    EXPECT_NE(before, "66%");
+    EXPECT_NE(before, "0.667");
     EXPECT_NE(LabelText("pause - stats name lbl"), "Five");
     EXPECT_NE(LabelText("pause - forward value lbl"), "");
 }

@@ -293,7 +293,8 @@ namespace
 // last frame's network messages are gone.
 struct CountingNetwork : GameLinks::Network
 {
-    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>* messages) override
+    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>* messages,
+                void (*)(network::UpdateMessage const&)) override
     {
         net = messages;
     }
@@ -315,7 +316,7 @@ TEST_F(GameTest, EachFramePollsTheNetworkOnceAfterEmptyingItsMessages)
 {
     CountingNetwork network;
     GameLinks::Network::Install(&network);
-    network.Create(&m_game->m_gameMessages, &m_game->m_networkMessages);
+    network.Create(&m_game->m_gameMessages, &m_game->m_networkMessages, &Game::UpdateCallback);
     Menu()->MakeMenu("resources/gui/frontend.xml");
     m_game->m_state = 4;
     m_game->m_networkMessages.emplace_back();

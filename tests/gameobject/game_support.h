@@ -92,12 +92,17 @@ struct RecordingHud : GameLinks::Hud
 struct RecordingSound : GameLinks::Sound
 {
     bool Available() override { return available; }
-    void PlayMusic(std::string const& file, bool) override { music.push_back(file); }
+    void PlayMusic(std::string const& file, bool looping) override
+    {
+        music.push_back(file);
+        loopingSet.push_back(looping);
+    }
+    void RestartMusic(std::string const& file) override { restarted.push_back(file); }
     void PrepareMusic(std::string const& file) override { prepared.push_back(file); }
     void PrepareMusicAhead(std::string const& file) override { preparedAhead.push_back(file); }
     void PrepareEffects() override { ++effectsPrepared; }
     void StopMusic() override {}
-    bool MusicStopped() override { return false; }
+    bool MusicStopped() override { return stopped; }
     bool UpdateStreams() override { return available; }
     void PlayEffect(std::string const& name, float, float, float) override
     {
@@ -115,7 +120,11 @@ struct RecordingSound : GameLinks::Sound
     }
     void Shutdown() override {}
     bool available = true;
-    std::vector<std::string> music, effects, prepared, preparedAhead;
+    // What MusicStopped answers: false, the theme loops on.
+    bool stopped = false;
+    std::vector<std::string> music, effects, prepared, preparedAhead, restarted;
+    // The looping flag of each PlayMusic, in order.
+    std::vector<bool> loopingSet;
     // Where the last frame put the listener.
     float listenerEye[3] = {}, listenerForward[3] = {}, listenerUp[3] = {};
     int listenerPlacements = 0;

@@ -139,7 +139,10 @@ TEST_F(WatchMatchTest, TheLeaderBoardOfAWatchedMatchCountsDeliveries)
 // The host's network id answers for a machine that has no player of its own.
 struct HostNetwork : GameLinks::Network
 {
-    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*) override {}
+    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*,
+                void (*)(network::UpdateMessage const&)) override
+    {
+    }
     void UpdateNetwork() override {}
     void ShutDown() override {}
     bool Running() override { return false; }

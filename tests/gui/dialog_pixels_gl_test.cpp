@@ -7,24 +7,18 @@
 //
 // The text's pixels are found by drawing each dialog a second time with
 // the title (or the body) in another colour: what changes is that text.
-#include "support/FrameReadBack.h"
-#include "support/GlWindowTest.h"
-#include "support/GuiTeardown.h"
+#include "front_end_pixels_support.h"
 
 #include "graphics/Graphics.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
-#include "platform/GameClock.h"
-#include "platform/Ticks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
-#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -33,159 +27,29 @@ namespace
 
 using frame_read_back::Colour;
 using frame_read_back::Frame;
+using offered_sizes::WindowSize;
+using text_contrast::Contrast;
+using text_contrast::Spot;
 
-struct WindowSize
-{
-    int width;
-    int height;
-};
-
-void PrintTo(WindowSize const& size, std::ostream* out)
-{
-    *out << size.width << "x" << size.height;
-}
-
-gl_window::Options SizedOptions(WindowSize size)
-{
-    gl_window::Options options;
-    options.width = size.width;
-    options.height = size.height;
-    return options;
-}
-
-double Linear(int channel)
-{
-    double const c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(Colour c)
-{
-    return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
-}
-
-double Contrast(Colour a, Colour b)
-{
-    double const la = Luminance(a);
-    double const lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// A text's picture is faintly tinted over its whole box; its letters are
-// where the recoloured text changes a pixel by more than that.
-bool Differ(Colour a, Colour b)
-{
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 32;
-}
-
-// A pixel of the window, x from the left and y from the top.
-struct Spot
-{
-    int x;
-    int y;
-};
-
-class DialogPixels : public GlWindowTest, public ::testing::WithParamInterface<WindowSize>
+class DialogPixels : public front_end_pixels::FrontEndPixels
 {
 protected:
-    DialogPixels() : GlWindowTest(SizedOptions(GetParam())) {}
-
-    void SetUp() override
-    {
-        Platform::SetFixedTicks(10000);
-        cTimer::DestroyTimer();
-        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
-        menu = GUI::ZBMenu::GetMenu();
-        menu->MakeMenu("resources/gui/frontend.xml");
-        ASSERT_NE(menu->current(), nullptr);
-    }
-    void TearDown() override
-    {
-        gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
-        GlWindowTest::TearDown();
-        cTimer::DestroyTimer();
-        Platform::UseRealTicks();
-    }
-
-    Frame Shot()
-    {
-        menu->draw();
-        m_graphics->RenderAll();
-        Frame frame(GetParam().width, GetParam().height);
-        frame.Read();
-        return frame;
-    }
-    Colour At(Frame const& frame, Spot s) const
-    {
-        return frame.Pixel(s.x, GetParam().height - 1 - s.y);
-    }
-
-    // The pixels inside the dialog's rectangle that differ between two shots.
+    // The pixels inside the dialog's rectangle that differ between two shots:
+    // a text's picture is faintly tinted over its whole box, its letters are
+    // where the recoloured text changes a pixel by more than that.
     std::vector<Spot> Changed(Frame const& a, Frame const& b) const
     {
-        std::vector<Spot> out;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                if (Differ(At(a, {x, y}), At(b, {x, y})))
-                    out.push_back({x, y});
-        return out;
+        return text_contrast::Changed(Reader(a), Reader(b), {left, top, right, bottom}, 32);
     }
-
-    // The panel's face behind the text: per channel the median of the
-    // pixels that are not text within the rectangle the text spans.
     Colour Face(Frame const& frame, std::vector<Spot> const& text) const
     {
-        int x0 = right, y0 = bottom, x1 = left, y1 = top;
-        for (Spot const s : text)
-        {
-            x0 = std::min(x0, s.x);
-            y0 = std::min(y0, s.y);
-            x1 = std::max(x1, s.x + 1);
-            y1 = std::max(y1, s.y + 1);
-        }
-        std::vector<bool> isText(static_cast<std::size_t>((x1 - x0) * (y1 - y0)));
-        for (Spot const s : text)
-            isText[static_cast<std::size_t>((s.y - y0) * (x1 - x0) + (s.x - x0))] = true;
-        std::vector<int> r, g, b;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (!isText[static_cast<std::size_t>((y - y0) * (x1 - x0) + (x - x0))])
-                {
-                    Colour const c = At(frame, {x, y});
-                    r.push_back(c.r);
-                    g.push_back(c.g);
-                    b.push_back(c.b);
-                }
-        auto const median = [](std::vector<int>& v)
-        {
-            std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-            return v[v.size() / 2];
-        };
-        return Colour{median(r), median(g), median(b)};
+        return text_contrast::Face(Reader(frame), text);
     }
-
-    // The colour the text is drawn in: the commonest of its pixels, the
-    // cores of the letters rather than their smoothed edges.
-    Colour Ink(Frame const& frame, std::vector<Spot> const& text) const
+    Colour Ink(Frame const& frame, std::vector<Spot> const& text, Colour face) const
     {
-        std::unordered_map<long, int> counts;
-        for (Spot const s : text)
-        {
-            Colour const c = At(frame, s);
-            ++counts[(long(c.r) << 16) | (c.g << 8) | c.b];
-        }
-        return Commonest(counts);
+        return text_contrast::Ink(Reader(frame), text, face);
     }
 
-    static Colour Commonest(std::unordered_map<long, int> const& counts)
-    {
-        auto const best = std::max_element(counts.begin(), counts.end(),
-                                           [](auto& a, auto& b) { return a.second < b.second; });
-        long const key = best->first;
-        return Colour{int(key >> 16), int((key >> 8) & 255), int(key & 255)};
-    }
-
-    GUI::ZBMenu* menu = nullptr;
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
@@ -250,8 +114,8 @@ TEST_P(DialogPixels, DialogTextIsReadableBelowItsTitleRuleAndInsideThePanel)
             text.insert(text.end(), body.begin(), body.end());
             Colour const face = Face(drawn, text);
 
-            EXPECT_GE(Contrast(Ink(drawn, title), face), 4.5);
-            EXPECT_GE(Contrast(Ink(drawn, body), face), 4.5);
+            EXPECT_GE(Contrast(Ink(drawn, title, face), face), 4.5);
+            EXPECT_GE(Contrast(Ink(drawn, body, face), face), 4.5);
 
             // Clear of the frame on every side, and above the buttons.
             int const frame = 10;
@@ -288,10 +152,7 @@ TEST_P(DialogPixels, DialogTextIsReadableBelowItsTitleRuleAndInsideThePanel)
     EXPECT_GE(shown, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryOfferedSize, DialogPixels,
-    ::testing::Values(WindowSize{640, 480}, WindowSize{800, 600}, WindowSize{1024, 768}),
-    [](auto const& info)
-    { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+INSTANTIATE_TEST_SUITE_P(EveryOfferedSize, DialogPixels, offered_sizes::All(),
+                         offered_sizes::Named());
 
 } // namespace

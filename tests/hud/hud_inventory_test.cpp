@@ -166,7 +166,7 @@ class HudTimeLeft : public HudTest, public ::testing::WithParamInterface<TimeCas
 {
 };
 
-TEST_P(HudTimeLeft, ReadsAsMinutesAndSecondsWithoutPadding)
+TEST_P(HudTimeLeft, ReadsAsSecondsThenAsMinutesAndTwoDigitSeconds)
 {
     m_game.timeLeft = GetParam().seconds;
     Hud().UpdateTimeLeft();
@@ -174,9 +174,10 @@ TEST_P(HudTimeLeft, ReadsAsMinutesAndSecondsWithoutPadding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, HudTimeLeft,
-                         ::testing::Values(TimeCase{0, "0"}, TimeCase{59, "59"},
-                                           TimeCase{60, "1:0"}, TimeCase{65, "1:5"},
-                                           TimeCase{125, "2:5"}));
+                         ::testing::Values(TimeCase{0, "0"}, TimeCase{9, "9"}, TimeCase{59, "59"},
+                                           TimeCase{60, "1:00"}, TimeCase{69, "1:09"},
+                                           TimeCase{124, "2:04"}, TimeCase{125, "2:05"},
+                                           TimeCase{3599, "59:59"}, TimeCase{3600, "60:00"}));
 
 struct TintCase
 {

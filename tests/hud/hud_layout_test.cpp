@@ -1,9 +1,11 @@
-// The HUD's widgets at each window size the options page offers: pictures
-// keep their pixel size while text and positions follow the window, so the
-// smallest window is where a widget runs off an edge. Every widget of the
-// in-game page and of the plark list page must lie inside the window.
+// The HUD's widgets at each window size the options page offers. Pictures,
+// text and positions all follow the window, but pixels round at every size,
+// and a picture that grows past a texture page's slot stays as large as the
+// slot: every widget of the in-game page and of the plark list page must
+// lie inside the window at each size.
 #include "support/HudMatch.h"
 #include "support/IdlePlayer.h"
+#include "support/OfferedSizes.h"
 #include "support/SizedWindow.h"
 
 #include "game/Hotspot.h"
@@ -22,22 +24,12 @@
 #include <unistd.h>
 
 #include <memory>
-#include <ostream>
 #include <string>
 
 namespace
 {
 
-struct WindowSize
-{
-    int width;
-    int height;
-};
-
-void PrintTo(WindowSize const& size, std::ostream* out)
-{
-    *out << size.width << "x" << size.height;
-}
+using offered_sizes::WindowSize;
 
 struct SilentHudSound : HUDSound
 {
@@ -77,20 +69,6 @@ protected:
         Platform::UseRealTicks();
     }
 
-    // Every widget under `frame`, at any depth, inside the window.
-    static void ExpectInside(GUI::ZBWidget const& widget, std::string const& size)
-    {
-        GUI::ZBPoint const at = widget.absolutePosition();
-        float const slack = 1e-4f;
-        EXPECT_GE(at.x, -slack) << widget.name() << " at " << size;
-        EXPECT_GE(at.y, -slack) << widget.name() << " at " << size;
-        EXPECT_LE(at.x + widget.width(), 1.0f + slack) << widget.name() << " at " << size;
-        EXPECT_LE(at.y + widget.height(), 1.0f + slack) << widget.name() << " at " << size;
-        if (auto const* const frame = dynamic_cast<GUI::ZBFrame const*>(&widget))
-            for (GUI::ZBWidget const* const child : frame->widgets())
-                ExpectInside(*child, size);
-    }
-
     std::unique_ptr<sized_window::SizedWindow> m_window;
     hud_match::HudMatch m_game;
     std::unique_ptr<idle_player::IdlePlayer> m_player;
@@ -99,8 +77,7 @@ protected:
 
 TEST_P(HudLayout, EveryHudWidgetLiesInsideTheWindow)
 {
-    std::string const size =
-        std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+    std::string const size = offered_sizes::Name(GetParam());
     cHUD& hud = *cHUD::GetHUD();
     hud.SetMiniMap("resources/gui/minimap.png", 100.0, 100.0);
     hud.SetPlayer(m_player.get(), 0, true);
@@ -110,16 +87,12 @@ TEST_P(HudLayout, EveryHudWidgetLiesInsideTheWindow)
     ASSERT_EQ(page->name(), "In-Game");
     ASSERT_FALSE(page->widgets().empty());
     for (GUI::ZBWidget const* const widget : page->widgets())
-        ExpectInside(*widget, size);
+        offered_sizes::ExpectInside(*widget, size);
     ASSERT_NE(hud.mPlarkListPage, nullptr);
     for (GUI::ZBWidget const* const widget : hud.mPlarkListPage->widgets())
-        ExpectInside(*widget, size);
+        offered_sizes::ExpectInside(*widget, size);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryOfferedSize, HudLayout,
-    ::testing::Values(WindowSize{640, 480}, WindowSize{800, 600}, WindowSize{1024, 768}),
-    [](auto const& info)
-    { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+INSTANTIATE_TEST_SUITE_P(EveryOfferedSize, HudLayout, offered_sizes::All(), offered_sizes::Named());
 
 } // namespace

@@ -48,8 +48,10 @@ TEST_F(HudTest, AListOfTwelveFillsTheFirstTwelveEntriesInTheItemsColours)
         int g;
         int b;
     };
-    // Entries 3 and 5 hold kinds 3 and 5; entry 0 kind 0.
-    for (Colour const c : {Colour{0, 255, 0, 0}, Colour{3, 178, 17, 229}, Colour{5, 255, 127, 0}})
+    // Entries 3 and 5 hold kinds 3 and 5; entry 0 kind 0: the red, purple and
+    // orange of their stations, light for the night panel.
+    for (Colour const c :
+         {Colour{0, 255, 110, 110}, Colour{3, 214, 140, 255}, Colour{5, 255, 162, 56}})
     {
         GUI::ZBColor const got = hud.mPlarkListRows[c.entry].second->text()->color();
         EXPECT_EQ(got.r, c.r) << c.entry;

@@ -2,27 +2,14 @@
 // an inventory, the current gag, the boost bar, the minimap with its arrows,
 // a chat line and the leader board, each checked at its pixels on the OpenGL
 // renderer, with the level showing around them.
-#include "support/GlWindowTest.h"
-#include "support/GuiTeardown.h"
-#include "support/HudMatch.h"
-#include "support/IdlePlayer.h"
+#include "hud_gl_support.h"
 
 #include "game/BasicPlayer.h"
-#include "game/GameCamera.h"
-#include "game/Hotspot.h"
-#include "game/Level.h"
-#include "game/hud/HUDGame.h"
 #include "game/hud/LeaderBoardEffect.h"
-#include "game/hud/cHUD.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
-#include "gui/ZBMenu.h"
 #include "gui/ZBProgressBar.h"
-#include "graphics/GraphicObject.h"
-#include "graphics/Graphics.h"
-#include "platform/GameClock.h"
 #include "platform/InputMgr.h"
-#include "platform/Ticks.h"
 
 #include <GL/gl.h>
 #include <unistd.h>
@@ -43,35 +30,16 @@ struct Rgb
     int b;
 };
 
-class HudScreen : public GlWindowTest
+class HudScreen : public hud_gl::HudGL
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(0, chdir(PORCHLARK_SOURCE_DIR));
-        Platform::SetFixedTicks(1000);
-        cTimer::DestroyTimer();
-        ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
-        // The level behind the HUD, placed and viewed as the game's menu
-        // shows it.
-        ASSERT_TRUE(level.LoadSceneFile("resources/levels/suburbs/suburbs.scn"));
-        Render::WorldObject* const world = level.m_WorldObject;
-        ASSERT_NE(nullptr, world);
-        world->m_Rotation[0] = -90.0;
-        world->SetScale(math::vector<double, 3>(0.0254, 0.0254, 0.0254));
-        GameCamera view;
-        view.eye = math::vector<double, 3>(9.5, 3.0, -4.2);
-        view.center = math::vector<double, 3>(0.0, 3.0, 0.0);
-        view.up = math::vector<double, 3>(0.0, 1.0, 0.0);
-        Render::Graphics::Instance()->SetCamera(view);
-        menu = GUI::ZBMenu::GetMenu();
-        menu->MakeMenu("resources/gui/ingame.xml");
-        menu->setPage("In-Game", false);
-        cHUDGame::Install(&match);
+        ASSERT_NO_FATAL_FAILURE(HudGL::SetUp());
+        ASSERT_NO_FATAL_FAILURE(ShowSuburb());
         for (int id = 0; id < 2; ++id)
         {
-            players.push_back(std::make_unique<IdlePlayer>());
-            IdlePlayer& p = *players.back();
+            IdlePlayer& p = AddPlayer(id);
             p.mName = id == 0 ? "Me" : "You";
             p.mInventoryCapacity = 4;
             p.mBoostMeter = 100.0;
@@ -85,7 +53,6 @@ protected:
             p.mCamera.eye = math::vector<double, 3>(-1.0, 0.0, 0.0);
             p.mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
             p.mCamera.ComputeNewVectors();
-            match.players[id] = &p;
         }
         me = players[0].get();
         me->mEffectFlags = 4; // the s'mores: the other player shows on the map
@@ -106,21 +73,6 @@ protected:
         hud->ShowLeaderBoard(true);
         match.messages.emplace_back(GameMessagesTypes::ChatText, 1, -1);
         match.messages.back().CreateChatText(1, "Hello there");
-    }
-
-    void TearDown() override
-    {
-        cHUD::DeleteHUD();
-        match.players.clear();
-        players.clear();
-        cHUDGame::Install(nullptr);
-        GUI::ZBMenu::DestroyMenu();
-        level.FreeScene();
-        Hotspot::UnloadTexture();
-        gui_teardown::Close(gui_teardown::InputManager);
-        GlWindowTest::TearDown();
-        cTimer::DestroyTimer();
-        Platform::UseRealTicks();
     }
 
     void Frame()
@@ -162,11 +114,7 @@ protected:
     }
     GUI::ZBLabel* Label(std::string const& id) { return menu->widget<GUI::ZBLabel>(id); }
 
-    Level level;
-    hud_match::HudMatch match;
-    std::vector<std::unique_ptr<IdlePlayer>> players;
     IdlePlayer* me = nullptr;
-    GUI::ZBMenu* menu = nullptr;
     cHUD* hud = nullptr;
 };
 

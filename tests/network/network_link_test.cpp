@@ -9,6 +9,8 @@
 namespace
 {
 
+void NoUpdate(network::UpdateMessage const&) {}
+
 TEST(NetworkLink, CreateMakesOneNetworkerAndShutDownRemovesIt)
 {
     std::list<GameMessage> game;
@@ -16,11 +18,11 @@ TEST(NetworkLink, CreateMakesOneNetworkerAndShutDownRemovesIt)
     std::list<GameMessage> otherGame;
     std::list<GameNetworkMessage> otherNet;
     Links::NetworkLink link;
-    link.Create(&game, &net);
+    link.Create(&game, &net, &NoUpdate);
     network::Networker* const first = network::Networker::m_Instance;
     ASSERT_NE(nullptr, first);
     EXPECT_TRUE(first->AmHost());
-    link.Create(&otherGame, &otherNet);
+    link.Create(&otherGame, &otherNet, &NoUpdate);
     EXPECT_EQ(first, network::Networker::m_Instance);
     link.UpdateNetwork();
     link.ShutDown();

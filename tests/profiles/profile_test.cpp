@@ -80,15 +80,15 @@ TEST(Profile, RankFollowsTheRankPoints)
     }
 }
 
-TEST(Profile, SecondsAreWrittenAsHoursMinutesAndSeconds)
+TEST(Profile, SecondsAreWrittenAsHoursMinutesAndSecondsWithTwoDigitMinutesAndSeconds)
 {
     struct Case
     {
         int seconds;
         char const* text;
     };
-    for (Case const c :
-         {Case{3725, "1:2:5"}, Case{59, "0:0:59"}, Case{90000, "25:0:0"}, Case{0, "0:0:0"}})
+    for (Case const c : {Case{3725, "1:02:05"}, Case{59, "0:00:59"}, Case{90000, "25:00:00"},
+                         Case{0, "0:00:00"}, Case{473, "0:07:53"}, Case{4210, "1:10:10"}})
         EXPECT_EQ(c.text, cProfile::SecondsToString(c.seconds));
 }
 

@@ -23,6 +23,23 @@ int Count(std::string const& text, std::string const& part)
     return n;
 }
 
+// The wave backend fails while the folder of its file is missing, and works
+// once the folder is there: a configuration in a fresh folder whose wave
+// file lies in "<folder>/later", which `later` names, not made yet.
+std::string WaveConfigForLater(std::string const& name, std::string& later)
+{
+    std::string const root = MakeTempDirectory(name);
+    later = root + "/later";
+    std::string const config = root + "/alsoft.conf";
+    if (FILE* const file = std::fopen(config.c_str(), "w"))
+    {
+        std::fprintf(file, "[wave]\nfile=%s/out.wav\n", later.c_str());
+        std::fclose(file);
+        return config;
+    }
+    return std::string();
+}
+
 bool ThrowsNoSound()
 {
     try
@@ -57,7 +74,9 @@ TEST(NoDevice, EveryAttemptReportsTheDeviceAndThrowsNoSound)
         [](std::string const&) {});
 }
 
-TEST(NoDevice, EachAttemptWritesTheDeviceLine)
+// The game retries the device every few seconds: the first failure says
+// there is none, the retries say nothing more.
+TEST(NoDevice, OnlyTheFirstOfTheFailedAttemptsWritesTheDeviceLine)
 {
     RunInChild(
         []
@@ -65,9 +84,64 @@ TEST(NoDevice, EachAttemptWritesTheDeviceLine)
             UseDriver("no-such-backend");
             ThrowsNoSound();
             ThrowsNoSound();
+            ThrowsNoSound();
             return true;
         },
-        [](std::string const& said) { EXPECT_EQ(kDeviceLine + kDeviceLine, said); });
+        [](std::string const& said) { EXPECT_EQ(kDeviceLine, said); });
+}
+
+// On a machine without a sound card OpenAL Soft and ALSA write lines of their
+// own on every failed open; none of them reaches the player, once or on a
+// retry.
+TEST(NoDevice, TheSoundLibrariesOwnLinesAreHeldBack)
+{
+    RunInChild(
+        []
+        {
+            UseDriver("alsa");
+            for (int attempt = 0; attempt < 3; ++attempt)
+                if (!ThrowsNoSound())
+                    return true; // this machine has a card after all
+            return true;
+        },
+        [](std::string const& said) { EXPECT_LE(Count(said, "\n"), 1) << said; });
+}
+
+// A minute of the game's frames without a device, retried all along, until a
+// device turns up half-way: one line in all, and the device is used once it
+// is there.
+TEST(NoDevice, AMinuteOfRetriesSaysTheMissingDeviceOnce)
+{
+    std::string folder;
+    std::string const config = WaveConfigForLater("minute", folder);
+    ASSERT_FALSE(config.empty());
+    RunInChild(
+        [&]
+        {
+            UseDriver("wave");
+            setenv("ALSOFT_CONF", config.c_str(), 1);
+            Sound::ResetSoundRetry();
+            Platform::SetFixedTicks(1000);
+            int silentFrames = 0;
+            bool heard = false;
+            for (int frame = 0; frame < 3750; ++frame) // 16 ms each
+            {
+                if (frame == 1875)
+                    mkdir(folder.c_str(), 0700);
+                bool const available = Sound::SoundMgrOrNull() != nullptr;
+                Sound::PlayEffect("Collect Item", 1, 0, 1);
+                if (!available)
+                    ++silentFrames;
+                heard = heard || available;
+                Platform::AdvanceFixedTicks(16);
+            }
+            DeleteSoundSingletons();
+            Platform::UseRealTicks();
+            // Silent through the first half, heard within a retry of the second.
+            return heard && silentFrames >= 1875 &&
+                   silentFrames <= 1875 + static_cast<int>(Sound::kSoundRetryMs / 16) + 1;
+        },
+        [](std::string const& said) { EXPECT_EQ(kDeviceLine, said); });
 }
 
 TEST(NoDevice, NoEffectTableIsMadeAheadAndTheDeviceIsAskedForOnce)
@@ -84,17 +158,11 @@ TEST(NoDevice, NoEffectTableIsMadeAheadAndTheDeviceIsAskedForOnce)
         [](std::string const& said) { EXPECT_EQ(kDeviceLine, said); });
 }
 
-// The wave backend fails while the folder of its file is missing, and works
-// once the folder is there.
 TEST(NoDevice, ADeviceThatTurnsUpLaterIsUsedByTheNextCall)
 {
-    std::string const root = MakeTempDirectory("late-device");
-    std::string const folder = root + "/later";
-    std::string const config = root + "/alsoft.conf";
-    FILE* const file = std::fopen(config.c_str(), "w");
-    ASSERT_NE(nullptr, file);
-    std::fprintf(file, "[wave]\nfile=%s/out.wav\n", folder.c_str());
-    std::fclose(file);
+    std::string folder;
+    std::string const config = WaveConfigForLater("late-device", folder);
+    ASSERT_FALSE(config.empty());
     RunInChild(
         [&]
         {
@@ -144,8 +212,9 @@ TEST(NoDevice, TheGameRunsOnSilentAndRetriesTheDeviceNowAndThen)
             Platform::UseRealTicks();
             return music == -1;
         },
-        // 300 frames of 20 ms are 6000 ms: the first attempt and one retry.
-        [](std::string const& said) { EXPECT_EQ(2, Count(said, kDeviceLine)) << said; });
+        // 300 frames of 20 ms are 6000 ms: the first attempt and one retry,
+        // which says nothing more.
+        [](std::string const& said) { EXPECT_EQ(kDeviceLine, said); });
 }
 
 } // namespace

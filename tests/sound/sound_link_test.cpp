@@ -328,11 +328,7 @@ TEST(SoundLinkWithoutDevice, TheMissingDeviceIsOneLineInAHundredFrames)
             return !updated;
         },
         [](std::string const& said)
-        {
-            EXPECT_EQ("cSoundMgr::cSoundMgr: Couldn't open default device\n"
-                      "Error updating sound streams because there is no sound\n",
-                      said);
-        });
+        { EXPECT_EQ("cSoundMgr::cSoundMgr: Couldn't open default device\n", said); });
 }
 
 // Without a device every call of the game goes through and nothing throws;

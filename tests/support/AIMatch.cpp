@@ -126,6 +126,9 @@ Figures PlayAIMatch(Options const& options)
             char* arguments[] = {program, srandOption};
             game->HandleArguments(2, arguments);
             PlayerRandom::UseSeedClock(nullptr);
+            // The option leaves the shuffles' generator alone, as the
+            // program never seeds it; the replay seeds it here.
+            srand48(static_cast<long>(seed));
         }
         else
             PlayerRandom::Seed(options.seed);

@@ -3,8 +3,9 @@
 // Game::GameUpdate, for the AI's tests and benchmark.
 //
 // Contract: PlayAIMatch runs from the source tree (it changes the working
-// directory there), seeds both random generators with `seed` as the "-srand"
-// option does, plays frames of `frameMs` until a player has won or
+// directory there), seeds both random generators with `seed` (std::rand,
+// with throughSrandOption through the "-srand" option, which leaves lrand48
+// to the replay), plays frames of `frameMs` until a player has won or
 // `limitMs` of game time have passed, and cleans up everything the match
 // made, the profile file in a temporary HOME included. Player 0 is a local
 // player nobody steers (it stands at its start); players 1 .. computers are

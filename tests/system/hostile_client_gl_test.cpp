@@ -702,6 +702,16 @@ std::string PageShare(int part, int whole)
     return out.str();
 }
 
+// Gag hits a throw as the statistics page writes them: 0 without a throw,
+// else the ratio to three digits.
+std::string PagePerThrow(int hits, int thrown)
+{
+    std::ostringstream out;
+    out.precision(3);
+    out << (thrown <= 0 ? 0.0f : static_cast<float>(hits) / static_cast<float>(thrown));
+    return out.str();
+}
+
 // Statistics both copies count from the same events (all but the search
 // time, which each copy measures on its own clock).
 std::vector<int> Counted(std::vector<int> stats)
@@ -913,11 +923,11 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     {
         SCOPED_TRACE(rowsShown[static_cast<std::size_t>(id)]);
         std::vector<int> const s = ended.Stats(id);
-        std::string const expected = names.at(id) + "|" + PageShare(s[3], s[2]) + "|" +
+        std::string const expected = names.at(id) + "|" + PagePerThrow(s[3], s[2]) + "|" +
                                      PageShare(s[6], s[5]) + "|" + std::to_string(s[7]) + "|" +
                                      std::to_string(s[8]);
         EXPECT_EQ(expected, rowsShown[static_cast<std::size_t>(id)]) << ended.line;
     }
-    EXPECT_EQ("Liar|0%|0%|0|0", rowsShown[Liar]);
-    EXPECT_EQ("Leaver|0%|0%|0|0", rowsShown[Leaver]);
+    EXPECT_EQ("Liar|0|0%|0|0", rowsShown[Liar]);
+    EXPECT_EQ("Leaver|0|0%|0|0", rowsShown[Leaver]);
 }

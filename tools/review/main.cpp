@@ -2,8 +2,10 @@
 // person to look at. Run from the repository root with an output folder:
 //
 //   porchlark-review /tmp/porchlark-review
+//   porchlark-review /tmp/porchlark-review 640x480
 //
-// It writes
+// Given a window size, it draws only the pages and the dialogs, at that
+// size. Otherwise it writes
 //   pages/<file>-<page>.png    every page of both page files, at 800 x 600,
 //                              shown by the menu over the level as the game
 //                              shows it, help dialogs closed;
@@ -52,8 +54,8 @@ namespace
 {
 using vec3 = math::vector<double, 3>;
 
-int const Width = 800;
-int const Height = 600;
+int Width = 800;
+int Height = 600;
 
 char const* const SceneFile = "resources/levels/suburbs/suburbs.scn";
 char const* const PageFiles[] = {"resources/gui/frontend.xml", "resources/gui/ingame.xml"};
@@ -80,7 +82,9 @@ struct Failure
 class Reviewer
 {
 public:
-    explicit Reviewer(std::string outDir) : m_out(std::move(outDir)) {}
+    Reviewer(std::string outDir, bool pagesOnly) : m_out(std::move(outDir)), m_pagesOnly(pagesOnly)
+    {
+    }
     ~Reviewer() { Close(); }
 
     int Written() const { return m_written; }
@@ -89,6 +93,14 @@ public:
     {
         for (char const* folder : {"", "pages", "dialogs", "characters"})
             Folder(folder);
+        if (m_pagesOnly)
+        {
+            Open();
+            LoadLevel();
+            ShootPages();
+            m_level.FreeScene();
+            return;
+        }
         // The match first: its game runs in a child forked before this
         // process has a window of its own.
         Review::MatchPictures match(m_out);
@@ -338,6 +350,7 @@ private:
     }
 
     std::string m_out;
+    bool m_pagesOnly;
     Render::OpenGLGraphics* m_gl = nullptr;
     Level m_level;
     int m_written = 0;
@@ -347,14 +360,17 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || argv[1][0] == '\0')
+    char x = 0;
+    if (argc < 2 || argc > 3 || argv[1][0] == '\0' ||
+        (argc == 3 && (std::sscanf(argv[2], "%d%c%d", &Width, &x, &Height) != 3 || x != 'x' ||
+                       Width < 320 || Height < 240 || Width > 4096 || Height > 4096)))
     {
-        std::fprintf(stderr, "usage: porchlark-review <output folder>\n");
+        std::fprintf(stderr, "usage: porchlark-review <output folder> [WIDTHxHEIGHT]\n");
         return 2;
     }
     try
     {
-        Reviewer reviewer(argv[1]);
+        Reviewer reviewer(argv[1], argc == 3);
         reviewer.Run();
         std::printf("porchlark-review: %d pictures in %s\n", reviewer.Written(), argv[1]);
     }
