@@ -36,7 +36,10 @@ int const MatchLimitMs = 10 * 60 * 1000;
 struct FeedNetwork : GameLinks::Network
 {
     FeedNetwork(Game& game, int slot) : game(game), slot(slot) {}
-    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*) override {}
+    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*,
+                void (*)(network::UpdateMessage const&)) override
+    {
+    }
     void UpdateNetwork() override
     {
         for (GameNetworkMessage const& m : arriving)

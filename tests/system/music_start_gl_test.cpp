@@ -30,6 +30,7 @@ struct RecordingMusic : GameLinks::Sound
         data = 9;
     }
     void PlayMusic(std::string const& file, bool) override { calls.push_back("play " + file); }
+    void RestartMusic(std::string const& file) override { calls.push_back("restart " + file); }
     void StopMusic() override {}
     bool MusicStopped() override { return false; }
     bool UpdateStreams() override { return true; }
