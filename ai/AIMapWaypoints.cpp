@@ -1,5 +1,7 @@
 #include "ai/AIMapWaypoints.h"
 
+#include "platform/RegularFile.h"
+
 #include <cstdio>
 #include <fstream>
 #include <istream>
@@ -189,9 +191,17 @@ bool LoadAIMapWayPoints(std::string const& path, std::vector<s_AIMAPWAYPOINTS>* 
 {
     if (!list)
         return false;
-    std::ifstream in(path);
-    if (!in)
+    std::ifstream in;
+    if (!Platform::OpenRegularFile(path, in, std::ios::in))
+    {
+        // A missing file is the level's choice; something else in its place is damage.
+        if (Platform::IsThereButNotRegular(path))
+            std::fprintf(stderr,
+                         "The waypoint file %s cannot be read (%s); the computer players keep "
+                         "the level's nodes\n",
+                         path.c_str(), Platform::WhyNotReadable(path).c_str());
         return false;
+    }
     if (LoadAIMapWayPoints(in, list))
         return true;
     std::fprintf(stderr,

@@ -18,11 +18,14 @@
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
+#include "gui/ZBText.h"
 #include "gui/ZBVBox.h"
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
 #include "platform/PresentationRandom.h"
+#include "platform/QuitSignals.h"
+#include "platform/RegularFile.h"
 #include "platform/StartUpTimes.h"
 #include "platform/Ticks.h"
 #include "profiles/ProfileManager.h"
@@ -125,6 +128,19 @@ void Game::GameInitialize(int, char**)
     Window::GameWindow* const window = Window::SDLGameWindow::Create(800, 600, 16, fullScreen);
     window->SetTitle("Porchlark");
     window->SetIcon("resources/listicon.bmp");
+
+    // Every page's words, the splash's help included, are set in the
+    // default family: without one face of it no page can be built.
+    if (!GUI::ZBText::defaultFamilyLoads())
+    {
+        std::string const& family = GUI::ZBText::defaultFontFamily();
+        std::string const why = Platform::IsRegularFile(family) ? "no face it names can be read"
+                                                                : Platform::WhyNotReadable(family);
+        std::fprintf(stderr,
+                     "Porchlark: the font family %s cannot be used (%s); the game cannot go on\n",
+                     family.c_str(), why.c_str());
+        throw StartUpFailure();
+    }
 
     char const* const frontEnd = "resources/gui/frontend.xml";
     char const* const splashPage = "Tollmere";
@@ -442,6 +458,7 @@ FrontEnd::GameLink* Game::FrontEndView()
 
 void Game::GameCleanup()
 {
+    Platform::NoteCleanUpUnderWay();
     if (m_frontEndView && &FrontEnd::GameLink::Installed() == m_frontEndView.get())
         FrontEnd::GameLink::Install(nullptr);
     GameLinks::Hud::Installed().Delete();

@@ -9,6 +9,7 @@
 #include "graphics/GraphicObject.h"
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
+#include "platform/RegularFile.h"
 #include "profiles/ProfileManager.h"
 
 #include <algorithm>
@@ -55,8 +56,9 @@ std::string CharacterMeshPath(int character, bool lowDetail)
 // Reads the mesh file at `path`; the null resource when it cannot.
 int ReadCharacterMesh(Render::Graphics* graphics, std::string const& path)
 {
-    std::ifstream in(path.c_str());
-    return in ? graphics->LoadAnimMesh(in) : Render::Graphics::NullResourceID;
+    std::ifstream in;
+    return Platform::OpenRegularFile(path, in, std::ios::in) ? graphics->LoadAnimMesh(in)
+                                                             : Render::Graphics::NullResourceID;
 }
 
 double const Degrees = 57.29577951308232;
@@ -168,9 +170,14 @@ BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character
 
     Render::Graphics* const graphics = Render::Graphics::Instance();
     int const texture = graphics->LoadTexture(texturePath, true, false, false, true);
+    // A player left out of the match for a damaged picture would leave this
+    // machine's player nothing to play: the character runs in its bare mesh.
     if (texture == Render::Graphics::NullResourceID)
-        return nullptr;
-    if (palette == 2)
+        std::fprintf(stderr,
+                     "character texture \"%s\" could not be read; the character is drawn "
+                     "without it\n",
+                     texturePath.c_str());
+    else if (palette == 2)
         if (Render::Texture::Image* const image = graphics->GetImageFromTexture(texture))
         {
             image->ConvertToGrayscale();
@@ -183,8 +190,12 @@ BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character
         int const id = ReadCharacterMesh(graphics, mesh);
         if (id == Render::Graphics::NullResourceID)
         {
-            std::fprintf(stderr, "character mesh \"%s\" could not be read\n", mesh.c_str());
-            graphics->UnloadResource(texture);
+            std::fprintf(stderr,
+                         "character mesh \"%s\" could not be read; the player is left out of "
+                         "the match\n",
+                         mesh.c_str());
+            if (texture != Render::Graphics::NullResourceID)
+                graphics->UnloadResource(texture);
             return nullptr;
         }
         track = m_resourceTracks.emplace(mesh, ResourceTrack{id, 0}).first;

@@ -81,13 +81,24 @@ bool SceneText::OpenTextFile(std::string const& path, std::ifstream& in)
 {
     // Only regular files: a device or a pipe named by mistake would never
     // end (or never start) a line.
-    if (!Platform::IsRegularFile(path))
-        return false;
-    in.open(path, std::ios::in | std::ios::binary);
-    if (!in.is_open())
-        return false;
+    return Platform::OpenRegularFile(path, in);
+}
+
+namespace
+{
+// Printable ASCII, blanks and tabs: what a position file is made of. A
+// carriage return of a file written elsewhere counts as a blank.
+bool IsText(std::string const& line)
+{
+    for (char const c : line)
+    {
+        unsigned char const u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\r') || u > 0x7E)
+            return false;
+    }
     return true;
 }
+} // namespace
 
 SceneText::vec2 SceneText::ModelToLevel(double a, double b)
 {
@@ -98,35 +109,52 @@ void SceneText::ReadPositions(std::istream& in, std::string const& file, std::ve
 {
     bool reported = false;
     int lineNumber = 0;
-    ForEachLine(in,
-                [&](std::string const& line)
+    std::string dropped;
+    ForEachLine(
+        in,
+        [&](std::string const& line)
+        {
+            ++lineNumber;
+            // A garbled line could put a point anywhere: it is left out.
+            if (!IsText(line))
+            {
+                if (!reported)
+                    std::cerr << "level: " << file << ": line " << lineNumber
+                              << " is not text; the file is read in part" << std::endl;
+                reported = true;
+                return;
+            }
+            std::istringstream words(line);
+            std::string word;
+            while (words >> word)
+            {
+                // The last word of a line counts only when blanks follow it.
+                if (words.eof())
+                    break;
+                if (word != "Position:")
+                    continue;
+                double a = 0, b = 0, c = 0;
+                bool const ok = ReadModelNumber(words, a) && ReadModelNumber(words, b) &&
+                                ReadModelNumber(words, c);
+                // A failed read leaves the stream failed, so the coordinates
+                // after it stay 0 and the line ends here.
+                out.push_back(ModelToLevel(a, b));
+                if (!ok)
                 {
-                    ++lineNumber;
-                    std::istringstream words(line);
-                    std::string word;
-                    while (words >> word)
-                    {
-                        // The last word of a line counts only when blanks follow it.
-                        if (words.eof())
-                            break;
-                        if (word != "Position:")
-                            continue;
-                        double a = 0, b = 0, c = 0;
-                        bool const ok = ReadModelNumber(words, a) && ReadModelNumber(words, b) &&
-                                        ReadModelNumber(words, c);
-                        // A failed read leaves the stream failed, so the coordinates
-                        // after it stay 0 and the line ends here.
-                        out.push_back(ModelToLevel(a, b));
-                        if (!ok)
-                        {
-                            if (!reported)
-                                std::cerr << "level: " << file << ": line " << lineNumber
-                                          << ": unreadable position number, 0 used" << std::endl;
-                            reported = true;
-                            break;
-                        }
-                    }
-                });
+                    if (!reported)
+                        std::cerr << "level: " << file << ": line " << lineNumber
+                                  << ": unreadable position number, 0 used" << std::endl;
+                    reported = true;
+                    break;
+                }
+            }
+        },
+        &dropped);
+    if (!reported && dropped.find_first_not_of(" \t\r") != std::string::npos)
+        std::cerr << "level: " << file << ": line " << lineNumber + 1
+                  << " ends without a line break (the file is cut short?); the file is read in "
+                     "part"
+                  << std::endl;
 }
 
 void SceneText::ReadBoxes(std::istream& in, std::string const& file,

@@ -53,18 +53,25 @@ public:
     // Reads lines until one ends the file (a last line without a line break
     // is dropped) or the stream fails; for each line calls handle(line).
     // True when it stopped at the end of the file, false on a stream error.
-    template <typename Handler> static bool ForEachLine(std::istream& in, Handler handle)
+    // `dropped`, when given, receives the last line without a line break.
+    template <typename Handler>
+    static bool ForEachLine(std::istream& in, Handler handle, std::string* dropped = nullptr)
     {
         std::string line;
         while (std::getline(in, line) && !in.eof())
             handle(line);
+        if (dropped)
+            *dropped = in.eof() ? line : std::string();
         return in.eof();
     }
 
     // Every word "Position:" that something follows on its line takes the
     // next three numbers of that line as a model point and appends its level
     // point to `out`. An unreadable number counts as 0, the point is still
-    // appended and the rest of that line is skipped.
+    // appended and the rest of that line is skipped. A line that is not
+    // text (garbled) is left out, as is the last line of a file that ends
+    // inside it (cut short); the first such damage, or an unreadable number,
+    // is one stderr line naming the file.
     static void ReadPositions(std::istream& in, std::string const& file, std::vector<vec2>& out);
 
     // Every line that is exactly "Vertices:" is followed by twelve numbers,

@@ -1,8 +1,10 @@
 // Program entry of the Linux build: one game object, started once, then one
 // frame after another until the game's clean-up ends it. The game reaches
 // sound, the network, the HUD and the lobby through the links installed
-// here. SDL turns SIGTERM and SIGINT into the same quit event as closing
-// the window.
+// here. SIGTERM and SIGINT become the same quit event as closing the
+// window, from the first line of main on, and end the program within a
+// bounded time even where the main thread cannot answer them
+// (platform/QuitSignals.h).
 //
 // A window destroyed from outside ends the game as closing it does; a
 // connection to the X server that is cut saves the profiles and ends with
@@ -18,6 +20,7 @@
 #include "game/links/ProgramLinks.h"
 #include "platform/GameWindow.h"
 #include "platform/HeapTuning.h"
+#include "platform/QuitSignals.h"
 #include "platform/WindowWatch.h"
 #include "profiles/ProfileManager.h"
 
@@ -28,10 +31,25 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <mutex>
 #include <string>
 
 namespace
 {
+// How long a SIGTERM or SIGINT may wait for the game's next frame (a slow
+// level load on a busy machine takes a few seconds).
+int const QuitGraceSeconds = 10;
+
+// The X watch runs it on the main thread, the quit watch on its own, and
+// both end the process after it: the second to come waits for the first
+// and does not write the file again.
+void SaveProfilesOnTheWayOut()
+{
+    static std::once_flag saved;
+    std::call_once(saved, [] { cProfileManager::GetProfileManager()->SaveProfiles(); });
+}
+
 bool HasResources()
 {
     struct stat info;
@@ -60,8 +78,10 @@ int main(int argc, char** argv)
         setenv("SDL_VIDEODRIVER", "x11", 1);
 
     // A cut connection to the X server leaves no way back to the game's
-    // clean-up: the profiles are saved on the way out.
-    Platform::SetLastWords([] { cProfileManager::GetProfileManager()->SaveProfiles(); });
+    // clean-up, and neither does a SIGTERM while the main thread waits in a
+    // call that nothing interrupts: the profiles are saved on the way out.
+    Platform::SetLastWords(SaveProfilesOnTheWayOut);
+    Platform::WatchQuitSignals(SaveProfilesOnTheWayOut, QuitGraceSeconds);
     // Before the first frame: the frame frees and allocates again every time.
     Platform::KeepFreedMemoryForReuse();
     Game& game = Game::GameGet();
@@ -84,6 +104,18 @@ int main(int argc, char** argv)
     }
     catch (Game::StartUpFailure const&)
     {
+        return 1;
+    }
+    // Every part says what went wrong where it can go on; what still gets
+    // here ends the game with one line rather than an abort.
+    catch (char const* text)
+    {
+        std::fprintf(stderr, "Porchlark: %s; the game cannot go on\n", text ? text : "");
+        return 1;
+    }
+    catch (std::exception const& e)
+    {
+        std::fprintf(stderr, "Porchlark: %s; the game cannot go on\n", e.what());
         return 1;
     }
     catch (Window::GameWindow::SetUpFailure const&)

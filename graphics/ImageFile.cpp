@@ -54,10 +54,8 @@ void GreyAlphaToRgba(unsigned char const* in, unsigned char* out, int pixels)
 
 Image* Image::LoadTheImage(std::string const& path)
 {
-    if (!Platform::IsRegularFile(path))
-        throw ImageLoadException("The file could not be opened");
-    std::ifstream file(path, std::ios_base::in | std::ios_base::binary);
-    if (!file.is_open())
+    std::ifstream file;
+    if (!Platform::OpenRegularFile(path, file))
         throw ImageLoadException("The file could not be opened");
     if (file.bad())
         throw ImageLoadException("The istream is bad at the start");

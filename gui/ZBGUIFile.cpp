@@ -270,9 +270,7 @@ bool ZBGUIFile::ReadRoot(XML::Element& root)
     if (fileName.empty())
         return false;
     std::ifstream in;
-    if (Platform::IsRegularFile(fileName))
-        in.open(fileName.c_str(), std::ios::in | std::ios::binary);
-    if (!in.is_open())
+    if (!Platform::OpenRegularFile(fileName, in))
     {
         std::cerr << "Couldn't open XML file " << fileName << std::endl;
         return false;

@@ -45,6 +45,18 @@ ZBText::~ZBText()
     release(mTextObject);
 }
 
+std::string const& ZBText::defaultFontFamily()
+{
+    return DEFAULT_FONT_FAMILY;
+}
+
+bool ZBText::defaultFamilyLoads()
+{
+    Render::FontFamily* const family =
+        Render::Graphics::Instance()->LoadFontFamily(DEFAULT_FONT_FAMILY);
+    return family && (*family)[0];
+}
+
 void ZBText::build(std::string const& text, std::string const& fontFamily, ZBColor const& color,
                    int width, int height)
 {

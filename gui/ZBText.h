@@ -47,6 +47,13 @@ public:
            int height);
     ~ZBText();
 
+    // The family every text made without one is set in: the menu's first
+    // label needs it, so a game whose renderer cannot load it cannot show a
+    // page (see defaultFamilyLoads).
+    static std::string const& defaultFontFamily();
+    // Whether the renderer has that family with at least one face.
+    static bool defaultFamilyLoads();
+
     std::string const& text() const;
     std::string const& fontFamily() const { return mFontFamily; }
     ZBColor color() const { return mColor; }

@@ -1,6 +1,7 @@
 #include "platform/GameWindow.h"
 #include "platform/WindowWatch.h"
 
+#include "platform/QuitSignals.h"
 #include "platform/RegularFile.h"
 #include "platform/StartUpTimes.h"
 #include "platform/WindowRenderer.h"
@@ -12,6 +13,24 @@
 
 namespace Window
 {
+
+namespace
+{
+// The X server's first answer and a video mode may each wait for good (a
+// server that does not answer; a full-screen grab another window holds,
+// with no window manager): a quit signal cannot reach the frame then.
+bool StartVideo()
+{
+    Platform::UninterruptibleCall const waiting;
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+}
+
+bool SetVideoMode(int width, int height, int bpp, std::uint32_t flags)
+{
+    Platform::UninterruptibleCall const waiting;
+    return SDL_SetVideoMode(width, height, bpp, flags) != nullptr;
+}
+} // namespace
 
 GameWindow* GameWindow::s_window = nullptr;
 
@@ -60,7 +79,7 @@ bool SDLGameWindow::init(int width, int height, char bits, bool fullScreen)
     // (Xvfb does so for a few in a hundred quick connects): a failed video
     // start gets a few more tries before the window counts as impossible.
     int tries = 0;
-    while (SDL_Init(SDL_INIT_VIDEO) < 0)
+    while (!StartVideo())
     {
         if (++tries == VideoStartTries)
             return false;
@@ -90,7 +109,7 @@ bool SDLGameWindow::init(int width, int height, char bits, bool fullScreen)
     if (info->blit_hw)
         flags |= SDL_HWACCEL;
     auto const before = std::chrono::steady_clock::now();
-    if (!SDL_SetVideoMode(width, height, desktopDepth, flags))
+    if (!SetVideoMode(width, height, desktopDepth, flags))
     {
         // A full screen the display refuses still leaves a window to play
         // in; the options may ask for the full screen again later.
@@ -98,7 +117,7 @@ bool SDLGameWindow::init(int width, int height, char bits, bool fullScreen)
             return false;
         fullScreen = false;
         flags &= ~std::uint32_t(SDL_FULLSCREEN);
-        if (!SDL_SetVideoMode(width, height, desktopDepth, flags))
+        if (!SetVideoMode(width, height, desktopDepth, flags))
             return false;
     }
     Platform::NoteVideoModeTime(
@@ -130,7 +149,7 @@ bool SDLGameWindow::SetWindowSize(int width, int height)
         return false;
     if (SDL_VideoModeOK(width, height, m_bpp, m_videoFlags) != m_bpp)
         return false;
-    if (!SDL_SetVideoMode(width, height, m_bpp, m_videoFlags))
+    if (!SetVideoMode(width, height, m_bpp, m_videoFlags))
         return false;
     Platform::WatchWindow();
     m_width = width;
@@ -147,7 +166,7 @@ bool SDLGameWindow::SetFullScreen(bool fullScreen)
                                            : (m_videoFlags & ~std::uint32_t(SDL_FULLSCREEN));
     if (SDL_VideoModeOK(m_width, m_height, m_bpp, flags) != m_bpp)
         return false;
-    if (!SDL_SetVideoMode(m_width, m_height, m_bpp, flags))
+    if (!SetVideoMode(m_width, m_height, m_bpp, flags))
         return false;
     Platform::WatchWindow();
     m_videoFlags = flags;
@@ -163,8 +182,10 @@ void SDLGameWindow::SetTitle(std::string const& title)
 
 void SDLGameWindow::SetIcon(std::string const& fileName)
 {
-    SDL_RWops* const file =
-        Platform::IsRegularFile(fileName) ? SDL_RWFromFile(fileName.c_str(), "rb") : nullptr;
+    std::FILE* const opened = Platform::OpenRegularCFile(fileName);
+    SDL_RWops* const file = opened ? SDL_RWFromFP(opened, 1) : nullptr;
+    if (opened && !file)
+        std::fclose(opened);
     SDL_Surface* const icon = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
     if (!icon)
     {

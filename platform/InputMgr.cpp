@@ -1,6 +1,7 @@
 #include "platform/InputMgr.h"
 
 #include "platform/GameWindow.h"
+#include "platform/QuitSignals.h"
 #include "platform/SdlInput.h"
 #include "platform/WindowWatch.h"
 
@@ -167,8 +168,9 @@ std::size_t cInputMgr::GetEventCount() const
 void cInputMgr::CheckInput()
 {
     Platform::SdlInput& sdl = Platform::Sdl();
-    // A window lost from outside comes in as a quit.
+    // A window lost from outside comes in as a quit, and so do SIGTERM and SIGINT.
     Platform::CheckWindow();
+    Platform::PostQuitWhenAsked();
     mRawInput.clear();
     // The motion of the last warp, when it comes in during this poll.
     int warpDX = 0, warpDY = 0;

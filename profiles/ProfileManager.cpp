@@ -3,6 +3,7 @@
 #include "graphics/Graphics.h"
 #include "platform/GameWindow.h"
 #include "platform/Pack.h"
+#include "platform/RegularFile.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileFileReader.h"
 #include "profiles/ProfileRecords.h"
@@ -70,12 +71,13 @@ enum class ReadResult
 
 ReadResult ReadWholeFile(std::string const& path, std::string& bytes, std::string& error)
 {
-    int const fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO in its place must not hold the start-up until someone writes to it.
+    int const fd = Platform::OpenRegularFileDescriptor(path);
     if (fd < 0)
     {
         if (errno == ENOENT)
             return ReadResult::Missing;
-        error = std::strerror(errno);
+        error = Platform::WhyNotReadable(path);
         return ReadResult::Failed;
     }
     struct stat info;

@@ -1,8 +1,11 @@
 #include "sound/VorbisDecode.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace Sound
@@ -153,45 +156,89 @@ ALboolean WholeFileDecode(ALuint buffer, ALvoid const* bytes, ALint size)
     return FillBuffer(buffer, sound);
 }
 
-bool OggFileEndsWhole(std::string const& path)
+namespace
 {
-    std::FILE* const file = std::fopen(path.c_str(), "rb");
+// The Ogg page checksum: CRC-32, polynomial 0x04c11db7, no reflection, no
+// final inversion, over the page with its checksum field taken as 0.
+std::uint32_t PageChecksum(unsigned char const* page, std::size_t length)
+{
+    static std::uint32_t const* const table = []
+    {
+        static std::uint32_t entries[256];
+        for (std::uint32_t i = 0; i < 256; ++i)
+        {
+            std::uint32_t r = i << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+            entries[i] = r;
+        }
+        return entries;
+    }();
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        unsigned char const byte = i >= 22 && i < 26 ? 0 : page[i];
+        crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+    }
+    return crc;
+}
+} // namespace
+
+void SayTheTuneIsDamaged(std::string const& path)
+{
+    std::fprintf(stderr, "The music file %s is cut short or damaged; it plays what can be read\n",
+                 path.c_str());
+}
+
+bool OggFileWhole(std::string const& path)
+{
+    std::FILE* const file = Platform::OpenRegularCFile(path);
     if (!file)
         return false;
-    // A page is at most 27 + 255 + 255 * 255 bytes: the last one starts
-    // within this many bytes of the end.
-    long const window = 27 + 255 + 255 * 255;
-    std::vector<unsigned char> tail;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    if (size > 0)
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
     {
-        long const from = size > window ? size - window : 0;
-        tail.resize(static_cast<std::size_t>(size - from));
-        if (std::fseek(file, from, SEEK_SET) != 0 ||
-            std::fread(tail.data(), 1, tail.size(), file) != tail.size())
-            tail.clear();
+        if (bytes.size() + got > kMaxDecodedBytes)
+        {
+            std::fclose(file);
+            return false;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
     }
     std::fclose(file);
-    // From the end back: the first page header whose page ends exactly at
-    // the end of the file is the last page.
-    std::size_t const n = tail.size();
-    for (std::size_t at = n < 27 ? 0 : n - 27 + 1; at-- > 0;)
+    return OggBytesWhole(bytes.data(), bytes.size());
+}
+
+bool OggBytesWhole(void const* bytes, std::size_t size)
+{
+    // Page after page from the first byte: each whole, its checksum right;
+    // the last ends the file and closes the stream.
+    unsigned char const* const data = static_cast<unsigned char const*>(bytes);
+    std::size_t at = 0;
+    bool closed = false;
+    while (at < size)
     {
-        unsigned char const* const page = tail.data() + at;
-        if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0)
-            continue;
+        unsigned char const* const page = data + at;
+        std::size_t const left = size - at;
+        if (left < 27 || std::memcmp(page, "OggS", 4) != 0 || page[4] != 0)
+            return false;
         std::size_t const segments = page[26];
-        if (at + 27 + segments > n)
-            continue;
+        if (left < 27 + segments)
+            return false;
         std::size_t length = 27 + segments;
         for (std::size_t i = 0; i < segments; ++i)
             length += page[27 + i];
-        if (at + length == n)
-            return (page[5] & 0x04) != 0;
+        if (length > left)
+            return false;
+        std::uint32_t const stored = std::uint32_t(page[22]) | std::uint32_t(page[23]) << 8 |
+                                     std::uint32_t(page[24]) << 16 | std::uint32_t(page[25]) << 24;
+        if (PageChecksum(page, length) != stored)
+            return false;
+        closed = (page[5] & 0x04) != 0;
+        at += length;
     }
-    return false;
+    return closed;
 }
 
 } // namespace Sound

@@ -49,10 +49,18 @@ void DecodeWholeStream(OggVorbis_File& stream, std::vector<char>& samples, std::
 bool DecodeOggVorbis(void const* bytes, std::size_t size, std::vector<char>& samples, int& channels,
                      long& rate);
 
-// Whether the file at `path` ends with a whole Ogg page that closes its
-// stream (the end-of-stream flag): false for a file cut short, one that is
-// not Ogg at all and one that cannot be read. Reads the file's last 64 KiB.
-bool OggFileEndsWhole(std::string const& path);
+// Whether the file at `path` is whole Ogg: page after page from its first
+// byte, each complete and with its checksum right, the last one ending the
+// file and closing its stream (the end-of-stream flag). False for a file cut
+// short, one garbled anywhere, one that is not Ogg at all and one that
+// cannot be read.
+bool OggFileWhole(std::string const& path);
+
+// The same for the `size` bytes of a whole file at `bytes`.
+bool OggBytesWhole(void const* bytes, std::size_t size);
+
+// The one line for a tune that is Ogg but not whole: it plays what can be read.
+void SayTheTuneIsDamaged(std::string const& path);
 
 // What a buffer is filled with: 16-bit samples in the machine's byte order,
 // mono or the first two channels as stereo, whole frames only.

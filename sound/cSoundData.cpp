@@ -1,10 +1,12 @@
 #include "sound/cSoundData.h"
 
+#include "platform/RegularFile.h"
 #include "sound/SoundLock.h"
 #include "sound/VorbisDecode.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <new>
@@ -114,7 +116,7 @@ VorbisLoader Loader()
 // The whole file's bytes; `length` their count.
 std::unique_ptr<unsigned char[]> ReadWholeFile(std::string const& path, long& length)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(Platform::OpenRegularCFile(path));
     if (!file)
         throw "cSoundData::UseFile: Couldn't open OGG file.";
     length = -1;
@@ -131,6 +133,12 @@ std::unique_ptr<unsigned char[]> ReadWholeFile(std::string const& path, long& le
     if (length == 0 || std::fread(bytes.get(), 1, static_cast<size_t>(length), file.get()) !=
                            static_cast<size_t>(length))
         throw "cSoundData::UseFile: Reading in the whole file failed!";
+    // A tune cut short or garbled still decodes what vorbisfile can read;
+    // the player hears it stop or skip and should know why. Bytes that are
+    // not Ogg at all fail later with their own line.
+    std::size_t const size = static_cast<std::size_t>(length);
+    if (size >= 4 && std::memcmp(bytes.get(), "OggS", 4) == 0 && !OggBytesWhole(bytes.get(), size))
+        SayTheTuneIsDamaged(path);
     return bytes;
 }
 
@@ -193,14 +201,15 @@ void cSoundData::Prepare(std::string const& path)
     {
         DecodedSound const sound = decoding->second.get();
         mDecoding.erase(decoding);
-        mPrepared[path] = FilledBuffer([&sound](ALuint buffer) { return FillBuffer(buffer, sound); });
+        mPrepared[path] =
+            FilledBuffer([&sound](ALuint buffer) { return FillBuffer(buffer, sound); });
         return;
     }
     VorbisLoader const loader = Loader();
     long length = 0;
     std::unique_ptr<unsigned char[]> const bytes = ReadWholeFile(path, length);
-    mPrepared[path] = FilledBuffer([&](ALuint buffer)
-                                   { return loader(buffer, bytes.get(), static_cast<ALint>(length)); });
+    mPrepared[path] = FilledBuffer(
+        [&](ALuint buffer) { return loader(buffer, bytes.get(), static_cast<ALint>(length)); });
 }
 
 bool cSoundData::PrepareDecoded()

@@ -4,7 +4,9 @@
 
 #include "sound/cSoundData.h"
 
+#include "platform/RegularFile.h"
 #include "sound/SoundLock.h"
+#include "sound/VorbisDecode.h"
 
 #include <algorithm>
 #include <climits>
@@ -50,7 +52,7 @@ void cSoundData::UseFile(std::string const& path)
     mName.clear();
     mVorbisInfo = nullptr;
 
-    std::FILE* const file = std::fopen(path.c_str(), "rb");
+    std::FILE* const file = Platform::OpenRegularCFile(path);
     if (!file)
         throw "cSoundData::UseFile: Couldn't open OGG file.";
     // On failure vorbisfile leaves the file to us; on success ov_clear closes it.
@@ -59,6 +61,10 @@ void cSoundData::UseFile(std::string const& path)
         std::fclose(file);
         throw "cSoundData::UseFile: Couldn't open OGG stream!";
     }
+    // As in the whole-file form: a tune cut short or garbled plays what
+    // vorbisfile can read, and the player is told why it stops or skips.
+    if (!OggFileWhole(path))
+        SayTheTuneIsDamaged(path);
     mName = path;
     mVorbisInfo = ov_info(&mOggStream, -1);
     mFormat = mVorbisInfo && mVorbisInfo->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;

@@ -31,7 +31,7 @@ constexpr unsigned int kPoolSize = 10;
 // null. The stream and the file are closed on every path.
 char const* LoadEffect(std::string const& path, ALuint buffer)
 {
-    std::FILE* const file = std::fopen(path.c_str(), "rb");
+    std::FILE* const file = Platform::OpenRegularCFile(path);
     if (!file)
         return "Couldn't open OGG file";
     OggVorbis_File stream;
@@ -133,11 +133,21 @@ cStaticSound::cStaticSound() : mPool(kPoolSize, std::make_pair(0u, 0u))
     alDistanceModel(AL_INVERSE_DISTANCE);
 
     // A file cut short still plays what it holds, so say which one it is
-    // here, once; a missing one is said whenever it is played.
+    // here, once; a missing one is said whenever it is played. A directory
+    // or a FIFO in an effect's place is refused, and said here too.
     for (auto const& effect : mSoundMap)
-        if (Platform::IsRegularFile(effect.second) && !OggFileEndsWhole(effect.second))
+    {
+        bool const regular = Platform::IsRegularFile(effect.second);
+        if (Platform::IsThereButNotRegular(effect.second))
+            std::cerr << "The sound effect file " << effect.second << " cannot be read ("
+                      << Platform::WhyNotReadable(effect.second) << "); it stays silent"
+                      << std::endl;
+        else if (regular && !OggFileWhole(effect.second))
             std::cerr << "The sound effect file " << effect.second
-                      << " is cut short or not Ogg Vorbis" << std::endl;
+                      << " is cut short, damaged or not Ogg Vorbis; it plays what can be read, "
+                         "if anything"
+                      << std::endl;
+    }
 }
 
 cStaticSound::~cStaticSound()

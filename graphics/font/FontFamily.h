@@ -22,18 +22,23 @@ namespace Render
 class FontFamily
 {
 public:
-    // The family file cannot be read, names no face, or names a face that
-    // cannot be opened.
+    // The family file cannot be read or names no face that can be; from a
+    // stream, also a face that cannot be opened.
     class bad_fontfamily_file
     {
     };
 
-    // Reads the family file at `path`; throws bad_fontfamily_file.
+    // Reads the family file at `path` (see Load); throws bad_fontfamily_file.
     explicit FontFamily(std::string const& path);
     // Reads a family from `in`; a face that fails throws bad_fontfamily_file,
     // an empty family is accepted.
     explicit FontFamily(std::istream& in);
 
+    // Reads the family file at `path`. A face that cannot be opened, or
+    // whose printable characters do not all load, is one stderr line naming
+    // the family file and the face; its line takes the first face that could
+    // be read, so the styles keep their places. Throws bad_fontfamily_file
+    // when the file cannot be read or no face of it can.
     void Load(std::string const& path);
 
     // The face at `index`, the last face for an index past the end (a

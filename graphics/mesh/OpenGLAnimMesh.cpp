@@ -34,13 +34,6 @@ bool InRange(int index, std::size_t size)
     return index >= 0 && static_cast<std::size_t>(index) < size;
 }
 
-// Only plain files are read as animations: a device or a pipe named in a
-// mesh file would never end.
-bool IsPlainFile(std::string const& path)
-{
-    return Platform::IsRegularFile(path);
-}
-
 // Every index the skinning and the drawing follow must land inside its list.
 bool IndicesHold(OpenGLAnimMesh const& mesh)
 {
@@ -250,11 +243,23 @@ std::istream& operator>>(std::istream& stream, OpenGLAnimMesh& mesh)
         if (known == read.end())
         {
             OpenGLAnimation animation;
-            if (!path.empty() && IsPlainFile(path))
+            std::ifstream file;
+            bool const opened = Platform::OpenRegularFile(path, file, std::ios::in);
+            if (opened)
+                file >> animation;
+            // A whole file ends inside or after its last frame without a
+            // failed read; one cut short or garbled fails a read. Half an
+            // animation would twist the character: it keeps its place,
+            // empty, as a missing one does.
+            if (!opened || file.fail())
             {
-                std::ifstream file(path);
-                if (file)
-                    file >> animation;
+                std::fprintf(stderr,
+                             "The animation file \"%s\" cannot be read (%s); that animation is "
+                             "left out\n",
+                             path.c_str(),
+                             opened ? "it is cut short or damaged"
+                                    : Platform::WhyNotReadable(path).c_str());
+                animation = OpenGLAnimation();
             }
             known = read.emplace(path, std::move(animation)).first;
         }

@@ -174,12 +174,9 @@ OpenGLWorldObject* WorldSection::Read(Graphics& graphics, std::istream& scene,
         path.clear();
         scene >> path;
         int meshID = Graphics::NullResourceID;
-        if (Platform::IsRegularFile(path))
-        {
-            std::ifstream file(path.c_str());
-            if (file.is_open())
-                meshID = graphics.LoadMesh(file, false);
-        }
+        std::ifstream file;
+        if (Platform::OpenRegularFile(path, file, std::ios::in))
+            meshID = graphics.LoadMesh(file, false);
         OpenGLMesh* const mesh = meshID == Graphics::NullResourceID ? nullptr
                                  : findMesh                         ? findMesh(meshID)
                                                                     : nullptr;

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -131,6 +133,43 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"LastLineWithoutBreakIsDropped", "Position: 39.37 0 0 ", {}},
         PositionCase{"Empty", "", {}}),
     [](::testing::TestParamInfo<PositionCase> const& info) { return info.param.name; });
+
+// A position file cut short or garbled keeps the points of its whole text
+// lines and says so once, naming the file and the line.
+TEST(PositionFile, ADamagedFileKeepsItsWholeLinesAndSaysSoInOneLine)
+{
+    struct Case
+    {
+        char const* name;
+        std::string text;
+        std::size_t points;
+        char const* said;
+    };
+    std::string const good = "Position: 39.37 0 0 \n";
+    std::vector<Case> const cases = {
+        {"whole", good + good, 2, ""},
+        {"cut inside its last line", good + good + "Position: 39.", 2,
+         "level: test.pos: line 3 ends without a line break (the file is cut short?); the file is "
+         "read in part\n"},
+        {"garbled line", good + "Pos\xE9tion: 39.37 0 0 \n" + good + "\x80\n", 2,
+         "level: test.pos: line 2 is not text; the file is read in part\n"},
+        {"garbled number", good + "Position: 3\xB9.37 0 0 \n", 1,
+         "level: test.pos: line 2 is not text; the file is read in part\n"},
+        {"windows line ends", "Position: 39.37 0 0 \r\n", 1, ""},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.text);
+        std::vector<vec2> points;
+        ::testing::internal::CaptureStderr();
+        SceneText::ReadPositions(in, "test.pos", points);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(points.size(), c.points);
+        for (vec2 const& p : points)
+            ExpectPoint(p, vec2(1.0, 0.0));
+    }
+}
 
 struct BoxCase
 {

@@ -280,21 +280,36 @@ TEST_F(FontFiles, FamilyFileReading)
         {"absolute path", Mono + "\n", {"Book"}},
         {"empty file", "", {}},
         {"blank lines only", "\n  \n\t\n", {}},
-        {"missing face file", Regular + "\nresources/fonts/no-such-face.ttf\n", {}},
-        {"not a font file", Regular + "\n" + notAFont + "\n", {}},
+        // A face that cannot be read gives its place to the first one that can.
+        {"missing face file",
+         "resources/fonts/no-such-face.ttf\n" + Regular + "\n",
+         {"Book", "Book"}},
+        {"not a font file", Regular + "\n" + notAFont + "\n", {"Book", "Book"}},
+        {"no face readable", "resources/fonts/no-such-face.ttf\n" + notAFont + "\n", {}},
         {"bitmap font", bitmap + "\n", {}},
     };
     for (FamilyCase const& c : cases)
     {
         SCOPED_TRACE(c.name);
         std::string const path = Write("case.fontfamily", c.contents);
+        ::testing::internal::CaptureStderr();
         if (c.styles.empty())
         {
             EXPECT_THROW(FontFamily{path}, FontFamily::bad_fontfamily_file);
+            ::testing::internal::GetCapturedStderr();
             continue;
         }
         FontFamily const family(path);
+        std::string const said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(Styles(family), c.styles);
+        // Each face that could not be read is one line naming the family file.
+        std::size_t lines = 0;
+        for (std::size_t at = said.find(path); at != std::string::npos;
+             at = said.find(path, at + 1))
+            ++lines;
+        bool const oneUnreadable =
+            std::string(c.name) == "missing face file" || std::string(c.name) == "not a font file";
+        EXPECT_EQ(lines, oneUnreadable ? 1u : 0u) << said;
     }
 }
 

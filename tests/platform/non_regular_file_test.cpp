@@ -6,20 +6,28 @@
 // test fails instead of hanging.
 #include "support/TestTemp.h"
 
+#include "ai/AIMapWaypoints.h"
 #include "game/Level.h"
 #include "game/SceneText.h"
 #include "graphics/Image.h"
 #include "graphics/font/FontFace.h"
 #include "graphics/font/FontFamily.h"
 #include "graphics/null/NullGraphics.h"
+#include "graphics/mesh/OpenGLAnimMesh.h"
 #include "gui/ZBGUIFile.h"
 #include "platform/RegularFile.h"
+#include "profiles/ProfileManager.h"
+#include "sound/VorbisDecode.h"
+#include "sound/cSoundData.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
 
 #include <chrono>
 #include <cstdio>
@@ -181,6 +189,192 @@ INSTANTIATE_TEST_SUITE_P(
             if (*c != ' ')
                 name += *c;
         return name;
+    });
+
+// ---- every reader of the game, against a FIFO and a directory ----
+//
+// Each reader answers at once with what it says of a file it cannot read:
+// a FIFO must not block it, a directory must not pass for an empty or a
+// huge file. Where the reader speaks a line, the line names the path.
+
+struct GameReader
+{
+    char const* kind;
+    std::function<std::string(std::string const&)> read;
+    // What the reader's answer holds for a path that is not a regular
+    // file; "@" stands for the path.
+    std::string expected;
+};
+
+void PrintTo(GameReader const& reader, std::ostream* out)
+{
+    *out << reader.kind;
+}
+
+template <typename Read> std::string Said(Read const& read)
+{
+    ::testing::internal::CaptureStderr();
+    std::string const answer = read();
+    return answer + "|" + ::testing::internal::GetCapturedStderr();
+}
+
+std::string CharacterAnimation(std::string const& path)
+{
+    // The shipped mesh with its animation list cut down to the one file.
+    std::ifstream shipped("resources/characters/tomboy/tomboy_lod.animesh");
+    std::ostringstream whole;
+    whole << shipped.rdbuf();
+    std::string text = whole.str();
+    std::string::size_type const list = text.find("ANIMATIONS");
+    if (list == std::string::npos)
+        return "no shipped mesh";
+    text = text.substr(0, list) + "ANIMATIONS\nCount: 1\n" + path + "\n";
+    return Said(
+        [&]
+        {
+            std::istringstream in(text);
+            Render::OpenGLAnimMesh mesh;
+            in >> mesh;
+            return std::string(mesh.m_Animations.size() == 1 && mesh.m_Animations[0].m_Bones.empty()
+                                   ? "left out"
+                                   : "kept");
+        });
+}
+
+std::string Waypoints(std::string const& path)
+{
+    return Said(
+        [&]
+        {
+            std::vector<s_AIMAPWAYPOINTS> list;
+            return std::string(LoadAIMapWayPoints(path, &list) ? "read" : "refused");
+        });
+}
+
+std::string ProfileFile(std::string const& path)
+{
+    return Said(
+        [&]
+        {
+            cProfileManager manager(path);
+            return std::to_string(manager.GetProfiles().size()) + " profile(s)";
+        });
+}
+
+std::string Music(std::string const& path)
+{
+    try
+    {
+        Sound::cSoundData data;
+        data.UseFile(path);
+        return "used";
+    }
+    catch (char const* text)
+    {
+        return text;
+    }
+}
+
+std::string ItemSpots(std::string const& path)
+{
+    return Said(
+        [&]
+        {
+            Level level;
+            return std::string(level.CreateHotspots(path) ? "read" : "refused");
+        });
+}
+
+// `pattern` with "@" the path and "%" what is there instead.
+std::string Expected(std::string const& pattern, std::string const& path, std::string const& why)
+{
+    std::string out;
+    for (char const c : pattern)
+        out += c == '@' ? path : c == '%' ? why : std::string(1, c);
+    return out;
+}
+
+class NotARegularFile
+    : public ::testing::TestWithParam<std::tuple<GameReader, bool /* a directory */>>
+{
+protected:
+    void SetUp() override
+    {
+        bool const directory = std::get<1>(GetParam());
+        m_path = TestTempPath(directory ? "resource-folder" : "resource-pipe");
+        std::system(("rm -rf '" + m_path + "'").c_str());
+        ASSERT_EQ(directory ? mkdir(m_path.c_str(), 0700) : mkfifo(m_path.c_str(), 0600), 0);
+        Render::NullGraphics::Create();
+    }
+    void TearDown() override
+    {
+        Render::Graphics::Destroy();
+        std::system(("rm -rf '" + m_path + "'").c_str());
+    }
+
+    std::string m_path;
+};
+
+TEST_P(NotARegularFile, IsAnsweredAtOnceWithALineNamingIt)
+{
+    GameReader const& reader = std::get<0>(GetParam());
+    bool const directory = std::get<1>(GetParam());
+    std::string const path = m_path;
+    std::future<std::string> answer =
+        std::async(std::launch::async, [&reader, path] { return reader.read(path); });
+    if (answer.wait_for(std::chrono::seconds(1)) != std::future_status::ready)
+    {
+        // Let a reader blocked on the FIFO go, so the test fails instead of hanging.
+        if (!directory)
+        {
+            int const writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        }
+        answer.wait();
+        FAIL() << reader.kind << " did not answer within a second";
+    }
+    std::string const got = answer.get();
+    std::string const expected = Expected(
+        reader.expected, path, directory ? "it is a directory" : "it is not a regular file");
+    EXPECT_NE(got.find(expected), std::string::npos)
+        << reader.kind << " was to say \"" << expected << "\"; it said: " << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryReaderOfTheGame, NotARegularFile,
+    ::testing::Combine(
+        ::testing::Values(
+            GameReader{"picture", PictureError, "The file could not be opened"},
+            GameReader{"height map", HeightMap, "refused"},
+            GameReader{"world section mesh", WorldSectionMesh, "refused"},
+            GameReader{"page file", PageFile, "Couldn't open XML file @\n"},
+            GameReader{"font family", FontFamilyError, "bad_fontfamily_file"},
+            GameReader{"font face", FontFaceError, "bad_face_file"},
+            GameReader{"item spot file", ItemSpots,
+                       "refused|level: cannot open the position file \"@\""},
+            GameReader{"character animation", CharacterAnimation,
+                       "left out|The animation file \"@\" cannot be read (%); that animation is "
+                       "left out\n"},
+            GameReader{"waypoint file", Waypoints,
+                       "refused|The waypoint file @ cannot be read (%); the computer players "
+                       "keep the level's nodes\n"},
+            GameReader{"profile file", ProfileFile,
+                       "1 profile(s)|Cannot read the profile file @ (%); starting with a default "
+                       "profile\n"},
+            GameReader{"tune", Music, "cSoundData::UseFile: Couldn't open OGG file."},
+            GameReader{"effect check",
+                       [](std::string const& path)
+                       { return std::string(Sound::OggFileWhole(path) ? "whole" : "not whole"); },
+                       "not whole"}),
+        ::testing::Bool()),
+    [](::testing::TestParamInfo<std::tuple<GameReader, bool>> const& info)
+    {
+        std::string name;
+        for (char const* c = std::get<0>(info.param).kind; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name + (std::get<1>(info.param) ? "Directory" : "Fifo");
     });
 
 TEST(IsRegularFile, PassesOnlyRegularFiles)

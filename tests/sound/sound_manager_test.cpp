@@ -121,7 +121,9 @@ TEST_F(SoundManager, AFailedLoadWritesOneLineNamingThePathAndTheReason)
 TEST_F(SoundManager, ATruncatedFileLoadsWhatItHolds)
 {
     int const data = mgr().AddSoundData();
-    EXPECT_EQ("", StderrOf([&] { mgr().LoadDataFromFile(DataFile("truncated.ogg"), data); }));
+    EXPECT_EQ("The music file " + DataFile("truncated.ogg") +
+                  " is cut short or damaged; it plays what can be read\n",
+              StderrOf([&] { mgr().LoadDataFromFile(DataFile("truncated.ogg"), data); }));
     unsigned int* list = nullptr;
     unsigned int count = 0;
     mgr().GetSoundData(data)->buffers(list, count);

@@ -129,7 +129,10 @@ TEST_F(StreamingThread, MusicReloadedWhilePlayingIsRefilledFromTheNewStream)
             mgr().LoadDataFromFile(DataFile("truncated.ogg"), data);
             SDL_Delay(600);
         });
-    EXPECT_EQ("", said);
+    // The file's own line, and no failure of the refills.
+    EXPECT_EQ("The music file " + DataFile("truncated.ogg") +
+                  " is cut short or damaged; it plays what can be read\n",
+              said);
     EXPECT_EQ(DataFile("truncated.ogg"), mgr().GetSoundData(data)->name());
     EXPECT_EQ(cSoundSource::PLAYING, s->status());
     // The buffers still queued go on being refilled, from the new stream.

@@ -26,7 +26,7 @@ bool Reaped(pid_t pid, int seconds)
 }
 } // namespace
 
-std::pair<pid_t, std::string> Start()
+std::pair<pid_t, std::string> Start(char const* screen)
 {
     int ready[2];
     if (pipe(ready) != 0)
@@ -43,8 +43,8 @@ std::pair<pid_t, std::string> Start()
             dup2(quiet, 2);
         }
         std::string const fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);

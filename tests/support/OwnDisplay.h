@@ -4,7 +4,8 @@
 // as another window holds one, so two copies cannot share one display.
 //
 // Contract:
-// - Start forks and runs "Xvfb -displayfd", waits at most ten seconds for
+// - Start forks and runs "Xvfb -displayfd" with one screen of the given
+//   size and depth ("WxHxD"), waits at most ten seconds for
 //   the server to say its display number and returns the server's pid and
 //   the display's name (":N"), or {0, ""} when no server came up.
 // - The server is killed when the process that started it ends, however it
@@ -19,7 +20,7 @@
 namespace own_display
 {
 
-std::pair<pid_t, std::string> Start();
+std::pair<pid_t, std::string> Start(char const* screen = "1024x768x24");
 void Stop(pid_t server);
 
 } // namespace own_display

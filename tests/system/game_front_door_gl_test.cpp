@@ -123,42 +123,12 @@ std::vector<unsigned long> AwaitSplash(pid_t pid, std::vector<unsigned long> con
     return last;
 }
 
-// Every window of the screen, the root first.
-std::vector<Window> AllWindows(Display* display)
-{
-    std::vector<Window> windows{DefaultRootWindow(display)};
-    for (std::size_t i = 0; i < windows.size(); ++i)
-    {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, windows[i], &root, &parent, &children, &count))
-        {
-            windows.insert(windows.end(), children, children + count);
-            XFree(children);
-        }
-    }
-    return windows;
-}
-
 // Sends a key press and release to every window of the screen.
 void PressKey()
 {
     Display* const display = OpenDisplay();
     ASSERT_NE(nullptr, display);
-    for (Window w : AllWindows(display))
-        for (int type : {KeyPress, KeyRelease})
-        {
-            XEvent e{};
-            e.xkey.type = type;
-            e.xkey.display = display;
-            e.xkey.window = w;
-            e.xkey.root = DefaultRootWindow(display);
-            e.xkey.keycode = XKeysymToKeycode(display, XK_space);
-            e.xkey.same_screen = True;
-            XSendEvent(display, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
-        }
-    XFlush(display);
+    SendSpace(display);
     XCloseDisplay(display);
 }
 
@@ -168,40 +138,7 @@ void Click(int x, int y)
 {
     Display* const display = OpenDisplay();
     ASSERT_NE(nullptr, display);
-    std::vector<Window> const windows = AllWindows(display);
-    for (Window w : windows)
-    {
-        XEvent e{};
-        e.xmotion.type = MotionNotify;
-        e.xmotion.display = display;
-        e.xmotion.window = w;
-        e.xmotion.root = DefaultRootWindow(display);
-        e.xmotion.x = x;
-        e.xmotion.y = y;
-        e.xmotion.same_screen = True;
-        XSendEvent(display, w, True, PointerMotionMask, &e);
-    }
-    XFlush(display);
-    usleep(300000);
-    for (int type : {ButtonPress, ButtonRelease})
-    {
-        for (Window w : windows)
-        {
-            XEvent e{};
-            e.xbutton.type = type;
-            e.xbutton.display = display;
-            e.xbutton.window = w;
-            e.xbutton.root = DefaultRootWindow(display);
-            e.xbutton.x = x;
-            e.xbutton.y = y;
-            e.xbutton.button = Button1;
-            e.xbutton.same_screen = True;
-            XSendEvent(display, w, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
-                       &e);
-        }
-        XFlush(display);
-        usleep(300000);
-    }
+    SendClick(display, x, y);
     XCloseDisplay(display);
 }
 

@@ -1,0 +1,55 @@
+// SIGTERM and SIGINT end the game the way closing its window does, at any
+// point after WatchQuitSignals: the window's creation, the level's loading
+// and any frame included.
+//
+// The handlers only note the request and wake a watching thread. The main
+// thread, once a frame before it polls its input, turns the request into
+// one quit event of SDL's (PostQuitWhenAsked), so the game's usual quit
+// follows: clean-up, profiles written, status 0.
+//
+// A main thread that does not get to its next frame in time is helped by
+// the watching thread, which never touches the game's data while the main
+// thread might:
+// - Waiting in a call nothing interrupts (SDL_SetVideoMode waiting for good
+//   for a full-screen grab with no window manager; the X server's first
+//   answer), marked by an UninterruptibleCall: after `graceSeconds` the
+//   thread runs the last words (the game saves its profiles) and ends the
+//   process with status 0. The main thread cannot leave the call meanwhile:
+//   leaving waits while the thread saves, and the process ends first.
+// - Anywhere else (a level load on a very busy machine, a fault): the main
+//   thread may be changing the profiles, so they are left as last saved;
+//   after three graces the thread ends the process with status 1 and one
+//   line saying so. The saved file is replaced whole or not at all, so it
+//   is never left half written.
+// - Once the game's clean-up is under way (NoteCleanUpUnderWay) the thread
+//   leaves the profiles to it, and ends the process with status 0 only if
+//   the clean-up itself has not ended it within another grace.
+//
+// Contract: WatchQuitSignals is called once, from the main thread, before
+// SDL starts (SDL then leaves the handlers in place); everything else here
+// is for the main thread too. A second signal changes nothing. Nothing here
+// throws.
+#pragma once
+
+namespace Platform
+{
+
+void WatchQuitSignals(void (*lastWords)(), int graceSeconds);
+
+// One SDL quit event, the first time it is called after a signal came.
+void PostQuitWhenAsked();
+
+void NoteCleanUpUnderWay();
+
+// Held across a call the main thread may wait in for good, during which it
+// touches none of the game's data.
+class UninterruptibleCall
+{
+public:
+    UninterruptibleCall();
+    ~UninterruptibleCall();
+    UninterruptibleCall(UninterruptibleCall const&) = delete;
+    UninterruptibleCall& operator=(UninterruptibleCall const&) = delete;
+};
+
+} // namespace Platform
