@@ -4,9 +4,6 @@
 
 #include <sys/types.h>
 
-#include <string>
-#include <utility>
-
 // Waits up to `seconds` for the child: its exit status, 128 + the signal
 // that ended it, or -1 when it is still running.
 int WaitFor(pid_t pid, int seconds);
