@@ -125,8 +125,8 @@ TEST_F(RolesTest, CharacterMeshesReadAheadServeMatchAfterMatchWithoutAnotherRead
     {
         cProfileManager::LEVEL detail;
         int reads;
-    } const cases[] = {{cProfileManager::LOW, 4}, {cProfileManager::HIGH, 4},
-                       {cProfileManager::MEDIUM, 0}};
+    } const cases[] = {
+        {cProfileManager::LOW, 4}, {cProfileManager::HIGH, 4}, {cProfileManager::MEDIUM, 0}};
     for (auto const& c : cases)
     {
         cProfileManager::GetProfileManager()->SetModelDetail(c.detail);
