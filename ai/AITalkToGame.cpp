@@ -2,6 +2,8 @@
 
 #include "ai/AIGameView.h"
 #include "ai/AIModule.h"
+#include "game/model/GagCatalogue.h"
+#include "game/model/TrickCatalogue.h"
 #include "game/model/WallMovement.h"
 
 #include <cmath>
@@ -25,10 +27,8 @@ AIPlayerView const* PlayerAt(std::vector<void*> const& players, unsigned index)
 
 // Game item kind (also station colour - 1) to the AI's item kind.
 int const ItemKindTable[6] = {1, 4, 3, 0, 5, 2};
-// Game trick to the AI's trick number.
-unsigned const TrickTable[5] = {1, 3, 0, 2, 4};
-// Game gag to the AI's gag number.
-int const GagTable[5] = {4, 1, 0, 3, 2};
+// The AI's number for "carries no gag".
+int const AINoGag = 6;
 
 } // namespace
 
@@ -90,8 +90,8 @@ bool CheckPathForCollision(void* game, double startX, double startY, double goal
 aiplayer::e_GAGTYPES CheckPlayerGagInventory(std::vector<void*> const& players, unsigned index)
 {
     AIPlayerView const* p = PlayerAt(players, index);
-    int const gag = p ? p->CurrentGag() : 5;
-    return static_cast<aiplayer::e_GAGTYPES>(gag >= 0 && gag <= 4 ? GagTable[gag] : 6);
+    int const gag = p ? p->CurrentGag() : NoGag;
+    return static_cast<aiplayer::e_GAGTYPES>(IsGag(gag) ? GagCatalogue[gag].aiNumber : AINoGag);
 }
 
 int EvaluateBoost(void*, std::vector<void*> const& players, unsigned index, bool* boosting)
@@ -359,9 +359,10 @@ void ProcessGameMessages(void* game)
         switch (m.mType)
         {
         case TrickPlayed:
-            if (m.mValue >= 0 && m.mValue <= 4)
-                module->MessageAnnounce_TrickActivated(TrickTable[m.mValue],
-                                                       static_cast<unsigned>(m.mPlayer));
+            if (IsTrick(m.mValue))
+                module->MessageAnnounce_TrickActivated(
+                    static_cast<unsigned>(TrickAndTreatCatalogue[m.mValue].aiNumber),
+                    static_cast<unsigned>(m.mPlayer));
             break;
         case DoorMoved:
             module->MessageAnnounce_TOTMoved(m.mX, m.mY);

@@ -38,8 +38,9 @@
 #include "game/Level.h"
 #include "game/LoadingThread.h"
 #include "gui/frontend/GameLink.h"
-#include "game/TrickAndTreats.h"
+#include "game/model/GameState.h"
 #include "game/model/InGamePlayerStats.h"
+#include "game/model/TrickCatalogue.h"
 #include "platform/PollTimer.h"
 #include "platform/TimerManager.h"
 #include "platform/ZBSignal.h"
@@ -121,7 +122,8 @@ public:
     typedef void (Game::*StateFunction)();
     typedef utility::timer<unsigned int, SDL::SDL_timer_func, 1000u> RealTimer;
 
-    static constexpr int StateCount = 9;
+    static constexpr int StateCount = GameStateCount;
+    static StateFunction const StateFunctions[];
     static constexpr int SplashTime = 4000;
     static constexpr int CountdownTime = 5000;
     static constexpr int WinShowTime = 5000;
@@ -199,7 +201,7 @@ public:
     // What the lobby and the front-end pages ask of the game.
     int PorchlarkListSize() const { return m_listSize; }
     void AddPlayerOption(FrontEnd::PlayerOption const& option);
-    void EnterCountdownState() { m_state = 2; }
+    void EnterCountdownState() { m_state = CountdownState; }
     // Starts decoding the tunes a match plays apart from the main thread
     // (the start-up calls it, so they are decoded while the level loads and
     // the menu shows); the countdown's set-up then only hands them over.
@@ -457,6 +459,9 @@ public:
     std::unique_ptr<SignalControlSource> m_controlSource;
 
 private:
+    // Steps of GameInitialize.
+    bool ShowSplashAhead(char const* frontEnd, char const* splashPage);
+    void MakeParticlesAndMenuCamera();
     // The end of a match from any of its states, the start wait included.
     void EndMatch();
     void DeleteMatchObjects();

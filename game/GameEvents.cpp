@@ -291,7 +291,8 @@ bool Game::LetPlayerGo(int id)
 
 bool Game::MatchRunning() const
 {
-    return m_state == 2 || m_state == 3 || m_state == 6 || m_state == 8;
+    return m_state == CountdownState || m_state == InGameState || m_state == MatchStartState ||
+           m_state == DemoMatchState;
 }
 
 bool Game::ForTheLobby(GameNetworkMessage const& message) const
@@ -335,7 +336,7 @@ bool Game::TakePlayerQuit(GameNetworkMessage& n, bool host)
     }
     if (own || n.From == 0)
     {
-        if (m_state == 6)
+        if (m_state == MatchStartState)
             EndMatch();
         else
             EndCurrentGame();

@@ -99,7 +99,7 @@ void Game::Countdown()
     }
 
     Input::cInputMgr::GetInputMgr()->CheckInput();
-    if (m_quitRequested || m_state != 2)
+    if (m_quitRequested || m_state != CountdownState)
         return;
     if (LocalPlayer* const local = GetLocalPlayer())
     {
@@ -110,7 +110,7 @@ void Game::Countdown()
     unsigned int const d = static_cast<unsigned int>(t) - static_cast<unsigned int>(m_stateTime);
     if (d > static_cast<unsigned int>(CountdownTime))
     {
-        m_state = 6;
+        m_state = MatchStartState;
         m_countdownSetup = true;
         if (m_roleCountDone)
             (this->*m_roleCountDone)();
@@ -135,7 +135,7 @@ void Game::Countdown()
 void Game::StartGameMatch()
 {
     // Waiting for the start must still hear the window close.
-    if (m_state == 6)
+    if (m_state == MatchStartState)
     {
         Input::cInputMgr::GetInputMgr()->CheckInput();
         if (m_quitRequested)
@@ -147,17 +147,17 @@ void Game::StartGameMatch()
         bool handled = true;
         switch (message.Type)
         {
-        case 29:
-        case 33:
-        case 34:
-        case 35:
+        case network::StartGameType:
+        case network::StationPeriodicUpdateType:
+        case network::PlayerPorchlarkListType:
+        case network::PlayerInputType:
             // Only the host starts a match, places stations, hands out lists
             // and places players; the same types from a client are dropped.
             if (message.From != 0)
                 break;
-            if (message.Type == 29)
+            if (message.Type == network::StartGameType)
             {
-                m_state = 3;
+                m_state = InGameState;
                 PlayEffectAt("Game Start", m_followedPlayerId);
                 GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
                 ShowListPage(false);
@@ -173,7 +173,7 @@ void Game::StartGameMatch()
             else
                 HandleStartMessage(message);
             break;
-        case 27:
+        case network::PlayerQuitType:
             // Our own quit ends the countdown and the wait for the start;
             // on a client so does the host's (or the wait would never end),
             // which then stays for the lobby to say the host has gone.
@@ -266,7 +266,7 @@ bool Game::SameMessage(GameNetworkMessage const& a, GameNetworkMessage const& b)
 
 void Game::EndCurrentGame()
 {
-    if (m_state != 2 && m_state != 3 && m_state != 8)
+    if (m_state != CountdownState && m_state != InGameState && m_state != DemoMatchState)
         return;
     EndMatch();
 }

@@ -81,7 +81,7 @@ void Game::HandleArguments(int argc, char** argv)
         else if (Prefix(word, "-gdcdemo"))
         {
             m_menuPage = "Main";
-            m_mainMenuState = 7;
+            m_mainMenuState = AttractMenuState;
         }
         else if (Prefix(word, "-netspeed"))
         {

@@ -41,7 +41,7 @@ void Pause(Game& game, bool solo)
         cTimer::GetTimer()->UnPause();
     input->LockMouse(true);
     input->ShowMouse(false);
-    if (game.m_state == 2)
+    if (game.m_state == CountdownState)
     {
         menu->setPage("Countdown", false);
         if (solo)

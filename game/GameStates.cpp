@@ -64,7 +64,8 @@ void Game::MainMenu()
 void Game::GDCMainMenu()
 {
     MainMenu();
-    if (m_quitRequested || m_state != 7 || EventNow() <= m_lastInputTime + IdleBeforeDemo)
+    if (m_quitRequested || m_state != AttractMenuState ||
+        EventNow() <= m_lastInputTime + IdleBeforeDemo)
         return;
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     m_countdownSetup = true;
@@ -79,7 +80,7 @@ void Game::GDCMainMenu()
     // No player of the demo sits at this machine.
     m_localPlayerId = -1;
     Countdown();
-    m_state = 8;
+    m_state = DemoMatchState;
     m_countdownSetup = true;
     GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
     ShowListPage(false);
@@ -125,7 +126,7 @@ void Game::InGameUpdate()
 void Game::InGameDemoUpdate()
 {
     InGameUpdate();
-    if (m_state != 8)
+    if (m_state != DemoMatchState)
         return;
     int const t = EventNow();
     if (t > m_lastInputTime + DemoSwitchTime)

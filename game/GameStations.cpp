@@ -65,7 +65,7 @@ Station* NewStation(ItemColor colour)
 
 GagStation* NewGagStation(std::size_t j)
 {
-    GagStation* const station = new GagStation(static_cast<Gag>(j % 5));
+    GagStation* const station = new GagStation(static_cast<Gag>(j % GagCount));
     station->m_Circle.radius = StationSize;
     station->SetStationSize(StationSize);
     return station;

@@ -34,7 +34,7 @@ void Game::StartTimedEffect(GameMessage& message, int duration)
 bool Game::GiveTreat(int id, int treat, int doorSpot)
 {
     BasicPlayer* const p = FindPlayer(id);
-    if (!p || treat < TreatBottleOPop || treat > TreatJellyBeans)
+    if (!p || !IsTreat(treat))
         return false;
     int duration = 60000;
     switch (treat)
@@ -75,7 +75,7 @@ bool Game::GiveTreat(int id, int treat, int doorSpot)
 void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
 {
     int const junk = PlayerRandom::Next() % 3 + 3;
-    if (static_cast<unsigned int>(trick) > 4)
+    if (!IsTrick(trick))
         return;
 
     switch (trick)

@@ -36,8 +36,7 @@ char const* ColourWord(int colour)
 
 char const* GagWord(int gag)
 {
-    static char const* const words[] = {"whipsnap", "creampie", "whoopie", "bagocoal", "snakecan"};
-    return gag >= 0 && gag <= 4 ? words[gag] : "none";
+    return IsGag(gag) ? GagCatalogue[gag].hudWord : "none";
 }
 
 GUI::ZBColor const GreenTint{0, 255, 0};

@@ -30,6 +30,7 @@
 // Main thread only.
 #pragma once
 
+#include "game/model/GameState.h"
 #include "game/model/InGamePlayerStats.h"
 #include "network/NetworkMessage.h"
 

@@ -171,7 +171,7 @@ void HandlePauseQuitClicked()
 void HandleStatsOKClicked()
 {
     FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
-    if (game.CurrentState() == 7)
+    if (game.CurrentState() == AttractMenuState)
     {
         ZBMenu::GetMenu()->setPage(game.MenuPageName(), true);
         return;
