@@ -1,6 +1,6 @@
 #include "ai/AITalkToGame.h"
 
-#include "ai/AIGameView.h"
+#include "ai/AIGamePort.h"
 #include "ai/AIModule.h"
 #include "game/model/GagCatalogue.h"
 #include "game/model/TrickCatalogue.h"
@@ -13,9 +13,9 @@ namespace
 
 typedef math::vector<double, 2> vec2;
 
-AIGameView* View(void* game)
+AIGamePort* View(void* game)
 {
-    return static_cast<AIGameView*>(game);
+    return static_cast<AIGamePort*>(game);
 }
 
 AIPlayerView const* PlayerAt(std::vector<void*> const& players, unsigned index)
@@ -45,7 +45,7 @@ double GetMaxPlayerRadius(void* game)
     if (!game)
         return 0.0;
     double best = 0.0;
-    for (AIGameView::PlayerEntry const& e : View(game)->Players())
+    for (AIGamePort::PlayerEntry const& e : View(game)->Players())
         if (e.player && e.player->CollisionRadius() > best)
             best = e.player->CollisionRadius();
     return best;
@@ -145,7 +145,7 @@ int GetHotSpotData(void* game, s_AIK_HOTSPOTINFO* info, unsigned index)
 {
     if (!game || !info)
         return 0;
-    AIGameView const* view = View(game);
+    AIGamePort const* view = View(game);
     std::size_t const s = view->ItemStationCount();
     std::size_t const g = view->GagStationCount();
     std::size_t const d = view->DoorCount();
@@ -249,7 +249,7 @@ void GetPlayerIndexFromGameMap(void* game, std::vector<unsigned int>* map)
 {
     if (!game || !map)
         return;
-    std::vector<AIGameView::PlayerEntry> const players = View(game)->Players();
+    std::vector<AIGamePort::PlayerEntry> const players = View(game)->Players();
     std::size_t next = 0;
     unsigned k = 0;
     for (int id = 0; id < 8; ++id)
@@ -340,7 +340,7 @@ void PopulatePlayerPointerList(void* game, std::vector<void*>& players)
 {
     if (!game)
         return;
-    for (AIGameView::PlayerEntry const& e : View(game)->Players())
+    for (AIGamePort::PlayerEntry const& e : View(game)->Players())
         players.push_back(static_cast<void*>(e.player));
 }
 
@@ -348,7 +348,7 @@ void ProcessGameMessages(void* game)
 {
     if (!game)
         return;
-    AIGameView* view = View(game);
+    AIGamePort* view = View(game);
     c_AIMODULE* module = view->AIModule();
     if (!module)
         return;

@@ -7,8 +7,8 @@
 #include "game/GameEventHelpers.h"
 #include "game/ControlSource.h"
 #include "game/GagStation.h"
-#include "game/links/GameProfileLink.h"
-#include "game/links/FrontEndGameLink.h"
+#include "game/links/ProfileGameAdapter.h"
+#include "game/links/FrontEndGameAdapter.h"
 #include "game/Hotspot.h"
 #include "game/LocalPlayer.h"
 #include "game/Station.h"
@@ -87,10 +87,10 @@ Game::Game()
 Game::~Game()
 {
     Platform::PresentationRandom::Share();
-    if (m_frontEndView && &FrontEnd::GameLink::Installed() == m_frontEndView.get())
-        FrontEnd::GameLink::Install(nullptr);
-    if (m_profileView && Profiles::cProfileGame::Installed() == m_profileView.get())
-        Profiles::cProfileGame::Install(nullptr);
+    if (m_frontEndView && &FrontEnd::GamePort::Installed() == m_frontEndView.get())
+        FrontEnd::GamePort::Install(nullptr);
+    if (m_profileView && Profiles::GamePort::InstalledOrNull() == m_profileView.get())
+        Profiles::GamePort::Install(nullptr);
 }
 
 void Game::PeriodicUpdateTimerCallback(Util::TimerEvent* event)
@@ -193,10 +193,10 @@ void Game::MakeParticlesAndMenuCamera()
 void Game::GameInitialize(int, char**)
 {
     std::srand(0);
-    FrontEnd::GameLink::Install(FrontEndView());
+    FrontEnd::GamePort::Install(FrontEndView());
     // The first page load selects the profile, which binds its keys to the
     // game's action signals through this link: it must be there already.
-    Profiles::cProfileGame::Install(ProfileView());
+    Profiles::GamePort::Install(ProfileView());
     Render::InstallOpenGLWindowRenderer();
     OpenGameWindow();
     RequireDefaultFontFamily();
@@ -219,14 +219,14 @@ void Game::GameInitialize(int, char**)
     char* builtIn[] = {program, srandOption, noFrameRate};
     HandleArguments(3, builtIn);
 
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     sound.Available(); // the first attempt to open the device; a failure is fine
 
     Util::TimerManager::Create();
     Util::TimerManager::Instance()->RegisterTimerObject(&m_effectTimer);
     Util::TimerManager::Instance()->RegisterTimerObject(&m_periodicTimer);
 
-    GameLinks::FrontEnd::Installed().CreateLobby();
+    GamePorts::FrontEndPort::Installed().CreateLobby();
 
     if (sound.Available())
     {
@@ -239,8 +239,8 @@ void Game::GameInitialize(int, char**)
 
     Input::cInputMgr::GetInputMgr()->mInputSignal.hook(this, &Game::rawinputhandler);
 
-    GameLinks::Network::Installed().Create(&m_gameMessages, &m_networkMessages,
-                                           &Game::UpdateCallback);
+    GamePorts::NetworkPort::Installed().Create(&m_gameMessages, &m_networkMessages,
+                                               &Game::UpdateCallback);
 
     MakeParticlesAndMenuCamera();
 
@@ -330,7 +330,7 @@ void Game::GameUpdate()
 
     GUI::ZBMenu::GetMenu()->draw();
     if (m_state == m_mainMenuState)
-        GameLinks::FrontEnd::Installed().UpdateLobby();
+        GamePorts::FrontEndPort::Installed().UpdateLobby();
 
     UpdateMusic();
     if (IsMenuState(m_state))
@@ -351,14 +351,14 @@ void Game::GameUpdate()
     if (!MatchRunning())
         m_gameMessages.clear();
     m_networkMessages.clear();
-    GameLinks::Network::Installed().UpdateNetwork();
+    GamePorts::NetworkPort::Installed().UpdateNetwork();
     if (MatchRunning())
         HoldLobbyMessages();
 }
 
 void Game::UpdateMusic()
 {
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     if (!sound.UpdateStreams() || !sound.MusicStopped())
         return;
     if (!m_musicTimer.m_running)
@@ -373,7 +373,7 @@ void Game::UpdateMusic()
 
 void Game::PrepareMatchMusic()
 {
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     if (!sound.Available())
         return;
     for (char const* tune : MusicRotation)
@@ -382,7 +382,7 @@ void Game::PrepareMatchMusic()
 
 void Game::PrepareMatchMusicAhead()
 {
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     if (!sound.Available())
         return;
     for (char const* tune : MusicRotation)
@@ -391,7 +391,7 @@ void Game::PrepareMatchMusicAhead()
 
 void Game::PlaceListener()
 {
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     if (!sound.Available())
         return;
     math::vector<double, 3> const up = cross(m_camera.mSide, m_camera.mForward);
@@ -404,7 +404,7 @@ void Game::PlaceListener()
 
 void Game::PlayEffectAt(char const* name, int playerId)
 {
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     auto const found = m_players.find(playerId);
     if (!sound.Available() || found == m_players.end() || !found->second)
         return;
@@ -473,27 +473,27 @@ void Game::DeleteMatchObjects()
     m_dropBox = nullptr;
 }
 
-Profiles::cProfileGame* Game::ProfileView()
+Profiles::GamePort* Game::ProfileView()
 {
     if (!m_profileView)
-        m_profileView = std::make_unique<GameProfileLink>(*this);
+        m_profileView = std::make_unique<Links::ProfileGameAdapter>(*this);
     return m_profileView.get();
 }
 
-FrontEnd::GameLink* Game::FrontEndView()
+FrontEnd::GamePort* Game::FrontEndView()
 {
     if (!m_frontEndView)
-        m_frontEndView = std::make_unique<Links::FrontEndGameLink>(*this);
+        m_frontEndView = std::make_unique<Links::FrontEndGameAdapter>(*this);
     return m_frontEndView.get();
 }
 
 void Game::GameCleanup()
 {
     Platform::NoteCleanUpUnderWay();
-    if (m_frontEndView && &FrontEnd::GameLink::Installed() == m_frontEndView.get())
-        FrontEnd::GameLink::Install(nullptr);
-    GameLinks::Hud::Installed().Delete();
-    GameLinks::FrontEnd::Installed().DestroyLobby();
+    if (m_frontEndView && &FrontEnd::GamePort::Installed() == m_frontEndView.get())
+        FrontEnd::GamePort::Install(nullptr);
+    GamePorts::HudPort::Installed().Delete();
+    GamePorts::FrontEndPort::Installed().DestroyLobby();
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->FreeNameLabel();
@@ -534,7 +534,7 @@ void Game::GameCleanup()
     delete Window::GameWindow::s_window;
     Window::GameWindow::s_window = nullptr;
 
-    GameLinks::Sound::Installed().Shutdown();
+    GamePorts::SoundPort::Installed().Shutdown();
     m_controlSource.reset();
     Input::cInputMgr::DeleteInputMgr();
     cTimer::DestroyTimer();
@@ -547,8 +547,8 @@ void Game::GameCleanup()
         delete Util::TimerManager::s_TimerManager;
         Util::TimerManager::s_TimerManager = nullptr;
     }
-    GameLinks::Network::Installed().ShutDown();
-    Profiles::cProfileGame::Install(nullptr);
+    GamePorts::NetworkPort::Installed().ShutDown();
+    Profiles::GamePort::Install(nullptr);
     cProfileManager::DestroyProfileManager();
     throw GameOverException();
 }

@@ -324,7 +324,7 @@ bool Game::TakePlayerQuit(GameNetworkMessage& n, bool host)
     // A watched match has no player of this machine's own: the host's own
     // quit (its pause page) then comes from its network id.
     bool const own = n.From == m_localPlayerId ||
-                     (m_localPlayerId < 0 && n.From == GameLinks::Network::Installed().ID());
+                     (m_localPlayerId < 0 && n.From == GamePorts::NetworkPort::Installed().ID());
     int slot = -1;
     bool const named = network::UnpackPlayerQuit(n, &slot);
     if (!own && n.From == 0 && named && slot != 0 && slot != m_localPlayerId)

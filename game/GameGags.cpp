@@ -368,7 +368,7 @@ void Game::ClientCushionEvent(GameMessage const& message)
 void Game::ClientGagPickedUp(GameMessage const& message)
 {
     int const gag = message.mValue;
-    if (gag < 0 || gag > 4)
+    if (!IsGag(gag))
         return DropEvent(message, "no such gag");
     if (BasicPlayer* const player = FindPlayer(message.mPlayer))
     {

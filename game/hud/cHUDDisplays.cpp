@@ -191,7 +191,7 @@ void cHUD::UpdateTimeLeft()
     GUI::ZBLabel* const label = Find<GUI::ZBLabel>(TIMELEFT_LABEL_NAME);
     if (!label)
         return;
-    int const t = cHUDGame::Installed().TimeLeft();
+    int const t = HUDGamePort::Installed().TimeLeft();
     int const m = t / 60;
     int const s = t % 60;
     // Seconds alone for the first minute, then a clock's "1:09".

@@ -160,7 +160,7 @@ void cHUD::InitalizeEffectTimer(EffectEvent ev)
         holds = flags & BasicPlayer::TreatEffectFlags[ev];
         break;
     case EffectEclipse:
-        holds = cHUDGame::Installed().IsUnderTotalEclipse(mPlayerId);
+        holds = HUDGamePort::Installed().IsUnderTotalEclipse(mPlayerId);
         break;
     case EffectWhipper:
         holds = mPlayer->mControlsMessed;
@@ -196,7 +196,7 @@ void cHUD::InitalizeEffectTimer(EffectEvent ev)
 
     int const total = EffectEventTimes[ev];
     int left = total;
-    if (Util::TimerObject* const timers = cHUDGame::Installed().EffectTimers())
+    if (Util::TimerObject* const timers = HUDGamePort::Installed().EffectTimers())
     {
         for (Util::TimerEvent* event : timers->m_TimerEvents)
         {
@@ -250,7 +250,7 @@ void cHUD::SetupLeaderBoard()
     for (auto& row : mLeaderBoard)
         row.second->SetupLeaderBoard(nullptr, 0);
     int place = 0;
-    for (auto const& entry : cHUDGame::Installed().Players())
+    for (auto const& entry : HUDGamePort::Installed().Players())
     {
         auto const row = mLeaderBoard.find(entry.first);
         if (row == mLeaderBoard.end())
@@ -269,19 +269,19 @@ void cHUD::ShowLeaderBoard(bool show)
 void cHUD::UpdatePlayersList()
 {
     int const now = Now();
-    for (auto const& entry : cHUDGame::Installed().Players())
+    for (auto const& entry : HUDGamePort::Installed().Players())
     {
         auto const row = mLeaderBoard.find(entry.first);
         if (row == mLeaderBoard.end())
             continue;
         row->second->UpdateLeaderBoard(entry.second, now);
-        row->second->ShowGone(cHUDGame::Installed().HasLeft(entry.first));
+        row->second->ShowGone(HUDGamePort::Installed().HasLeft(entry.first));
     }
 }
 
 void cHUD::SortLeaderBoard()
 {
-    std::map<int, BasicPlayer*> const& players = cHUDGame::Installed().Players();
+    std::map<int, BasicPlayer*> const& players = HUDGamePort::Installed().Players();
     std::map<int, int> ranking;
     for (std::size_t i = 0; i < players.size(); ++i)
     {

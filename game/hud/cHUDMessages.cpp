@@ -44,7 +44,7 @@ void cHUD::HandleGameMessages()
 {
     if (!mPlayer)
         return;
-    for (GameMessage const& message : cHUDGame::Installed().GameMessages())
+    for (GameMessage const& message : HUDGamePort::Installed().GameMessages())
     {
         bool const forFollowed = message.mPlayer == mPlayerId;
         switch (message.mType)
@@ -127,7 +127,7 @@ void cHUD::ChatLine(GameMessage const& message)
     std::string text(message.mData.begin(), message.mData.end());
     if (text.size() > MaxChatText)
         text.resize(MaxChatText);
-    std::map<int, BasicPlayer*> const& players = cHUDGame::Installed().Players();
+    std::map<int, BasicPlayer*> const& players = HUDGamePort::Installed().Players();
     auto const sender = players.find(message.mPlayer);
     if (sender != players.end() && sender->second)
         text = sender->second->mName + ": " + text;

@@ -71,7 +71,9 @@ enum TrickAndTreats : int
     FirstTrick = TrickShuffleStations,
     LastTrick = TrickJunk,
     FirstTreat = TreatBottleOPop,
-    LastTreat = TreatJellyBeans
+    LastTreat = TreatJellyBeans,
+    TrickCount = LastTrick - FirstTrick + 1,
+    TreatCount = LastTreat - FirstTreat + 1
 };
 
 struct TrickAndTreatRow

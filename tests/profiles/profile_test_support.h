@@ -38,7 +38,7 @@ std::vector<std::string> Names(cProfileManager const& manager);
 // The committed first-save file.
 std::string GoldenFile();
 
-class FakeGame : public Profiles::cProfileGame
+class FakeGame : public Profiles::GamePort
 {
 public:
     FakeGame() { Install(this); }
@@ -69,7 +69,7 @@ public:
 };
 
 // Keeps every gain it is given.
-class RecordingSound : public Profiles::cSoundSettingsTarget
+class RecordingSound : public Profiles::SoundSettingsPort
 {
 public:
     RecordingSound() { Install(this); }
@@ -79,7 +79,7 @@ public:
 };
 
 // Behaves as the sound manager does when no device can be opened.
-class NoSoundDevice : public Profiles::cSoundSettingsTarget
+class NoSoundDevice : public Profiles::SoundSettingsPort
 {
 public:
     struct NoSound

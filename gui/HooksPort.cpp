@@ -1,4 +1,4 @@
-#include "gui/FrontEndHooks.h"
+#include "gui/HooksPort.h"
 
 #include "platform/InstalledSlot.h"
 
@@ -8,7 +8,7 @@ namespace GUI
 namespace
 {
 
-struct NoHooks : FrontEndHooks
+struct NoHooks : HooksPort
 {
     void Startup() override {}
     void PopulateProfilesListBox() override {}
@@ -17,48 +17,48 @@ struct NoHooks : FrontEndHooks
     void HandleKeybindingInput() override {}
 };
 
-using Slot = utility::InstalledSlot<FrontEndHooks, NoHooks>;
+using Slot = utility::InstalledSlot<HooksPort, NoHooks>;
 
 } // namespace
 
-void FrontEndHooks::Install(FrontEndHooks* hooks)
+void HooksPort::Install(HooksPort* hooks)
 {
     Slot::Install(hooks);
 }
 
-FrontEndHooks& FrontEndHooks::Installed()
+HooksPort& HooksPort::Installed()
 {
     return Slot::Installed();
 }
 
 void StartupHook()
 {
-    FrontEndHooks::Installed().Startup();
+    HooksPort::Installed().Startup();
 }
 
 void PopulateProfilesListBox()
 {
-    FrontEndHooks::Installed().PopulateProfilesListBox();
+    HooksPort::Installed().PopulateProfilesListBox();
 }
 
 void SelectSelectedProfile()
 {
-    FrontEndHooks::Installed().SelectSelectedProfile();
+    HooksPort::Installed().SelectSelectedProfile();
 }
 
 void UpdateOptionsPage()
 {
-    FrontEndHooks::Installed().UpdateOptionsPage();
+    HooksPort::Installed().UpdateOptionsPage();
 }
 
 void HandleKeybindingInput()
 {
-    FrontEndHooks::Installed().HandleKeybindingInput();
+    HooksPort::Installed().HandleKeybindingInput();
 }
 
 void KeybindingCancelled()
 {
-    FrontEndHooks::Installed().KeybindingCancelled();
+    HooksPort::Installed().KeybindingCancelled();
 }
 
 } // namespace GUI

@@ -1,4 +1,4 @@
-// SoundLink: the game's music, effects and listener on the sound manager
+// SoundAdapter: the game's music, effects and listener on the sound manager
 // (sound/), and the target the profile settings send the two volumes to.
 //
 // Contract:
@@ -26,8 +26,8 @@
 // Main thread only.
 #pragma once
 
-#include "game/GameLinks.h"
-#include "game/hud/HUDSound.h"
+#include "game/GamePorts.h"
+#include "game/hud/HUDSoundPort.h"
 #include "profiles/SoundSettingsTarget.h"
 
 namespace Sound
@@ -38,15 +38,17 @@ class cSoundMgr;
 namespace Links
 {
 
-class SoundLink : public GameLinks::Sound, public Profiles::cSoundSettingsTarget, public HUDSound
+class SoundAdapter : public GamePorts::SoundPort,
+                     public Profiles::SoundSettingsPort,
+                     public HUDSoundPort
 {
 public:
     static constexpr unsigned int MusicChunk = 262144;
 
-    SoundLink() = default;
-    ~SoundLink() override;
-    SoundLink(SoundLink const&) = delete;
-    SoundLink& operator=(SoundLink const&) = delete;
+    SoundAdapter() = default;
+    ~SoundAdapter() override;
+    SoundAdapter(SoundAdapter const&) = delete;
+    SoundAdapter& operator=(SoundAdapter const&) = delete;
 
     // Installs itself as the profiles' sound-settings target and the HUD's
     // sound.

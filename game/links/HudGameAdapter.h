@@ -1,4 +1,4 @@
-// HudGameView: the running match as the in-game HUD reads it (cHUDGame),
+// HudGameAdapter: the running match as the in-game HUD reads it (HUDGamePort),
 // taken from the game object at the moment of each call.
 //
 // The view holds the game by reference and owns nothing of it. Install()
@@ -14,13 +14,13 @@ class Game;
 namespace Links
 {
 
-class HudGameView : public cHUDGame
+class HudGameAdapter : public HUDGamePort
 {
 public:
-    explicit HudGameView(Game& game) : m_game(game) {}
-    ~HudGameView() override;
-    HudGameView(HudGameView const&) = delete;
-    HudGameView& operator=(HudGameView const&) = delete;
+    explicit HudGameAdapter(Game& game) : m_game(game) {}
+    ~HudGameAdapter() override;
+    HudGameAdapter(HudGameAdapter const&) = delete;
+    HudGameAdapter& operator=(HudGameAdapter const&) = delete;
 
     void Install() const;
 

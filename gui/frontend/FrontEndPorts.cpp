@@ -1,9 +1,9 @@
 // The installed game, network and profile links of the front end, and the
 // links answered while none is installed.
-#include "gui/frontend/GameLink.h"
+#include "gui/frontend/GamePort.h"
 
 #include "platform/InstalledSlot.h"
-#include "gui/frontend/NetLink.h"
+#include "gui/frontend/NetworkPort.h"
 
 #include "network/NetworkBase.h"
 
@@ -13,7 +13,7 @@ namespace FrontEnd
 namespace
 {
 
-class NullGame : public GameLink
+class NullGame : public GamePort
 {
 public:
     void SetupServerGame() override {}
@@ -45,7 +45,7 @@ private:
     std::list<network::NetworkMessage> m_messages;
 };
 
-class NetworkerLink : public NetLink
+class NetworkerAdapter : public NetworkPort
 {
 public:
     void SendMessage(network::NetworkMessage const& msg) override
@@ -74,34 +74,34 @@ public:
     void AttemptConnection() override { network::Networker::Instance().AttemptConnection(); }
 };
 
-using GameSlot = utility::InstalledSlot<GameLink, NullGame>;
-using NetSlot = utility::InstalledSlot<NetLink, NetworkerLink>;
+using GameSlot = utility::InstalledSlot<GamePort, NullGame>;
+using NetSlot = utility::InstalledSlot<NetworkPort, NetworkerAdapter>;
 
 } // namespace
 
-void GameLink::Install(GameLink* game)
+void GamePort::Install(GamePort* game)
 {
     GameSlot::Install(game);
 }
 
-GameLink& GameLink::Installed()
+GamePort& GamePort::Installed()
 {
     return GameSlot::Installed();
 }
 
-void NetLink::Install(NetLink* link)
+void NetworkPort::Install(NetworkPort* link)
 {
     NetSlot::Install(link);
 }
 
-NetLink& NetLink::Installed()
+NetworkPort& NetworkPort::Installed()
 {
     return NetSlot::Installed();
 }
 
 } // namespace FrontEnd
 
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileSlot.h"
 #include "profiles/ProfileManager.h"
 
 namespace FrontEnd
@@ -109,17 +109,17 @@ namespace FrontEnd
 
 namespace
 {
-using ProfileSlot = utility::InstalledSlot<cProfileManager>;
+using ManagerSlot = utility::InstalledSlot<cProfileManager>;
 }
 
-void ProfileLink::Install(cProfileManager* manager)
+void ProfileSlot::Install(cProfileManager* manager)
 {
-    ProfileSlot::Install(manager);
+    ManagerSlot::Install(manager);
 }
 
-cProfileManager& ProfileLink::Installed()
+cProfileManager& ProfileSlot::Installed()
 {
-    cProfileManager* const manager = ProfileSlot::Get();
+    cProfileManager* const manager = ManagerSlot::Get();
     return manager ? *manager : *cProfileManager::GetProfileManager();
 }
 

@@ -1,24 +1,24 @@
-#include "game/links/NetworkLink.h"
+#include "game/links/NetworkAdapter.h"
 
 #include "network/NetworkBase.h"
 
 namespace Links
 {
 
-void NetworkLink::Create(std::list<GameMessage>* gameMessages,
-                         std::list<GameNetworkMessage>* networkMessages,
-                         void (*callback)(network::UpdateMessage const&))
+void NetworkAdapter::Create(std::list<GameMessage>* gameMessages,
+                            std::list<GameNetworkMessage>* networkMessages,
+                            void (*callback)(network::UpdateMessage const&))
 {
     network::Networker::Create(gameMessages, networkMessages, callback);
 }
 
-void NetworkLink::UpdateNetwork()
+void NetworkAdapter::UpdateNetwork()
 {
     if (network::Networker* const networker = network::Networker::m_Instance)
         networker->UpdateNetwork();
 }
 
-void NetworkLink::ShutDown()
+void NetworkAdapter::ShutDown()
 {
     network::Networker* const networker = network::Networker::m_Instance;
     if (!networker)
@@ -28,18 +28,18 @@ void NetworkLink::ShutDown()
     network::Networker::m_Instance = nullptr;
 }
 
-bool NetworkLink::Running()
+bool NetworkAdapter::Running()
 {
     return network::Networker::m_Instance != nullptr;
 }
 
-int NetworkLink::ID()
+int NetworkAdapter::ID()
 {
     network::Networker* const networker = network::Networker::m_Instance;
     return networker ? networker->ID() : 0;
 }
 
-void NetworkLink::SendMessage(GameNetworkMessage const& message)
+void NetworkAdapter::SendMessage(GameNetworkMessage const& message)
 {
     network::Networker* const networker = network::Networker::m_Instance;
     if (!networker)

@@ -1,4 +1,4 @@
-// HudLink: the game's in-game display on the HUD singleton (game/hud/cHUD).
+// HudAdapter: the game's in-game display on the HUD singleton (game/hud/cHUD).
 //
 // Every call but Delete reaches the HUD through cHUD::GetHUD, so the first
 // use after Delete builds a new HUD. A HUD that cannot be built (no
@@ -7,14 +7,14 @@
 // the next call tries again. Main thread only.
 #pragma once
 
-#include "game/GameLinks.h"
+#include "game/GamePorts.h"
 
 class cHUD;
 
 namespace Links
 {
 
-class HudLink : public GameLinks::Hud
+class HudAdapter : public GamePorts::HudPort
 {
 public:
     void Update(int time, bool force) override;

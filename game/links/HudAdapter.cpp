@@ -1,4 +1,4 @@
-#include "game/links/HudLink.h"
+#include "game/links/HudAdapter.h"
 
 #include "game/hud/cHUD.h"
 
@@ -7,7 +7,7 @@
 namespace Links
 {
 
-cHUD* HudLink::Get()
+cHUD* HudAdapter::Get()
 {
     try
     {
@@ -26,55 +26,55 @@ cHUD* HudLink::Get()
     }
 }
 
-void HudLink::Update(int time, bool force)
+void HudAdapter::Update(int time, bool force)
 {
     if (cHUD* const hud = Get())
         hud->Update(time, force);
 }
 
-void HudLink::ShowExtraHUD(bool show)
+void HudAdapter::ShowExtraHUD(bool show)
 {
     if (cHUD* const hud = Get())
         hud->ShowExtraHUD(show);
 }
 
-void HudLink::ShowLeaderBoard(bool show)
+void HudAdapter::ShowLeaderBoard(bool show)
 {
     if (cHUD* const hud = Get())
         hud->ShowLeaderBoard(show);
 }
 
-void HudLink::ShowPlarkListPage(bool show)
+void HudAdapter::ShowPlarkListPage(bool show)
 {
     if (cHUD* const hud = Get())
         hud->ShowPlarkListPage(show);
 }
 
-void HudLink::SetPlayer(BasicPlayer* player, int id, bool refresh)
+void HudAdapter::SetPlayer(BasicPlayer* player, int id, bool refresh)
 {
     if (cHUD* const hud = Get())
         hud->SetPlayer(player, id, refresh);
 }
 
-void HudLink::AddPressAnyKey()
+void HudAdapter::AddPressAnyKey()
 {
     if (cHUD* const hud = Get())
         hud->AddPressAnyKey();
 }
 
-void HudLink::SetMiniMap(std::string const& picture, double width, double depth)
+void HudAdapter::SetMiniMap(std::string const& picture, double width, double depth)
 {
     if (cHUD* const hud = Get())
         hud->SetMiniMap(picture, width, depth);
 }
 
-void HudLink::SetupLeaderBoard()
+void HudAdapter::SetupLeaderBoard()
 {
     if (cHUD* const hud = Get())
         hud->SetupLeaderBoard();
 }
 
-void HudLink::Delete()
+void HudAdapter::Delete()
 {
     cHUD::DeleteHUD();
 }

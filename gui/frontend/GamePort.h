@@ -1,6 +1,6 @@
-// FrontEnd::GameLink: what the lobby and the front-end pages ask of the game
-// object, and nothing more. The game's adapter (game/links/FrontEndGameLink.h)
-// is installed with GameLink::Install when the game starts; tests install a
+// FrontEnd::GamePort: what the lobby and the front-end pages ask of the game
+// object, and nothing more. The game's adapter (game/links/FrontEndGameAdapter.h)
+// is installed with GamePort::Install when the game starts; tests install a
 // stand-in. Installed() answers the installed game, or while there is none a
 // null game that does nothing and answers as a game without a match would:
 // a list size of 10, no players or statistics, local player -1, state 0,
@@ -59,14 +59,14 @@ struct PlayerOption
     int aiParameter = 0;
 };
 
-class GameLink
+class GamePort
 {
 public:
     // Not owned; null takes the installed game out again.
-    static void Install(GameLink* game);
-    static GameLink& Installed();
+    static void Install(GamePort* game);
+    static GamePort& Installed();
 
-    virtual ~GameLink() = default;
+    virtual ~GamePort() = default;
     virtual void SetupServerGame() = 0;
     virtual void SetupClientGame() = 0;
     virtual void SetupSoloGame() = 0;

@@ -1,16 +1,16 @@
 // The installed links of the game object and the null links answered while
 // none is installed.
-#include "game/GameLinks.h"
+#include "game/GamePorts.h"
 
 #include "platform/InstalledSlot.h"
 
-namespace GameLinks
+namespace GamePorts
 {
 
 namespace
 {
 
-struct NullSound : Sound
+struct NullSound : SoundPort
 {
     bool Available() override { return false; }
     void PlayMusic(std::string const&, bool) override {}
@@ -23,7 +23,7 @@ struct NullSound : Sound
     void Shutdown() override {}
 };
 
-struct NullNetwork : Network
+struct NullNetwork : NetworkPort
 {
     void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*,
                 void (*)(network::UpdateMessage const&)) override
@@ -36,7 +36,7 @@ struct NullNetwork : Network
     void SendMessage(GameNetworkMessage const&) override {}
 };
 
-struct NullHud : Hud
+struct NullHud : HudPort
 {
     void Update(int, bool) override {}
     void ShowExtraHUD(bool) override {}
@@ -49,7 +49,7 @@ struct NullHud : Hud
     void Delete() override {}
 };
 
-struct NullFrontEnd : FrontEnd
+struct NullFrontEnd : FrontEndPort
 {
     void CreateLobby() override {}
     void UpdateLobby() override {}
@@ -63,44 +63,44 @@ struct NullFrontEnd : FrontEnd
 
 } // namespace
 
-void Sound::Install(Sound* link)
+void SoundPort::Install(SoundPort* link)
 {
-    utility::InstalledSlot<Sound, NullSound>::Install(link);
+    utility::InstalledSlot<SoundPort, NullSound>::Install(link);
 }
 
-Sound& Sound::Installed()
+SoundPort& SoundPort::Installed()
 {
-    return utility::InstalledSlot<Sound, NullSound>::Installed();
+    return utility::InstalledSlot<SoundPort, NullSound>::Installed();
 }
 
-void Network::Install(Network* link)
+void NetworkPort::Install(NetworkPort* link)
 {
-    utility::InstalledSlot<Network, NullNetwork>::Install(link);
+    utility::InstalledSlot<NetworkPort, NullNetwork>::Install(link);
 }
 
-Network& Network::Installed()
+NetworkPort& NetworkPort::Installed()
 {
-    return utility::InstalledSlot<Network, NullNetwork>::Installed();
+    return utility::InstalledSlot<NetworkPort, NullNetwork>::Installed();
 }
 
-void Hud::Install(Hud* link)
+void HudPort::Install(HudPort* link)
 {
-    utility::InstalledSlot<Hud, NullHud>::Install(link);
+    utility::InstalledSlot<HudPort, NullHud>::Install(link);
 }
 
-Hud& Hud::Installed()
+HudPort& HudPort::Installed()
 {
-    return utility::InstalledSlot<Hud, NullHud>::Installed();
+    return utility::InstalledSlot<HudPort, NullHud>::Installed();
 }
 
-void FrontEnd::Install(FrontEnd* link)
+void FrontEndPort::Install(FrontEndPort* link)
 {
-    utility::InstalledSlot<FrontEnd, NullFrontEnd>::Install(link);
+    utility::InstalledSlot<FrontEndPort, NullFrontEnd>::Install(link);
 }
 
-FrontEnd& FrontEnd::Installed()
+FrontEndPort& FrontEndPort::Installed()
 {
-    return utility::InstalledSlot<FrontEnd, NullFrontEnd>::Installed();
+    return utility::InstalledSlot<FrontEndPort, NullFrontEnd>::Installed();
 }
 
-} // namespace GameLinks
+} // namespace GamePorts

@@ -1,4 +1,4 @@
-// FrontEnd::ProfileLink: the profile manager the front end works with.
+// FrontEnd::ProfileSlot: the profile manager the front end works with.
 // Installed() answers the installed manager, or while none is installed the
 // game's own (cProfileManager::GetProfileManager); tests install a manager of
 // their own file. The manager is not owned; Install(nullptr) restores the
@@ -10,7 +10,7 @@ class cProfileManager;
 namespace FrontEnd
 {
 
-class ProfileLink
+class ProfileSlot
 {
 public:
     static void Install(cProfileManager* manager);

@@ -1,4 +1,4 @@
-// NetworkLink: the game's network on network::Networker.
+// NetworkAdapter: the game's network on network::Networker.
 //
 // Create makes the one networker with the game's two inbound lists (a
 // second Create keeps the first networker); UpdateNetwork polls it once;
@@ -7,12 +7,12 @@
 // network instead of a closed one. Nothing here throws. Main thread only.
 #pragma once
 
-#include "game/GameLinks.h"
+#include "game/GamePorts.h"
 
 namespace Links
 {
 
-class NetworkLink : public GameLinks::Network
+class NetworkAdapter : public GamePorts::NetworkPort
 {
 public:
     void Create(std::list<GameMessage>* gameMessages,

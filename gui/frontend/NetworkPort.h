@@ -1,4 +1,4 @@
-// FrontEnd::NetLink: the networker as the lobby uses it. Installed() answers
+// FrontEnd::NetworkPort: the networker as the lobby uses it. Installed() answers
 // the installed link, or while none is installed the default link, which
 // forwards every call to network::Networker::Instance(); tests install a
 // link that records what the lobby queues, so the lobby's protocol can be
@@ -14,14 +14,14 @@
 namespace FrontEnd
 {
 
-class NetLink
+class NetworkPort
 {
 public:
     // Not owned; null restores the networker's link.
-    static void Install(NetLink* link);
-    static NetLink& Installed();
+    static void Install(NetworkPort* link);
+    static NetworkPort& Installed();
 
-    virtual ~NetLink() = default;
+    virtual ~NetworkPort() = default;
     virtual void SendMessage(network::NetworkMessage const& msg) = 0;
     virtual void FlushMessages() = 0;
     virtual int ID() const = 0;

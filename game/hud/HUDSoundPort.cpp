@@ -1,31 +1,31 @@
-#include "game/hud/HUDSound.h"
+#include "game/hud/HUDSoundPort.h"
 
 #include "platform/InstalledSlot.h"
 
 namespace
 {
 
-struct Silence : HUDSound
+struct Silence : HUDSoundPort
 {
     void PlayHudEffect(std::string const&, double, double, double) override {}
     math::vector<double, 3> ListenerPosition() override { return math::vector<double, 3>(); }
 };
 
-using Slot = utility::InstalledSlot<HUDSound, Silence>;
+using Slot = utility::InstalledSlot<HUDSoundPort, Silence>;
 
 } // namespace
 
-void HUDSound::Install(HUDSound* sound)
+void HUDSoundPort::Install(HUDSoundPort* sound)
 {
     Slot::Install(sound);
 }
 
-HUDSound& HUDSound::Installed()
+HUDSoundPort& HUDSoundPort::Installed()
 {
     return Slot::Installed();
 }
 
-void HUDSound::Play(std::string const& name, double x, double y, double z)
+void HUDSoundPort::Play(std::string const& name, double x, double y, double z)
 {
     try
     {
@@ -37,7 +37,7 @@ void HUDSound::Play(std::string const& name, double x, double y, double z)
     }
 }
 
-void HUDSound::PlayAtListener(std::string const& name)
+void HUDSoundPort::PlayAtListener(std::string const& name)
 {
     math::vector<double, 3> at;
     try

@@ -1,7 +1,7 @@
-// HUDSound: how the HUD's search key display plays its step and fail
+// HUDSoundPort: how the HUD's search key display plays its step and fail
 // sounds without depending on the sound system.
 //
-// The game's sound link (game/links/SoundLink.h) is installed with Install
+// The game's sound link (game/links/SoundAdapter.h) is installed with Install
 // once the sound manager can be had: PlayHudEffect plays a named effect of the
 // effect table and ListenerPosition answers the sound listener's location.
 // Either may throw (no sound device, no source): Play and PlayAtListener
@@ -14,13 +14,13 @@
 
 #include <string>
 
-class HUDSound
+class HUDSoundPort
 {
 public:
-    static void Install(HUDSound* sound);
-    static HUDSound& Installed();
+    static void Install(HUDSoundPort* sound);
+    static HUDSoundPort& Installed();
 
-    virtual ~HUDSound() = default;
+    virtual ~HUDSoundPort() = default;
     virtual void PlayHudEffect(std::string const& name, double x, double y, double z) = 0;
     virtual math::vector<double, 3> ListenerPosition() = 0;
 

@@ -1,6 +1,6 @@
-#include "game/links/SoundLink.h"
+#include "game/links/SoundAdapter.h"
 
-#include "game/hud/HUDSound.h"
+#include "game/hud/HUDSoundPort.h"
 #include "sound/SilentSound.h"
 #include "sound/cSoundMgr.h"
 #include "sound/cStaticSound.h"
@@ -12,21 +12,21 @@
 namespace Links
 {
 
-SoundLink::~SoundLink()
+SoundAdapter::~SoundAdapter()
 {
-    if (Profiles::cSoundSettingsTarget::Installed() == this)
-        Profiles::cSoundSettingsTarget::Install(nullptr);
-    if (&HUDSound::Installed() == this)
-        HUDSound::Install(nullptr);
+    if (Profiles::SoundSettingsPort::InstalledOrNull() == this)
+        Profiles::SoundSettingsPort::Install(nullptr);
+    if (&HUDSoundPort::Installed() == this)
+        HUDSoundPort::Install(nullptr);
 }
 
-void SoundLink::Install()
+void SoundAdapter::Install()
 {
-    Profiles::cSoundSettingsTarget::Install(this);
-    HUDSound::Install(this);
+    Profiles::SoundSettingsPort::Install(this);
+    HUDSoundPort::Install(this);
 }
 
-bool SoundLink::Available()
+bool SoundAdapter::Available()
 {
     return ::Sound::SoundMgrOrNull() != nullptr;
 }
@@ -69,7 +69,7 @@ template <class Step> void ReportingMusicFailures(Step const& step)
 }
 } // namespace
 
-void SoundLink::MakeMusicOn(::Sound::cSoundMgr& manager)
+void SoundAdapter::MakeMusicOn(::Sound::cSoundMgr& manager)
 {
     if (m_musicMade)
         return;
@@ -80,7 +80,7 @@ void SoundLink::MakeMusicOn(::Sound::cSoundMgr& manager)
     ApplyVolumes(manager);
 }
 
-void SoundLink::MakeMusic(int& source, int& data)
+void SoundAdapter::MakeMusic(int& source, int& data)
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
     if (!manager)
@@ -95,17 +95,17 @@ void SoundLink::MakeMusic(int& source, int& data)
     ReportingMusicFailures([&] { MakeMusicOn(*manager); });
 }
 
-void SoundLink::PlayMusic(std::string const& file, bool looping)
+void SoundAdapter::PlayMusic(std::string const& file, bool looping)
 {
     StartMusic(file, &looping, false);
 }
 
-void SoundLink::RestartMusic(std::string const& file)
+void SoundAdapter::RestartMusic(std::string const& file)
 {
     StartMusic(file, nullptr, true);
 }
 
-void SoundLink::StartMusic(std::string const& file, bool const* looping, bool stopFirst)
+void SoundAdapter::StartMusic(std::string const& file, bool const* looping, bool stopFirst)
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
     if (!manager)
@@ -125,7 +125,7 @@ void SoundLink::StartMusic(std::string const& file, bool const* looping, bool st
         });
 }
 
-void SoundLink::PrepareMusicWith(PrepareCall prepare, std::string const& file)
+void SoundAdapter::PrepareMusicWith(PrepareCall prepare, std::string const& file)
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
     if (!manager)
@@ -138,17 +138,17 @@ void SoundLink::PrepareMusicWith(PrepareCall prepare, std::string const& file)
         });
 }
 
-void SoundLink::PrepareMusic(std::string const& file)
+void SoundAdapter::PrepareMusic(std::string const& file)
 {
     PrepareMusicWith(&::Sound::cSoundMgr::PrepareDataFromFile, file);
 }
 
-void SoundLink::PrepareMusicAhead(std::string const& file)
+void SoundAdapter::PrepareMusicAhead(std::string const& file)
 {
     PrepareMusicWith(&::Sound::cSoundMgr::PrepareDataAheadFromFile, file);
 }
 
-void SoundLink::StopMusic()
+void SoundAdapter::StopMusic()
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
     if (!manager || !m_musicMade)
@@ -165,7 +165,7 @@ void SoundLink::StopMusic()
     }
 }
 
-bool SoundLink::MusicStopped()
+bool SoundAdapter::MusicStopped()
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
     if (!manager || !m_musicMade)
@@ -180,7 +180,7 @@ bool SoundLink::MusicStopped()
     }
 }
 
-bool SoundLink::UpdateStreams()
+bool SoundAdapter::UpdateStreams()
 {
     if (::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull())
     {
@@ -192,17 +192,17 @@ bool SoundLink::UpdateStreams()
     return false;
 }
 
-void SoundLink::PlayEffect(std::string const& name, float x, float y, float z)
+void SoundAdapter::PlayEffect(std::string const& name, float x, float y, float z)
 {
     ::Sound::PlayEffect(name, x, y, z);
 }
 
-void SoundLink::PrepareEffects()
+void SoundAdapter::PrepareEffects()
 {
     ::Sound::MakeEffectTable();
 }
 
-void SoundLink::PlaceListener(float const eye[3], float const forward[3], float const up[3])
+void SoundAdapter::PlaceListener(float const eye[3], float const forward[3], float const up[3])
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
     if (!manager)
@@ -225,12 +225,12 @@ void SoundLink::PlaceListener(float const eye[3], float const forward[3], float 
     }
 }
 
-void SoundLink::Shutdown()
+void SoundAdapter::Shutdown()
 {
-    if (Profiles::cSoundSettingsTarget::Installed() == this)
-        Profiles::cSoundSettingsTarget::Install(nullptr);
-    if (&HUDSound::Installed() == this)
-        HUDSound::Install(nullptr);
+    if (Profiles::SoundSettingsPort::InstalledOrNull() == this)
+        Profiles::SoundSettingsPort::Install(nullptr);
+    if (&HUDSoundPort::Installed() == this)
+        HUDSoundPort::Install(nullptr);
     try
     {
         ::Sound::cStaticSound::DestroyInstance();
@@ -250,12 +250,12 @@ void SoundLink::Shutdown()
     m_musicMade = false;
 }
 
-void SoundLink::PlayHudEffect(std::string const& name, double x, double y, double z)
+void SoundAdapter::PlayHudEffect(std::string const& name, double x, double y, double z)
 {
     PlayEffect(name, float(x), float(y), float(z));
 }
 
-math::vector<double, 3> SoundLink::ListenerPosition()
+math::vector<double, 3> SoundAdapter::ListenerPosition()
 {
     // No device: the HUD skips the sound that asked.
     if (!::Sound::SoundMgrOrNull())
@@ -264,7 +264,7 @@ math::vector<double, 3> SoundLink::ListenerPosition()
     return math::vector<double, 3>(at.x, at.y, at.z);
 }
 
-void SoundLink::ApplyVolumes(::Sound::cSoundMgr& manager)
+void SoundAdapter::ApplyVolumes(::Sound::cSoundMgr& manager)
 {
     float const loudest = std::max(m_effectsGain, m_musicGain);
     auto const share = [loudest](float gain) { return loudest > 0.0f ? gain / loudest : 0.0f; };
@@ -282,7 +282,7 @@ void SoundLink::ApplyVolumes(::Sound::cSoundMgr& manager)
     }
 }
 
-void SoundLink::SetGlobalVolume(float gain)
+void SoundAdapter::SetGlobalVolume(float gain)
 {
     m_effectsGain = gain < 0.0f ? 0.0f : gain;
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
@@ -291,7 +291,7 @@ void SoundLink::SetGlobalVolume(float gain)
     ApplyVolumes(*manager);
 }
 
-void SoundLink::SetMusicVolume(float gain)
+void SoundAdapter::SetMusicVolume(float gain)
 {
     m_musicGain = gain < 0.0f ? 0.0f : gain;
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();

@@ -1,4 +1,4 @@
-// WindowRenderer: the renderer as the game's window drives it. The window
+// RendererPort: the renderer as the game's window drives it. The window
 // makes the renderer once its OpenGL context exists, passes every new size
 // on to it, and destroys it before SDL shuts down; the renderer lives above
 // the platform layer, so the window reaches it through this interface.
@@ -13,10 +13,10 @@
 namespace Window
 {
 
-class WindowRenderer
+class RendererPort
 {
 public:
-    virtual ~WindowRenderer() = default;
+    virtual ~RendererPort() = default;
 
     // Makes the one renderer for a window of that size in pixels; `swap`
     // presents a finished frame. Throws when no renderer can be made.
@@ -27,8 +27,8 @@ public:
     virtual void Destroy() = 0;
 
     // Null puts the null side back.
-    static void Install(WindowRenderer* renderer);
-    static WindowRenderer& Installed();
+    static void Install(RendererPort* renderer);
+    static RendererPort& Installed();
 };
 
 } // namespace Window

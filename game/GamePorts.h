@@ -1,10 +1,10 @@
-// GameLinks: the game object's doors to the subsystems it drives: sound,
+// GamePorts: the game object's doors to the subsystems it drives: sound,
 // the network, the in-game HUD, the front end with its lobby.
 //
-// Each link is a small abstract class with a static Install / Installed
+// Each port is a small abstract class with a static Install / Installed
 // pair. Install(link) makes `link` the one in use (not owned); Install(nullptr)
 // takes it out again. Installed() never fails: while nothing is installed it
-// answers a null link that does nothing (no sound is available, no network
+// answers a null object that does nothing (no sound is available, no network
 // runs), so the game starts, runs its menus and ends cleanly without the
 // subsystem and never tests for one. The program installs its adapters
 // (game/links/ProgramLinks.h) before Game::GameInitialize; tests install
@@ -31,18 +31,18 @@ struct UpdateMessage;
 // payload in mData.
 using GameNetworkMessage = network::NetworkMessage;
 
-namespace GameLinks
+namespace GamePorts
 {
 
 // Music and sound effects. Available() is false without a sound device;
 // the game then plays nothing.
-class Sound
+class SoundPort
 {
 public:
-    static void Install(Sound* link);
-    static Sound& Installed();
+    static void Install(SoundPort* link);
+    static SoundPort& Installed();
 
-    virtual ~Sound() {}
+    virtual ~SoundPort() {}
     virtual bool Available() = 0;
     // Makes the music's source and sound data and keeps their ids in
     // `source` and `data` (the game's own members), which every later music
@@ -80,13 +80,13 @@ public:
 // queues and the game's update callback, which the network keeps without
 // calling it; polled at the end of every frame. While Running() is false there
 // is no network to send through and ID() means nothing.
-class Network
+class NetworkPort
 {
 public:
-    static void Install(Network* link);
-    static Network& Installed();
+    static void Install(NetworkPort* link);
+    static NetworkPort& Installed();
 
-    virtual ~Network() {}
+    virtual ~NetworkPort() {}
     virtual void Create(std::list<GameMessage>* gameMessages,
                         std::list<GameNetworkMessage>* networkMessages,
                         void (*callback)(network::UpdateMessage const&)) = 0;
@@ -105,13 +105,13 @@ public:
 };
 
 // The in-game display.
-class Hud
+class HudPort
 {
 public:
-    static void Install(Hud* link);
-    static Hud& Installed();
+    static void Install(HudPort* link);
+    static HudPort& Installed();
 
-    virtual ~Hud() {}
+    virtual ~HudPort() {}
     virtual void Update(int time, bool force) = 0;
     virtual void ShowExtraHUD(bool show) = 0;
     virtual void ShowLeaderBoard(bool show) = 0;
@@ -125,13 +125,13 @@ public:
 };
 
 // The front end: the lobby and the pages it fills.
-class FrontEnd
+class FrontEndPort
 {
 public:
-    static void Install(FrontEnd* link);
-    static FrontEnd& Installed();
+    static void Install(FrontEndPort* link);
+    static FrontEndPort& Installed();
 
-    virtual ~FrontEnd() {}
+    virtual ~FrontEndPort() {}
     virtual void CreateLobby() = 0;
     virtual void UpdateLobby() = 0;
     virtual void FreeLobbyPage() = 0;
@@ -142,4 +142,4 @@ public:
     virtual void DestroyLobby() = 0;
 };
 
-} // namespace GameLinks
+} // namespace GamePorts

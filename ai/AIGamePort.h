@@ -1,10 +1,10 @@
 // What the computer players need to see of a running match, as two small
-// interfaces: AIGameView for the match (players, events, stations, walls,
+// interfaces: AIGamePort for the match (players, events, stations, walls,
 // the one change the AI may make), AIPlayerView for one player.
 //
 // The AI module keeps the game as an untyped pointer and the players as a
-// list of untyped pointers; throughout ai/ those pointers are an AIGameView*
-// and AIPlayerView*s. The game's adapter (game/links/GameAIView.h) answers
+// list of untyped pointers; throughout ai/ those pointers are an AIGamePort*
+// and AIPlayerView*s. The game's adapter (game/links/AIGameAdapter.h) answers
 // from the game's records; the AI tests implement both over plain data.
 //
 // This seam alone is not installed with a static Install / Installed pair:
@@ -56,10 +56,10 @@ public:
     virtual unsigned SearchPosition() const = 0;
 };
 
-class AIGameView
+class AIGamePort
 {
 public:
-    virtual ~AIGameView() = default;
+    virtual ~AIGamePort() = default;
 
     // The players of the match in ascending id (id 0 to 7, player); one
     // who has left the running match is not among them.

@@ -1,7 +1,10 @@
-// The SDL input calls of the input manager, behind one seam. The default
-// backend forwards each call to SDL; tests install a scripted backend to
-// queue events and to set key, mouse and joystick state (which pushed SDL
-// events do not change) and to give the manager joysticks.
+// Platform::SdlInputPort: the SDL input calls of the input manager, behind
+// one seam. Installed() answers the installed backend, or while none is
+// installed the default one, which forwards each call to SDL; tests install
+// a scripted backend to queue events and to set key, mouse and joystick
+// state (which pushed SDL events do not change) and to give the manager
+// joysticks. Not owned; Install(nullptr) brings back the SDL one. Main thread
+// only.
 #pragma once
 
 #include <SDL.h>
@@ -9,10 +12,13 @@
 namespace Platform
 {
 
-class SdlInput
+class SdlInputPort
 {
 public:
-    virtual ~SdlInput() {}
+    static void Install(SdlInputPort* backend);
+    static SdlInputPort& Installed();
+
+    virtual ~SdlInputPort() {}
 
     virtual int PollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
     // Drops every pending event of the given mask.
@@ -50,10 +56,5 @@ public:
         return SDL_JoystickGetBall(j, ball, dx, dy);
     }
 };
-
-// The backend in use; never null.
-SdlInput& Sdl();
-// Installs a backend (not owned); null brings back the SDL one.
-void SetSdlInput(SdlInput* backend);
 
 } // namespace Platform

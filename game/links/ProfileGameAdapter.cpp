@@ -1,9 +1,12 @@
-#include "game/links/GameProfileLink.h"
+#include "game/links/ProfileGameAdapter.h"
 
 #include "game/Game.h"
 #include "platform/GameClock.h"
 
-GUI::ZBSignal<float>& GameProfileLink::ActionSignal(Action action)
+namespace Links
+{
+
+GUI::ZBSignal<float>& ProfileGameAdapter::ActionSignal(Action action)
 {
     switch (action)
     {
@@ -31,33 +34,33 @@ GUI::ZBSignal<float>& GameProfileLink::ActionSignal(Action action)
     }
 }
 
-void GameProfileLink::SetNetworkUpdateRate(int perSecond)
+void ProfileGameAdapter::SetNetworkUpdateRate(int perSecond)
 {
     if (perSecond >= 1)
         mGame.m_networkUpdateRate = perSecond;
 }
 
-unsigned int GameProfileLink::GameTime() const
+unsigned int ProfileGameAdapter::GameTime() const
 {
     return cTimer::GetTimer()->GetTime();
 }
 
-unsigned int GameProfileLink::MatchStartTime() const
+unsigned int ProfileGameAdapter::MatchStartTime() const
 {
     return static_cast<unsigned int>(mGame.m_matchStartTime);
 }
 
-int GameProfileLink::WinnerId() const
+int ProfileGameAdapter::WinnerId() const
 {
     return mGame.m_winnerId;
 }
 
-int GameProfileLink::LocalPlayerId() const
+int ProfileGameAdapter::LocalPlayerId() const
 {
     return mGame.m_localPlayerId;
 }
 
-bool GameProfileLink::FindMatchFigures(int playerId, InGamePlayerStats& out) const
+bool ProfileGameAdapter::FindMatchFigures(int playerId, InGamePlayerStats& out) const
 {
     auto const found = mGame.m_playerStats.find(playerId);
     if (found == mGame.m_playerStats.end())
@@ -65,3 +68,5 @@ bool GameProfileLink::FindMatchFigures(int playerId, InGamePlayerStats& out) con
     out = found->second;
     return true;
 }
+
+} // namespace Links

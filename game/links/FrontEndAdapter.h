@@ -1,4 +1,4 @@
-// FrontEndLink: the game's front end on the lobby (gui/frontend/cLobby) and
+// FrontEndAdapter: the game's front end on the lobby (gui/frontend/cLobby) and
 // the pause and statistics pages.
 //
 // Install() connects the front-end widgets' handlers to every page file the
@@ -9,20 +9,20 @@
 // it. Main thread only.
 #pragma once
 
-#include "game/GameLinks.h"
+#include "game/GamePorts.h"
 
 #include <functional>
 
 namespace Links
 {
 
-class FrontEndLink : public GameLinks::FrontEnd
+class FrontEndAdapter : public GamePorts::FrontEndPort
 {
 public:
-    FrontEndLink() = default;
-    ~FrontEndLink() override;
-    FrontEndLink(FrontEndLink const&) = delete;
-    FrontEndLink& operator=(FrontEndLink const&) = delete;
+    FrontEndAdapter() = default;
+    ~FrontEndAdapter() override;
+    FrontEndAdapter(FrontEndAdapter const&) = delete;
+    FrontEndAdapter& operator=(FrontEndAdapter const&) = delete;
 
     void Install(std::function<void()> quitRequest);
 

@@ -1,9 +1,9 @@
-// GameProfileLink: the profiles' view of the running game. It hands the
+// ProfileGameAdapter: the profiles' view of the running game. It hands the
 // profiles the game's action signals to bind, takes the network rate the
 // settings choose, and answers the clock, the match start, the winner, the
 // local player and a player's match figures from the game object. Not
 // owned by the profiles: each game object owns its one (Game::ProfileView),
-// which Game::GameInitialize installs with Profiles::cProfileGame::Install
+// which Game::GameInitialize installs with Profiles::GamePort::Install
 // and the game's clean-up and destructor take out again.
 #pragma once
 
@@ -11,10 +11,13 @@
 
 class Game;
 
-class GameProfileLink : public Profiles::cProfileGame
+namespace Links
+{
+
+class ProfileGameAdapter : public Profiles::GamePort
 {
 public:
-    explicit GameProfileLink(Game& game) : mGame(game) {}
+    explicit ProfileGameAdapter(Game& game) : mGame(game) {}
 
     GUI::ZBSignal<float>& ActionSignal(Action action) override;
     void SetNetworkUpdateRate(int perSecond) override;
@@ -27,3 +30,5 @@ public:
 private:
     Game& mGame;
 };
+
+} // namespace Links

@@ -1,25 +1,25 @@
-// FrontEndGameLink: the game object as the lobby and the front-end pages see
-// it (FrontEnd::GameLink), every call answered by the game at that moment.
+// FrontEndGameAdapter: the game object as the lobby and the front-end pages see
+// it (FrontEnd::GamePort), every call answered by the game at that moment.
 //
 // The link holds the game by reference and owns nothing of it. The game
 // makes its one link on first use (Game::FrontEndView) and installs it with
-// FrontEnd::GameLink::Install in GameInitialize; the game takes it out again
+// FrontEnd::GamePort::Install in GameInitialize; the game takes it out again
 // in its clean-up and its destructor. Main thread only.
 #pragma once
 
-#include "gui/frontend/GameLink.h"
+#include "gui/frontend/GamePort.h"
 
 class Game;
 
 namespace Links
 {
 
-class FrontEndGameLink : public FrontEnd::GameLink
+class FrontEndGameAdapter : public FrontEnd::GamePort
 {
 public:
-    explicit FrontEndGameLink(Game& game) : m_game(game) {}
-    FrontEndGameLink(FrontEndGameLink const&) = delete;
-    FrontEndGameLink& operator=(FrontEndGameLink const&) = delete;
+    explicit FrontEndGameAdapter(Game& game) : m_game(game) {}
+    FrontEndGameAdapter(FrontEndGameAdapter const&) = delete;
+    FrontEndGameAdapter& operator=(FrontEndGameAdapter const&) = delete;
 
     void SetupServerGame() override;
     void SetupClientGame() override;

@@ -1,11 +1,11 @@
-// GUI::FrontEndHooks: the front end's start-up and key-binding tasks as the
+// GUI::HooksPort: the front end's start-up and key-binding tasks as the
 // menu sees them. After every page file it loads, the menu runs
 // StartupHook, PopulateProfilesListBox, SelectSelectedProfile and
 // UpdateOptionsPage, in that order; in key-binding mode it hands the next
 // input event to HandleKeybindingInput, or says KeybindingCancelled when
 // Escape ends the capture.
 //
-// The five functions call the hooks installed with FrontEndHooks::Install
+// The five functions call the hooks installed with HooksPort::Install
 // (not owned; the front end installs its own, see
 // gui/frontend/FrontEndWiring.h). While none is installed, Installed()
 // answers hooks that do nothing, so the toolkit runs, and its tests link,
@@ -15,14 +15,14 @@
 namespace GUI
 {
 
-class FrontEndHooks
+class HooksPort
 {
 public:
     // Null takes the installed hooks out again.
-    static void Install(FrontEndHooks* hooks);
-    static FrontEndHooks& Installed();
+    static void Install(HooksPort* hooks);
+    static HooksPort& Installed();
 
-    virtual ~FrontEndHooks() = default;
+    virtual ~HooksPort() = default;
     virtual void Startup() = 0;
     virtual void PopulateProfilesListBox() = 0;
     virtual void SelectSelectedProfile() = 0;

@@ -1,4 +1,4 @@
-#include "platform/WindowRenderer.h"
+#include "platform/RendererPort.h"
 
 #include "platform/InstalledSlot.h"
 
@@ -7,7 +7,7 @@ namespace Window
 
 namespace
 {
-class NoRenderer : public WindowRenderer
+class NoRenderer : public RendererPort
 {
 public:
     void Create(int, int, void (*)()) override {}
@@ -15,15 +15,15 @@ public:
     void Destroy() override {}
 };
 
-using Slot = utility::InstalledSlot<WindowRenderer, NoRenderer>;
+using Slot = utility::InstalledSlot<RendererPort, NoRenderer>;
 } // namespace
 
-void WindowRenderer::Install(WindowRenderer* renderer)
+void RendererPort::Install(RendererPort* renderer)
 {
     Slot::Install(renderer);
 }
 
-WindowRenderer& WindowRenderer::Installed()
+RendererPort& RendererPort::Installed()
 {
     return Slot::Installed();
 }

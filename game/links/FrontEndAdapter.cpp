@@ -1,4 +1,4 @@
-#include "game/links/FrontEndLink.h"
+#include "game/links/FrontEndAdapter.h"
 
 #include "gui/frontend/FrontEndWiring.h"
 #include "gui/frontend/Lobby.h"
@@ -18,59 +18,59 @@ cLobby* Existing()
 }
 } // namespace
 
-FrontEndLink::~FrontEndLink()
+FrontEndAdapter::~FrontEndAdapter()
 {
     if (m_installed)
         GUI::SetQuitRequest(nullptr);
 }
 
-void FrontEndLink::Install(std::function<void()> quitRequest)
+void FrontEndAdapter::Install(std::function<void()> quitRequest)
 {
     ::FrontEnd::InstallHooks();
     GUI::SetQuitRequest(std::move(quitRequest));
     m_installed = true;
 }
 
-void FrontEndLink::CreateLobby()
+void FrontEndAdapter::CreateLobby()
 {
     cLobby::GetLobby();
 }
 
-void FrontEndLink::UpdateLobby()
+void FrontEndAdapter::UpdateLobby()
 {
     if (cLobby* const lobby = Existing())
         lobby->Update();
 }
 
-void FrontEndLink::FreeLobbyPage()
+void FrontEndAdapter::FreeLobbyPage()
 {
     if (cLobby* const lobby = Existing())
         lobby->FreePage();
 }
 
-void FrontEndLink::RestoreLastState()
+void FrontEndAdapter::RestoreLastState()
 {
     if (cLobby* const lobby = Existing())
         lobby->RestoreLastState();
 }
 
-void FrontEndLink::SetPlayerLimit(int limit)
+void FrontEndAdapter::SetPlayerLimit(int limit)
 {
     if (cLobby* const lobby = Existing())
         lobby->SetPlayerLimit(limit);
 }
 
-void FrontEndLink::UpdateStatsPage()
+void FrontEndAdapter::UpdateStatsPage()
 {
     GUI::UpdateStatsPage();
 }
 
-void FrontEndLink::UpdatePausePage()
+void FrontEndAdapter::UpdatePausePage()
 {
     GUI::UpdatePausePage();
 }
 
-void FrontEndLink::DestroyLobby()
+void FrontEndAdapter::DestroyLobby()
 {
     cLobby::DestroyLobby();
 }

@@ -1,5 +1,5 @@
-// GameAIView: the running match as the computer players read it. It answers
-// every AIGameView question from the game's own records (players, events,
+// AIGameAdapter: the running match as the computer players read it. It answers
+// every AIGamePort question from the game's own records (players, events,
 // stations, walls) and hands out one AIPlayerView per player that reads the
 // player object itself.
 //
@@ -12,7 +12,7 @@
 // AI module is cleared before the players are deleted). Main thread only.
 #pragma once
 
-#include "ai/AIGameView.h"
+#include "ai/AIGamePort.h"
 
 #include <map>
 #include <memory>
@@ -20,10 +20,13 @@
 class BasicPlayer;
 class Game;
 
-class GameAIView : public AIGameView
+namespace Links
+{
+
+class AIGameAdapter : public AIGamePort
 {
 public:
-    explicit GameAIView(Game& game) : m_game(game) {}
+    explicit AIGameAdapter(Game& game) : m_game(game) {}
 
     std::vector<PlayerEntry> Players() const override;
     c_AIMODULE* AIModule() override;
@@ -43,3 +46,5 @@ private:
     Game& m_game;
     mutable std::map<BasicPlayer const*, std::unique_ptr<AIPlayerView>> m_views;
 };
+
+} // namespace Links

@@ -1,4 +1,4 @@
-#include "game/links/GameAIView.h"
+#include "game/links/AIGameAdapter.h"
 
 #include "game/GagStation.h"
 #include "game/Game.h"
@@ -32,7 +32,10 @@ private:
 math::vector<double, 2> const Origin(0.0, 0.0);
 } // namespace
 
-std::vector<AIGameView::PlayerEntry> GameAIView::Players() const
+namespace Links
+{
+
+std::vector<AIGamePort::PlayerEntry> AIGameAdapter::Players() const
 {
     std::vector<PlayerEntry> out;
     std::map<BasicPlayer const*, std::unique_ptr<AIPlayerView>> kept;
@@ -54,62 +57,64 @@ std::vector<AIGameView::PlayerEntry> GameAIView::Players() const
     return out;
 }
 
-c_AIMODULE* GameAIView::AIModule()
+c_AIMODULE* AIGameAdapter::AIModule()
 {
     return &m_game.m_aiModule;
 }
 
-std::list<GameMessage> const& GameAIView::Messages() const
+std::list<GameMessage> const& AIGameAdapter::Messages() const
 {
     return m_game.m_gameMessages;
 }
 
-math::vector<double, 2> GameAIView::DropBoxPosition() const
+math::vector<double, 2> AIGameAdapter::DropBoxPosition() const
 {
     return m_game.m_dropBox ? m_game.m_dropBox->m_Circle.center : Origin;
 }
 
-std::size_t GameAIView::ItemStationCount() const
+std::size_t AIGameAdapter::ItemStationCount() const
 {
     return m_game.m_stations.size();
 }
 
-math::vector<double, 2> GameAIView::ItemStationPosition(std::size_t i) const
+math::vector<double, 2> AIGameAdapter::ItemStationPosition(std::size_t i) const
 {
     return i < m_game.m_stations.size() ? m_game.m_stations[i]->m_Circle.center : Origin;
 }
 
-int GameAIView::ItemStationColour(std::size_t i) const
+int AIGameAdapter::ItemStationColour(std::size_t i) const
 {
     return i < m_game.m_stations.size() ? m_game.m_stations[i]->m_Color : 0;
 }
 
-std::size_t GameAIView::GagStationCount() const
+std::size_t AIGameAdapter::GagStationCount() const
 {
     return m_game.m_gagStations.size();
 }
 
-math::vector<double, 2> GameAIView::GagStationPosition(std::size_t i) const
+math::vector<double, 2> AIGameAdapter::GagStationPosition(std::size_t i) const
 {
     return i < m_game.m_gagStations.size() ? m_game.m_gagStations[i]->m_Circle.center : Origin;
 }
 
-std::size_t GameAIView::DoorCount() const
+std::size_t AIGameAdapter::DoorCount() const
 {
     return m_game.m_doors.size();
 }
 
-math::vector<double, 2> GameAIView::DoorPosition(std::size_t i) const
+math::vector<double, 2> AIGameAdapter::DoorPosition(std::size_t i) const
 {
     return i < m_game.m_doors.size() ? m_game.m_doors[i]->m_Circle.center : Origin;
 }
 
-std::vector<collision::Box> const& GameAIView::WallBoxes() const
+std::vector<collision::Box> const& AIGameAdapter::WallBoxes() const
 {
     return m_game.m_level.m_BoundingBoxes;
 }
 
-bool GameAIView::ResetPlayerPos(int id)
+bool AIGameAdapter::ResetPlayerPos(int id)
 {
     return m_game.ResetPlayerPos(id);
 }
+
+} // namespace Links
