@@ -26,7 +26,7 @@ FrontEndAdapter::~FrontEndAdapter()
 
 void FrontEndAdapter::Install(std::function<void()> quitRequest)
 {
-    ::FrontEnd::InstallHooks();
+    FrontEnd::InstallHooks();
     GUI::SetQuitRequest(std::move(quitRequest));
     m_installed = true;
 }

@@ -172,20 +172,9 @@ TEST_F(ApplyingSettings, TheEffectsVolumeIsTheListenerGain)
     EXPECT_EQ((std::vector<float>{2.5f, 1.0f, 0.0f}), sound.gains);
 }
 
-// Keeps each pair of volumes it is given, effects then music.
-class RecordingVolumes : public Profiles::SoundSettingsPort
-{
-public:
-    RecordingVolumes() { Install(this); }
-    ~RecordingVolumes() override { Install(nullptr); }
-    void SetGlobalVolume(float gain) override { effects.push_back(gain); }
-    void SetMusicVolume(float gain) override { music.push_back(gain); }
-    std::vector<float> effects, music;
-};
-
 TEST_F(ApplyingSettings, EachVolumeGoesToItsOwnSoundsAndAgainOnAProfileChange)
 {
-    RecordingVolumes sound;
+    RecordingSound sound;
     manager.AddProfile()->SetName("Second");
     manager.SetSoundEffectsVolume(0);
     manager.SetMusicVolume(80);
@@ -193,13 +182,14 @@ TEST_F(ApplyingSettings, EachVolumeGoesToItsOwnSoundsAndAgainOnAProfileChange)
     manager.SetSoundEffectsVolume(60);
     manager.SetMusicVolume(20);
     manager.SetSelectedProfile("Second");
-    EXPECT_EQ((std::vector<float>{0.0f, 0.6f}), sound.effects);
+    EXPECT_EQ((std::vector<float>{0.0f, 0.6f}), sound.gains);
     EXPECT_EQ((std::vector<float>{0.8f, 0.2f}), sound.music);
 }
 
 TEST_F(ApplyingSettings, WithNoSoundDeviceTheWindowIsStillReached)
 {
-    NoSoundDevice sound;
+    RecordingSound sound;
+    sound.noDevice = true;
     FakeGame game;
     manager.SetFullscreen(false);
     EXPECT_NO_THROW(manager.UpdateGame());
