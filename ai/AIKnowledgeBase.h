@@ -57,7 +57,7 @@ struct s_AIK_HOTSPOTDATA
 struct s_AIKNOWLEDGEBASE
 {
     std::vector<s_AIMAPWAYPOINTS> highway;
-    // The game (an AIGameView), not owned; null until the module is given it.
+    // The game (an AIGamePort), not owned; null until the module is given it.
     void* game = nullptr;
     // The game's players (AIPlayerView*) in ascending slot id, not owned.
     std::vector<void*> gamePlayers;

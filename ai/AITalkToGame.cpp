@@ -1,7 +1,9 @@
 #include "ai/AITalkToGame.h"
 
-#include "ai/AIGameView.h"
+#include "ai/AIGamePort.h"
 #include "ai/AIModule.h"
+#include "game/model/GagCatalogue.h"
+#include "game/model/TrickCatalogue.h"
 #include "game/model/WallMovement.h"
 
 #include <cmath>
@@ -11,9 +13,9 @@ namespace
 
 typedef math::vector<double, 2> vec2;
 
-AIGameView* View(void* game)
+AIGamePort* View(void* game)
 {
-    return static_cast<AIGameView*>(game);
+    return static_cast<AIGamePort*>(game);
 }
 
 AIPlayerView const* PlayerAt(std::vector<void*> const& players, unsigned index)
@@ -25,10 +27,8 @@ AIPlayerView const* PlayerAt(std::vector<void*> const& players, unsigned index)
 
 // Game item kind (also station colour - 1) to the AI's item kind.
 int const ItemKindTable[6] = {1, 4, 3, 0, 5, 2};
-// Game trick to the AI's trick number.
-unsigned const TrickTable[5] = {1, 3, 0, 2, 4};
-// Game gag to the AI's gag number.
-int const GagTable[5] = {4, 1, 0, 3, 2};
+// The AI's number for "carries no gag".
+int const AINoGag = 6;
 
 } // namespace
 
@@ -45,7 +45,7 @@ double GetMaxPlayerRadius(void* game)
     if (!game)
         return 0.0;
     double best = 0.0;
-    for (AIGameView::PlayerEntry const& e : View(game)->Players())
+    for (AIGamePort::PlayerEntry const& e : View(game)->Players())
         if (e.player && e.player->CollisionRadius() > best)
             best = e.player->CollisionRadius();
     return best;
@@ -90,8 +90,8 @@ bool CheckPathForCollision(void* game, double startX, double startY, double goal
 aiplayer::e_GAGTYPES CheckPlayerGagInventory(std::vector<void*> const& players, unsigned index)
 {
     AIPlayerView const* p = PlayerAt(players, index);
-    int const gag = p ? p->CurrentGag() : 5;
-    return static_cast<aiplayer::e_GAGTYPES>(gag >= 0 && gag <= 4 ? GagTable[gag] : 6);
+    int const gag = p ? p->CurrentGag() : NoGag;
+    return static_cast<aiplayer::e_GAGTYPES>(IsGag(gag) ? GagCatalogue[gag].aiNumber : AINoGag);
 }
 
 int EvaluateBoost(void*, std::vector<void*> const& players, unsigned index, bool* boosting)
@@ -145,7 +145,7 @@ int GetHotSpotData(void* game, s_AIK_HOTSPOTINFO* info, unsigned index)
 {
     if (!game || !info)
         return 0;
-    AIGameView const* view = View(game);
+    AIGamePort const* view = View(game);
     std::size_t const s = view->ItemStationCount();
     std::size_t const g = view->GagStationCount();
     std::size_t const d = view->DoorCount();
@@ -249,7 +249,7 @@ void GetPlayerIndexFromGameMap(void* game, std::vector<unsigned int>* map)
 {
     if (!game || !map)
         return;
-    std::vector<AIGameView::PlayerEntry> const players = View(game)->Players();
+    std::vector<AIGamePort::PlayerEntry> const players = View(game)->Players();
     std::size_t next = 0;
     unsigned k = 0;
     for (int id = 0; id < 8; ++id)
@@ -340,7 +340,7 @@ void PopulatePlayerPointerList(void* game, std::vector<void*>& players)
 {
     if (!game)
         return;
-    for (AIGameView::PlayerEntry const& e : View(game)->Players())
+    for (AIGamePort::PlayerEntry const& e : View(game)->Players())
         players.push_back(static_cast<void*>(e.player));
 }
 
@@ -348,7 +348,7 @@ void ProcessGameMessages(void* game)
 {
     if (!game)
         return;
-    AIGameView* view = View(game);
+    AIGamePort* view = View(game);
     c_AIMODULE* module = view->AIModule();
     if (!module)
         return;
@@ -359,9 +359,10 @@ void ProcessGameMessages(void* game)
         switch (m.mType)
         {
         case TrickPlayed:
-            if (m.mValue >= 0 && m.mValue <= 4)
-                module->MessageAnnounce_TrickActivated(TrickTable[m.mValue],
-                                                       static_cast<unsigned>(m.mPlayer));
+            if (IsTrick(m.mValue))
+                module->MessageAnnounce_TrickActivated(
+                    static_cast<unsigned>(TrickAndTreatCatalogue[m.mValue].aiNumber),
+                    static_cast<unsigned>(m.mPlayer));
             break;
         case DoorMoved:
             module->MessageAnnounce_TOTMoved(m.mX, m.mY);

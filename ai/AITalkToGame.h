@@ -1,5 +1,5 @@
 // The computer players' only window on the running match: free functions
-// that read the game (an AIGameView behind an untyped pointer) and its
+// that read the game (an AIGamePort behind an untyped pointer) and its
 // players (AIPlayerView behind the untyped pointers of the knowledge base's
 // player list), two geometry helpers, and the pump that turns the frame's
 // game events into the AI module's announcements. Only RelocateStuckPlayer

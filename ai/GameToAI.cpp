@@ -1,11 +1,11 @@
 #include "ai/GameToAI.h"
 
-#include "ai/AIGameView.h"
+#include "ai/AIGamePort.h"
 
 namespace GameToAI
 {
 
-void InitAI_SetGamePointer(AIGameView* game)
+void InitAI_SetGamePointer(AIGamePort* game)
 {
     if (!game)
         return;

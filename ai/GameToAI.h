@@ -11,8 +11,8 @@
 // Input left by a tick is handed out at the next input step and cleared, so
 // a second query before the next tick yields an empty record.
 //
-// The game is seen through AIGameView: the game hands over its adapter
-// (Game::AIView, game/links/GameAIView.h), which answers AIModule() with the
+// The game is seen through AIGamePort: the game hands over its adapter
+// (Game::AIView, game/links/AIGameAdapter.h), which answers AIModule() with the
 // game's module member. That call is how the AI's seam is installed, one
 // game per module.
 #pragma once
@@ -23,7 +23,7 @@
 
 #include <vector>
 
-class AIGameView;
+class AIGamePort;
 struct s_APPSTUFF
 {
 };
@@ -47,7 +47,7 @@ namespace GameToAI
 {
 
 // Nothing for a null game or a game without a module.
-void InitAI_SetGamePointer(AIGameView* game);
+void InitAI_SetGamePointer(AIGamePort* game);
 // The level's AI nodes, then the waypoint file (AI_NODE_HIGHWAY_FILE): when
 // that cannot be read the highway keeps the nodes, and the match goes on.
 void ConstructTheNodeHighway(c_AIMODULE* module, std::vector<math::vector<double, 2>>* nodes);

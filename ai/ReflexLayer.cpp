@@ -1,6 +1,6 @@
 #include "ai/Player.h"
 
-#include "ai/AIGameView.h"
+#include "ai/AIGamePort.h"
 
 #include <cmath>
 

@@ -13,7 +13,7 @@
 #include "support/MenuClick.h"
 
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileSlot.h"
 #include "profiles/ProfileManager.h"
 
 #include <string>
@@ -25,9 +25,9 @@ inline std::string HostLobby(game_driver::GameDriver& driver)
 {
     if (!driver.RunUntil([&] { return driver.MenuPage() == "Main"; }, 120))
         return "the game never showed \"Main\"";
-    FrontEnd::ProfileLink::Installed().SetResolution(cProfileManager::MEDIUM);
-    FrontEnd::ProfileLink::Installed().SetNetworkHostPort(0);
-    FrontEnd::ProfileLink::Installed().SetNetworkUDPPort(0);
+    FrontEnd::ProfileSlot::Installed().SetResolution(cProfileManager::MEDIUM);
+    FrontEnd::ProfileSlot::Installed().SetNetworkHostPort(0);
+    FrontEnd::ProfileSlot::Installed().SetNetworkUDPPort(0);
     if (!menu_click::ClickWidget(driver, "main - single pb") ||
         !menu_click::ClickWidget(driver, "profsel - host pb") || driver.MenuPage() != "Lobby")
         return "the lobby did not open (page \"" + driver.MenuPage() + "\")";

@@ -49,10 +49,7 @@ struct BenchMatch
         GameToAI::InitAI_SetupForGameStart(&game.module);
     }
 
-    void Frame()
-    {
-        rules.FrameAll(&game.module, ids);
-    }
+    void Frame() { rules.FrameAll(&game.module, ids); }
 };
 
 void BM_AITick(benchmark::State& state)

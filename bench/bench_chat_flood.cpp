@@ -30,7 +30,7 @@
 #include "gui/ZBLineEdit.h"
 #include "gui/ZBMenu.h"
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileSlot.h"
 #include "network/NetworkBase.h"
 #include "network/NetworkMessage.h"
 #include "profiles/ProfileManager.h"
@@ -164,10 +164,10 @@ game_driver::Options RealClockOptions(std::unique_ptr<Links::ProgramLinks>& link
                 {
                     unsigned int port = 0;
                     words >> port;
-                    FrontEnd::ProfileLink::Installed().SetResolution(cProfileManager::MEDIUM);
-                    FrontEnd::ProfileLink::Installed().SetNetworkHostPort(port);
-                    FrontEnd::ProfileLink::Installed().SetNetworkClientPort(0);
-                    FrontEnd::ProfileLink::Installed().SetNetworkUDPPort(0);
+                    FrontEnd::ProfileSlot::Installed().SetResolution(cProfileManager::MEDIUM);
+                    FrontEnd::ProfileSlot::Installed().SetNetworkHostPort(port);
+                    FrontEnd::ProfileSlot::Installed().SetNetworkClientPort(0);
+                    FrontEnd::ProfileSlot::Installed().SetNetworkUDPPort(0);
                     menu_click::ClickWidget(driver, "main - single pb");
                     menu_click::ClickWidget(driver, "profsel - join pb");
                     if (auto* const host =

@@ -34,7 +34,7 @@ void HudUpdate(benchmark::State& state)
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
     hud_match::HudMatch match;
     match.timeLeft = 125;
-    cHUDGame::Install(&match);
+    HUDGamePort::Install(&match);
     std::vector<std::unique_ptr<IdlePlayer>> players;
     for (int id = 0; id < 8; ++id)
     {
@@ -77,7 +77,7 @@ void HudUpdate(benchmark::State& state)
     cHUD::DeleteHUD();
     match.players.clear();
     players.clear();
-    cHUDGame::Install(nullptr);
+    HUDGamePort::Install(nullptr);
     GUI::ZBMenu::DestroyMenu();
     Hotspot::UnloadTexture();
     gui_teardown::Close(gui_teardown::Renderer);

@@ -87,8 +87,8 @@ public:
             players.push_back(std::move(player));
         }
         hudMatch.timeLeft = 125;
-        hudMatch.ground = [this](cHUDGame::vec2 const& at) { return level.CalcHeight(at); };
-        cHUDGame::Install(&hudMatch);
+        hudMatch.ground = [this](HUDGamePort::vec2 const& at) { return level.CalcHeight(at); };
+        HUDGamePort::Install(&hudMatch);
         GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
         GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
         cHUD* const hud = cHUD::GetHUD();
@@ -104,7 +104,7 @@ public:
     {
         gags.Shutdown();
         cHUD::DeleteHUD();
-        cHUDGame::Install(nullptr);
+        HUDGamePort::Install(nullptr);
         hudMatch.players.clear();
         for (auto& player : players)
             player->FreeNameLabel();

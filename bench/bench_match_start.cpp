@@ -42,7 +42,6 @@
 namespace
 {
 
-int const CountdownState = 2;
 int const FrameMs = 16;
 int const TimedFrames = 10000 / FrameMs;
 

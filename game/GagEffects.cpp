@@ -26,11 +26,6 @@ double RandomAngle()
 
 } // namespace
 
-char const* const GagEffects::ParticlePictures[GagCount] = {
-    "resources/particles/whipper.png", "resources/particles/creampie.png",
-    "resources/particles/whoopie.png", "resources/particles/bagocoal.png",
-    "resources/particles/snakecan.png"};
-
 GagEffects::GagEffects() : mInitialized(false)
 {
     for (int i = 0; i < GagCount; ++i)
@@ -51,7 +46,8 @@ void GagEffects::Initialize()
         return;
     Render::Graphics* const graphics = Render::Graphics::Instance();
     for (int i = 0; i < GagCount; ++i)
-        mTextures[i] = graphics->LoadTexture(ParticlePictures[i], false, true, false, true);
+        mTextures[i] =
+            graphics->LoadTexture(GagCatalogue[i].particlePicture, false, true, false, true);
     for (int i = 0; i < GagCount; ++i)
     {
         mGenerators[i] = graphics->CreateParticleGenerator(mTextures[i], 5000, false);

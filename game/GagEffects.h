@@ -27,8 +27,7 @@ class Station;
 class GagEffects
 {
 public:
-    static constexpr int GagCount = 5;
-    static char const* const ParticlePictures[GagCount];
+    static constexpr int GagCount = ::GagCount;
 
     GagEffects();
     ~GagEffects();

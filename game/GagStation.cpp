@@ -5,20 +5,22 @@
 #include "graphics/Graphics.h"
 #include "graphics/scene/Sprite.h"
 
-int GagStation::GagTextures[5] = {
-    Render::Graphics::NullResourceID, Render::Graphics::NullResourceID,
-    Render::Graphics::NullResourceID, Render::Graphics::NullResourceID,
-    Render::Graphics::NullResourceID};
+namespace
+{
+constexpr std::array<int, GagCount> NoTextures()
+{
+    std::array<int, GagCount> ids{};
+    for (int& id : ids)
+        id = Render::Graphics::NullResourceID;
+    return ids;
+}
+} // namespace
+
+std::array<int, GagCount> GagStation::GagTextures = NoTextures();
 bool GagStation::ms_TexturesInitalized = false;
 
 namespace
 {
-char const* const GagPictures[5] = {
-    "resources/hotspots/whipsnap.png", "resources/hotspots/creampie.png",
-    "resources/hotspots/whoopie.png",  "resources/hotspots/bagocoal.png",
-    "resources/hotspots/snakecan.png",
-};
-
 int const BurstParticles = 2000;
 } // namespace
 
@@ -52,13 +54,13 @@ void GagStation::InitalizeTextures()
     int loaded = 0;
     try
     {
-        for (; loaded < 5; ++loaded)
-            GagTextures[loaded] =
-                graphics->LoadTexture(GagPictures[loaded], false, true, false, true);
+        for (; loaded < GagCount; ++loaded)
+            GagTextures[loaded] = graphics->LoadTexture(GagCatalogue[loaded].stationPicture, false,
+                                                        true, false, true);
     }
     catch (...)
     {
-        // A failed attempt keeps nothing: the next one loads all five again.
+        // A failed attempt keeps nothing: the next one loads them all again.
         for (int i = 0; i < loaded; ++i)
             markers::ReleaseSharedTexture(GagTextures[i]);
         throw;
@@ -70,7 +72,7 @@ void GagStation::CreateGagStation()
 {
     // The gag indexes the picture table; anything else has no picture.
     int const gag = static_cast<int>(m_Gag);
-    if (gag < WhipperSnapper || gag > SnakeCan)
+    if (!IsGag(gag))
         throw Render::Graphics::BadResourceID();
     if (!ms_TexturesInitalized)
         InitalizeTextures();

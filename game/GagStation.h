@@ -2,7 +2,7 @@
 // picture lying flat above the ground, bobbing and swinging round, with a
 // burst of particles of the same picture when the gag is taken.
 //
-// The five gag pictures are shared by every gag station: loaded together by
+// The gag pictures (GagCatalogue.h) are shared by every gag station: loaded together by
 // the first one made (or by InitalizeTextures) and released by
 // UnloadTextures at clean-up, after every gag station is gone. Main thread
 // only.
@@ -10,6 +10,8 @@
 
 #include "game/model/Item.h"
 #include "game/ObjectBase.h"
+
+#include <array>
 
 namespace Render
 {
@@ -50,7 +52,7 @@ public:
     Gag m_Gag;
 
     // Texture ids by gag, valid while ms_TexturesInitalized is set.
-    static int GagTextures[5];
+    static std::array<int, GagCount> GagTextures;
     static bool ms_TexturesInitalized;
 
 private:

@@ -7,8 +7,8 @@
 #include "game/GameEventHelpers.h"
 #include "game/ControlSource.h"
 #include "game/GagStation.h"
-#include "game/links/GameProfileLink.h"
-#include "game/links/FrontEndGameLink.h"
+#include "game/links/ProfileGameAdapter.h"
+#include "game/links/FrontEndGameAdapter.h"
 #include "game/Hotspot.h"
 #include "game/LocalPlayer.h"
 #include "game/Station.h"
@@ -30,8 +30,10 @@
 #include "platform/Ticks.h"
 #include "profiles/ProfileManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -43,14 +45,29 @@ char const* const MusicRotation[2] = {"resources/audio/music/Rirododo2.0.ogg",
                                       "resources/audio/music/Vizidazav.ogg"};
 } // namespace
 
+// The state table: the function each state runs once a frame, by state
+// number (GameState.h); null for a state that does nothing.
+Game::StateFunction const Game::StateFunctions[] = {
+    &Game::SplashScreens,    // SplashState
+    &Game::MainMenu,         // MainMenuState
+    &Game::Countdown,        // CountdownState
+    &Game::InGameUpdate,     // InGameState
+    nullptr,                 // UnusedState
+    &Game::LoadLevel,        // LoadLevelState
+    &Game::StartGameMatch,   // MatchStartState
+    &Game::GDCMainMenu,      // AttractMenuState
+    &Game::InGameDemoUpdate, // DemoMatchState
+};
+
 Game::Game()
-    : m_menuPage("Main"), m_mainMenuState(1), m_dropBox(nullptr), m_matchStartTime(0),
-      m_winnerId(-1), m_localPlayerId(0), m_followedPlayerId(0), m_state(0), m_menuCameraTime(0),
-      m_timeLeft(0), m_nextStart(0), m_roundWon(false), m_stateTime(0), m_lastMoveTime(0),
-      m_countdownSetup(true), m_goldCountdown(-1), m_networkUpdateRate(60), m_splashTimer(0),
-      m_showSplash(true), m_roleInitializations(nullptr), m_roleCountDone(nullptr),
-      m_aiUpdate(nullptr), m_roleMakeCorrections(nullptr), m_roleGetAllInput(nullptr),
-      m_roleUpdatePlayerData(nullptr), m_roleHandleGameMessages(nullptr), m_roleSendInfo(nullptr),
+    : m_menuPage("Main"), m_mainMenuState(MainMenuState), m_dropBox(nullptr), m_matchStartTime(0),
+      m_winnerId(-1), m_localPlayerId(0), m_followedPlayerId(0), m_state(SplashState),
+      m_menuCameraTime(0), m_timeLeft(0), m_nextStart(0), m_roundWon(false), m_stateTime(0),
+      m_lastMoveTime(0), m_countdownSetup(true), m_goldCountdown(-1), m_networkUpdateRate(60),
+      m_splashTimer(0), m_showSplash(true), m_roleInitializations(nullptr),
+      m_roleCountDone(nullptr), m_aiUpdate(nullptr), m_roleMakeCorrections(nullptr),
+      m_roleGetAllInput(nullptr), m_roleUpdatePlayerData(nullptr),
+      m_roleHandleGameMessages(nullptr), m_roleSendInfo(nullptr),
       m_rolePause(nullptr), m_stateTable{}, m_showFrameRate(true), m_skipCountdown(false),
       m_debug(false), m_effectTimer(this, &Game::EffectAlarm), m_menuParticles(nullptr),
       m_boostParticles(nullptr), m_starParticles(nullptr), m_lastTickTime(0),
@@ -59,15 +76,8 @@ Game::Game()
       m_musicData(0), m_fromDemoPage(false), m_musicTimer(2000), m_quitRequested(false),
       m_frameRateStarted(false), m_frameRateTime(0), m_frameCount(0)
 {
-    m_stateTable[0] = &Game::SplashScreens;
-    m_stateTable[1] = &Game::MainMenu;
-    m_stateTable[2] = &Game::Countdown;
-    m_stateTable[3] = &Game::InGameUpdate;
-    m_stateTable[4] = nullptr;
-    m_stateTable[5] = &Game::LoadLevel;
-    m_stateTable[6] = &Game::StartGameMatch;
-    m_stateTable[7] = &Game::GDCMainMenu;
-    m_stateTable[8] = &Game::InGameDemoUpdate;
+    static_assert(std::size(StateFunctions) == GameStateCount, "one state function per state");
+    std::copy(std::begin(StateFunctions), std::end(StateFunctions), m_stateTable);
     m_menuCameraTime = EventNow();
     // What the HUD, the particles and the menu show draws from a stream of
     // its own: drawing, or not drawing, never moves the match's rand().
@@ -77,10 +87,10 @@ Game::Game()
 Game::~Game()
 {
     Platform::PresentationRandom::Share();
-    if (m_frontEndView && &FrontEnd::GameLink::Installed() == m_frontEndView.get())
-        FrontEnd::GameLink::Install(nullptr);
-    if (m_profileView && Profiles::cProfileGame::Installed() == m_profileView.get())
-        Profiles::cProfileGame::Install(nullptr);
+    if (m_frontEndView && &FrontEnd::GamePort::Installed() == m_frontEndView.get())
+        FrontEnd::GamePort::Install(nullptr);
+    if (m_profileView && Profiles::GamePort::InstalledOrNull() == m_profileView.get())
+        Profiles::GamePort::Install(nullptr);
 }
 
 void Game::PeriodicUpdateTimerCallback(Util::TimerEvent* event)
@@ -113,54 +123,87 @@ std::string Game::FrameRateText(int frames, unsigned int ms)
     return text.str();
 }
 
-void Game::GameInitialize(int, char**)
+namespace
 {
-    std::srand(0);
-    FrontEnd::GameLink::Install(FrontEndView());
-    // The first page load selects the profile, which binds its keys to the
-    // game's action signals through this link: it must be there already.
-    Profiles::cProfileGame::Install(ProfileView());
-    Render::InstallOpenGLWindowRenderer();
-    // The window opens in the mode the options file asks for, so the splash,
-    // which now shows before the front end is built, does not start in a
-    // window and then jump to the full screen.
+
+// The window opens in the mode the options file asks for, so the splash,
+// which shows before the front end is built, does not start in a window and
+// then jump to the full screen.
+void OpenGameWindow()
+{
     bool const fullScreen = cProfileManager::GetProfileManager()->GetFullscreen();
     Window::GameWindow* const window = Window::SDLGameWindow::Create(800, 600, 16, fullScreen);
     window->SetTitle("Porchlark");
     window->SetIcon("resources/listicon.bmp");
+}
 
-    // Every page's words, the splash's help included, are set in the
-    // default family: without one face of it no page can be built.
-    if (!GUI::ZBText::defaultFamilyLoads())
+// Every page's words, the splash's help included, are set in the default
+// family: without one face of it no page can be built.
+void RequireDefaultFontFamily()
+{
+    if (GUI::ZBText::defaultFamilyLoads())
+        return;
+    std::string const& family = GUI::ZBText::defaultFontFamily();
+    std::string const why = Platform::IsRegularFile(family) ? "no face it names can be read"
+                                                            : Platform::WhyNotReadable(family);
+    std::fprintf(stderr,
+                 "Porchlark: the font family %s cannot be used (%s); the game cannot go on\n",
+                 family.c_str(), why.c_str());
+    throw Game::StartUpFailure();
+}
+
+} // namespace
+
+// The splash goes on the screen first; the rest of the front end, the sound,
+// the lobby and the level are made behind it, and its time counts from the
+// moment it shows. False when the page file holds no splash page.
+bool Game::ShowSplashAhead(char const* frontEnd, char const* splashPage)
+{
+    GUI::ZBMenu::GetMenu()->MakePageAhead(frontEnd, splashPage);
+    if (!GUI::ZBMenu::GetMenu()->page(splashPage))
+        return false;
+    GUI::ZBMenu::GetMenu()->setPage(splashPage, false);
+    Render::Graphics::Instance()->RenderAll();
+    Platform::SayFirstPictureTimes();
+    m_splashTimer.set_interval(SplashTime);
+    m_splashTimer.m_last = Platform::GetTicks();
+    return true;
+}
+
+// The menu's stars (with the menu camera that aims them), the boost trails
+// and the players' stars.
+void Game::MakeParticlesAndMenuCamera()
+{
+    Render::Graphics* const graphics = Render::Graphics::Instance();
+    auto makeGenerator = [graphics](char const* path, int count)
     {
-        std::string const& family = GUI::ZBText::defaultFontFamily();
-        std::string const why = Platform::IsRegularFile(family) ? "no face it names can be read"
-                                                                : Platform::WhyNotReadable(family);
-        std::fprintf(stderr,
-                     "Porchlark: the font family %s cannot be used (%s); the game cannot go on\n",
-                     family.c_str(), why.c_str());
-        throw StartUpFailure();
-    }
+        int const texture = graphics->LoadTexture(path, false, true, false, true);
+        return graphics->CreateParticleGenerator(texture, count, false);
+    };
+    m_menuParticles = makeGenerator("resources/Star.png", 10000);
+    InitalizeMenuCamera();
+    m_boostParticles = makeGenerator("resources/particles/boost.png", 8000);
+    m_boostParticles->m_Direction = math::vector<double, 3>(0.0, 0.0, 0.0);
+    m_boostParticles->m_Blend = true;
+    m_starParticles = makeGenerator("resources/particles/star.png", 8000);
+    m_starParticles->m_Direction = math::vector<double, 3>(0.0, 0.0, 0.0);
+    m_starParticles->m_Blend = true;
+}
+
+void Game::GameInitialize(int, char**)
+{
+    std::srand(0);
+    FrontEnd::GamePort::Install(FrontEndView());
+    // The first page load selects the profile, which binds its keys to the
+    // game's action signals through this link: it must be there already.
+    Profiles::GamePort::Install(ProfileView());
+    Render::InstallOpenGLWindowRenderer();
+    OpenGameWindow();
+    RequireDefaultFontFamily();
 
     char const* const frontEnd = "resources/gui/frontend.xml";
     char const* const splashPage = "Tollmere";
-    bool splashShown = false;
-    if (m_showSplash)
-    {
-        // The splash goes on the screen first; the rest of the front end,
-        // the sound, the lobby and the level are made behind it, and its
-        // time counts from the moment it shows.
-        GUI::ZBMenu::GetMenu()->MakePageAhead(frontEnd, splashPage);
-        if (GUI::ZBMenu::GetMenu()->page(splashPage))
-        {
-            GUI::ZBMenu::GetMenu()->setPage(splashPage, false);
-            Render::Graphics::Instance()->RenderAll();
-            Platform::SayFirstPictureTimes();
-            m_splashTimer.set_interval(SplashTime);
-            m_splashTimer.m_last = Platform::GetTicks();
-            splashShown = true;
-        }
-    }
+    bool const splashShown = m_showSplash && ShowSplashAhead(frontEnd, splashPage);
     GUI::ZBMenu::GetMenu()->MakeMenu(frontEnd);
     if (!GUI::ZBMenu::GetMenu()->page(m_menuPage))
     {
@@ -176,14 +219,14 @@ void Game::GameInitialize(int, char**)
     char* builtIn[] = {program, srandOption, noFrameRate};
     HandleArguments(3, builtIn);
 
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     sound.Available(); // the first attempt to open the device; a failure is fine
 
     Util::TimerManager::Create();
     Util::TimerManager::Instance()->RegisterTimerObject(&m_effectTimer);
     Util::TimerManager::Instance()->RegisterTimerObject(&m_periodicTimer);
 
-    GameLinks::FrontEnd::Installed().CreateLobby();
+    GamePorts::FrontEndPort::Installed().CreateLobby();
 
     if (sound.Available())
     {
@@ -196,23 +239,10 @@ void Game::GameInitialize(int, char**)
 
     Input::cInputMgr::GetInputMgr()->mInputSignal.hook(this, &Game::rawinputhandler);
 
-    GameLinks::Network::Installed().Create(&m_gameMessages, &m_networkMessages,
-                                           &Game::UpdateCallback);
+    GamePorts::NetworkPort::Installed().Create(&m_gameMessages, &m_networkMessages,
+                                               &Game::UpdateCallback);
 
-    Render::Graphics* const graphics = Render::Graphics::Instance();
-    auto makeGenerator = [graphics](char const* path, int count)
-    {
-        int const texture = graphics->LoadTexture(path, false, true, false, true);
-        return graphics->CreateParticleGenerator(texture, count, false);
-    };
-    m_menuParticles = makeGenerator("resources/Star.png", 10000);
-    InitalizeMenuCamera();
-    m_boostParticles = makeGenerator("resources/particles/boost.png", 8000);
-    m_boostParticles->m_Direction = math::vector<double, 3>(0.0, 0.0, 0.0);
-    m_boostParticles->m_Blend = true;
-    m_starParticles = makeGenerator("resources/particles/star.png", 8000);
-    m_starParticles->m_Direction = math::vector<double, 3>(0.0, 0.0, 0.0);
-    m_starParticles->m_Blend = true;
+    MakeParticlesAndMenuCamera();
 
     LoadLevel();
     GameToAI::ReadTheNodeHighwayAhead(&m_aiModule);
@@ -247,7 +277,7 @@ void Game::GameInitialize(int, char**)
 void Game::WaitForNextFrame()
 {
     using Clock = std::chrono::steady_clock;
-    bool const menu = m_state == 0 || m_state == 1 || m_state == 7;
+    bool const menu = IsMenuState(m_state);
     Clock::time_point const now = Clock::now();
     if (!menu)
     {
@@ -300,10 +330,10 @@ void Game::GameUpdate()
 
     GUI::ZBMenu::GetMenu()->draw();
     if (m_state == m_mainMenuState)
-        GameLinks::FrontEnd::Installed().UpdateLobby();
+        GamePorts::FrontEndPort::Installed().UpdateLobby();
 
     UpdateMusic();
-    if (m_state == 0 || m_state == 1 || m_state == 7)
+    if (IsMenuState(m_state))
         LoadCharacterMeshAhead();
     UpdatePlayerModels();
 
@@ -321,14 +351,14 @@ void Game::GameUpdate()
     if (!MatchRunning())
         m_gameMessages.clear();
     m_networkMessages.clear();
-    GameLinks::Network::Installed().UpdateNetwork();
+    GamePorts::NetworkPort::Installed().UpdateNetwork();
     if (MatchRunning())
         HoldLobbyMessages();
 }
 
 void Game::UpdateMusic()
 {
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     if (!sound.UpdateStreams() || !sound.MusicStopped())
         return;
     if (!m_musicTimer.m_running)
@@ -343,7 +373,7 @@ void Game::UpdateMusic()
 
 void Game::PrepareMatchMusic()
 {
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     if (!sound.Available())
         return;
     for (char const* tune : MusicRotation)
@@ -352,7 +382,7 @@ void Game::PrepareMatchMusic()
 
 void Game::PrepareMatchMusicAhead()
 {
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     if (!sound.Available())
         return;
     for (char const* tune : MusicRotation)
@@ -361,7 +391,7 @@ void Game::PrepareMatchMusicAhead()
 
 void Game::PlaceListener()
 {
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     if (!sound.Available())
         return;
     math::vector<double, 3> const up = cross(m_camera.mSide, m_camera.mForward);
@@ -374,7 +404,7 @@ void Game::PlaceListener()
 
 void Game::PlayEffectAt(char const* name, int playerId)
 {
-    GameLinks::Sound& sound = GameLinks::Sound::Installed();
+    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
     auto const found = m_players.find(playerId);
     if (!sound.Available() || found == m_players.end() || !found->second)
         return;
@@ -393,7 +423,7 @@ void Game::rawinputhandler(Input::cInputEvent const* event)
         RequestQuit();
         return;
     }
-    if (m_state == 0 || m_state == 7 || m_state == 8)
+    if (m_state == SplashState || m_state == AttractMenuState || m_state == DemoMatchState)
     {
         bool const press = dynamic_cast<Input::cMouseButtonEvent const*>(event) ||
                            dynamic_cast<Input::cKeyButtonEvent const*>(event) ||
@@ -401,12 +431,12 @@ void Game::rawinputhandler(Input::cInputEvent const* event)
                            dynamic_cast<Input::cJoyHatEvent const*>(event);
         if (press)
         {
-            if (m_state == 0)
+            if (m_state == SplashState)
             {
                 m_splashTimer.set_interval(0);
                 m_splashTimer.m_last = Platform::GetTicks();
             }
-            else if (m_state == 7)
+            else if (m_state == AttractMenuState)
                 m_lastInputTime = EventNow();
             else
             {
@@ -414,13 +444,14 @@ void Game::rawinputhandler(Input::cInputEvent const* event)
                 GUI::ZBMenu::GetMenu()->setPage(m_menuPage, true);
             }
         }
-        else if (m_state == 7 && dynamic_cast<Input::cMouseMotionEvent const*>(event))
+        else if (m_state == AttractMenuState &&
+                 dynamic_cast<Input::cMouseMotionEvent const*>(event))
             m_lastInputTime = EventNow();
     }
     if (Input::cKeyButtonEvent const* const key =
             dynamic_cast<Input::cKeyButtonEvent const*>(event))
         if (key->mPressed && (key->mKey == 27 || key->mKey == 282) &&
-            (m_state == 3 || m_state == 2))
+            (m_state == InGameState || m_state == CountdownState))
             TogglePauseOfTheGame();
 }
 
@@ -442,27 +473,27 @@ void Game::DeleteMatchObjects()
     m_dropBox = nullptr;
 }
 
-Profiles::cProfileGame* Game::ProfileView()
+Profiles::GamePort* Game::ProfileView()
 {
     if (!m_profileView)
-        m_profileView = std::make_unique<GameProfileLink>(*this);
+        m_profileView = std::make_unique<Links::ProfileGameAdapter>(*this);
     return m_profileView.get();
 }
 
-FrontEnd::GameLink* Game::FrontEndView()
+FrontEnd::GamePort* Game::FrontEndView()
 {
     if (!m_frontEndView)
-        m_frontEndView = std::make_unique<Links::FrontEndGameLink>(*this);
+        m_frontEndView = std::make_unique<Links::FrontEndGameAdapter>(*this);
     return m_frontEndView.get();
 }
 
 void Game::GameCleanup()
 {
     Platform::NoteCleanUpUnderWay();
-    if (m_frontEndView && &FrontEnd::GameLink::Installed() == m_frontEndView.get())
-        FrontEnd::GameLink::Install(nullptr);
-    GameLinks::Hud::Installed().Delete();
-    GameLinks::FrontEnd::Installed().DestroyLobby();
+    if (m_frontEndView && &FrontEnd::GamePort::Installed() == m_frontEndView.get())
+        FrontEnd::GamePort::Install(nullptr);
+    GamePorts::HudPort::Installed().Delete();
+    GamePorts::FrontEndPort::Installed().DestroyLobby();
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->FreeNameLabel();
@@ -503,7 +534,7 @@ void Game::GameCleanup()
     delete Window::GameWindow::s_window;
     Window::GameWindow::s_window = nullptr;
 
-    GameLinks::Sound::Installed().Shutdown();
+    GamePorts::SoundPort::Installed().Shutdown();
     m_controlSource.reset();
     Input::cInputMgr::DeleteInputMgr();
     cTimer::DestroyTimer();
@@ -516,8 +547,8 @@ void Game::GameCleanup()
         delete Util::TimerManager::s_TimerManager;
         Util::TimerManager::s_TimerManager = nullptr;
     }
-    GameLinks::Network::Installed().ShutDown();
-    Profiles::cProfileGame::Install(nullptr);
+    GamePorts::NetworkPort::Installed().ShutDown();
+    Profiles::GamePort::Install(nullptr);
     cProfileManager::DestroyProfileManager();
     throw GameOverException();
 }

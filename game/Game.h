@@ -8,8 +8,13 @@
 // - There is one Game, the function-local static of GameGet(). The program
 //   entry calls GameInitialize once, then GameUpdate until GameCleanup
 //   throws GameOverException.
-// - Every member is public: the HUD, the front end, the profiles and the
-//   computer players read and write them directly.
+// - The members are grouped by the part file (game/Game*.cpp) that defines
+//   them; the section titles name the file. The HUD, the front end, the
+//   profiles and the computer players never include this header: they reach
+//   the game through their ports, answered by the adapters in game/links/
+//   (Links::…Adapter), which call the public operations below. The data
+//   members are public for the tests, which set up and read a match
+//   directly, and for the free helpers of the part files.
 // - The owned match objects (players, stations, traps, doors, gag stations,
 //   the drop box) live from the start of a match to its end and are deleted
 //   there and in the clean-up, never by the destructor.
@@ -17,8 +22,8 @@
 //   the end; the clean-up runs at the top of the next frame, outside every
 //   signal emission, so quitting from inside a click handler is clean.
 // - Sound, the network, the in-game HUD and the front end are reached
-//   through the links installed on game/GameLinks.h; with none installed the
-//   null link does nothing. The game offers itself to the front end, the
+//   through the ports of game/GamePorts.h; with none installed the null
+//   object does nothing. The game offers itself to the front end, the
 //   profiles and the computer players through adapters in game/links/
 //   (installed by GameInitialize; the AI's view is handed over by
 //   SetupServerGame and SetupSoloGame).
@@ -28,18 +33,19 @@
 // - Main thread only.
 #pragma once
 
-#include "ai/AIGameView.h"
+#include "ai/AIGamePort.h"
 #include "ai/AIModule.h"
 #include "game/BasicPlayer.h"
 #include "game/GagEffects.h"
 #include "game/GameCamera.h"
-#include "game/GameLinks.h"
+#include "game/GamePorts.h"
 #include "game/GameTimer.h"
 #include "game/Level.h"
 #include "game/LoadingThread.h"
-#include "gui/frontend/GameLink.h"
-#include "game/TrickAndTreats.h"
+#include "gui/frontend/GamePort.h"
+#include "game/model/GameState.h"
 #include "game/model/InGamePlayerStats.h"
+#include "game/model/TrickCatalogue.h"
 #include "platform/PollTimer.h"
 #include "platform/TimerManager.h"
 #include "platform/ZBSignal.h"
@@ -65,7 +71,7 @@ class cInputEvent;
 }
 namespace Profiles
 {
-class cProfileGame;
+class GamePort;
 }
 namespace Render
 {
@@ -80,6 +86,7 @@ public:
     class GameOverException
     {
     };
+
     // Thrown by GameInitialize when the first page file builds no main menu;
     // the reason is on stderr already, in one line naming the file.
     class StartUpFailure
@@ -121,25 +128,44 @@ public:
     typedef void (Game::*StateFunction)();
     typedef utility::timer<unsigned int, SDL::SDL_timer_func, 1000u> RealTimer;
 
-    static constexpr int StateCount = 9;
+    static constexpr int StateCount = GameStateCount;
+    static StateFunction const StateFunctions[];
     static constexpr int SplashTime = 4000;
     static constexpr int CountdownTime = 5000;
     static constexpr int WinShowTime = 5000;
     static constexpr int IdleBeforeDemo = 15000;
     static constexpr int DemoSwitchTime = 8000;
     static constexpr int DemoSwitches = 15;
+    static constexpr int MenuFramesPerSecond = 30;
+    static constexpr std::size_t MaxHeldLobbyMessages = 256;
 
+    // == Game.h: what the adapters ask of the game, answered in place
+    // Ends the program at the top of the next frame.
+    void RequestQuit() { m_quitRequested = true; }
+    int PorchlarkListSize() const { return m_listSize; }
+    void EnterCountdownState() { m_state = CountdownState; }
+    std::list<network::NetworkMessage>& NetworkMessages() { return m_networkMessages; }
+    int LocalPlayerId() const { return m_localPlayerId; }
+    int NumPlayerStats() const { return static_cast<int>(m_playerStats.size()); }
+    InGamePlayerStats PlayerStats(int id) { return m_playerStats[id]; }
+    int CurrentState() const { return m_state; }
+    bool DemoFlag() const { return m_fromDemoPage; }
+    void SetDemoFlag(bool demo) { m_fromDemoPage = demo; }
+    std::string MenuPageName() const { return m_menuPage; }
+    void ClientCountDone() {}
+    void ClientMakeCorrections() {}
+    bool HasLeft(int id) const { return m_leftPlayers.count(id) != 0; }
+
+    // == Game.cpp: life, start-up, the frame, music, raw input, clean-up
     static Game& GameGet()
     {
         static Game staticGame;
         return staticGame;
     }
-
     Game();
     ~Game();
     Game(Game const&) = delete;
     Game& operator=(Game const&) = delete;
-
     // Start-up, frame and clean-up. With the splash on, GameInitialize
     // builds the splash page alone and draws one frame of it before it
     // builds the rest of the front end, the sound, the lobby and the level;
@@ -148,38 +174,56 @@ public:
     void GameUpdate();
     [[noreturn]] void GameCleanup();
     void rawinputhandler(Input::cInputEvent const* event);
-    // Ends the program at the top of the next frame.
-    void RequestQuit() { m_quitRequested = true; }
     // Called by the program entry after each frame. On the splash page and
     // the main menus, which change little from frame to frame, it sleeps
     // out the rest of the frame's share of a second (MenuFramesPerSecond);
     // in the countdown, the match and the demo it returns at once, so
     // those frames run as fast as they can.
     void WaitForNextFrame();
-    static constexpr int MenuFramesPerSecond = 30;
+    // Starts decoding the tunes a match plays apart from the main thread
+    // (the start-up calls it, so they are decoded while the level loads and
+    // the menu shows); the countdown's set-up then only hands them over.
+    void PrepareMatchMusicAhead();
+    static void PeriodicUpdateTimerCallback(Util::TimerEvent* event);
+    // The alarm of this game's own periodic timer.
+    void PeriodicAlarm(Util::TimerEvent* event);
+    // The frame-rate text for `frames` frames in `ms` milliseconds.
+    static std::string FrameRateText(int frames, unsigned int ms);
+    // The game as the front end sees it (made on first use).
+    FrontEnd::GamePort* FrontEndView();
+    // The game as the profiles see it (made on first use).
+    Profiles::GamePort* ProfileView();
 
-    // States.
+    // == GameStates.cpp: the states outside the countdown
     void SplashScreens();
     void MainMenu();
     void GDCMainMenu();
     void InGameUpdate();
     void InGameDemoUpdate();
     void LoadLevel();
+
+    // == GameMatch.cpp: the countdown, the wait for the start and the end of a match
     void Countdown();
     void StartGameMatch();
     void EndCurrentGame();
 
-    // Options, pause, cameras and match services.
+    // == GameOptions.cpp: the option words
     void HandleArguments(int argc, char** argv);
+
+    // == GamePause.cpp: pausing a match
     void TogglePauseOfTheGame();
     void SinglePlayerPause();
     void MultiplayerPause();
-    void SetPorchlarkListSize(int n);
+
+    // == GameCameras.cpp: the menu camera and the turn between followed players
     void InitalizeMenuCamera();
     void SwitchCamera();
     // A match with no player at this machine (Watch a Match) turns its view
     // to the next player every DemoSwitchTime, as the demo does.
     void WatchUpdate();
+
+    // == GameServices.cpp: small services for the match, the HUD and the lobby
+    void SetPorchlarkListSize(int n);
     void UpdateWhoopieColors();
     bool IsUnderTotalEclipse(int id);
     // The update callback handed to the network at start-up: runs the
@@ -189,37 +233,14 @@ public:
     LocalPlayer* GetLocalPlayer();
     // The controls of a local player: the game's action signals.
     ControlSource* GetControlSource();
-    void UpdatePlayerModels();
 
-    // Roles, players, host rules, search and stations
-    // The three roles fill the role table; the entries below are its values.
+    // == GameRoles.cpp: the three roles (host, client, solo) and the role table they fill
     void SetupServerGame();
     void SetupClientGame();
     void SetupSoloGame();
-    // What the lobby and the front-end pages ask of the game.
-    int PorchlarkListSize() const { return m_listSize; }
-    void AddPlayerOption(FrontEnd::PlayerOption const& option);
-    void EnterCountdownState() { m_state = 2; }
-    // Starts decoding the tunes a match plays apart from the main thread
-    // (the start-up calls it, so they are decoded while the level loads and
-    // the menu shows); the countdown's set-up then only hands them over.
-    void PrepareMatchMusicAhead();
-    std::list<network::NetworkMessage>& NetworkMessages() { return m_networkMessages; }
-    int LocalPlayerId() const { return m_localPlayerId; }
-    int NumPlayerStats() const { return static_cast<int>(m_playerStats.size()); }
-    InGamePlayerStats PlayerStats(int id) { return m_playerStats[id]; }
-    std::vector<std::pair<int, std::string>> Players() const;
-    std::string LocalPlayerName() const;
-    int CurrentState() const { return m_state; }
-    bool DemoFlag() const { return m_fromDemoPage; }
-    void SetDemoFlag(bool demo) { m_fromDemoPage = demo; }
-    std::string MenuPageName() const { return m_menuPage; }
-    void RestartThemeMusic();
     void ServerInitializations();
     void ClientInitializations();
     void ServerCountDone();
-    void ClientCountDone() {}
-    void ClientMakeCorrections() {}
     // Polls the input and says whether the 100 ms effect tick is due (and
     // starts the next one when it is).
     bool ReadInputAndTick();
@@ -231,7 +252,28 @@ public:
     bool HasAIPlayer();
     void EmergencyStopAI();
     void AddGameMessage(GameMessage const& message);
-    // Players of a match.
+    // Sends `message` from this machine's slot: to m_sendMessage when set
+    // (tests record there), to this slot's own inbound list when it names
+    // this slot, else to the networker, which delivers a message for
+    // everyone (-2) back here too. Without a networker a message for
+    // everyone is delivered here at once and kept in m_outgoingMessages.
+    void SendNetworkMessage(GameNetworkMessage message);
+    // The same in the name of client `slot`: the host's word of that
+    // client, which its clients read as the client's own (its quit when its
+    // link has closed).
+    void SendNetworkMessageFor(int slot, GameNetworkMessage message);
+    // Shows or hides the HUD's list page and keeps m_listPageShown in step,
+    // so the drop box's test in the input step sees what is on screen.
+    void ShowListPage(bool show);
+    // The match as the computer players see it (made on first use).
+    AIGamePort* AIView();
+
+    // == GamePlayers.cpp: the players of a match
+    void UpdatePlayerModels();
+    void AddPlayerOption(FrontEnd::PlayerOption const& option);
+    std::vector<std::pair<int, std::string>> Players() const;
+    std::string LocalPlayerName() const;
+    void RestartThemeMusic();
     void CreatePlayers();
     BasicPlayer* CreateCharacter(BasicPlayer* player, CharacterTypes character,
                                  CharacterPalettes palette, bool lowDetail, int start);
@@ -243,10 +285,13 @@ public:
     bool LoadCharacterMeshAhead();
     double GetMaxPlayerRadius();
     bool ResetPlayerPos(int id);
+
+    // == GameSearch.cpp: the search and its key sequence
     // The search key game at an item station or a planted cushion.
     void SetupSearchSequence(int id, Station* station, BasicPlayer* player, StationType type);
     void EndSearchSequence(int id, std::vector<char>* keys);
-    // Stations: placement, moves, the periodic update.
+
+    // == GameStations.cpp: placing, moving and updating the stations
     void ComputeStationBaseHeights();
     void InitalizeCurrentStationsServer();
     void InitalizeCurrentStationsClient();
@@ -256,11 +301,13 @@ public:
     void UpdateStationLocations();
     void SendStationUpdate();
     void ReceiveStationUpdate(GameNetworkMessage const& message);
-    // A host's message of the match start (33, 34, 35) with its sender
-    // already checked.
+    // A host's message of the match start (station update, item list or
+    // player input) with its sender already checked.
     void HandleStartMessage(GameNetworkMessage const& message);
-    // The one reading of a player-input message (35) and of an item list
-    // (34), wherever they arrive: false, with one line on stderr, for a
+
+    // == GameEvents.cpp: the event steps and a match's network messages
+    // The one reading of a player-input message and of an item list,
+    // wherever they arrive: false, with one line on stderr, for a
     // malformed payload, a package no sender of this game makes (see
     // InputPackageCheck.h), a position that is not a number, or a list
     // outside MinListSize .. MaxListSize entries.
@@ -274,40 +321,6 @@ public:
     // count, the host's start, a player gone from the game (not a quit from
     // a pause page, which leaves a match alone).
     bool ForTheLobby(GameNetworkMessage const& message) const;
-    // Sends `message` from this machine's slot: to m_sendMessage when set
-    // (tests record there), to this slot's own inbound list when it names
-    // this slot, else to the networker, which delivers a message for
-    // everyone (-2) back here too. Without a networker a message for
-    // everyone is delivered here at once and kept in m_outgoingMessages.
-    void SendNetworkMessage(GameNetworkMessage message);
-    // The same in the name of client `slot`: the host's word of that
-    // client, which its clients read as the client's own (its quit when its
-    // link has closed).
-    void SendNetworkMessageFor(int slot, GameNetworkMessage message);
-    // What the network link sends at the end of the frame and empties.
-    std::list<GameNetworkMessage> m_outgoingMessages;
-    // This machine's slot: 0 on the host and in a solo game.
-    int m_networkSlot = 0;
-    // Whether this machine shows the followed player's list page.
-    bool m_listPageShown = false;
-    // Shows or hides the HUD's list page and keeps m_listPageShown in step,
-    // so the drop box's test in the input step sees what is on screen.
-    void ShowListPage(bool show);
-    // The match as the computer players see it (made on first use).
-    AIGameView* AIView();
-    std::unique_ptr<AIGameView> m_aiView;
-
-    static void EffectTimerCallback(Util::TimerEvent* event);
-    static void PeriodicUpdateTimerCallback(Util::TimerEvent* event);
-    // The alarms of this game's own effect and periodic timers.
-    void EffectAlarm(Util::TimerEvent* event);
-    void PeriodicAlarm(Util::TimerEvent* event);
-
-    // The frame-rate text for `frames` frames in `ms` milliseconds.
-    static std::string FrameRateText(int frames, unsigned int ms);
-
-    // Events, tricks, treats and gags
-    //
     // The event steps of the roles. The host's applies the few kinds left
     // to it, forwards the rest to the clients and takes the players' chat
     // lines, search results, quits and input packages; a client's mirrors
@@ -316,7 +329,13 @@ public:
     // whole with one line on stderr.
     void HandleGameMessagesServer();
     void HandleGameMessagesClient();
-    // A trick at a door; a number above 4 does nothing but the junk draw.
+
+    // == GameTricks.cpp: tricks, treats and the timed effects
+    static void EffectTimerCallback(Util::TimerEvent* event);
+    // The alarm of this game's own effect timer.
+    void EffectAlarm(Util::TimerEvent* event);
+    // A trick at a door; a number that is no trick (IsTrick) does nothing
+    // but the junk draw.
     void ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot);
     // Drops or thins out the running timed effects that `message` replaces.
     void UpdateEffectTimers(GameMessage& message);
@@ -327,16 +346,26 @@ public:
     // Treat 5..9 for player `id` at the door on `doorSpot`: its change, its
     // kind-5 event and its timed effect. False when `id` names no player.
     bool GiveTreat(int id, int treat, int doorSpot);
+
+    // == GameGags.cpp: gags and planted cushions
     // The gag rule for player `id` in the host's input step: the aim while
     // the use-gag key is held, the throw once its wind-up is over.
     void GagRule(int id);
     // Player `id`'s search touches the planted cushion `trap`: a key
     // sequence to type, or the cushion goes off and is deleted.
     void TrapRule(int id, Station* trap);
+
+    // == Data: kept by the part files above; tests set and read it directly
+    // What the network link sends at the end of the frame and empties.
+    std::list<GameNetworkMessage> m_outgoingMessages;
+    // This machine's slot: 0 on the host and in a solo game.
+    int m_networkSlot = 0;
+    // Whether this machine shows the followed player's list page.
+    bool m_listPageShown = false;
+    std::unique_ptr<AIGamePort> m_aiView;
     // Where the event steps hand their network messages. Empty: the
     // networker's outgoing list (tests record them here instead).
     std::function<void(GameNetworkMessage const&)> m_sendMessage;
-
     std::string m_menuPage;
     int m_mainMenuState;
     c_AIMODULE m_aiModule;
@@ -378,13 +407,11 @@ public:
     // m_players until the match ends, so the leader board and the results
     // still show what they did (marked as gone).
     std::set<int> m_leftPlayers;
-    bool HasLeft(int id) const { return m_leftPlayers.count(id) != 0; }
     // What the lobby would have read while this machine played a match (a
     // row announced, a player ready, a character changed, a player gone from
     // the game, the item count, the host's start): the lobby reads nothing
     // then, so it is kept here and handed to the lobby when the match ends.
     std::list<GameNetworkMessage> m_heldLobbyMessages;
-    static constexpr std::size_t MaxHeldLobbyMessages = 256;
     std::list<GameMessage> m_gameMessages;
     std::list<GameNetworkMessage> m_networkMessages;
     // Whole seconds since the match started on this machine (the HUD's time
@@ -437,16 +464,10 @@ public:
     int m_musicData;
     bool m_fromDemoPage;
     RealTimer m_musicTimer;
-
-    // The game as the front end sees it (made on first use).
-    FrontEnd::GameLink* FrontEndView();
-    std::unique_ptr<FrontEnd::GameLink> m_frontEndView;
-    // The game as the profiles see it (made on first use). A member, so it
-    // lives exactly as long as the game and is still there when the
-    // destructor takes it out of the profiles.
-    Profiles::cProfileGame* ProfileView();
-    std::unique_ptr<Profiles::cProfileGame> m_profileView;
-
+    std::unique_ptr<FrontEnd::GamePort> m_frontEndView;
+    // A member, so it lives exactly as long as the game and is still there
+    // when the destructor takes it out of the profiles.
+    std::unique_ptr<Profiles::GamePort> m_profileView;
     bool m_quitRequested;
     // When the next paced menu frame may begin.
     std::chrono::steady_clock::time_point m_nextMenuFrame{};
@@ -457,10 +478,10 @@ public:
     std::unique_ptr<SignalControlSource> m_controlSource;
 
 private:
-    // The end of a match from any of its states, the start wait included.
-    void EndMatch();
+    // == Game.cpp: life, start-up, the frame, music, raw input, clean-up
+    bool ShowSplashAhead(char const* frontEnd, char const* splashPage);
+    void MakeParticlesAndMenuCamera();
     void DeleteMatchObjects();
-    void DeletePlayers();
     // Decodes the tunes a match plays ahead, so the first that starts in a
     // match (the frame its pause after the start's silence ends) decodes
     // nothing.
@@ -468,58 +489,53 @@ private:
     void UpdateMusic();
     void PlaceListener();
     void PlayEffectAt(char const* name, int playerId);
-    // Roles, players, host rules, search and stations
+
+    // == GameMatch.cpp: the countdown, the wait for the start and the end of a match
+    // The end of a match from any of its states, the start wait included.
+    void EndMatch();
+    void DeletePlayers();
+    // The records of the last match, set back at the next one's set-up.
+    void ForgetLastMatch();
+    // Keeps this frame's arrivals the lobby must read (ForTheLobby), each
+    // once; hands them to the lobby, ahead of the list, when the match ends.
+    void HoldLobbyMessages();
+    void ReturnLobbyMessages();
+    static bool SameMessage(GameNetworkMessage const& a, GameNetworkMessage const& b);
+
+    // == GameRoles.cpp: the three roles (host, client, solo) and the role table they fill
     void FollowListPage(BasicPlayer* player);
     void EffectTick(BasicPlayer* player);
-    void UpdateGagReach(int id, BasicPlayer* player);
-    // One player's search press; false when a drop-off ended the pass.
-    bool ServerSearchRules(int id, BasicPlayer* player);
-    void DropOff(int id, BasicPlayer* player);
-    void Collect(int id, BasicPlayer* player, std::size_t station);
-    void Knock(int id, BasicPlayer* player, std::size_t door);
-    void PickUpGag(int id, BasicPlayer* player, std::size_t station);
-    void ResetSearch(int id);
-    double SpotHeight(std::vector<double> const& heights, int spot,
-                      math::vector<double, 2> const& at) const;
     // One player's controls of this frame, the last frame's kept beside them.
     void ReadPlayerControls(BasicPlayer* player);
     // The same without clearing the player's move: what the countdown reads.
     void ReadControls(BasicPlayer* player);
-    // A type-35 message of the host: a remote player's package and anyone's position.
-    void ApplyPlayerInput(GameNetworkMessage const& message);
+    void RouteNetworkMessage(GameNetworkMessage const& message);
 
-    // Events, tricks, treats and gags
+    // == GameSearch.cpp: the search and its key sequence
+    // One player's search press; false when a drop-off ended the pass.
+    bool ServerSearchRules(int id, BasicPlayer* player);
+    void ResetSearch(int id);
+    void ServerSearchResult(int id, int result, std::vector<char>* keys);
+    void ClientSearchSequenceSet(GameMessage& message);
+    void ClientSearchResult(GameMessage const& message);
+
+    // == GameStations.cpp: placing, moving and updating the stations
+    double SpotHeight(std::vector<double> const& heights, int spot,
+                      math::vector<double, 2> const& at) const;
+    // A player-input message of the host: a remote player's package and anyone's position.
+    void ApplyPlayerInput(GameNetworkMessage const& message);
+    void ClientStationMoved(GameMessage const& message);
+
+    // == GameEvents.cpp: the event steps and a match's network messages
     void QueueForClients(GameMessage const& message);
     void RoundWonBurst();
-    void ServerSearchResult(int id, int result, std::vector<char>* keys);
     // A client's mirror of one host event: ClientGameMessage hands each kind
     // to the handler of the feature it belongs to.
     void ClientGameMessage(GameMessage& message);
     void ClientRoundWon(GameMessage const& message);
     void ClientBoostRanOut(GameMessage const& message);
-    void ClientLastItemCollected(GameMessage const& message);
-    void ClientItemCollected(GameMessage const& message);
-    void ClientItemsDelivered(GameMessage const& message);
-    void ClientInventoriesExchanged(GameMessage const& message);
-    void ClientSearchSequenceSet(GameMessage& message);
-    void ClientSearchResult(GameMessage const& message);
-    void ClientTrickPlayed(GameMessage const& message);
-    void ClientTreatGiven(GameMessage const& message);
-    void ClientEffectEnded(GameMessage const& message);
-    void ClientGagEvent(GameMessage& message);
-    void ClientCushionEvent(GameMessage const& message);
-    void ClientGagPickedUp(GameMessage const& message);
-    void ClientStationMoved(GameMessage const& message);
     // The host's third pass of its event step: quits and input packages.
     void ServerNetworkMessages();
-    // The throw of `id`'s gag once its wind-up is over; `value` is the coal,
-    // snake or scramble number the event carries behind the victims.
-    // The exchange trick's hand-round of inventories and gags.
-    void ExchangeInventories(int knocker);
-    void LandGag(int id, BasicPlayer* p, GameMessage& m, int value);
-    // A whoopie cushion of `owner` planted where `thrower` stands, disguised
-    // in a random station colour (one draw).
-    void PlantCushion(int owner, BasicPlayer const& thrower);
     void ClientNetworkMessages();
     // Lets player `id` leave the running match; true the first time.
     bool LetPlayerGo(int id);
@@ -534,16 +550,37 @@ private:
     void TakeClientInput(GameNetworkMessage const& message);
     // A player no gag, trap or trick reaches: none, immune, or gone.
     bool OutOfReach(int id, BasicPlayer const* player) const;
-    // The records of the last match, set back at the next one's set-up.
-    void ForgetLastMatch();
-    // Keeps this frame's arrivals the lobby must read (ForTheLobby), each
-    // once; hands them to the lobby, ahead of the list, when the match ends.
-    void HoldLobbyMessages();
-    void ReturnLobbyMessages();
-    static bool SameMessage(GameNetworkMessage const& a, GameNetworkMessage const& b);
-    void RouteNetworkMessage(GameNetworkMessage const& message);
     void CorrectPosition(BasicPlayer& player, InputPackage const& package);
+    BasicPlayer* FindPlayer(int id) const;
+
+    // == GameTricks.cpp: tricks, treats and the timed effects
+    void Knock(int id, BasicPlayer* player, std::size_t door);
+    void ClientTrickPlayed(GameMessage const& message);
+    void ClientTreatGiven(GameMessage const& message);
+    void ClientEffectEnded(GameMessage const& message);
     void TurnToDoor(BasicPlayer& player, int doorSpot);
     void StartTimedEffect(GameMessage& message, int duration);
-    BasicPlayer* FindPlayer(int id) const;
+
+    // == GameGags.cpp: gags and planted cushions
+    void UpdateGagReach(int id, BasicPlayer* player);
+    void PickUpGag(int id, BasicPlayer* player, std::size_t station);
+    void ClientGagEvent(GameMessage& message);
+    void ClientCushionEvent(GameMessage const& message);
+    void ClientGagPickedUp(GameMessage const& message);
+    // The throw of `id`'s gag once its wind-up is over; `value` is the coal,
+    // snake or scramble number the event carries behind the victims.
+    void LandGag(int id, BasicPlayer* p, GameMessage& m, int value);
+    // A whoopie cushion of `owner` planted where `thrower` stands, disguised
+    // in a random station colour (one draw).
+    void PlantCushion(int owner, BasicPlayer const& thrower);
+
+    // == GameItems.cpp: collecting, delivering and exchanging items
+    void DropOff(int id, BasicPlayer* player);
+    void Collect(int id, BasicPlayer* player, std::size_t station);
+    void ClientLastItemCollected(GameMessage const& message);
+    void ClientItemCollected(GameMessage const& message);
+    void ClientItemsDelivered(GameMessage const& message);
+    void ClientInventoriesExchanged(GameMessage const& message);
+    // The exchange trick's hand-round of inventories and gags.
+    void ExchangeInventories(int knocker);
 };

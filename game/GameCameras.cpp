@@ -32,7 +32,7 @@ void Game::InitalizeMenuCamera()
 
 void Game::SwitchCamera()
 {
-    if ((m_state != 3 && m_state != 8) || m_players.empty())
+    if ((m_state != InGameState && m_state != DemoMatchState) || m_players.empty())
         return;
     // The view steps on from the local player id; before the demo's first
     // turn, and all through a watched match, that is -1 and the view steps
@@ -52,11 +52,11 @@ void Game::SwitchCamera()
     // A hosted match watched without a player of this machine stays
     // nobody's, so that no profile is credited with a computer player's
     // round; the demo's local id goes with the view.
-    if (!(m_state == 3 && m_localPlayerId < 0))
+    if (!(m_state == InGameState && m_localPlayerId < 0))
         m_localPlayerId = id;
     // The drawn camera and the HUD go with the followed player.
     m_followedPlayerId = static_cast<unsigned char>(id);
-    GameLinks::Hud::Installed().SetPlayer(next->second, id, true);
+    GamePorts::HudPort::Installed().SetPlayer(next->second, id, true);
     if (!IsUnderTotalEclipse(id))
         ResetStationColors();
     UpdateWhoopieColors();
@@ -64,7 +64,7 @@ void Game::SwitchCamera()
 
 void Game::WatchUpdate()
 {
-    if (m_state != 3 || m_localPlayerId >= 0)
+    if (m_state != InGameState || m_localPlayerId >= 0)
         return;
     int const t = EventNow();
     // The first turn comes a switch time after the start.

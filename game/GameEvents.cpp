@@ -291,7 +291,8 @@ bool Game::LetPlayerGo(int id)
 
 bool Game::MatchRunning() const
 {
-    return m_state == 2 || m_state == 3 || m_state == 6 || m_state == 8;
+    return m_state == CountdownState || m_state == InGameState || m_state == MatchStartState ||
+           m_state == DemoMatchState;
 }
 
 bool Game::ForTheLobby(GameNetworkMessage const& message) const
@@ -323,7 +324,7 @@ bool Game::TakePlayerQuit(GameNetworkMessage& n, bool host)
     // A watched match has no player of this machine's own: the host's own
     // quit (its pause page) then comes from its network id.
     bool const own = n.From == m_localPlayerId ||
-                     (m_localPlayerId < 0 && n.From == GameLinks::Network::Installed().ID());
+                     (m_localPlayerId < 0 && n.From == GamePorts::NetworkPort::Installed().ID());
     int slot = -1;
     bool const named = network::UnpackPlayerQuit(n, &slot);
     if (!own && n.From == 0 && named && slot != 0 && slot != m_localPlayerId)
@@ -335,7 +336,7 @@ bool Game::TakePlayerQuit(GameNetworkMessage& n, bool host)
     }
     if (own || n.From == 0)
     {
-        if (m_state == 6)
+        if (m_state == MatchStartState)
             EndMatch();
         else
             EndCurrentGame();

@@ -110,22 +110,22 @@ void Game::GagRule(int id)
         switch (gag)
         {
         case WhipperSnapper:
-            PlayEffectAt("Whippersnapper Hit", entry.first);
+            PlayEffectAt(GagCatalogue[gag].hitSound, entry.first);
             if (!dynamic_cast<NetPlayer*>(j))
                 j->MessupControls(char(mode));
             break;
         case CreamPie:
-            PlayEffectAt("Cream Pie Hit", entry.first);
+            PlayEffectAt(GagCatalogue[gag].hitSound, entry.first);
             break;
         case BagOCoal:
         {
-            PlayEffectAt("Bag Of Coal Hit", entry.first);
+            PlayEffectAt(GagCatalogue[gag].hitSound, entry.first);
             Item junk = JunkItem(0);
             j->FillInventory(junk, coal);
             break;
         }
         default:
-            PlayEffectAt("Snake Can Hit", entry.first);
+            PlayEffectAt(GagCatalogue[gag].hitSound, entry.first);
             j->ClearInventory(snake);
             break;
         }
@@ -180,8 +180,7 @@ void Game::LandGag(int id, BasicPlayer* p, GameMessage& m, int value)
     else if (!m.mData.empty())
     {
         p->mSpot.SetColor(Red);
-        StartTimedEffect(m, gag == CreamPie ? EffectEventTimes[EffectCreamPie]
-                                            : EffectEventTimes[EffectWhipper]);
+        StartTimedEffect(m, GagCatalogue[gag].hitTime);
         m_playerStats[id].gagHits += int(m.mData.size());
     }
     else
@@ -217,7 +216,7 @@ void Game::TrapRule(int id, Station* trap)
     if (noKeys)
         p->mSearchAttemptOver = true;
 
-    PlayEffectAt("Whoopie Cushion Hit", id);
+    PlayEffectAt(GagCatalogue[WhoopieCushion].hitSound, id);
     m_gagEffects.WhoopieCushionEffect(trap);
     int const owner = trap->m_WhoopieOwner;
     GameMessage m(GagHit, owner, WhoopieCushion);
@@ -252,7 +251,7 @@ void Game::TrapRule(int id, Station* trap)
 void Game::ClientGagEvent(GameMessage& message)
 {
     int const gag = message.mValue;
-    if (gag < 0 || gag > 4)
+    if (!IsGag(gag))
         return DropEvent(message, "no such gag");
     if (gag == WhoopieCushion)
         return ClientCushionEvent(message);
@@ -287,9 +286,7 @@ void Game::ClientGagEvent(GameMessage& message)
         ++m_playerStats[id].timesHit;
         if (gag == WhipperSnapper && id == m_localPlayerId)
             victim->MessupControls(char(value));
-        static char const* const sounds[5] = {"Whippersnapper Hit", "Cream Pie Hit", "",
-                                              "Bag Of Coal Hit", "Snake Can Hit"};
-        PlayEffectAt(sounds[gag], id);
+        PlayEffectAt(GagCatalogue[gag].hitSound, id);
     }
     switch (gag)
     {
@@ -362,7 +359,7 @@ void Game::ClientCushionEvent(GameMessage const& message)
         }
         victim->AddToBottomInventory(JunkItem(2));
         victim->DropBoostMeterValue();
-        PlayEffectAt("Whoopie Cushion Hit", data[0]);
+        PlayEffectAt(GagCatalogue[WhoopieCushion].hitSound, data[0]);
     }
     if (thrower)
         ++m_playerStats[owner].gagHits;
@@ -371,7 +368,7 @@ void Game::ClientCushionEvent(GameMessage const& message)
 void Game::ClientGagPickedUp(GameMessage const& message)
 {
     int const gag = message.mValue;
-    if (gag < 0 || gag > 4)
+    if (!IsGag(gag))
         return DropEvent(message, "no such gag");
     if (BasicPlayer* const player = FindPlayer(message.mPlayer))
     {

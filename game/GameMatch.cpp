@@ -38,8 +38,8 @@ void Game::Countdown()
     GUI::ZBMenu* menu = GUI::ZBMenu::GetMenu();
     if (m_countdownSetup)
     {
-        GameLinks::Hud::Installed().Delete();
-        GameLinks::FrontEnd::Installed().FreeLobbyPage();
+        GamePorts::HudPort::Installed().Delete();
+        GamePorts::FrontEndPort::Installed().FreeLobbyPage();
         GUI::ZBMenu::DestroyMenu();
         GUI::ZBImage::DeleteAllTextures();
         menu = GUI::ZBMenu::GetMenu();
@@ -86,20 +86,20 @@ void Game::Countdown()
                 "The countdown page has neither \"%s\" nor its box; the count is not shown\n",
                 CountdownLabel);
 
-        GameLinks::Hud::Installed().SetMiniMap("resources/gui/minimap.png",
-                                               m_level.m_FirstDimension, m_level.m_SecondDimension);
-        GameLinks::Hud::Installed().SetupLeaderBoard();
+        GamePorts::HudPort::Installed().SetMiniMap(
+            "resources/gui/minimap.png", m_level.m_FirstDimension, m_level.m_SecondDimension);
+        GamePorts::HudPort::Installed().SetupLeaderBoard();
         m_stateTime = EventNow();
         if (m_skipCountdown)
             m_stateTime -= CountdownTime + 1;
         t = m_stateTime + (m_skipCountdown ? CountdownTime + 1 : 0);
-        if (GameLinks::Sound::Installed().Available())
-            GameLinks::Sound::Installed().StopMusic();
+        if (GamePorts::SoundPort::Installed().Available())
+            GamePorts::SoundPort::Installed().StopMusic();
         PrepareMatchMusic();
     }
 
     Input::cInputMgr::GetInputMgr()->CheckInput();
-    if (m_quitRequested || m_state != 2)
+    if (m_quitRequested || m_state != CountdownState)
         return;
     if (LocalPlayer* const local = GetLocalPlayer())
     {
@@ -110,7 +110,7 @@ void Game::Countdown()
     unsigned int const d = static_cast<unsigned int>(t) - static_cast<unsigned int>(m_stateTime);
     if (d > static_cast<unsigned int>(CountdownTime))
     {
-        m_state = 6;
+        m_state = MatchStartState;
         m_countdownSetup = true;
         if (m_roleCountDone)
             (this->*m_roleCountDone)();
@@ -135,7 +135,7 @@ void Game::Countdown()
 void Game::StartGameMatch()
 {
     // Waiting for the start must still hear the window close.
-    if (m_state == 6)
+    if (m_state == MatchStartState)
     {
         Input::cInputMgr::GetInputMgr()->CheckInput();
         if (m_quitRequested)
@@ -147,17 +147,17 @@ void Game::StartGameMatch()
         bool handled = true;
         switch (message.Type)
         {
-        case 29:
-        case 33:
-        case 34:
-        case 35:
+        case network::StartGameType:
+        case network::StationPeriodicUpdateType:
+        case network::PlayerPorchlarkListType:
+        case network::PlayerInputType:
             // Only the host starts a match, places stations, hands out lists
             // and places players; the same types from a client are dropped.
             if (message.From != 0)
                 break;
-            if (message.Type == 29)
+            if (message.Type == network::StartGameType)
             {
-                m_state = 3;
+                m_state = InGameState;
                 PlayEffectAt("Game Start", m_followedPlayerId);
                 GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
                 ShowListPage(false);
@@ -165,15 +165,15 @@ void Game::StartGameMatch()
                     if (entry.second)
                         entry.second->ResetPlayer();
                 m_lastMoveTime = EventNow();
-                GameLinks::Hud::Installed().ShowExtraHUD(true);
+                GamePorts::HudPort::Installed().ShowExtraHUD(true);
                 m_lastTickTime = EventNow();
                 m_matchStartTime = m_lastTickTime;
-                GameLinks::Hud::Installed().ShowLeaderBoard(true);
+                GamePorts::HudPort::Installed().ShowLeaderBoard(true);
             }
             else
                 HandleStartMessage(message);
             break;
-        case 27:
+        case network::PlayerQuitType:
             // Our own quit ends the countdown and the wait for the start;
             // on a client so does the host's (or the wait would never end),
             // which then stays for the lobby to say the host has gone.
@@ -266,7 +266,7 @@ bool Game::SameMessage(GameNetworkMessage const& a, GameNetworkMessage const& b)
 
 void Game::EndCurrentGame()
 {
-    if (m_state != 2 && m_state != 3 && m_state != 8)
+    if (m_state != CountdownState && m_state != InGameState && m_state != DemoMatchState)
         return;
     EndMatch();
 }
@@ -276,7 +276,7 @@ void Game::EndMatch()
     int const state = m_state;
     if (m_paused)
         TogglePauseOfTheGame();
-    GameLinks::Hud::Installed().ShowExtraHUD(false);
+    GamePorts::HudPort::Installed().ShowExtraHUD(false);
     DeleteMatchObjects();
     Input::cInputMgr::GetInputMgr()->LockMouse(false);
     Input::cInputMgr::GetInputMgr()->ShowMouse(true);
@@ -291,20 +291,20 @@ void Game::EndMatch()
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->FreeNameLabel();
-    GameLinks::Hud::Installed().Delete();
+    GamePorts::HudPort::Installed().Delete();
     GUI::ZBMenu::DestroyMenu();
     GUI::ZBImage::DeleteAllTextures();
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
     if (state != 8)
     {
-        GameLinks::FrontEnd::Installed().UpdateStatsPage();
+        GamePorts::FrontEndPort::Installed().UpdateStatsPage();
         GUI::ZBMenu::GetMenu()->setPage("Stats", true);
         if (m_players.size() > 3)
         {
             // The profile reads the round from this game's own figures,
             // whether or not the start-up has put its view in place yet.
-            if (Profiles::cProfileGame::Installed() != ProfileView())
-                Profiles::cProfileGame::Install(ProfileView());
+            if (Profiles::GamePort::InstalledOrNull() != ProfileView())
+                Profiles::GamePort::Install(ProfileView());
             try
             {
                 cProfileManager::GetProfileManager()->GetSelectedProfile()->UpdateStats();
@@ -329,9 +329,9 @@ void Game::EndMatch()
     m_roleSendInfo = nullptr;
     m_rolePause = nullptr;
     m_lastInputTime = EventNow();
-    GameLinks::FrontEnd::Installed().RestoreLastState();
+    GamePorts::FrontEndPort::Installed().RestoreLastState();
     ReturnLobbyMessages();
     cProfileManager::GetProfileManager()->SaveProfiles();
-    if (GameLinks::Sound::Installed().Available())
-        GameLinks::Sound::Installed().PlayMusic("resources/audio/music/UnderTheSea.ogg", true);
+    if (GamePorts::SoundPort::Installed().Available())
+        GamePorts::SoundPort::Installed().PlayMusic("resources/audio/music/UnderTheSea.ogg", true);
 }

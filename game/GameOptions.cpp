@@ -72,7 +72,7 @@ void Game::HandleArguments(int argc, char** argv)
         {
             // The options are read before the game makes the lobby: the
             // lobby is made here, so the limit has one to land in.
-            GameLinks::FrontEnd& frontEnd = GameLinks::FrontEnd::Installed();
+            GamePorts::FrontEndPort& frontEnd = GamePorts::FrontEndPort::Installed();
             frontEnd.CreateLobby();
             frontEnd.SetPlayerLimit(0);
         }
@@ -81,7 +81,7 @@ void Game::HandleArguments(int argc, char** argv)
         else if (Prefix(word, "-gdcdemo"))
         {
             m_menuPage = "Main";
-            m_mainMenuState = 7;
+            m_mainMenuState = AttractMenuState;
         }
         else if (Prefix(word, "-netspeed"))
         {

@@ -15,7 +15,7 @@ void Pause(Game& game, bool solo)
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     Input::cInputMgr* const input = Input::cInputMgr::GetInputMgr();
     LocalPlayer* const local = game.GetLocalPlayer();
-    GameLinks::Hud& hud = GameLinks::Hud::Installed();
+    GamePorts::HudPort& hud = GamePorts::HudPort::Installed();
     if (!game.m_paused)
     {
         if (local)
@@ -24,7 +24,7 @@ void Pause(Game& game, bool solo)
             cTimer::GetTimer()->Pause();
         input->LockMouse(false);
         input->ShowMouse(true);
-        GameLinks::FrontEnd::Installed().UpdatePausePage();
+        GamePorts::FrontEndPort::Installed().UpdatePausePage();
         if (GUI::ZBLabel* const label = menu->widget<GUI::ZBLabel>("pause - paused lbl"))
             label->setText(solo ? "Game Paused" : "Game Still Running");
         if (solo)
@@ -41,7 +41,7 @@ void Pause(Game& game, bool solo)
         cTimer::GetTimer()->UnPause();
     input->LockMouse(true);
     input->ShowMouse(false);
-    if (game.m_state == 2)
+    if (game.m_state == CountdownState)
     {
         menu->setPage("Countdown", false);
         if (solo)

@@ -153,7 +153,7 @@ void Game::CreatePlayers()
         followed = m_players.begin()->second;
         followedId = m_players.begin()->first;
     }
-    GameLinks::Hud::Installed().SetPlayer(followed, followedId, true);
+    GamePorts::HudPort::Installed().SetPlayer(followed, followedId, true);
     m_followedPlayerId = static_cast<unsigned char>(followedId);
 }
 
@@ -340,6 +340,6 @@ std::string Game::LocalPlayerName() const
 
 void Game::RestartThemeMusic()
 {
-    if (GameLinks::Sound::Installed().Available())
-        GameLinks::Sound::Installed().RestartMusic("resources/audio/music/PorchlarkTheme.ogg");
+    if (GamePorts::SoundPort::Installed().Available())
+        GamePorts::SoundPort::Installed().RestartMusic("resources/audio/music/PorchlarkTheme.ogg");
 }

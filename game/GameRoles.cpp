@@ -7,7 +7,7 @@
 #include "ai/GameToAI.h"
 #include "game/GameEventHelpers.h"
 #include "game/AIPlayer.h"
-#include "game/links/GameAIView.h"
+#include "game/links/AIGameAdapter.h"
 #include "game/GagStation.h"
 #include "game/LocalPlayer.h"
 #include "game/NetPlayer.h"
@@ -304,9 +304,9 @@ void Game::EmergencyStopAI()
         else
             ++it;
     }
-    GameLinks::Hud::Installed().SetupLeaderBoard();
+    GamePorts::HudPort::Installed().SetupLeaderBoard();
     m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
-    GameLinks::Hud::Installed().SetPlayer(GetLocalPlayer(), m_localPlayerId, true);
+    GamePorts::HudPort::Installed().SetPlayer(GetLocalPlayer(), m_localPlayerId, true);
 }
 
 void Game::AddGameMessage(GameMessage const& message)
@@ -333,7 +333,7 @@ void Game::ReadControls(BasicPlayer* p)
 
 void Game::SendNetworkMessage(GameNetworkMessage message)
 {
-    GameLinks::Network& network = GameLinks::Network::Installed();
+    GamePorts::NetworkPort& network = GamePorts::NetworkPort::Installed();
     message.From = network.Running() ? network.ID() : m_networkSlot;
     RouteNetworkMessage(message);
 }
@@ -351,7 +351,7 @@ void Game::RouteNetworkMessage(GameNetworkMessage const& message)
         m_sendMessage(message);
         return;
     }
-    GameLinks::Network& network = GameLinks::Network::Installed();
+    GamePorts::NetworkPort& network = GamePorts::NetworkPort::Installed();
     bool const wired = network.Running();
     // A message to this very slot never needs the wire.
     if (message.To == (wired ? network.ID() : m_networkSlot))
@@ -380,7 +380,7 @@ void Game::FollowListPage(BasicPlayer* p)
 void Game::ShowListPage(bool show)
 {
     m_listPageShown = show;
-    GameLinks::Hud::Installed().ShowPlarkListPage(show);
+    GamePorts::HudPort::Installed().ShowPlarkListPage(show);
 }
 
 void Game::EffectTick(BasicPlayer* p)
@@ -407,9 +407,9 @@ void Game::EffectTick(BasicPlayer* p)
     }
 }
 
-AIGameView* Game::AIView()
+AIGamePort* Game::AIView()
 {
     if (!m_aiView)
-        m_aiView.reset(new GameAIView(*this));
+        m_aiView.reset(new Links::AIGameAdapter(*this));
     return m_aiView.get();
 }

@@ -64,7 +64,8 @@ void Game::MainMenu()
 void Game::GDCMainMenu()
 {
     MainMenu();
-    if (m_quitRequested || m_state != 7 || EventNow() <= m_lastInputTime + IdleBeforeDemo)
+    if (m_quitRequested || m_state != AttractMenuState ||
+        EventNow() <= m_lastInputTime + IdleBeforeDemo)
         return;
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     m_countdownSetup = true;
@@ -79,7 +80,7 @@ void Game::GDCMainMenu()
     // No player of the demo sits at this machine.
     m_localPlayerId = -1;
     Countdown();
-    m_state = 8;
+    m_state = DemoMatchState;
     m_countdownSetup = true;
     GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
     ShowListPage(false);
@@ -91,16 +92,16 @@ void Game::GDCMainMenu()
     if (!m_players.empty())
     {
         auto const first = m_players.begin();
-        GameLinks::Hud::Installed().SetPlayer(first->second, first->first, true);
+        GamePorts::HudPort::Installed().SetPlayer(first->second, first->first, true);
         m_followedPlayerId = static_cast<unsigned char>(first->first);
     }
-    GameLinks::Hud::Installed().ShowExtraHUD(true);
+    GamePorts::HudPort::Installed().ShowExtraHUD(true);
     m_cameraSwitches = 0;
     m_lastInputTime = t0;
     m_lastTickTime = t0;
     m_matchStartTime = t0;
-    GameLinks::Hud::Installed().AddPressAnyKey();
-    GameLinks::Hud::Installed().ShowLeaderBoard(true);
+    GamePorts::HudPort::Installed().AddPressAnyKey();
+    GamePorts::HudPort::Installed().ShowLeaderBoard(true);
 }
 
 void Game::InGameUpdate()
@@ -115,7 +116,7 @@ void Game::InGameUpdate()
     // since this machine saw the match start, on the game clock (which
     // stands still while a solo match is paused).
     m_timeLeft = std::max(0, (EventNow() - m_matchStartTime) / 1000);
-    GameLinks::Hud::Installed().Update(EventNow(), false);
+    GamePorts::HudPort::Installed().Update(EventNow(), false);
     m_gameMessages.clear();
     WatchUpdate();
     if (m_roundWon && EventNow() > m_stateTime + WinShowTime)
@@ -125,13 +126,13 @@ void Game::InGameUpdate()
 void Game::InGameDemoUpdate()
 {
     InGameUpdate();
-    if (m_state != 8)
+    if (m_state != DemoMatchState)
         return;
     int const t = EventNow();
     if (t > m_lastInputTime + DemoSwitchTime)
     {
         SwitchCamera();
-        GameLinks::Hud::Installed().AddPressAnyKey();
+        GamePorts::HudPort::Installed().AddPressAnyKey();
         m_lastInputTime = t;
         ++m_cameraSwitches;
         if (m_cameraSwitches > DemoSwitches)

@@ -65,7 +65,7 @@ Station* NewStation(ItemColor colour)
 
 GagStation* NewGagStation(std::size_t j)
 {
-    GagStation* const station = new GagStation(static_cast<Gag>(j % 5));
+    GagStation* const station = new GagStation(static_cast<Gag>(j % GagCount));
     station->m_Circle.radius = StationSize;
     station->SetStationSize(StationSize);
     return station;
@@ -335,7 +335,7 @@ void Game::HandleStartMessage(GameNetworkMessage const& message)
         if (!ReadItemList(message, &list) || !local)
             break;
         local->SetPorchlarkList(list);
-        GameLinks::Hud::Installed().Update(0, false);
+        GamePorts::HudPort::Installed().Update(0, false);
         ShowListPage(true);
         GUI::ZBMenu::GetMenu()->setPage("Countdown", true);
         m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);

@@ -19,9 +19,12 @@ using gameevents::Shuffled;
 
 int Game::TrickOrTreatFromDraw(int r)
 {
-    int n = (r >> 8) % 5;
+    // One trick or treat of each kind for a draw: the treat of a trick's
+    // place stands at the same place among the treats.
+    static_assert(TrickCount == TreatCount, "a draw picks one of each");
+    int n = FirstTrick + (r >> 8) % TrickCount;
     if ((r & 255) % 100 > 30)
-        n += 5;
+        n += FirstTreat - FirstTrick;
     return n;
 }
 
@@ -34,7 +37,7 @@ void Game::StartTimedEffect(GameMessage& message, int duration)
 bool Game::GiveTreat(int id, int treat, int doorSpot)
 {
     BasicPlayer* const p = FindPlayer(id);
-    if (!p || treat < TreatBottleOPop || treat > TreatJellyBeans)
+    if (!p || !IsTreat(treat))
         return false;
     int duration = 60000;
     switch (treat)
@@ -75,7 +78,7 @@ bool Game::GiveTreat(int id, int treat, int doorSpot)
 void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
 {
     int const junk = PlayerRandom::Next() % 3 + 3;
-    if (static_cast<unsigned int>(trick) > 4)
+    if (!IsTrick(trick))
         return;
 
     switch (trick)
@@ -316,7 +319,7 @@ void Game::ClientTrickPlayed(GameMessage const& message)
     int const trick = message.mValue;
     if (data.empty())
         return DropEvent(message, "no door");
-    if (trick < 0 || trick > 4)
+    if (!IsTrick(trick))
         return DropEvent(message, "no such trick");
     if (trick == TrickJunk && data.size() < 2)
         return DropEvent(message, "no junk count");

@@ -2,14 +2,14 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/opengl/OpenGLGraphics.h"
-#include "platform/WindowRenderer.h"
+#include "platform/RendererPort.h"
 
 namespace Render
 {
 
 namespace
 {
-class OpenGLWindowRenderer : public Window::WindowRenderer
+class OpenGLWindowRenderer : public Window::RendererPort
 {
 public:
     void Create(int width, int height, void (*swap)()) override
@@ -25,7 +25,7 @@ OpenGLWindowRenderer s_openGL;
 
 void InstallOpenGLWindowRenderer()
 {
-    Window::WindowRenderer::Install(&s_openGL);
+    Window::RendererPort::Install(&s_openGL);
 }
 
 } // namespace Render

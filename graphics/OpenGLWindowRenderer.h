@@ -1,5 +1,5 @@
 // The OpenGL renderer's side of the game's window: installed into
-// Window::WindowRenderer, it makes the renderer with
+// Window::RendererPort, it makes the renderer with
 // Render::OpenGLGraphics::Create when the window has its context, hands the
 // renderer the window's new sizes and destroys it with
 // Render::Graphics::Destroy when the window closes.

@@ -2,7 +2,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/scene/Sprite.h"
-#include "gui/FrontEndHooks.h"
+#include "gui/HooksPort.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBImageAnimation.h"
 #include "gui/ZBLabel.h"

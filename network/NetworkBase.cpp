@@ -1,5 +1,6 @@
 #include "network/NetworkBase.h"
 
+#include "network/MessageCatalogue.h"
 #include "platform/Pack.h"
 #include "platform/Ticks.h"
 
@@ -41,43 +42,6 @@ bool MayReport()
         return false;
     ++reportLinesThisSecond;
     return true;
-}
-
-// Types a client may never send: joining decisions, the lobby's rows and
-// options, the start of the match and the host's world state.
-bool OnlyTheHostSends(int type)
-{
-    switch (type)
-    {
-    case JoinAcceptType:
-    case JoinDenyType:
-    case NewPlayerType:
-    case StartCountdownType:
-    case StartGameType:
-    case OptionUpdateType:
-    case StationPeriodicUpdateType:
-    case PlayerPorchlarkListType:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The types a datagram may carry, by who sent it: a client sends only its
-// input that way, the host only its station updates and everyone's input.
-// A datagram's sender address is easily forged, so anything else that
-// arrives by UDP is taken as forged.
-bool TravelsByUdp(int type, bool fromTheHost)
-{
-    if (type == PlayerInputType)
-        return true;
-    return fromTheHost && type == StationPeriodicUpdateType;
-}
-
-// Types that reach one of the game's lists at all.
-bool Routable(int type)
-{
-    return type >= JoinRequestType && type <= PlayerInputType && type != PlayerInventoryType;
 }
 
 // Reads and forgets n bytes that have arrived.

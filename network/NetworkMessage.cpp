@@ -542,42 +542,4 @@ bool UnpackPlayerInput(NetworkMessage const& msg, InputPackage* input, int* play
     return true;
 }
 
-bool PayloadIsWellFormed(NetworkMessage const& msg)
-{
-    switch (msg.Type)
-    {
-    case JoinRequestType:
-        return UnpackJoinRequest(msg, nullptr, nullptr, nullptr);
-    case JoinAcceptType:
-        return UnpackJoinAccept(msg, nullptr);
-    case JoinDenyType:
-        return UnpackJoinDeny(msg, nullptr);
-    case NewPlayerType:
-        return UnpackNewPlayer(msg, nullptr, nullptr, nullptr, nullptr, nullptr);
-    case TextMessageType:
-        return UnpackTextMessage(msg, nullptr);
-    case CharacterChangeType:
-        return UnpackCharacterChange(msg, nullptr, nullptr, nullptr);
-    case PlayerQuitType:
-        return UnpackPlayerQuit(msg, nullptr);
-    case GameMessageType:
-    {
-        GameMessage scratch;
-        return UnpackGameMessage(msg, &scratch);
-    }
-    case OptionUpdateType:
-        return UnpackOptionUpdate(msg, nullptr);
-    case PlayerInventoryType:
-        return UnpackPlayerInventory(msg, nullptr, nullptr);
-    case StationPeriodicUpdateType:
-        return UnpackStationPeriodicUpdate(msg, nullptr, nullptr, nullptr);
-    case PlayerPorchlarkListType:
-        return UnpackPlayerPorchlarkList(msg, nullptr);
-    case PlayerInputType:
-        return UnpackPlayerInput(msg, nullptr, nullptr);
-    default:
-        return true;
-    }
-}
-
 } // namespace network

@@ -46,7 +46,11 @@ enum NetworkMessageType
     PlayerInventoryType = 32,
     StationPeriodicUpdateType = 33,
     PlayerPorchlarkListType = 34,
-    PlayerInputType = 35
+    PlayerInputType = 35,
+    // One past the last type; each type has a row in MessageCatalogue.h.
+    EndOfMessageTypes,
+    FirstMessageType = JoinRequestType,
+    MessageTypeCount = EndOfMessageTypes - FirstMessageType
 };
 
 // Reasons of a JoinDeny.
@@ -117,8 +121,9 @@ bool UnpackPlayerPorchlarkList(NetworkMessage const& msg, std::vector<char>* lis
 bool UnpackPlayerInput(NetworkMessage const& msg, InputPackage* input, int* playerId);
 
 // True when the payload holds exactly what its type's reader accepts; types
-// without a payload reader (25, 28, 29 and types outside the set) are
-// accepted as they are.
+// without a payload reader (PlayerReady, StartCountdown, StartGame and types
+// outside the set) are accepted as they are. The readers are listed in
+// MessageCatalogue.h.
 bool PayloadIsWellFormed(NetworkMessage const& msg);
 
 } // namespace network

@@ -4,7 +4,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/RegularFile.h"
 #include "platform/StartUpTimes.h"
-#include "platform/WindowRenderer.h"
+#include "platform/RendererPort.h"
 
 #include <SDL.h>
 
@@ -59,7 +59,7 @@ SDLGameWindow* SDLGameWindow::Create(int width, int height, char bits, bool full
     }
     try
     {
-        WindowRenderer::Installed().Create(width, height, &SDLGameWindow::SwapBuffers);
+        RendererPort::Installed().Create(width, height, &SDLGameWindow::SwapBuffers);
     }
     catch (...)
     {
@@ -136,7 +136,7 @@ SDLGameWindow::~SDLGameWindow()
 {
     if (!m_live)
         return;
-    WindowRenderer::Installed().Destroy();
+    RendererPort::Installed().Destroy();
     SDL_Quit();
     Platform::UnwatchWindow();
 }
@@ -154,7 +154,7 @@ bool SDLGameWindow::SetWindowSize(int width, int height)
     Platform::WatchWindow();
     m_width = width;
     m_height = height;
-    WindowRenderer::Installed().SetSize(m_width, m_height);
+    RendererPort::Installed().SetSize(m_width, m_height);
     return true;
 }
 
@@ -171,7 +171,7 @@ bool SDLGameWindow::SetFullScreen(bool fullScreen)
     Platform::WatchWindow();
     m_videoFlags = flags;
     m_fullScreen = fullScreen;
-    WindowRenderer::Installed().SetSize(m_width, m_height);
+    RendererPort::Installed().SetSize(m_width, m_height);
     return true;
 }
 

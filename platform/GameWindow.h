@@ -4,7 +4,7 @@
 // pixels, colour depth, full-screen flag) and gives access to the single
 // window; Window::SDLGameWindow is the implementation. Creating the window
 // creates the renderer; deleting it destroys the renderer and shuts SDL
-// down. The renderer is reached through the installed Window::WindowRenderer,
+// down. The renderer is reached through the installed Window::RendererPort,
 // so install it before Create. Whoever deletes the window clears s_window.
 // GUI positions are fractions of m_width and m_height.
 #pragma once

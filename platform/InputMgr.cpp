@@ -2,7 +2,7 @@
 
 #include "platform/GameWindow.h"
 #include "platform/QuitSignals.h"
-#include "platform/SdlInput.h"
+#include "platform/SdlInputPort.h"
 #include "platform/WindowWatch.h"
 
 #include <algorithm>
@@ -60,20 +60,20 @@ cInputMgr::cInputMgr()
     LockMouse(false);
     ShowMouse(true);
     mHasFocus = true;
-    Platform::Sdl().EnableUNICODE(1);
+    Platform::SdlInputPort::Installed().EnableUNICODE(1);
 }
 
 cInputMgr::~cInputMgr()
 {
     DeleteAllKeyBindings();
-    Platform::Sdl().GrabInput(SDL_GRAB_OFF);
+    Platform::SdlInputPort::Installed().GrabInput(SDL_GRAB_OFF);
     LockMouse(false);
     ShowMouse(true);
 }
 
 void cInputMgr::OpenAllJoysticks()
 {
-    Platform::SdlInput& sdl = Platform::Sdl();
+    Platform::SdlInputPort& sdl = Platform::SdlInputPort::Installed();
     sdl.InitJoysticks();
     sdl.JoystickEventState(SDL_ENABLE);
     for (int index = 0; index < sdl.NumJoysticks(); ++index)
@@ -92,7 +92,7 @@ void cInputMgr::OpenAllJoysticks()
 
 void cInputMgr::CloseAllJoysticks()
 {
-    Platform::SdlInput& sdl = Platform::Sdl();
+    Platform::SdlInputPort& sdl = Platform::SdlInputPort::Installed();
     for (JoystickEntry const& entry : mJoysticks)
         sdl.JoystickClose(entry.mHandle);
     sdl.JoystickEventState(SDL_IGNORE);
@@ -119,7 +119,7 @@ void cInputMgr::CreateAllPossibleEvents()
         Add(new cMouseButtonEvent(static_cast<unsigned char>(b), true));
         Add(new cMouseButtonEvent(static_cast<unsigned char>(b), false));
     }
-    Platform::SdlInput& sdl = Platform::Sdl();
+    Platform::SdlInputPort& sdl = Platform::SdlInputPort::Installed();
     unsigned char j = 0;
     for (JoystickEntry const& entry : mJoysticks)
     {
@@ -167,7 +167,7 @@ std::size_t cInputMgr::GetEventCount() const
 
 void cInputMgr::CheckInput()
 {
-    Platform::SdlInput& sdl = Platform::Sdl();
+    Platform::SdlInputPort& sdl = Platform::SdlInputPort::Installed();
     // A window lost from outside comes in as a quit, and so do SIGTERM and SIGINT.
     Platform::CheckWindow();
     Platform::PostQuitWhenAsked();
@@ -333,7 +333,7 @@ float cInputMgr::GetKeyAmount(cInputEvent* event)
     if (!key)
         return 0;
     int count = 0;
-    Uint8 const* const keys = Platform::Sdl().GetKeyState(&count);
+    Uint8 const* const keys = Platform::SdlInputPort::Installed().GetKeyState(&count);
     int const code = static_cast<int>(key->mKey);
     if (!keys || code < 0 || code >= SDLK_LAST || code >= count)
         return 0;
@@ -353,7 +353,7 @@ float cInputMgr::GetMouseButtonAmount(cInputEvent* event)
     auto const* button = dynamic_cast<cMouseButtonEvent const*>(event);
     if (!button || button->mButton < 1 || button->mButton > 8)
         return 0;
-    Uint8 const state = Platform::Sdl().GetMouseState(nullptr, nullptr);
+    Uint8 const state = Platform::SdlInputPort::Installed().GetMouseState(nullptr, nullptr);
     return (state & SDL_BUTTON(button->mButton)) ? 1.0f : 0.0f;
 }
 
@@ -363,9 +363,12 @@ float cInputMgr::GetJoyHatAmount(cInputEvent* event)
     if (!hat)
         return 0;
     JoystickEntry const* const joy = Joystick(hat->mJoystick);
-    if (!joy || hat->mHat >= Platform::Sdl().JoystickNumHats(joy->mHandle))
+    if (!joy || hat->mHat >= Platform::SdlInputPort::Installed().JoystickNumHats(joy->mHandle))
         return 0;
-    return Platform::Sdl().JoystickGetHat(joy->mHandle, hat->mHat) == hat->mValue ? 1.0f : 0.0f;
+    return Platform::SdlInputPort::Installed().JoystickGetHat(joy->mHandle, hat->mHat) ==
+                   hat->mValue
+               ? 1.0f
+               : 0.0f;
 }
 
 float cInputMgr::GetJoyAxisMotionAmount(cInputEvent* event)
@@ -374,10 +377,11 @@ float cInputMgr::GetJoyAxisMotionAmount(cInputEvent* event)
     if (!axis)
         return 0;
     JoystickEntry const* const joy = Joystick(axis->mJoystick);
-    if (!joy || axis->mAxis >= Platform::Sdl().JoystickNumAxes(joy->mHandle))
+    if (!joy || axis->mAxis >= Platform::SdlInputPort::Installed().JoystickNumAxes(joy->mHandle))
         return 0;
-    float x =
-        static_cast<float>(Platform::Sdl().JoystickGetAxis(joy->mHandle, axis->mAxis)) / 32767.0f;
+    float x = static_cast<float>(
+                  Platform::SdlInputPort::Installed().JoystickGetAxis(joy->mHandle, axis->mAxis)) /
+              32767.0f;
     if (!axis->mPositive)
         x = -x;
     return x > 0.6 ? static_cast<float>(x - 0.6) : 0.0f;
@@ -389,9 +393,12 @@ float cInputMgr::GetJoyButtonAmount(cInputEvent* event)
     if (!button)
         return 0;
     JoystickEntry const* const joy = Joystick(button->mJoystick);
-    if (!joy || button->mButton >= Platform::Sdl().JoystickNumButtons(joy->mHandle))
+    if (!joy ||
+        button->mButton >= Platform::SdlInputPort::Installed().JoystickNumButtons(joy->mHandle))
         return 0;
-    return Platform::Sdl().JoystickGetButton(joy->mHandle, button->mButton) ? 1.0f : 0.0f;
+    return Platform::SdlInputPort::Installed().JoystickGetButton(joy->mHandle, button->mButton)
+               ? 1.0f
+               : 0.0f;
 }
 
 float cInputMgr::GetJoyBallAmount(cInputEvent* event)
@@ -422,12 +429,12 @@ void cInputMgr::LockMouse(bool lock)
 
 void cInputMgr::ShowMouse(bool show)
 {
-    Platform::Sdl().ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    Platform::SdlInputPort::Installed().ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 SDLMod cInputMgr::GetMods()
 {
-    return Platform::Sdl().GetModState();
+    return Platform::SdlInputPort::Installed().GetModState();
 }
 bool cInputMgr::LeftShiftDown()
 {

@@ -11,7 +11,7 @@
 
 using namespace Input;
 using Profiles::cProfileFileReader;
-using Profiles::cProfileGame;
+using Profiles::GamePort;
 
 namespace
 {
@@ -170,7 +170,7 @@ void cProfile::DefaultInputs()
 
 void cProfile::UpdateStats()
 {
-    cProfileGame const* const game = cProfileGame::Installed();
+    GamePort const* const game = GamePort::InstalledOrNull();
     if (!game)
         return;
     int const local = game->LocalPlayerId();
@@ -369,13 +369,12 @@ void cProfile::ReadFromFile(cProfileFileReader& in)
 
 void cProfile::UpdateGame() const
 {
-    if (cProfileGame* const game = cProfileGame::Installed())
+    if (GamePort* const game = GamePort::InstalledOrNull())
     {
         cInputMgr* const input = cInputMgr::GetInputMgr();
         input->UnbindAllKeys();
         for (int i = 0; i < BindingCount; ++i)
-            input->BindKey(*GetBinding(i),
-                           game->ActionSignal(static_cast<cProfileGame::Action>(i)));
+            input->BindKey(*GetBinding(i), game->ActionSignal(static_cast<GamePort::Action>(i)));
     }
     Profiles::ShowProfileStats(*this);
 }

@@ -7,15 +7,15 @@ namespace Profiles
 
 namespace
 {
-using Slot = utility::InstalledSlot<cProfileGame>;
+using Slot = utility::InstalledSlot<GamePort>;
 } // namespace
 
-void cProfileGame::Install(cProfileGame* game)
+void GamePort::Install(GamePort* game)
 {
     Slot::Install(game);
 }
 
-cProfileGame* cProfileGame::Installed()
+GamePort* GamePort::InstalledOrNull()
 {
     return Slot::Get();
 }

@@ -1,4 +1,4 @@
-// cProfileGame: what the profiles need of the running game, reached through
+// GamePort: what the profiles need of the running game, reached through
 // one installed object so that profiles, the profile file and the settings
 // build and run without the game core.
 //
@@ -6,7 +6,7 @@
 // (Install(nullptr)) before it goes away; the link is not owned. While no
 // link is installed, applying a profile binds no keys, applying the
 // settings sets no network rate and adding a match changes nothing.
-// Installed() answers null then, unlike the other seams' null links: a
+// InstalledOrNull() answers null then, unlike the other seams' null links: a
 // stand-in game would make applying a profile unbind every key, and without
 // a game the key bindings must stay as they are. Main thread only.
 #pragma once
@@ -17,7 +17,7 @@
 namespace Profiles
 {
 
-class cProfileGame
+class GamePort
 {
 public:
     // The ten actions a profile binds, in the order of its bindings.
@@ -36,7 +36,7 @@ public:
         ActionCount
     };
 
-    virtual ~cProfileGame() {}
+    virtual ~GamePort() {}
 
     virtual GUI::ZBSignal<float>& ActionSignal(Action action) = 0;
     // Position messages per second the host sends.
@@ -52,8 +52,8 @@ public:
     // holds none for that id. Must not add an entry to the game's records.
     virtual bool FindMatchFigures(int playerId, InGamePlayerStats& out) const = 0;
 
-    static void Install(cProfileGame* game);
-    static cProfileGame* Installed();
+    static void Install(GamePort* game);
+    static GamePort* InstalledOrNull();
 };
 
 } // namespace Profiles

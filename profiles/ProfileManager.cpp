@@ -360,7 +360,7 @@ void cProfileManager::SetSelectedProfile(std::string const& name)
 
 void cProfileManager::ApplySoundVolumes() const
 {
-    Profiles::cSoundSettingsTarget* const sound = Profiles::cSoundSettingsTarget::Installed();
+    Profiles::SoundSettingsPort* const sound = Profiles::SoundSettingsPort::InstalledOrNull();
     if (!sound)
         return;
     // No sound device: the game runs silent, and the rest still applies.
@@ -398,7 +398,7 @@ void cProfileManager::UpdateGame()
     graphics->UseFullSizeImages(mModelDetail != LOW);
     graphics->UseTextureCompression(mModelDetail != HIGH);
 
-    if (Profiles::cProfileGame* const game = Profiles::cProfileGame::Installed())
+    if (Profiles::GamePort* const game = Profiles::GamePort::InstalledOrNull())
         game->SetNetworkUpdateRate(NetworkUpdateRate(mNetworkUpdateSpeed));
 
     ApplySoundVolumes();

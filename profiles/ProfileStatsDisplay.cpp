@@ -32,21 +32,21 @@ std::string PerThrow(unsigned int hits, unsigned int thrown)
     return out.str();
 }
 
-class NoPage : public StatsPage
+class NoPage : public StatsPagePort
 {
 public:
     void Show(LabelTexts const&) override {}
 };
 
-using Slot = utility::InstalledSlot<StatsPage, NoPage>;
+using Slot = utility::InstalledSlot<StatsPagePort, NoPage>;
 } // namespace
 
-void StatsPage::Install(StatsPage* page)
+void StatsPagePort::Install(StatsPagePort* page)
 {
     Slot::Install(page);
 }
 
-StatsPage& StatsPage::Installed()
+StatsPagePort& StatsPagePort::Installed()
 {
     return Slot::Installed();
 }
@@ -109,7 +109,7 @@ LabelTexts ProfileStatsTexts(cProfile const& p)
 
 void ShowProfileStats(cProfile const& profile)
 {
-    StatsPage::Installed().Show(ProfileStatsTexts(profile));
+    StatsPagePort::Installed().Show(ProfileStatsTexts(profile));
 }
 
 } // namespace Profiles

@@ -7,15 +7,15 @@ namespace Profiles
 
 namespace
 {
-using Slot = utility::InstalledSlot<cSoundSettingsTarget>;
+using Slot = utility::InstalledSlot<SoundSettingsPort>;
 } // namespace
 
-void cSoundSettingsTarget::Install(cSoundSettingsTarget* target)
+void SoundSettingsPort::Install(SoundSettingsPort* target)
 {
     Slot::Install(target);
 }
 
-cSoundSettingsTarget* cSoundSettingsTarget::Installed()
+SoundSettingsPort* SoundSettingsPort::InstalledOrNull()
 {
     return Slot::Get();
 }

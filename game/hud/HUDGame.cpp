@@ -5,7 +5,7 @@
 namespace
 {
 
-class NoGame : public cHUDGame
+class NoGame : public HUDGamePort
 {
 public:
     std::map<int, BasicPlayer*> const& Players() const override { return mPlayers; }
@@ -24,16 +24,16 @@ private:
     std::list<GameMessage> mMessages;
 };
 
-using Slot = utility::InstalledSlot<cHUDGame const, NoGame const>;
+using Slot = utility::InstalledSlot<HUDGamePort const, NoGame const>;
 
 } // namespace
 
-cHUDGame const& cHUDGame::Installed()
+HUDGamePort const& HUDGamePort::Installed()
 {
     return Slot::Installed();
 }
 
-void cHUDGame::Install(cHUDGame const* game)
+void HUDGamePort::Install(HUDGamePort const* game)
 {
     Slot::Install(game);
 }

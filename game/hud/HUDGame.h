@@ -1,8 +1,8 @@
-// cHUDGame: what the in-game HUD reads of the running match, reached through
+// HUDGamePort: what the in-game HUD reads of the running match, reached through
 // one installed object so that the HUD builds and runs without the game
 // object.
 //
-// The game's adapter (game/links/HudGameView.h) is installed with Install()
+// The game's adapter (game/links/HudGameAdapter.h) is installed with Install()
 // before the game first asks for the HUD and taken out (Install(nullptr))
 // before it goes away; the link is not owned. While none is installed,
 // Installed() answers a match without players, events, stations, level or
@@ -26,12 +26,12 @@ namespace Util
 class TimerObject;
 }
 
-class cHUDGame
+class HUDGamePort
 {
 public:
     typedef math::vector<double, 2> vec2;
 
-    virtual ~cHUDGame() {}
+    virtual ~HUDGamePort() {}
 
     // The players of the match by player id (lobby slot), ascending.
     virtual std::map<int, BasicPlayer*> const& Players() const = 0;
@@ -54,6 +54,6 @@ public:
     virtual Util::TimerObject* EffectTimers() const = 0;
 
     // The installed link, or a game without anything in it.
-    static cHUDGame const& Installed();
-    static void Install(cHUDGame const* game);
+    static HUDGamePort const& Installed();
+    static void Install(HUDGamePort const* game);
 };

@@ -2,7 +2,7 @@
 
 #include "game/BasicPlayer.h"
 #include "game/hud/HUDGame.h"
-#include "game/hud/HUDSound.h"
+#include "game/hud/HUDSoundPort.h"
 #include "game/hud/SequenceEffect.h"
 #include "graphics/Graphics.h"
 #include "platform/GameClock.h"
@@ -101,10 +101,10 @@ void SequenceDisplayer::NextSequenceKey()
 {
     if (mPlayer)
     {
-        cHUDGame::vec2 const ground(mPlayer->m_Circle.center[0], mPlayer->m_Circle.center[1]);
-        double const height = cHUDGame::Installed().CalcHeight(ground);
-        HUDSound::Play("Search Sequence " + std::to_string(mShownPosition), ground[0], height,
-                       ground[1]);
+        HUDGamePort::vec2 const ground(mPlayer->m_Circle.center[0], mPlayer->m_Circle.center[1]);
+        double const height = HUDGamePort::Installed().CalcHeight(ground);
+        HUDSoundPort::Play("Search Sequence " + std::to_string(mShownPosition), ground[0], height,
+                           ground[1]);
     }
     ++mShownPosition;
     for (SequenceEffect* effect : mEffects)
@@ -120,7 +120,7 @@ void SequenceDisplayer::NextSequenceKey()
 
 void SequenceDisplayer::SequenceWrong()
 {
-    HUDSound::PlayAtListener("Search Sequence Fail");
+    HUDSoundPort::PlayAtListener("Search Sequence Fail");
     for (SequenceEffect* effect : mEffects)
         if (!IsEnding(effect))
             effect->SetEffectState(SequenceEffect::Wrong);

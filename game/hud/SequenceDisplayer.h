@@ -6,7 +6,7 @@
 // is over.
 //
 // Contract: times come from the game clock, so the row stands still while
-// the game is paused; sounds go through HUDSound and are skipped when no
+// the game is paused; sounds go through HUDSoundPort and are skipped when no
 // sound can be played; with no player followed nothing moves. Main thread
 // only.
 #pragma once

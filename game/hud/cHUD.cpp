@@ -99,7 +99,7 @@ void cHUD::Build()
     ShowLeaderBoard(false);
     mBoostOut = mBoostFull = mBoostLow = false;
     mItemsReserved = mItemsShown = mFirstSlotToDraw = 0;
-    mEffectTimers.assign(7, nullptr);
+    mEffectTimers.assign(EffectEventCount, nullptr);
 }
 
 void cHUD::Release()

@@ -36,8 +36,7 @@ char const* ColourWord(int colour)
 
 char const* GagWord(int gag)
 {
-    static char const* const words[] = {"whipsnap", "creampie", "whoopie", "bagocoal", "snakecan"};
-    return gag >= 0 && gag <= 4 ? words[gag] : "none";
+    return IsGag(gag) ? GagCatalogue[gag].hudWord : "none";
 }
 
 GUI::ZBColor const GreenTint{0, 255, 0};
@@ -192,7 +191,7 @@ void cHUD::UpdateTimeLeft()
     GUI::ZBLabel* const label = Find<GUI::ZBLabel>(TIMELEFT_LABEL_NAME);
     if (!label)
         return;
-    int const t = cHUDGame::Installed().TimeLeft();
+    int const t = HUDGamePort::Installed().TimeLeft();
     int const m = t / 60;
     int const s = t % 60;
     // Seconds alone for the first minute, then a clock's "1:09".

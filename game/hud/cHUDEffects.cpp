@@ -25,9 +25,6 @@ int Now()
     return static_cast<int>(cTimer::GetTimer()->GetTime());
 }
 
-char const* const TIMER_PICTURES[7] = {
-    "bottleo'pop small", "peppermint small", "s'mores small", "lollipop small", nullptr,
-    "eclipse",           "whipper"};
 } // namespace
 
 // What one effect does as it lands: its burst, and what the caller must
@@ -150,7 +147,7 @@ void cHUD::HandleEffects(int now)
 
 void cHUD::InitalizeEffectTimer(EffectEvent ev)
 {
-    if (!mPlayer || ev < 0 || ev > 6 || ev == EffectCreamPie)
+    if (!mPlayer || ev < 0 || ev >= EffectEventCount || !TimedEffectCatalogue[ev].timerPicture)
         return;
     int const flags = mPlayer->mEffectFlags;
     bool holds = false;
@@ -163,7 +160,7 @@ void cHUD::InitalizeEffectTimer(EffectEvent ev)
         holds = flags & BasicPlayer::TreatEffectFlags[ev];
         break;
     case EffectEclipse:
-        holds = cHUDGame::Installed().IsUnderTotalEclipse(mPlayerId);
+        holds = HUDGamePort::Installed().IsUnderTotalEclipse(mPlayerId);
         break;
     case EffectWhipper:
         holds = mPlayer->mControlsMessed;
@@ -183,15 +180,15 @@ void cHUD::InitalizeEffectTimer(EffectEvent ev)
         // leaves no icon behind on screen.
         if (!gagLabel || !bar)
             return;
-        HUDEffect* const icon =
-            new HUDEffect(HUDEffect::EffectTimerIcon,
-                          TIMER_EFFECT_IMAGE_PREFIX + TIMER_PICTURES[ev] + ".png", Now());
+        HUDEffect* const icon = new HUDEffect(
+            HUDEffect::EffectTimerIcon,
+            TIMER_EFFECT_IMAGE_PREFIX + TimedEffectCatalogue[ev].timerPicture + ".png", Now());
         double const S = Render::Texture::SpriteObject::Screen_Size;
         GUI::ZBPoint const g = gagLabel->absolutePosition();
         GUI::ZBPoint const b = bar->absolutePosition();
         double const gagBottom = g.y + gagLabel->height();
         double const y = gagBottom + (b.y - gagBottom) * 0.5;
-        float const w = bar->width() / 7.0f;
+        float const w = bar->width() / static_cast<float>(EffectEventCount);
         icon->mTargetX = static_cast<float>((b.x + w * ev + w * 0.5) * S - S * 0.5);
         icon->mTargetY = static_cast<float>(S * 0.5 - y * S);
         mEffectTimers[ev] = icon;
@@ -199,7 +196,7 @@ void cHUD::InitalizeEffectTimer(EffectEvent ev)
 
     int const total = EffectEventTimes[ev];
     int left = total;
-    if (Util::TimerObject* const timers = cHUDGame::Installed().EffectTimers())
+    if (Util::TimerObject* const timers = HUDGamePort::Installed().EffectTimers())
     {
         for (Util::TimerEvent* event : timers->m_TimerEvents)
         {
@@ -216,11 +213,12 @@ void cHUD::InitalizeEffectTimer(EffectEvent ev)
                 return false;
             };
             if (ev == EffectWhipper)
-                match = m.mType == GagHit && m.mValue == 0 && names();
+                match = m.mType == GagHit && m.mValue == WhipperSnapper && names();
             else if (ev == EffectEclipse)
-                match = m.mType == TrickPlayed && m.mValue == 2 && names();
+                match = m.mType == TrickPlayed && m.mValue == TrickEclipse && names();
             else
-                match = m.mType == TreatGiven && m.mPlayer == mPlayerId && m.mValue == 5 + ev;
+                match = m.mType == TreatGiven && m.mPlayer == mPlayerId && IsTreat(m.mValue) &&
+                        TrickAndTreatCatalogue[m.mValue].effect == ev;
             if (match)
             {
                 left = timers->GetTimeLeft(event->m_TimerID);
@@ -252,7 +250,7 @@ void cHUD::SetupLeaderBoard()
     for (auto& row : mLeaderBoard)
         row.second->SetupLeaderBoard(nullptr, 0);
     int place = 0;
-    for (auto const& entry : cHUDGame::Installed().Players())
+    for (auto const& entry : HUDGamePort::Installed().Players())
     {
         auto const row = mLeaderBoard.find(entry.first);
         if (row == mLeaderBoard.end())
@@ -271,19 +269,19 @@ void cHUD::ShowLeaderBoard(bool show)
 void cHUD::UpdatePlayersList()
 {
     int const now = Now();
-    for (auto const& entry : cHUDGame::Installed().Players())
+    for (auto const& entry : HUDGamePort::Installed().Players())
     {
         auto const row = mLeaderBoard.find(entry.first);
         if (row == mLeaderBoard.end())
             continue;
         row->second->UpdateLeaderBoard(entry.second, now);
-        row->second->ShowGone(cHUDGame::Installed().HasLeft(entry.first));
+        row->second->ShowGone(HUDGamePort::Installed().HasLeft(entry.first));
     }
 }
 
 void cHUD::SortLeaderBoard()
 {
-    std::map<int, BasicPlayer*> const& players = cHUDGame::Installed().Players();
+    std::map<int, BasicPlayer*> const& players = HUDGamePort::Installed().Players();
     std::map<int, int> ranking;
     for (std::size_t i = 0; i < players.size(); ++i)
     {

@@ -44,7 +44,7 @@ void cHUD::HandleGameMessages()
 {
     if (!mPlayer)
         return;
-    for (GameMessage const& message : cHUDGame::Installed().GameMessages())
+    for (GameMessage const& message : HUDGamePort::Installed().GameMessages())
     {
         bool const forFollowed = message.mPlayer == mPlayerId;
         switch (message.mType)
@@ -127,7 +127,7 @@ void cHUD::ChatLine(GameMessage const& message)
     std::string text(message.mData.begin(), message.mData.end());
     if (text.size() > MaxChatText)
         text.resize(MaxChatText);
-    std::map<int, BasicPlayer*> const& players = cHUDGame::Installed().Players();
+    std::map<int, BasicPlayer*> const& players = HUDGamePort::Installed().Players();
     auto const sender = players.find(message.mPlayer);
     if (sender != players.end() && sender->second)
         text = sender->second->mName + ": " + text;
@@ -153,74 +153,62 @@ void cHUD::LastItem(GameMessage const& message)
 void cHUD::Trick(GameMessage const& message)
 {
     std::vector<char> const& data = message.mData;
-    HUDEffect* text = nullptr;
-    switch (message.mValue)
+    if (!IsTrick(message.mValue))
+        return;
+    TrickAndTreatRow const& row = TrickAndTreatCatalogue[message.mValue];
+    switch (row.kind)
     {
-    case 0:
-        text = new HUDEffect("Shuffle the Deck", 150, 2.0, Now());
+    case TrickShuffleStations:
         if (mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer)
             RefreshMiniMap();
         break;
-    case 1:
-        text = new HUDEffect("The ol' Switcheroo", 150, 2.0, Now());
+    case TrickExchange:
         UpdateInventory(true);
         UpdateCurrentGag();
         break;
-    case 2:
-        text = new HUDEffect("Total Eclipse of the Sun", 100, 2.5, Now());
+    case TrickEclipse:
         if (!data.empty())
-            InitalizeEffectTimer(EffectEclipse);
+            InitalizeEffectTimer(row.effect);
         break;
-    case 3:
-        text = new HUDEffect("Change Places!", 150, 2.0, Now());
-        break;
-    case 4:
-        text = new HUDEffect("Take Out the Trash", 120, 2.0, Now());
+    case TrickJunk:
         // The first byte is the door and the last the junk count.
         if (data.size() > 2 && Names(data, 1, data.size() - 1, mPlayerId))
             JunkToFreeSlot("resources/gui/garbagebag.png");
         break;
     default:
-        return;
+        break;
     }
-    Queue(text);
+    Queue(new HUDEffect(row.title, row.titleSize, row.titleScale, Now()));
     Resort();
 }
 
 void cHUD::Treat(GameMessage const& message)
 {
     HUDEffect::HUDEffectKind kind;
-    std::string picture;
     bool hasTarget = false;
     GUI::ZBPoint target{0.0f, 0.0f};
-    switch (message.mValue)
+    if (!IsTreat(message.mValue))
+        return;
+    TrickAndTreatRow const& row = TrickAndTreatCatalogue[message.mValue];
+    std::string const picture = row.picture;
+    switch (row.kind)
     {
-    case 5:
+    case TreatBottleOPop:
         kind = HUDEffect::BottleOPopTreat;
-        picture = "resources/gui/bottleo'pop.png";
         target = GetWidgetPosition(BOOST_METER_NAME);
         hasTarget = true;
         break;
-    case 6:
+    case TreatPeppermint:
         kind = HUDEffect::PeppermintTreat;
-        picture = "resources/gui/peppermint.png";
         break;
-    case 7:
+    case TreatSmores:
         kind = HUDEffect::SmoresTreat;
-        picture = "resources/gui/s'mores.png";
         target = GetWidgetPosition(MINI_MAP_NAME);
         hasTarget = true;
         break;
-    case 8:
-        kind = HUDEffect::TreatPicture;
-        picture = "resources/gui/lollipop.png";
-        break;
-    case 9:
-        kind = HUDEffect::TreatPicture;
-        picture = "resources/gui/jellybeans.png";
-        break;
     default:
-        return;
+        kind = HUDEffect::TreatPicture;
+        break;
     }
     HUDEffect* const effect = new HUDEffect(kind, picture, Now());
     if (hasTarget)
@@ -228,27 +216,16 @@ void cHUD::Treat(GameMessage const& message)
         effect->mTargetX = target.x;
         effect->mTargetY = target.y;
     }
-    switch (message.mValue)
+    if (row.effect != NoTimedEffect)
+        InitalizeEffectTimer(row.effect);
+    // A peppermint's immunity ends the eclipse and the whippersnapper.
+    if (row.kind == TreatPeppermint)
     {
-    case 5:
-        InitalizeEffectTimer(EffectBottleOPop);
-        break;
-    case 6:
-        InitalizeEffectTimer(EffectPeppermint);
         for (int ev : {EffectEclipse, EffectWhipper})
         {
             delete mEffectTimers[ev];
             mEffectTimers[ev] = nullptr;
         }
-        break;
-    case 7:
-        InitalizeEffectTimer(EffectSmores);
-        break;
-    case 8:
-        InitalizeEffectTimer(EffectLollipop);
-        break;
-    default:
-        break;
     }
     Queue(effect);
     Resort();

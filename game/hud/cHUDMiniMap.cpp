@@ -88,7 +88,7 @@ void cHUD::SetMiniMap(std::string const& fileName, double width, double height)
     mMiniMapImage = new GUI::ZBImage(fileName, fileName, false);
     label->setImage(new GUI::ZBImage(fileName, fileName, false));
     mMiniMapPosition = label->absolutePosition();
-    std::size_t const players = cHUDGame::Installed().Players().size();
+    std::size_t const players = HUDGamePort::Installed().Players().size();
     std::size_t const wanted = players > 0 ? players - 1 : 0;
     while (mOtherArrows.size() < wanted)
     {
@@ -129,14 +129,14 @@ void cHUD::UpdateMiniMap()
     if (!(mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer))
         return;
     auto arrow = mOtherArrows.begin();
-    for (auto const& entry : cHUDGame::Installed().Players())
+    for (auto const& entry : HUDGamePort::Installed().Players())
     {
         if (arrow == mOtherArrows.end())
             break;
         if (!entry.second || entry.second == mPlayer)
             continue;
         // A player who left the match is shown nowhere.
-        if (cHUDGame::Installed().HasLeft(entry.first))
+        if (HUDGamePort::Installed().HasLeft(entry.first))
             (*arrow)->drawOff();
         else
             PlaceArrow(*arrow, *entry.second);
@@ -157,19 +157,19 @@ void cHUD::RefreshMiniMap()
     composed->draw(*mMiniMapImage, 0.0f, 0.0f, false, false);
     if (mPlayer->mEffectFlags & BasicPlayer::SeeEveryPlayer)
     {
-        cHUDGame const& game = cHUDGame::Installed();
-        auto const stamp = [&](GUI::ZBImage const* dot, cHUDGame::vec2 const& at)
+        HUDGamePort const& game = HUDGamePort::Installed();
+        auto const stamp = [&](GUI::ZBImage const* dot, HUDGamePort::vec2 const& at)
         {
             if (dot)
                 Stamp(*composed, *dot, MapOffset(at[0], mMiniMapWidth, w),
                       MapOffset(at[1], mMiniMapHeight, h));
         };
-        std::vector<cHUDGame::vec2> const stations = game.ItemStationSpots();
+        std::vector<HUDGamePort::vec2> const stations = game.ItemStationSpots();
         for (std::size_t i = 0; i < stations.size(); ++i)
             stamp(mMiniMapDots[i % 6], stations[i]);
-        for (cHUDGame::vec2 const& door : game.DoorSpots())
+        for (HUDGamePort::vec2 const& door : game.DoorSpots())
             stamp(mMiniMapDots[7], door);
-        for (cHUDGame::vec2 const& gag : game.GagStationSpots())
+        for (HUDGamePort::vec2 const& gag : game.GagStationSpots())
             stamp(mMiniMapDots[6], gag);
     }
     composed->reloadTexture();

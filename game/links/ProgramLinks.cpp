@@ -16,10 +16,10 @@ template <class Link> void Remove(Link& mine)
 
 void ProgramLinks::Install()
 {
-    GameLinks::Sound::Install(&m_sound);
-    GameLinks::Network::Install(&m_network);
-    GameLinks::Hud::Install(&m_hud);
-    GameLinks::FrontEnd::Install(&m_frontEnd);
+    GamePorts::SoundPort::Install(&m_sound);
+    GamePorts::NetworkPort::Install(&m_network);
+    GamePorts::HudPort::Install(&m_hud);
+    GamePorts::FrontEndPort::Install(&m_frontEnd);
     m_sound.Install();
     m_view.Install();
     Game* const game = &m_game;
@@ -28,10 +28,10 @@ void ProgramLinks::Install()
 
 ProgramLinks::~ProgramLinks()
 {
-    Remove<GameLinks::Sound>(m_sound);
-    Remove<GameLinks::Network>(m_network);
-    Remove<GameLinks::Hud>(m_hud);
-    Remove<GameLinks::FrontEnd>(m_frontEnd);
+    Remove<GamePorts::SoundPort>(m_sound);
+    Remove<GamePorts::NetworkPort>(m_network);
+    Remove<GamePorts::HudPort>(m_hud);
+    Remove<GamePorts::FrontEndPort>(m_frontEnd);
 }
 
 } // namespace Links

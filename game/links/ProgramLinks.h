@@ -4,17 +4,17 @@
 //
 // Install must run before Game::GameInitialize: the front end's handlers
 // are connected to the page files as the first one loads. It installs each
-// link with the static Install of its interface (game/GameLinks.h,
-// game/hud/HUDGame.h, profiles/SoundSettingsTarget.h, gui/FrontEndHooks.h).
+// link with the static Install of its interface (game/GamePorts.h,
+// game/hud/HUDGame.h, profiles/SoundSettingsTarget.h, gui/HooksPort.h).
 // The links live as long as this object; the destructor takes out those
 // still installed. Main thread only.
 #pragma once
 
-#include "game/links/FrontEndLink.h"
-#include "game/links/HudGameView.h"
-#include "game/links/HudLink.h"
-#include "game/links/NetworkLink.h"
-#include "game/links/SoundLink.h"
+#include "game/links/FrontEndAdapter.h"
+#include "game/links/HudGameAdapter.h"
+#include "game/links/HudAdapter.h"
+#include "game/links/NetworkAdapter.h"
+#include "game/links/SoundAdapter.h"
 
 class Game;
 
@@ -33,11 +33,11 @@ public:
 
 private:
     Game& m_game;
-    SoundLink m_sound;
-    NetworkLink m_network;
-    HudLink m_hud;
-    FrontEndLink m_frontEnd;
-    HudGameView m_view;
+    SoundAdapter m_sound;
+    NetworkAdapter m_network;
+    HudAdapter m_hud;
+    FrontEndAdapter m_frontEnd;
+    HudGameAdapter m_view;
 };
 
 } // namespace Links

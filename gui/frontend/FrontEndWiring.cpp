@@ -4,10 +4,10 @@
 #include "gui/frontend/MenuHandlers.h"
 #include "gui/frontend/OptionsFields.h"
 #include "gui/frontend/OptionsPage.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileSlot.h"
 #include "gui/frontend/ProfileStatsLabels.h"
 
-#include "gui/FrontEndHooks.h"
+#include "gui/HooksPort.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBLineEdit.h"
 #include "gui/ZBListBox.h"
@@ -77,7 +77,7 @@ std::string Caption(Binding const& b)
     try
     {
         std::string const name =
-            GUI::KeybindingName((ProfileLink::Installed().GetSelectedProfile()->*b.get)());
+            GUI::KeybindingName((ProfileSlot::Installed().GetSelectedProfile()->*b.get)());
         if (!name.empty())
             return name;
     }
@@ -128,7 +128,7 @@ void PromptForBinding()
 namespace
 {
 // The front end's handlers as the menu's start-up and key-binding tasks.
-struct WiringHooks : GUI::FrontEndHooks
+struct WiringHooks : GUI::HooksPort
 {
     void Startup() override { StartupHook(); }
     void PopulateProfilesListBox() override { FrontEnd::PopulateProfilesListBox(); }
@@ -142,7 +142,7 @@ struct WiringHooks : GUI::FrontEndHooks
 void InstallHooks()
 {
     static WiringHooks hooks;
-    GUI::FrontEndHooks::Install(&hooks);
+    GUI::HooksPort::Install(&hooks);
     InstallProfileStatsLabels();
 }
 
@@ -206,7 +206,7 @@ void PopulateProfilesListBox()
     auto* const list = GUI::ZBMenu::GetMenu()->widget<GUI::ZBListBox>("profsel - profiles lb");
     if (!list)
         return;
-    for (cProfile const* profile : ProfileLink::Installed().GetProfiles())
+    for (cProfile const* profile : ProfileSlot::Installed().GetProfiles())
         list->insertChoice(profile->GetName());
 }
 
@@ -223,7 +223,7 @@ void SelectSelectedProfile()
         return;
     try
     {
-        cProfile* const profile = ProfileLink::Installed().GetSelectedProfile();
+        cProfile* const profile = ProfileSlot::Installed().GetSelectedProfile();
         list->setSelectedIndex(list->indexFromChoice(profile->GetName()));
         GUI::UpdateOptionsPage();
     }
@@ -237,7 +237,7 @@ void HandleProfileChosen(std::string const& name)
 {
     try
     {
-        ProfileLink::Installed().SetSelectedProfile(name);
+        ProfileSlot::Installed().SetSelectedProfile(name);
     }
     catch (NO_PROFILE const&)
     {
@@ -255,7 +255,7 @@ void HandleKeybindingInput()
     SetHint(Hint);
     try
     {
-        cProfileManager* const manager = &ProfileLink::Installed();
+        cProfileManager* const manager = &ProfileSlot::Installed();
         (manager->GetSelectedProfile()->*b->set)(event);
         manager->UpdateGame();
     }

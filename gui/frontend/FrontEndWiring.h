@@ -5,9 +5,9 @@
 // mode the captured event becomes the binding of the clicked button; while
 // the capture runs, that button and the page's hint say what it waits for,
 // and a capture ended with Escape gives the button its binding's name back.
-// InstallHooks installs these as the menu's GUI::FrontEndHooks (one static
+// InstallHooks installs these as the menu's GUI::HooksPort (one static
 // set, never deleted) and the profile selection page's statistics labels as
-// Profiles::StatsPage. Main thread only.
+// Profiles::StatsPagePort. Main thread only.
 #pragma once
 
 #include <string>

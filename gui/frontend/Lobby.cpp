@@ -1,10 +1,10 @@
 // cLobby: life cycle, the ways into the lobby, the page and the dispatch
 // and handling of received lobby messages.
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/GameLink.h"
+#include "gui/frontend/GamePort.h"
 #include "gui/frontend/LobbyFiles.h"
-#include "gui/frontend/NetLink.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/NetworkPort.h"
+#include "gui/frontend/ProfileSlot.h"
 
 #include "gui/ZBDialog.h"
 #include "gui/ZBHBox.h"
@@ -57,7 +57,7 @@ cProfile* SelectedProfile()
 {
     try
     {
-        if (cProfileManager* const manager = &FrontEnd::ProfileLink::Installed())
+        if (cProfileManager* const manager = &FrontEnd::ProfileSlot::Installed())
             return manager->GetSelectedProfile();
     }
     catch (NO_PROFILE const&)
@@ -209,7 +209,7 @@ void cLobby::RestoreLastState()
         InitalizePage();
     if (!mPageBuilt)
         return;
-    FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
+    FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
     std::string const listSize = std::to_string(game.PorchlarkListSize());
     if (mIsHost)
     {
@@ -224,7 +224,7 @@ void cLobby::RestoreLastState()
             network::PrepareNewPlayer(&news, s.mName, s.mCharacter, s.mColor, s.mRank,
                                       s.mNetworkId);
             news.To = -1;
-            FrontEnd::NetLink::Installed().SendMessage(news);
+            FrontEnd::NetworkPort::Installed().SendMessage(news);
             s.SetUsedState(true);
             s.mNameLabel->setText(s.mName);
             s.SetCharacter();
@@ -375,7 +375,7 @@ void cLobby::EnterAsHost()
     SetAddButtons(true);
     SetItemsButtons(true);
     mIsHost = true;
-    FrontEnd::GameLink::Installed().SetupServerGame();
+    FrontEnd::GamePort::Installed().SetupServerGame();
     mLocalPlayerId = 0;
     Slot& own = mSlots[0];
     own.Default();
@@ -408,7 +408,7 @@ void cLobby::EnterAsClient()
     SetItemsButtons(false);
     mReadySent = false;
     mIsHost = false;
-    FrontEnd::GameLink::Installed().SetupClientGame();
+    FrontEnd::GamePort::Installed().SetupClientGame();
     mGoButton->setText("Ready");
 }
 
@@ -420,13 +420,13 @@ void cLobby::EnterAsAuto()
     SetAddButtons(true);
     SetItemsButtons(true);
     mIsHost = true;
-    FrontEnd::GameLink::Installed().SetupServerGame();
+    FrontEnd::GamePort::Installed().SetupServerGame();
     for (int i = 0; i < NumSlots; ++i)
         HandleAddAI();
     network::NetworkMessage items;
     network::PrepareOptionUpdate(&items, 30);
     items.To = -2;
-    FrontEnd::NetLink::Installed().SendMessage(items);
+    FrontEnd::NetworkPort::Installed().SendMessage(items);
     mGoButton->setText("Go");
     HandleGoPB();
 }
@@ -493,7 +493,7 @@ void cLobby::Update()
 {
     if (!mPageBuilt)
         return;
-    std::list<network::NetworkMessage>& list = FrontEnd::GameLink::Installed().NetworkMessages();
+    std::list<network::NetworkMessage>& list = FrontEnd::GamePort::Installed().NetworkMessages();
     for (auto it = list.begin(); it != list.end() && mPageBuilt; ++it)
     {
         network::NetworkMessage const& msg = *it;
@@ -530,7 +530,7 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
     unsigned short udpPort = 0;
     try
     {
-        udpPort = FrontEnd::NetLink::Installed().UDPPort();
+        udpPort = FrontEnd::NetworkPort::Installed().UDPPort();
     }
     catch (network::Networker::SetUpFailure const&)
     {
@@ -542,7 +542,7 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
     network::NetworkMessage accept;
     network::PrepareJoinAccept(&accept, udpPort);
     accept.To = id;
-    FrontEnd::NetLink::Installed().SendMessage(accept);
+    FrontEnd::NetworkPort::Installed().SendMessage(accept);
 
     Slot& s = mSlots[id];
     s.SetUsedState(true);
@@ -564,7 +564,7 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
         network::NetworkMessage news;
         network::PrepareNewPlayer(&news, name, s.mCharacter, s.mColor, s.mRank, id);
         news.To = other.mNetworkId;
-        FrontEnd::NetLink::Installed().SendMessage(news);
+        FrontEnd::NetworkPort::Installed().SendMessage(news);
     }
     for (int i = 0; i < NumSlots; ++i)
     {
@@ -575,12 +575,12 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
         network::PrepareNewPlayer(&table, LabelText(row.mNameLabel), row.mCharacter, row.mColor,
                                   row.mRank, row.mNetworkId);
         table.To = id;
-        FrontEnd::NetLink::Installed().SendMessage(table);
+        FrontEnd::NetworkPort::Installed().SendMessage(table);
     }
     network::NetworkMessage items;
     network::PrepareOptionUpdate(&items, ItemCount());
     items.To = id;
-    FrontEnd::NetLink::Installed().SendMessage(items);
+    FrontEnd::NetworkPort::Installed().SendMessage(items);
 }
 
 void cLobby::JoinAccept(network::NetworkMessage const& msg)
@@ -602,7 +602,7 @@ void cLobby::JoinDeny(network::NetworkMessage const& msg)
     int reason = -1;
     if (!network::UnpackJoinDeny(msg, &reason))
         reason = -1;
-    FrontEnd::NetLink::Installed().ShutDown();
+    FrontEnd::NetworkPort::Installed().ShutDown();
     static char const* const texts[5] = {"Unknown", "Too many players", "Game in progress",
                                          "No open slots", "Timed out"};
     // A reason this copy does not know reads as the unknown one.
@@ -754,8 +754,8 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
     {
         try
         {
-            FrontEnd::NetLink::Installed().RemoveConnection(slot);
-            FrontEnd::NetLink::Installed().AllowConnection(slot);
+            FrontEnd::NetworkPort::Installed().RemoveConnection(slot);
+            FrontEnd::NetworkPort::Installed().AllowConnection(slot);
         }
         catch (...)
         {
@@ -768,7 +768,7 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
         // same, or the networker would go on telling of it.
         try
         {
-            FrontEnd::NetLink::Installed().RemoveConnection(slot);
+            FrontEnd::NetworkPort::Installed().RemoveConnection(slot);
         }
         catch (...)
         {
@@ -780,7 +780,7 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
         network::NetworkMessage quit;
         network::PreparePlayerQuit(&quit, slot);
         quit.To = -1;
-        FrontEnd::NetLink::Installed().SendMessage(quit);
+        FrontEnd::NetworkPort::Installed().SendMessage(quit);
     }
 }
 
@@ -788,7 +788,7 @@ void cLobby::StartCountdown(network::NetworkMessage const& msg)
 {
     if (msg.From != 0)
         return;
-    FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
+    FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
     for (int i = 0; i < NumSlots; ++i)
     {
         Slot const& s = mSlots[i];
@@ -815,7 +815,7 @@ void cLobby::StartCountdown(network::NetworkMessage const& msg)
     menu->draw();
     try
     {
-        int const resolution = FrontEnd::ProfileLink::Installed().GetResolution();
+        int const resolution = FrontEnd::ProfileSlot::Installed().GetResolution();
         if (Window::GameWindow* const window = Window::GameWindow::Instance())
         {
             if (resolution == 2)

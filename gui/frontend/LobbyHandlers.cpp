@@ -1,8 +1,8 @@
 // cLobby: the lobby page's controls and the local player's pickers.
-#include "gui/frontend/GameLink.h"
+#include "gui/frontend/GamePort.h"
 #include "gui/frontend/Lobby.h"
 #include "gui/frontend/LobbyFiles.h"
-#include "gui/frontend/NetLink.h"
+#include "gui/frontend/NetworkPort.h"
 
 #include "gui/ZBDialog.h"
 #include "gui/ZBHBox.h"
@@ -26,7 +26,7 @@ namespace
 void Send(network::NetworkMessage msg, int to)
 {
     msg.To = to;
-    FrontEnd::NetLink::Installed().SendMessage(msg);
+    FrontEnd::NetworkPort::Installed().SendMessage(msg);
 }
 
 // Grades of the characters 0 to 3 in the order speed, gag, intel, boost,
@@ -92,7 +92,7 @@ void cLobby::HandleOpenSlot()
     s.mNetworkId = id;
     std::printf("allow %d\n", id);
     std::fflush(stdout);
-    FrontEnd::NetLink::Installed().AllowConnection(id);
+    FrontEnd::NetworkPort::Installed().AllowConnection(id);
     s.Default();
     s.SetName("Open");
     s.mKind = OpenSlot;
@@ -164,11 +164,11 @@ void cLobby::HandleGoPB()
             return;
         }
         if (persons == 1)
-            FrontEnd::GameLink::Installed().SetupSoloGame();
+            FrontEnd::GamePort::Installed().SetupSoloGame();
         network::NetworkMessage start;
         network::PrepareStartCountdown(&start);
         Send(start, -2);
-        FrontEnd::NetLink::Installed().FlushMessages();
+        FrontEnd::NetworkPort::Installed().FlushMessages();
         return;
     }
     if (mReadySent)
@@ -187,8 +187,8 @@ void cLobby::HandleBackClicked()
     network::PreparePlayerQuit(&quit, mLocalPlayerId);
     Send(quit, -1);
     GUI::ZBMenu::GetMenu()->setPage("Profsel", true);
-    FrontEnd::NetLink::Installed().FlushMessages();
-    FrontEnd::NetLink::Installed().ShutDown();
+    FrontEnd::NetworkPort::Installed().FlushMessages();
+    FrontEnd::NetworkPort::Installed().ShutDown();
     Clear();
 }
 
@@ -203,12 +203,12 @@ void cLobby::Boot(int slot)
     network::NetworkMessage quit;
     network::PreparePlayerQuit(&quit, s.mNetworkId);
     Send(quit, -1);
-    FrontEnd::NetLink::Installed().FlushMessages();
+    FrontEnd::NetworkPort::Installed().FlushMessages();
     if (s.mKind != ComputerSlot)
     {
         try
         {
-            FrontEnd::NetLink::Installed().RemoveConnection(s.mNetworkId);
+            FrontEnd::NetworkPort::Installed().RemoveConnection(s.mNetworkId);
         }
         catch (...)
         {
@@ -289,13 +289,13 @@ void cLobby::HandleJoinDenyDialogOK()
 
 void cLobby::HandleBootedOKClicked()
 {
-    FrontEnd::NetLink::Installed().ShutDown();
+    FrontEnd::NetworkPort::Installed().ShutDown();
     GUI::ZBMenu::GetMenu()->setPage("Main", true);
 }
 
 void cLobby::HandleServerQuitOKClicked()
 {
-    FrontEnd::NetLink::Installed().ShutDown();
+    FrontEnd::NetworkPort::Installed().ShutDown();
     GUI::ZBMenu::GetMenu()->setPage("Main", true);
 }
 

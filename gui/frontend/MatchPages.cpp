@@ -1,8 +1,8 @@
 #include "gui/frontend/MatchPages.h"
-#include "gui/frontend/GameLink.h"
+#include "gui/frontend/GamePort.h"
 #include "gui/frontend/KeybindingName.h"
-#include "gui/frontend/NetLink.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/NetworkPort.h"
+#include "gui/frontend/ProfileSlot.h"
 
 #include "gui/ZBColor.h"
 #include "gui/ZBLabel.h"
@@ -78,8 +78,8 @@ void UpdatePausePage()
 {
     try
     {
-        cProfile* const profile = FrontEnd::ProfileLink::Installed().GetSelectedProfile();
-        FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
+        cProfile* const profile = FrontEnd::ProfileSlot::Installed().GetSelectedProfile();
+        FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
         if (!profile)
             return;
         int const id = game.LocalPlayerId();
@@ -120,7 +120,7 @@ void UpdatePausePage()
 
 void UpdateStatsPage()
 {
-    FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
+    FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
     static char const* const suffixes[6] = {
         " name lbl",        " gag success lbl",    " search percentage lbl",
         " search time lbl", " items obtained lbl", " items collected lbl"};
@@ -157,21 +157,21 @@ void UpdateStatsPage()
 
 void HandlePauseResumeClicked()
 {
-    FrontEnd::GameLink::Installed().TogglePauseOfTheGame();
+    FrontEnd::GamePort::Installed().TogglePauseOfTheGame();
 }
 
 void HandlePauseQuitClicked()
 {
     network::NetworkMessage quit;
-    network::PreparePlayerQuit(&quit, FrontEnd::GameLink::Installed().LocalPlayerId());
+    network::PreparePlayerQuit(&quit, FrontEnd::GamePort::Installed().LocalPlayerId());
     quit.To = -2;
-    FrontEnd::NetLink::Installed().SendMessage(quit);
+    FrontEnd::NetworkPort::Installed().SendMessage(quit);
 }
 
 void HandleStatsOKClicked()
 {
-    FrontEnd::GameLink& game = FrontEnd::GameLink::Installed();
-    if (game.CurrentState() == 7)
+    FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
+    if (game.CurrentState() == AttractMenuState)
     {
         ZBMenu::GetMenu()->setPage(game.MenuPageName(), true);
         return;

@@ -1,11 +1,11 @@
 #include "gui/frontend/MenuHandlers.h"
 #include "gui/frontend/FrontEndWiring.h"
-#include "gui/frontend/GameLink.h"
+#include "gui/frontend/GamePort.h"
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/NetLink.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/NetworkPort.h"
+#include "gui/frontend/ProfileSlot.h"
 
-#include "gui/FrontEndHooks.h"
+#include "gui/HooksPort.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBLineEdit.h"
 #include "gui/ZBListBox.h"
@@ -32,7 +32,7 @@ void Page(std::string const& name)
 
 void MenuPage()
 {
-    Page(FrontEnd::GameLink::Installed().MenuPageName());
+    Page(FrontEnd::GamePort::Installed().MenuPageName());
 }
 
 unsigned short Low16(unsigned int value)
@@ -52,7 +52,7 @@ void Demo(std::string const& characterButton)
     menu->setPage("Loading Game", false);
     character->clicked.emit();
     go->clicked.emit();
-    FrontEnd::GameLink::Installed().SetDemoFlag(true);
+    FrontEnd::GamePort::Installed().SetDemoFlag(true);
 }
 
 void RefillProfiles()
@@ -121,8 +121,8 @@ void HandleMainAutoPlayClicked()
 
 void HandleProfselHostClicked()
 {
-    cProfileManager* const settings = &FrontEnd::ProfileLink::Installed();
-    FrontEnd::NetLink& net = FrontEnd::NetLink::Installed();
+    cProfileManager* const settings = &FrontEnd::ProfileSlot::Installed();
+    FrontEnd::NetworkPort& net = FrontEnd::NetworkPort::Installed();
     // Hosting starts the network afresh: the last hosted lobby (a Quick
     // Match's among them) may have left it listening, and its ports cannot
     // change while it runs.
@@ -181,7 +181,7 @@ void HandleProfsetupOKClicked()
             dialog->activate();
         return;
     }
-    cProfileManager* const manager = &FrontEnd::ProfileLink::Installed();
+    cProfileManager* const manager = &FrontEnd::ProfileSlot::Installed();
     manager->AddProfile()->SetName(name);
     manager->SetSelectedProfile(name);
     RefillProfiles();
@@ -200,7 +200,7 @@ void HandleProfselDeleteClicked()
         return;
     try
     {
-        FrontEnd::ProfileLink::Installed().DeleteProfile(name);
+        FrontEnd::ProfileSlot::Installed().DeleteProfile(name);
     }
     catch (NO_PROFILE const&)
     {
@@ -234,8 +234,8 @@ void HandleJoinJoinClicked()
             dialog->activate();
         return;
     }
-    cProfileManager* const settings = &FrontEnd::ProfileLink::Installed();
-    FrontEnd::NetLink& net = FrontEnd::NetLink::Installed();
+    cProfileManager* const settings = &FrontEnd::ProfileSlot::Installed();
+    FrontEnd::NetworkPort& net = FrontEnd::NetworkPort::Installed();
     net.ClientPort(Low16(settings->GetNetworkClientPort()));
     net.HostPort(Low16(settings->GetNetworkHostPort()));
     net.HostIP(host->text().c_str());
@@ -294,7 +294,7 @@ void SetGameStateToQuit()
         s_quitRequest();
         return;
     }
-    FrontEnd::GameLink::Installed().GameCleanup();
+    FrontEnd::GamePort::Installed().GameCleanup();
 }
 
 } // namespace GUI

@@ -1,5 +1,5 @@
 #include "gui/frontend/OptionsFields.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileSlot.h"
 
 #include "gui/ZBLineEdit.h"
 #include "gui/ZBMenu.h"
@@ -18,7 +18,7 @@ using Setter = void (cProfileManager::*)(unsigned int);
 
 void Store(unsigned int value, Setter set)
 {
-    cProfileManager* const manager = &FrontEnd::ProfileLink::Installed();
+    cProfileManager* const manager = &FrontEnd::ProfileSlot::Installed();
     (manager->*set)(value);
     manager->UpdateGame();
 }
@@ -54,7 +54,7 @@ void Leave(char const* id, Getter get, Setter set)
         return;
     unsigned int const value = AtLeast1024(ReadOptionNumber(field->text()));
     if (field->text() == std::to_string(value) &&
-        (FrontEnd::ProfileLink::Installed().*get)() == value)
+        (FrontEnd::ProfileSlot::Installed().*get)() == value)
         return;
     Apply(id, value, set);
 }

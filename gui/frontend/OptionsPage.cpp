@@ -1,7 +1,7 @@
 #include "gui/frontend/OptionsPage.h"
 #include "gui/frontend/KeybindingName.h"
 #include "gui/frontend/OptionsFields.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileSlot.h"
 
 #include "gui/ZBComboBox.h"
 #include "gui/ZBLineEdit.h"
@@ -23,14 +23,14 @@ using Level = cProfileManager::LEVEL;
 
 void StoreLevel(void (cProfileManager::*set)(Level), Level value)
 {
-    cProfileManager* const manager = &FrontEnd::ProfileLink::Installed();
+    cProfileManager* const manager = &FrontEnd::ProfileSlot::Installed();
     (manager->*set)(value);
     manager->UpdateGame();
 }
 
 void StoreFlag(void (cProfileManager::*set)(bool), bool value)
 {
-    cProfileManager* const manager = &FrontEnd::ProfileLink::Installed();
+    cProfileManager* const manager = &FrontEnd::ProfileSlot::Installed();
     (manager->*set)(value);
     manager->UpdateGame();
 }
@@ -218,7 +218,7 @@ void UpdateOptionsPage()
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     try
     {
-        cProfileManager* const manager = &ProfileLink::Installed();
+        cProfileManager* const manager = &ProfileSlot::Installed();
         cProfile* const profile = manager->GetSelectedProfile();
         CheckLevel(Resolution, manager->GetResolution());
         CheckLevel(Detail, manager->GetModelDetail());

@@ -11,7 +11,7 @@ namespace FrontEnd
 
 namespace
 {
-class ProfileStatsLabels : public Profiles::StatsPage
+class ProfileStatsLabels : public Profiles::StatsPagePort
 {
 public:
     void Show(Profiles::LabelTexts const& texts) override
@@ -33,7 +33,7 @@ ProfileStatsLabels s_labels;
 
 void InstallProfileStatsLabels()
 {
-    Profiles::StatsPage::Install(&s_labels);
+    Profiles::StatsPagePort::Install(&s_labels);
 }
 
 } // namespace FrontEnd

@@ -305,8 +305,8 @@ TEST(AIModule, RepeatedIdsShareTheSlotAndCrashNothing)
 // so a set-up parses nothing, and a file refused once is said once.
 TEST(AIModule, TheWaypointFileIsReadOnceAndEveryMatchCopiesIt)
 {
-    std::string const shipped = std::string(PORCHLARK_SOURCE_DIR) +
-                                "/resources/levels/suburbs/node_highway.txt";
+    std::string const shipped =
+        std::string(PORCHLARK_SOURCE_DIR) + "/resources/levels/suburbs/node_highway.txt";
     std::string const path = TestTempPath("read_once_highway.txt");
     {
         std::ifstream in(shipped, std::ios::binary);

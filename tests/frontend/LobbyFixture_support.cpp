@@ -1,13 +1,13 @@
 #include "LobbyFixture.h"
 
-#include "gui/FrontEndHooks.h"
+#include "gui/HooksPort.h"
 #include "support/GuiTeardown.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
 #include "gui/frontend/FrontEndWiring.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileSlot.h"
 #include "platform/GameClock.h"
 #include "platform/Ticks.h"
 #include "profiles/Profile.h"
@@ -28,9 +28,9 @@ void LobbyTest::SetUp()
     cProfile* const profile = m_profiles->GetSelectedProfile();
     profile->SetName("Hostess");
     profile->SetStat(cProfile::RankPoints, 60); // rank 3
-    FrontEnd::ProfileLink::Install(m_profiles.get());
-    FrontEnd::NetLink::Install(&m_net);
-    FrontEnd::GameLink::Install(&m_game);
+    FrontEnd::ProfileSlot::Install(m_profiles.get());
+    FrontEnd::NetworkPort::Install(&m_net);
+    FrontEnd::GamePort::Install(&m_game);
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
     ASSERT_TRUE(Lobby().PageBuilt());
 }
@@ -39,9 +39,9 @@ void LobbyTest::TearDown()
 {
     cLobby::DestroyLobby();
     GUI::ZBMenu::DestroyMenu();
-    FrontEnd::GameLink::Install(nullptr);
-    FrontEnd::NetLink::Install(nullptr);
-    FrontEnd::ProfileLink::Install(nullptr);
+    FrontEnd::GamePort::Install(nullptr);
+    FrontEnd::NetworkPort::Install(nullptr);
+    FrontEnd::ProfileSlot::Install(nullptr);
     m_profiles.reset();
     gui_teardown::Close(gui_teardown::Renderer);
     m_window.reset();
@@ -82,7 +82,7 @@ void HookedLobbyTest::SetUp()
 
 void HookedLobbyTest::TearDown()
 {
-    GUI::FrontEndHooks::Install(nullptr);
+    GUI::HooksPort::Install(nullptr);
     LobbyTest::TearDown();
 }
 

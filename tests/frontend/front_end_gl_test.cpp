@@ -7,7 +7,7 @@
 #include "support/GlWindowTest.h"
 #include "support/GuiDriver.h"
 
-#include "gui/FrontEndHooks.h"
+#include "gui/HooksPort.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLineEdit.h"
@@ -16,7 +16,7 @@
 #include "gui/ZBPushButton.h"
 #include "gui/ZBRadioButton.h"
 #include "gui/frontend/FrontEndWiring.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileSlot.h"
 #include "platform/GameClock.h"
 #include "platform/InputEvent.h"
 #include "platform/InputMgr.h"
@@ -41,9 +41,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(GlWindowTest::SetUp());
         m_profiles = std::make_unique<cProfileManager>("");
         m_profiles->GetSelectedProfile()->SetName("Hostess");
-        FrontEnd::ProfileLink::Install(m_profiles.get());
-        FrontEnd::NetLink::Install(&m_net);
-        FrontEnd::GameLink::Install(&m_game);
+        FrontEnd::ProfileSlot::Install(m_profiles.get());
+        FrontEnd::NetworkPort::Install(&m_net);
+        FrontEnd::GamePort::Install(&m_game);
         FrontEnd::InstallHooks();
         menu = GUI::ZBMenu::GetMenu();
         menu->MakeMenu("resources/gui/frontend.xml");
@@ -57,10 +57,10 @@ protected:
         m_driver.reset();
         cLobby::DestroyLobby();
         GUI::ZBMenu::DestroyMenu();
-        GUI::FrontEndHooks::Install(nullptr);
-        FrontEnd::GameLink::Install(nullptr);
-        FrontEnd::NetLink::Install(nullptr);
-        FrontEnd::ProfileLink::Install(nullptr);
+        GUI::HooksPort::Install(nullptr);
+        FrontEnd::GamePort::Install(nullptr);
+        FrontEnd::NetworkPort::Install(nullptr);
+        FrontEnd::ProfileSlot::Install(nullptr);
         m_profiles.reset();
         gui_teardown::Close(gui_teardown::InputManager);
         GlWindowTest::TearDown();

@@ -4,8 +4,8 @@
 #include "LobbyFixture.h"
 
 #include "game/Game.h"
-#include "game/links/FrontEndLink.h"
-#include "gui/FrontEndHooks.h"
+#include "game/links/FrontEndAdapter.h"
+#include "gui/HooksPort.h"
 #include "gui/frontend/MenuHandlers.h"
 
 namespace
@@ -17,16 +17,16 @@ TEST_F(LobbyTest, TheQuitButtonAsksForTheEndAndLeavesTheCleanUpToTheGame)
 {
     int requests = 0;
     // The fixture wires the pages itself; the link's hooks must not stay.
-    GUI::FrontEndHooks* const hooks = &GUI::FrontEndHooks::Installed();
+    GUI::HooksPort* const hooks = &GUI::HooksPort::Installed();
     {
-        Links::FrontEndLink link;
+        Links::FrontEndAdapter link;
         link.Install([&requests] { ++requests; });
         GUI::SetGameStateToQuit();
         EXPECT_EQ(1, requests);
         EXPECT_EQ(0, m_game.cleanups);
-        EXPECT_NE(hooks, &GUI::FrontEndHooks::Installed());
+        EXPECT_NE(hooks, &GUI::HooksPort::Installed());
     }
-    GUI::FrontEndHooks::Install(hooks);
+    GUI::HooksPort::Install(hooks);
     // Without the link the game's own clean-up is what is left.
     GUI::SetGameStateToQuit();
     EXPECT_EQ(1, requests);
@@ -35,7 +35,7 @@ TEST_F(LobbyTest, TheQuitButtonAsksForTheEndAndLeavesTheCleanUpToTheGame)
 
 TEST_F(LobbyTest, TheLobbyCallsReachTheOneLobbyAndSkipWithoutOne)
 {
-    Links::FrontEndLink link;
+    Links::FrontEndAdapter link;
     cLobby::DestroyLobby();
     link.SetPlayerLimit(2);
     link.UpdateLobby();
@@ -57,8 +57,8 @@ TEST_F(LobbyTest, NoPlayerLimitGivenBeforeTheLobbyExistsReachesTheLobby)
 {
     // The game reads its options before it makes the lobby.
     cLobby::DestroyLobby();
-    Links::FrontEndLink link;
-    GameLinks::FrontEnd::Install(&link);
+    Links::FrontEndAdapter link;
+    GamePorts::FrontEndPort::Install(&link);
     {
         Game game;
         char program[] = "porchlark.exe";
@@ -67,7 +67,7 @@ TEST_F(LobbyTest, NoPlayerLimitGivenBeforeTheLobbyExistsReachesTheLobby)
         game.HandleArguments(2, argv);
     }
     link.CreateLobby(); // the game's own making of the lobby comes next
-    GameLinks::FrontEnd::Install(nullptr);
+    GamePorts::FrontEndPort::Install(nullptr);
     ASSERT_NE(nullptr, cLobby::mInstance);
     EXPECT_EQ(0, cLobby::mInstance->PlayerLimit());
     EXPECT_TRUE(cLobby::mInstance->PageBuilt());

@@ -16,7 +16,7 @@
 #include "gui/ZBMenu.h"
 #include "gui/frontend/MatchPages.h"
 #include "gui/frontend/MenuHandlers.h"
-#include "gui/frontend/ProfileLink.h"
+#include "gui/frontend/ProfileSlot.h"
 #include "network/NetworkBase.h"
 #include "platform/GameClock.h"
 #include "platform/Ticks.h"
@@ -137,7 +137,7 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game,
     std::string command;
     in >> command;
     cLobby& lobby = *cLobby::GetLobby();
-    cProfileManager* const settings = &FrontEnd::ProfileLink::Installed();
+    cProfileManager* const settings = &FrontEnd::ProfileSlot::Installed();
     if (command == "name")
     {
         std::string name;
@@ -277,10 +277,10 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game,
         lobby_test::SizingWindow window;
         Render::NullGraphics::Create(800, 600);
         cProfileManager profiles("");
-        FrontEnd::ProfileLink::Install(&profiles);
+        FrontEnd::ProfileSlot::Install(&profiles);
         lobby_test::StandInGame game;
-        FrontEnd::GameLink::Install(&game);
-        FrontEnd::NetLink::Install(nullptr);
+        FrontEnd::GamePort::Install(&game);
+        FrontEnd::NetworkPort::Install(nullptr);
         std::list<GameMessage> gameMessages;
         network::Networker::Create(&gameMessages, &game.NetworkMessages(), nullptr);
         GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
@@ -300,8 +300,8 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game,
         network::Networker::m_Instance = nullptr;
         cLobby::DestroyLobby();
         GUI::ZBMenu::DestroyMenu();
-        FrontEnd::GameLink::Install(nullptr);
-        FrontEnd::ProfileLink::Install(nullptr);
+        FrontEnd::GamePort::Install(nullptr);
+        FrontEnd::ProfileSlot::Install(nullptr);
         status = quit ? 0 : 3;
     }
     _exit(status);

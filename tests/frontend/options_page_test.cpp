@@ -3,7 +3,7 @@
 // the settings of the selected profile.
 #include "LobbyFixture.h"
 
-#include "gui/FrontEndHooks.h"
+#include "gui/HooksPort.h"
 #include "gui/ZBComboBox.h"
 #include "gui/ZBLineEdit.h"
 #include "gui/ZBMenu.h"

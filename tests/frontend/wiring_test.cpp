@@ -2,7 +2,7 @@
 // list and the key-binding capture as a player clicks and types.
 #include "LobbyFixture.h"
 
-#include "gui/FrontEndHooks.h"
+#include "gui/HooksPort.h"
 #include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBPushButton.h"

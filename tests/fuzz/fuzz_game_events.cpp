@@ -17,7 +17,7 @@ Game* MakeGame()
     Render::NullGraphics::Create();
     Game* const game = new Game();
     game->m_sendMessage = [](GameNetworkMessage const&) {};
-    game->m_state = 3;
+    game->m_state = InGameState;
     game->m_localPlayerId = 0;
     game->m_players[0] = new LocalPlayer();
     for (int id = 1; id < 4; ++id)

@@ -52,7 +52,7 @@ protected:
         for (int id = 0; id < 4; ++id)
             m_game->m_playerOptions.push_back(Game::PlayerOption{static_cast<CharacterTypes>(id), 0,
                                                                  id == 0 ? 0 : 1, "p", id, 0});
-        m_game->m_state = 2;
+        m_game->m_state = CountdownState;
         m_game->m_countdownSetup = true;
         SetTime(0);
         m_game->Countdown();
@@ -70,13 +70,13 @@ protected:
         int const start = m_time;
         int busySince[4] = {};
         bool busy[4] = {};
-        while (m_time - start < limitMs && m_game->m_state == 3 && !m_game->m_roundWon)
+        while (m_time - start < limitMs && m_game->m_state == InGameState && !m_game->m_roundWon)
         {
             m_time += FrameMs;
             SetTime(m_time);
             m_game->GameUpdate();
             int const elapsed = m_time - start;
-            if (m_game->m_state != 3)
+            if (m_game->m_state != InGameState)
                 break;
             for (int id = 1; id < 4; ++id)
             {

@@ -9,9 +9,9 @@
 #include "game/AIPlayer.h"
 #include "game/GameEventHelpers.h"
 #include "game/NetPlayer.h"
-#include "game/links/GameAIView.h"
+#include "game/links/AIGameAdapter.h"
 #include "gui/ZBColor.h"
-#include "gui/frontend/GameLink.h"
+#include "gui/frontend/GamePort.h"
 #include "gui/frontend/MatchPages.h"
 #include "network/NetworkMessage.h"
 
@@ -33,7 +33,7 @@ int const MatchLimitMs = 10 * 60 * 1000;
 // Stands in for the networker: what it is given arrives in the game's
 // lists at the end of the next frame, as the networker puts what it read
 // there; what the game sends is kept.
-struct FeedNetwork : GameLinks::Network
+struct FeedNetwork : GamePorts::NetworkPort
 {
     FeedNetwork(Game& game, int slot) : game(game), slot(slot) {}
     void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*,
@@ -116,9 +116,9 @@ class EveningTest : public GameTest
 protected:
     void TearDown() override
     {
-        GameLinks::Network::Install(nullptr);
-        GameLinks::FrontEnd::Install(&m_frontEnd);
-        FrontEnd::GameLink::Install(nullptr);
+        GamePorts::NetworkPort::Install(nullptr);
+        GamePorts::FrontEndPort::Install(&m_frontEnd);
+        FrontEnd::GamePort::Install(nullptr);
         GameTest::TearDown();
     }
 
@@ -159,13 +159,13 @@ protected:
     {
         m_game->SetupServerGame();
         Options({{0, 0}, {1, 2}, {2, 2}, {3, 1}, {4, 1}});
-        m_game->m_state = 2;
+        m_game->m_state = CountdownState;
         m_game->m_countdownSetup = true;
         Frame();
         ASSERT_EQ(5u, m_game->m_players.size());
         // The countdown's end sends the start to everyone, this machine
         // too: without a networker it comes back at once.
-        ASSERT_TRUE(RunUntil([&] { return m_game->m_state == 3; }, 6000));
+        ASSERT_TRUE(RunUntil([&] { return m_game->m_state == InGameState; }, 6000));
         m_matchStart = m_time;
     }
 
@@ -180,7 +180,7 @@ protected:
         std::sort(seats.begin(), seats.end(),
                   [](Seat const& a, Seat const& b) { return a.id < b.id; });
         Options(seats);
-        m_game->m_state = 2;
+        m_game->m_state = CountdownState;
         m_game->m_countdownSetup = true;
         Frame();
         ASSERT_EQ(seats.size(), m_game->m_players.size());
@@ -215,7 +215,8 @@ protected:
     {
         ASSERT_TRUE(RunUntil([&] { return m_game->m_roundWon; }, MatchLimitMs))
             << "nobody won in " << MatchLimitMs << " ms";
-        ASSERT_TRUE(RunUntil([&] { return m_game->m_state == 1; }, Game::WinShowTime + 500));
+        ASSERT_TRUE(
+            RunUntil([&] { return m_game->m_state == MainMenuState; }, Game::WinShowTime + 500));
     }
 
     int m_time = 0;
@@ -270,7 +271,7 @@ TEST_F(EveningTest, TheHostsSecondMatchStartsFromTheSameStateAsItsFirst)
     EXPECT_TRUE(placed) << "the host no longer tells where player 2 is";
 
     // Ten seconds on the match still runs, and the figures are this match's.
-    ASSERT_FALSE(RunUntil([&] { return m_game->m_state != 3; }, 10000))
+    ASSERT_FALSE(RunUntil([&] { return m_game->m_state != InGameState; }, 10000))
         << "the second match ended " << m_time - m_matchStart << " ms after its start";
     PlayToTheEnd();
     ASSERT_FALSE(HasFatalFailure());
@@ -324,7 +325,8 @@ TEST_F(EveningTest, AClientsNextMatchAfterRejoiningRunsToTheHostsEndWithItsOwnFi
     m_game->m_gameMessages.push_back(Event(ItemCollected, 2, thing.GetNumberOfElement(), {1}));
     m_game->m_gameMessages.push_back(Event(RoundWon, 2, 0));
     Frame();
-    ASSERT_TRUE(RunUntil([&] { return m_game->m_state == 1; }, Game::WinShowTime + 500));
+    ASSERT_TRUE(
+        RunUntil([&] { return m_game->m_state == MainMenuState; }, Game::WinShowTime + 500));
 
     // Back in the lobby, the host's next match still reaches this copy.
     for (int frame = 0; frame < 5; ++frame)
@@ -338,7 +340,7 @@ TEST_F(EveningTest, AClientsNextMatchAfterRejoiningRunsToTheHostsEndWithItsOwnFi
 
     StartClientMatch(2, {1});
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_FALSE(RunUntil([&] { return m_game->m_state != 3; }, 10000))
+    ASSERT_FALSE(RunUntil([&] { return m_game->m_state != InGameState; }, 10000))
         << "the match ended " << m_time - m_matchStart << " ms after its start";
     EXPECT_EQ(2, m_game->m_localPlayerId);
     for (auto const& entry : m_game->m_playerStats)
@@ -359,7 +361,8 @@ TEST_F(EveningTest, AClientsNextMatchAfterRejoiningRunsToTheHostsEndWithItsOwnFi
 
     m_game->m_gameMessages.push_back(Event(RoundWon, 1, 0));
     Frame();
-    ASSERT_TRUE(RunUntil([&] { return m_game->m_state == 1; }, Game::WinShowTime + 500));
+    ASSERT_TRUE(
+        RunUntil([&] { return m_game->m_state == MainMenuState; }, Game::WinShowTime + 500));
     EXPECT_EQ(1, m_game->FrontEndView()->WinnerId());
 }
 
@@ -373,9 +376,9 @@ TEST_F(EveningTest, AClientsNextMatchAfterRejoiningRunsToTheHostsEndWithItsOwnFi
 TEST_F(EveningTest, WhatTheHostsLobbySaysDuringAClientsMatchReachesItsLobbyAfterIt)
 {
     FeedNetwork net(*m_game, 1);
-    GameLinks::Network::Install(&net);
+    GamePorts::NetworkPort::Install(&net);
     LobbyEyes eyes(*m_game);
-    GameLinks::FrontEnd::Install(&eyes);
+    GamePorts::FrontEndPort::Install(&eyes);
     StartClientMatch(1, {2, 3});
     ASSERT_FALSE(HasFatalFailure());
     m_game->m_gameMessages.push_back(Event(RoundWon, 2, 0));
@@ -397,7 +400,8 @@ TEST_F(EveningTest, WhatTheHostsLobbySaysDuringAClientsMatchReachesItsLobbyAfter
         Frame();
     }
     ASSERT_TRUE(eyes.read.empty()) << "the lobby read during the match";
-    ASSERT_TRUE(RunUntil([&] { return m_game->m_state == 1; }, Game::WinShowTime + 500));
+    ASSERT_TRUE(
+        RunUntil([&] { return m_game->m_state == MainMenuState; }, Game::WinShowTime + 500));
     ASSERT_EQ(said.size(), eyes.read.size());
     for (std::size_t i = 0; i < said.size(); ++i)
     {
@@ -412,9 +416,9 @@ TEST_F(EveningTest, WhatTheHostsLobbySaysDuringAClientsMatchReachesItsLobbyAfter
 TEST_F(EveningTest, WhatAClientSaysInItsLobbyDuringTheHostsMatchReachesTheHostsLobbyAfterIt)
 {
     FeedNetwork net(*m_game, 0);
-    GameLinks::Network::Install(&net);
+    GamePorts::NetworkPort::Install(&net);
     LobbyEyes eyes(*m_game);
-    GameLinks::FrontEnd::Install(&eyes);
+    GamePorts::FrontEndPort::Install(&eyes);
     StartHostMatch();
     ASSERT_FALSE(HasFatalFailure());
     GameNetworkMessage ready;
@@ -432,7 +436,7 @@ TEST_F(EveningTest, WhatAClientSaysInItsLobbyDuringTheHostsMatchReachesTheHostsL
     Frame();
     ASSERT_TRUE(m_game->HasLeft(1));
     net.arriving.push_back(Quit(0, 0, -2));
-    ASSERT_TRUE(RunUntil([&] { return m_game->m_state == 1; }, 200));
+    ASSERT_TRUE(RunUntil([&] { return m_game->m_state == MainMenuState; }, 200));
     std::vector<int> types;
     for (GameNetworkMessage const& m : eyes.read)
         types.push_back(m.Type);
@@ -448,14 +452,14 @@ TEST_F(EveningTest, AClientWhoseHostGoesBeforeTheStartLeavesAndItsLobbyHearsOfIt
     {
         SCOPED_TRACE(waiting ? "waiting for the start" : "counting down");
         FeedNetwork net(*m_game, 1);
-        GameLinks::Network::Install(&net);
+        GamePorts::NetworkPort::Install(&net);
         LobbyEyes eyes(*m_game);
-        GameLinks::FrontEnd::Install(&eyes);
+        GamePorts::FrontEndPort::Install(&eyes);
         CountDownAsClient(1, {2});
         ASSERT_FALSE(HasFatalFailure());
         if (waiting)
         {
-            ASSERT_TRUE(RunUntil([&] { return m_game->m_state == 6; }, 6000));
+            ASSERT_TRUE(RunUntil([&] { return m_game->m_state == MatchStartState; }, 6000));
         }
         net.arriving.push_back(Quit(0, 0, -1));
         Frame();
@@ -469,8 +473,8 @@ TEST_F(EveningTest, AClientWhoseHostGoesBeforeTheStartLeavesAndItsLobbyHearsOfIt
                               network::UnpackPlayerQuit(m, &slot) && slot == 0 && m.To == -1);
         }
         EXPECT_TRUE(heard) << "the lobby never heard that the host has gone";
-        GameLinks::Network::Install(nullptr);
-        GameLinks::FrontEnd::Install(&m_frontEnd);
+        GamePorts::NetworkPort::Install(nullptr);
+        GamePorts::FrontEndPort::Install(&m_frontEnd);
         TearDown();
         SetUp();
     }
@@ -564,7 +568,7 @@ TEST_F(DepartureTest, APlayerWhoLeftIsNoTargetOfGagsOrTricksNorSeenByTheComputer
             EXPECT_NE(2, id) << "kind " << m.mType << " names the player who left";
 
     std::vector<int> seen;
-    for (AIGameView::PlayerEntry const& e : m_game->AIView()->Players())
+    for (AIGamePort::PlayerEntry const& e : m_game->AIView()->Players())
         seen.push_back(e.id);
     EXPECT_EQ((std::vector<int>{0, 1, 3}), seen);
 }
@@ -630,7 +634,7 @@ TEST_F(DepartureTest, APlayerWhoLeftIsGoneFromTheFieldAndGreyOnTheStatisticsPage
         }
 
         Menu()->MakeMenu("resources/gui/frontend.xml");
-        FrontEnd::GameLink::Install(m_game->FrontEndView());
+        FrontEnd::GamePort::Install(m_game->FrontEndView());
         GUI::UpdateStatsPage();
         GUI::ZBLabel* const name = Menu()->widget<GUI::ZBLabel>("stats - player 2 name lbl");
         GUI::ZBLabel* const other = Menu()->widget<GUI::ZBLabel>("stats - player 3 name lbl");
@@ -640,7 +644,7 @@ TEST_F(DepartureTest, APlayerWhoLeftIsGoneFromTheFieldAndGreyOnTheStatisticsPage
         EXPECT_EQ("3", LabelText("stats - player 2 items obtained lbl"));
         EXPECT_FALSE(name->text()->color() == other->text()->color())
             << "the row of the player who left looks like the others";
-        FrontEnd::GameLink::Install(nullptr);
+        FrontEnd::GamePort::Install(nullptr);
         TearDown();
         SetUp();
     }

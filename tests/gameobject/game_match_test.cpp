@@ -2,7 +2,7 @@
 #include "game_support.h"
 
 #include "game/ControlSource.h"
-#include "game/links/HudGameView.h"
+#include "game/links/HudGameAdapter.h"
 #include "profiles/Profile.h"
 
 namespace
@@ -213,7 +213,7 @@ TEST_F(MatchTest, TheTimeBoxCountsTheSecondsSinceTheStartOnTheHostAndOnAClient)
         RunningMatch(6, 3);
         m_game->m_localPlayerId = local;
         m_game->m_networkSlot = local;
-        Links::HudGameView const seen(*m_game);
+        Links::HudGameAdapter const seen(*m_game);
         SetTime(2300);
         Message(29, 0);
         m_game->StartGameMatch();
@@ -336,7 +336,7 @@ TEST_F(MatchTest, ANetworkedPauseKeepsTheClockAndStillsTheLocalPlayer)
 
 TEST_F(MatchTest, AToggleWithoutAMatchDoesNothing)
 {
-    m_game->m_state = 3;
+    m_game->m_state = InGameState;
     m_game->TogglePauseOfTheGame();
     EXPECT_FALSE(m_game->m_paused);
     EXPECT_FALSE(cTimer::GetTimer()->IsPaused());

@@ -2,7 +2,7 @@
 // cameras.
 #include "game_support.h"
 
-#include "game/links/GameProfileLink.h"
+#include "game/links/ProfileGameAdapter.h"
 
 #include <cmath>
 #include <cstring>
@@ -157,7 +157,7 @@ TEST_F(GameTest, SwitchingTheCameraFollowsTheNextPlayerInIdOrder)
 {
     for (int id : {0, 2, 5})
         m_game->m_players[id] = new game_test::IdlePlayer();
-    m_game->m_state = 3;
+    m_game->m_state = InGameState;
     m_game->m_localPlayerId = 2;
     std::vector<int> seen;
     for (int i = 0; i < 3; ++i)
@@ -183,7 +183,7 @@ TEST_F(GameTest, SwitchingTheCameraFollowsTheNextPlayerInIdOrder)
 
 TEST_F(GameTest, SwitchingTheCameraWithoutPlayersChangesNothing)
 {
-    m_game->m_state = 8;
+    m_game->m_state = DemoMatchState;
     m_game->m_localPlayerId = 1;
     m_game->SwitchCamera();
     EXPECT_EQ(1, m_game->m_localPlayerId);
@@ -193,13 +193,13 @@ TEST_F(GameTest, SwitchingTheCameraWithoutPlayersChangesNothing)
 TEST_F(GameTest, TheProfilesReachTheGameThroughItsLink)
 {
     m_game->m_playerStats[3].gagHits = 7;
-    Profiles::cProfileGame* const link = m_game->ProfileView();
+    Profiles::GamePort* const link = m_game->ProfileView();
     InGamePlayerStats figures;
     EXPECT_TRUE(link->FindMatchFigures(3, figures));
     EXPECT_EQ(7, figures.gagHits);
     EXPECT_FALSE(link->FindMatchFigures(4, figures));
     EXPECT_EQ(1u, m_game->m_playerStats.size()) << "a look-up adds no record";
-    EXPECT_EQ(&m_game->m_boostSignal, &link->ActionSignal(Profiles::cProfileGame::Boost));
+    EXPECT_EQ(&m_game->m_boostSignal, &link->ActionSignal(Profiles::GamePort::Boost));
     link->SetNetworkUpdateRate(25);
     EXPECT_EQ(25, m_game->m_networkUpdateRate);
 }
@@ -214,7 +214,7 @@ TEST_F(GameTest, AFrameWithoutTheFrameRateLabelStillCountsAndDraws)
 {
     Menu()->MakeMenu("resources/gui/ingame.xml");
     ASSERT_EQ(nullptr, Menu()->widget<GUI::ZBLabel>("frames per second"));
-    m_game->m_state = 4; // no state function: only the frame's own steps
+    m_game->m_state = UnusedState; // no state function: only the frame's own steps
     m_game->m_showFrameRate = true;
     m_game->GameUpdate();
     SetTime(1500);
@@ -241,7 +241,7 @@ TEST_F(GameTest, AFrameLooksAndListensTheWayTheFollowedPlayerLooks)
     p->mCamera.ComputeNewVectors();
     p->mCamera.CircleHorizontal(1.0);
     double const heading = std::acos(0.0) + 1.0;
-    m_game->m_state = 4; // no state function: only the frame's own steps
+    m_game->m_state = UnusedState; // no state function: only the frame's own steps
     m_game->GameUpdate();
 
     GameCamera const& seen = m_game->m_camera;
@@ -291,7 +291,7 @@ namespace
 {
 // What the frame asks of the network: one poll at its very end, after the
 // last frame's network messages are gone.
-struct CountingNetwork : GameLinks::Network
+struct CountingNetwork : GamePorts::NetworkPort
 {
     void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>* messages,
                 void (*)(network::UpdateMessage const&)) override
@@ -315,16 +315,16 @@ struct CountingNetwork : GameLinks::Network
 TEST_F(GameTest, EachFramePollsTheNetworkOnceAfterEmptyingItsMessages)
 {
     CountingNetwork network;
-    GameLinks::Network::Install(&network);
+    GamePorts::NetworkPort::Install(&network);
     network.Create(&m_game->m_gameMessages, &m_game->m_networkMessages, &Game::UpdateCallback);
     Menu()->MakeMenu("resources/gui/frontend.xml");
-    m_game->m_state = 4;
+    m_game->m_state = UnusedState;
     m_game->m_networkMessages.emplace_back();
     m_game->GameUpdate();
     EXPECT_EQ(1, network.polls);
     m_game->GameUpdate();
     EXPECT_EQ(2, network.polls);
     EXPECT_EQ(0u, network.leftOver);
-    GameLinks::Network::Install(nullptr);
+    GamePorts::NetworkPort::Install(nullptr);
 }
 } // namespace

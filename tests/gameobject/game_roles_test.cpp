@@ -125,8 +125,8 @@ TEST_F(RolesTest, CharacterMeshesReadAheadServeMatchAfterMatchWithoutAnotherRead
     {
         cProfileManager::LEVEL detail;
         int reads;
-    } const cases[] = {{cProfileManager::LOW, 4}, {cProfileManager::HIGH, 4},
-                       {cProfileManager::MEDIUM, 0}};
+    } const cases[] = {
+        {cProfileManager::LOW, 4}, {cProfileManager::HIGH, 4}, {cProfileManager::MEDIUM, 0}};
     for (auto const& c : cases)
     {
         cProfileManager::GetProfileManager()->SetModelDetail(c.detail);
@@ -156,7 +156,7 @@ TEST_F(RolesTest, CharacterMeshesReadAheadServeMatchAfterMatchWithoutAnotherRead
         ASSERT_EQ(2u, m_game->m_players.size()) << "match " << match;
         EXPECT_EQ(fullId, m_game->m_players[0]->mModel->m_ResourceID);
         EXPECT_EQ(1, m_game->m_resourceTracks.at(full).useCount);
-        m_game->m_state = 3;
+        m_game->m_state = InGameState;
         m_game->EndCurrentGame();
         EXPECT_TRUE(m_game->m_players.empty());
         EXPECT_EQ(0, m_game->m_resourceTracks.at(full).useCount);
@@ -584,7 +584,7 @@ TEST_F(RolesTest, TheCountdownDecodesTheMatchTunesBeforeAnyOfThemPlays)
 {
     m_game->SetupSoloGame();
     Option(0, 0);
-    m_game->m_state = 2;
+    m_game->m_state = CountdownState;
     m_game->m_countdownSetup = true;
     SetTime(0);
     m_game->Countdown();
@@ -615,7 +615,7 @@ TEST_F(RolesTest, ASoloMatchOnTheSuburbIsSearchedDeliveredAndWon)
     m_game->SetPorchlarkListSize(5);
     m_game->SetupSoloGame();
     Option(0, 0);
-    m_game->m_state = 2;
+    m_game->m_state = CountdownState;
     m_game->m_countdownSetup = true;
     SetTime(0);
     m_game->Countdown();

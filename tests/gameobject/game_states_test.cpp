@@ -21,7 +21,7 @@ protected:
         Menu()->widget<GUI::ZBLabel>("countdown - number text")->setText("5");
         m_game->m_players[0] = new LocalPlayer();
         m_game->m_localPlayerId = 0;
-        m_game->m_state = 2;
+        m_game->m_state = CountdownState;
         m_game->m_countdownSetup = false;
         m_game->m_stateTime = 0;
     }
@@ -118,8 +118,8 @@ protected:
     {
         StateTest::SetUp();
         Menu()->MakeMenu("resources/gui/frontend.xml");
-        m_game->m_mainMenuState = 7;
-        m_game->m_state = 7;
+        m_game->m_mainMenuState = AttractMenuState;
+        m_game->m_state = AttractMenuState;
         m_game->m_lastInputTime = 0;
     }
 
@@ -234,7 +234,7 @@ TEST_F(StateTest, TheMenuWaitsForItsNextFrameAndTheMatchDoesNot)
 TEST_F(StateTest, AWonMatchEndsInTheFirstFrameAfterFiveSeconds)
 {
     Menu()->MakeMenu("resources/gui/frontend.xml");
-    m_game->m_state = 3;
+    m_game->m_state = InGameState;
     m_game->m_roundWon = true;
     m_game->m_stateTime = 20000;
     SetTime(25000);

@@ -73,7 +73,7 @@ public:
     std::vector<std::pair<int, int>> sizes;
 };
 
-struct RecordingHud : GameLinks::Hud
+struct RecordingHud : GamePorts::HudPort
 {
     void Update(int, bool) override { ++updates; }
     void ShowExtraHUD(bool show) override { extra = show; }
@@ -89,7 +89,7 @@ struct RecordingHud : GameLinks::Hud
     std::vector<int> followed;
 };
 
-struct RecordingSound : GameLinks::Sound
+struct RecordingSound : GamePorts::SoundPort
 {
     bool Available() override { return available; }
     void PlayMusic(std::string const& file, bool looping) override
@@ -131,7 +131,7 @@ struct RecordingSound : GameLinks::Sound
     int effectsPrepared = 0;
 };
 
-struct RecordingFrontEnd : GameLinks::FrontEnd
+struct RecordingFrontEnd : GamePorts::FrontEndPort
 {
     void CreateLobby() override {}
     void UpdateLobby() override {}
@@ -159,9 +159,9 @@ protected:
         cTimer::GetTimer();
         m_graphics = Render::NullGraphics::Create();
         m_game.reset(new Game());
-        GameLinks::Hud::Install(&m_hud);
-        GameLinks::Sound::Install(&m_sound);
-        GameLinks::FrontEnd::Install(&m_frontEnd);
+        GamePorts::HudPort::Install(&m_hud);
+        GamePorts::SoundPort::Install(&m_sound);
+        GamePorts::FrontEndPort::Install(&m_frontEnd);
         Input::cInputMgr::GetInputMgr()->mInputSignal.hook(m_game.get(), &Game::rawinputhandler);
         cProfileManager::GetProfileManager();
     }
@@ -212,7 +212,7 @@ protected:
     // each with a character's body radius.
     void MatchOfPlayers(int n, double spacing)
     {
-        m_game->m_state = 3;
+        m_game->m_state = InGameState;
         for (int id = 0; id < n; ++id)
         {
             BasicPlayer* const p =

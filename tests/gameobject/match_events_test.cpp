@@ -517,7 +517,7 @@ TEST_F(EventsTest, MatchMessagesFromAnotherClientAreRemovedUnread)
 TEST_F(EventsTest, TheHostsQuitEndsTheMatchAndTheRestOfTheFrameIsDiscarded)
 {
     Menu()->MakeMenu("resources/gui/ingame.xml");
-    m_game->m_state = 3;
+    m_game->m_state = InGameState;
     m_game->m_dropBox = new Station();
     Players(2);
     GameNetworkMessage update;
@@ -546,7 +546,7 @@ TEST_F(EventsTest, TheHostsQuitThatEndsAClientsMatchStaysForTheLobby)
     for (Case const& c : cases)
     {
         Menu()->MakeMenu("resources/gui/ingame.xml");
-        m_game->m_state = 3;
+        m_game->m_state = InGameState;
         m_game->m_dropBox = new Station();
         Players(3);
         m_game->m_localPlayerId = 2;
@@ -961,7 +961,7 @@ TEST_F(EventsTest, APlayerWhoLeftTheHostsMatchStandsStillAndIsNoLongerSent)
 TEST_F(EventsTest, TheHostsWordThatAnotherPlayerLeftLetsItGoOnAClient)
 {
     Menu()->MakeMenu("resources/gui/ingame.xml");
-    m_game->m_state = 3;
+    m_game->m_state = InGameState;
     Players(3);
     m_game->m_localPlayerId = 1;
     InputPackage walking;

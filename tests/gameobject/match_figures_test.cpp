@@ -47,7 +47,7 @@ protected:
     {
         GameTest::SetUp();
         m_reader.game = m_game.get();
-        GameLinks::Hud::Install(&m_reader);
+        GamePorts::HudPort::Install(&m_reader);
     }
     EventReader m_reader;
 };
@@ -60,14 +60,15 @@ TEST_F(MatchFiguresTest, AHostedMatchCountsWhatItsEventsSay)
     for (int id = 0; id < 8; ++id)
         m_game->m_playerOptions.push_back(
             Game::PlayerOption{static_cast<CharacterTypes>(id % 4), 0, 1, "AI Player", id, 0});
-    m_game->m_state = 2;
+    m_game->m_state = CountdownState;
     m_game->m_countdownSetup = true;
     SetTime(0);
     m_game->Countdown();
     SetTime(5001);
     m_game->Countdown();
     ASSERT_EQ(3, m_game->m_state);
-    for (int t = 5001; t < 5001 + 10 * 60 * 1000 && m_game->m_state == 3 && !m_game->m_roundWon;)
+    for (int t = 5001;
+         t < 5001 + 10 * 60 * 1000 && m_game->m_state == InGameState && !m_game->m_roundWon;)
     {
         t += FrameMs;
         SetTime(t);

@@ -6,8 +6,8 @@
 #include "game_support.h"
 
 #include "game/PlayerRandom.h"
-#include "game/links/FrontEndGameLink.h"
-#include "game/links/HudGameView.h"
+#include "game/links/FrontEndGameAdapter.h"
+#include "game/links/HudGameAdapter.h"
 #include "network/NetworkBase.h"
 #include "support/ScriptedControls.h"
 
@@ -31,7 +31,7 @@ protected:
         GameTest::SetUp();
         Menu()->MakeMenu("resources/gui/frontend.xml");
         // A state without a function of its own: the frame's music step alone.
-        m_game->m_state = 4;
+        m_game->m_state = UnusedState;
         // As the start-up leaves it once the theme plays.
         m_game->m_musicTimer.stop();
     }
@@ -77,7 +77,7 @@ TEST_F(MusicRotation, WithoutASoundDeviceNothingRotates)
 
 TEST_F(GameTest, TheStatisticsPagesOKStartsTheThemeAgainKeepingTheSourcesLooping)
 {
-    Links::FrontEndGameLink link(*m_game);
+    Links::FrontEndGameAdapter link(*m_game);
     link.RestartThemeMusic();
     EXPECT_EQ(m_sound.restarted, (std::vector<std::string>{Theme}));
     // Not played with a looping of the game's choosing.
@@ -94,7 +94,7 @@ TEST(GameUpdateCallback, RunsTheRolesCorrectionsStepOnTheGameObject)
     Game& game = Game::GameGet();
     alignas(8) unsigned char bytes[16] = {};
     auto const& message = *reinterpret_cast<network::UpdateMessage const*>(bytes);
-    game.m_state = 1;
+    game.m_state = MainMenuState;
     game.m_roleMakeCorrections = nullptr;
     Game::UpdateCallback(message);
     EXPECT_EQ(game.m_state, 1);
@@ -103,7 +103,7 @@ TEST(GameUpdateCallback, RunsTheRolesCorrectionsStepOnTheGameObject)
     Game::UpdateCallback(message);
     EXPECT_EQ(game.m_state, 2);
     game.m_roleMakeCorrections = nullptr;
-    game.m_state = 0;
+    game.m_state = SplashState;
 }
 
 TEST_F(GameTest, OnlyAClientsRoleHasACorrectionsStep)
@@ -147,7 +147,7 @@ protected:
         local->mControlSource = &controls;
         m_game->m_players[0] = local;
         m_game->m_localPlayerId = 0;
-        m_game->m_state = 2;
+        m_game->m_state = CountdownState;
         m_game->m_countdownSetup = false;
         m_game->m_stateTime = 0;
         SetTime(500);
@@ -189,7 +189,7 @@ protected:
         Station* const station = new Station();
         m_game->m_stations.push_back(station);
         m_game->m_rolePause = &Game::SinglePlayerPause;
-        m_game->m_state = 3;
+        m_game->m_state = InGameState;
         SetTime(0);
         m_game->m_matchStartTime = 0; // the clock's reading now
     }
@@ -208,7 +208,7 @@ protected:
 
 TEST_F(SoloPause, PausingAddsNothingToTheClockAndASearchCountsOnlyItsUnpausedTime)
 {
-    Links::HudGameView const seen(*m_game);
+    Links::HudGameAdapter const seen(*m_game);
     Frame(39400);
     EXPECT_EQ(seen.TimeLeft(), 39);
     // A search starts at 39.4 s of the match.

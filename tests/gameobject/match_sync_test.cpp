@@ -15,7 +15,7 @@
 #include "network/NetworkBase.h"
 #include "network/NetworkMessage.h"
 #include "platform/TimerManager.h"
-#include "game/links/NetworkLink.h"
+#include "game/links/NetworkAdapter.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -155,7 +155,7 @@ protected:
             Option(2, 1);
             network::Networker::Create(&m_game->m_gameMessages, &m_game->m_networkMessages,
                                        nullptr);
-            GameLinks::Network::Install(&m_netLink);
+            GamePorts::NetworkPort::Install(&m_netLink);
             network::Networker::Instance().HostPort(0);
             network::Networker::Instance().UDPPort(0);
             network::Networker::Instance().AllowConnection(1);
@@ -170,7 +170,7 @@ protected:
             Option(0, 1);
             network::Networker::Create(&m_game->m_gameMessages, &m_game->m_networkMessages,
                                        nullptr);
-            GameLinks::Network::Install(&m_netLink);
+            GamePorts::NetworkPort::Install(&m_netLink);
             network::Networker& n = network::Networker::Instance();
             n.ClientPort(0);
             n.HostPort(static_cast<unsigned short>(port));
@@ -187,7 +187,7 @@ protected:
         if (command == "start")
         {
             m_game->SetPorchlarkListSize(5);
-            m_game->m_state = 2;
+            m_game->m_state = CountdownState;
             m_game->m_countdownSetup = true;
             return "ok";
         }
@@ -325,7 +325,7 @@ protected:
     int m_accepted = 0;
     int m_now = 0;
     ScriptedControls m_script;
-    Links::NetworkLink m_netLink;
+    Links::NetworkAdapter m_netLink;
 };
 
 TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThroughAMatch)

@@ -7,9 +7,9 @@
 
 #include "game/hud/LeaderBoardEffect.h"
 #include "game/hud/cHUD.h"
-#include "game/links/HudGameView.h"
-#include "game/links/HudLink.h"
-#include "game/GameLinks.h"
+#include "game/links/HudGameAdapter.h"
+#include "game/links/HudAdapter.h"
+#include "game/GamePorts.h"
 #include "network/NetworkMessage.h"
 
 #include <cstdlib>
@@ -26,15 +26,15 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        GameLinks::Hud::Install(&m_hudLink);
-        m_view = std::make_unique<Links::HudGameView>(*m_game);
+        GamePorts::HudPort::Install(&m_hudLink);
+        m_view = std::make_unique<Links::HudGameAdapter>(*m_game);
         m_view->Install();
     }
     void TearDown() override
     {
         // The HUD points at the players and the page: it goes first.
         cHUD::DeleteHUD();
-        GameLinks::Hud::Install(nullptr);
+        GamePorts::HudPort::Install(nullptr);
         m_view.reset();
         GameTest::TearDown();
     }
@@ -49,7 +49,7 @@ protected:
         for (int id = 0; id < 4; ++id)
             m_game->m_playerOptions.push_back(
                 Game::PlayerOption{static_cast<CharacterTypes>(id), 0, 1, "AI Player", id, 0});
-        m_game->m_state = 2;
+        m_game->m_state = CountdownState;
         m_game->m_countdownSetup = true;
         SetTime(0);
         m_game->Countdown();
@@ -64,7 +64,7 @@ protected:
     // Whole frames until the game clock reads `ms`.
     void RunUntil(int ms)
     {
-        while (m_time < ms && (m_game->m_state == 3 || m_game->m_state == 8))
+        while (m_time < ms && (m_game->m_state == InGameState || m_game->m_state == DemoMatchState))
         {
             m_time = std::min(ms, m_time + FrameMs);
             SetTime(m_time);
@@ -92,8 +92,8 @@ protected:
         return cHUD::Existing()->mLeaderBoard.at(id)->mNumberLabel->text()->text();
     }
 
-    Links::HudLink m_hudLink;
-    std::unique_ptr<Links::HudGameView> m_view;
+    Links::HudAdapter m_hudLink;
+    std::unique_ptr<Links::HudGameAdapter> m_view;
     int m_time = 0;
 };
 
@@ -137,7 +137,7 @@ TEST_F(WatchMatchTest, TheLeaderBoardOfAWatchedMatchCountsDeliveries)
 }
 
 // The host's network id answers for a machine that has no player of its own.
-struct HostNetwork : GameLinks::Network
+struct HostNetwork : GamePorts::NetworkPort
 {
     void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*,
                 void (*)(network::UpdateMessage const&)) override
@@ -156,7 +156,7 @@ struct HostNetwork : GameLinks::Network
 TEST_F(WatchMatchTest, QuitMatchOnThePausePageEndsAWatchedMatch)
 {
     HostNetwork network;
-    GameLinks::Network::Install(&network);
+    GamePorts::NetworkPort::Install(&network);
     StartWatchedMatch();
     RunUntil(m_time + 2 * FrameMs);
     GameNetworkMessage quit;
@@ -169,7 +169,7 @@ TEST_F(WatchMatchTest, QuitMatchOnThePausePageEndsAWatchedMatch)
     m_game->GameUpdate();
     EXPECT_NE(3, m_game->m_state) << "the watched match goes on after its Quit Match";
     EXPECT_EQ(0, m_game->m_leftPlayers.count(0)) << "computer player 0 was let go instead";
-    GameLinks::Network::Install(nullptr);
+    GamePorts::NetworkPort::Install(nullptr);
 }
 
 class DemoViewTest : public WatchMatchTest
@@ -179,8 +179,8 @@ protected:
     void StartDemo()
     {
         Menu()->MakeMenu("resources/gui/frontend.xml");
-        m_game->m_mainMenuState = 7;
-        m_game->m_state = 7;
+        m_game->m_mainMenuState = AttractMenuState;
+        m_game->m_state = AttractMenuState;
         m_game->m_lastInputTime = 0;
         m_time = 15001;
         SetTime(m_time);

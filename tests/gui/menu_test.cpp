@@ -6,7 +6,7 @@
 #include "widget_test_support.h"
 
 #include "graphics/scene/Sprite.h"
-#include "gui/FrontEndHooks.h"
+#include "gui/HooksPort.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBLineEdit.h"
@@ -28,7 +28,7 @@ using Event = ZBWidget::MouseButtonEvent;
 std::vector<std::string>* s_tasks = nullptr;
 
 // Hooks that write down which task the menu ran.
-struct RecordingHooks : FrontEndHooks
+struct RecordingHooks : HooksPort
 {
     void Startup() override { s_tasks->push_back("startup"); }
     void PopulateProfilesListBox() override { s_tasks->push_back("profiles"); }
@@ -81,13 +81,13 @@ protected:
     {
         WidgetTest::SetUp();
         s_tasks = &tasks;
-        FrontEndHooks::Install(&m_hooks);
+        HooksPort::Install(&m_hooks);
         menu = ZBMenu::GetMenu();
     }
     void TearDown() override
     {
         ZBMenu::DestroyMenu();
-        FrontEndHooks::Install(nullptr);
+        HooksPort::Install(nullptr);
         s_tasks = nullptr;
         Input::cInputMgr::DeleteInputMgr();
         WidgetTest::TearDown();

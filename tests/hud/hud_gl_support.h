@@ -46,14 +46,14 @@ protected:
         menu = GUI::ZBMenu::GetMenu();
         menu->MakeMenu("resources/gui/ingame.xml");
         menu->setPage("In-Game", false);
-        cHUDGame::Install(&match);
+        HUDGamePort::Install(&match);
     }
     void TearDown() override
     {
         cHUD::DeleteHUD();
         match.players.clear();
         players.clear();
-        cHUDGame::Install(nullptr);
+        HUDGamePort::Install(nullptr);
         GUI::ZBMenu::DestroyMenu();
         level.FreeScene();
         Hotspot::UnloadTexture();

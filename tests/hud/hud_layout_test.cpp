@@ -10,7 +10,7 @@
 
 #include "game/Hotspot.h"
 #include "game/hud/HUDGame.h"
-#include "game/hud/HUDSound.h"
+#include "game/hud/HUDSoundPort.h"
 #include "game/hud/cHUD.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBCanvas.h"
@@ -31,7 +31,7 @@ namespace
 
 using offered_sizes::WindowSize;
 
-struct SilentHudSound : HUDSound
+struct SilentHudSound : HUDSoundPort
 {
     void PlayHudEffect(std::string const&, double, double, double) override {}
     math::vector<double, 3> ListenerPosition() override { return {}; }
@@ -49,8 +49,8 @@ protected:
         Render::NullGraphics::Create(GetParam().width, GetParam().height);
         GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
         GUI::ZBMenu::GetMenu()->setPage("In-Game", false);
-        cHUDGame::Install(&m_game);
-        HUDSound::Install(&m_sound);
+        HUDGamePort::Install(&m_game);
+        HUDSoundPort::Install(&m_sound);
         m_player = std::make_unique<idle_player::IdlePlayer>();
         m_game.players[0] = m_player.get();
     }
@@ -59,8 +59,8 @@ protected:
         cHUD::DeleteHUD();
         m_game.players.clear();
         m_player.reset();
-        cHUDGame::Install(nullptr);
-        HUDSound::Install(nullptr);
+        HUDGamePort::Install(nullptr);
+        HUDSoundPort::Install(nullptr);
         GUI::ZBMenu::DestroyMenu();
         Hotspot::UnloadTexture();
         gui_teardown::Close(gui_teardown::Renderer);

@@ -4,14 +4,14 @@
 #include "hud_support.h"
 
 #include "game/Game.h"
-#include "game/links/HudGameView.h"
-#include "game/links/HudLink.h"
+#include "game/links/HudGameAdapter.h"
+#include "game/links/HudAdapter.h"
 
 using hud_test::HudTest;
 
 TEST_F(HudTest, TheLinkDeletesTheHudAndTheNextCallBuildsANewOne)
 {
-    Links::HudLink link;
+    Links::HudAdapter link;
     AddPlayer(0, "Dive");
     link.SetPlayer(m_players[0].get(), 0, true);
     cHUD* const first = cHUD::Existing();
@@ -35,14 +35,14 @@ TEST_F(HudTest, TheLinkDeletesTheHudAndTheNextCallBuildsANewOne)
 TEST(HudGameView, TheHudSeesTheGamesPlayersEventsTimeAndTimers)
 {
     Game game;
-    Links::HudGameView view(game);
-    cHUDGame const* const before = &cHUDGame::Installed();
+    Links::HudGameAdapter view(game);
+    HUDGamePort const* const before = &HUDGamePort::Installed();
     view.Install();
-    EXPECT_EQ(&view, &cHUDGame::Installed());
+    EXPECT_EQ(&view, &HUDGamePort::Installed());
     game.m_timeLeft = 125;
     game.m_players[3] = nullptr;
     game.m_gameMessages.emplace_back();
-    cHUDGame const& seen = cHUDGame::Installed();
+    HUDGamePort const& seen = HUDGamePort::Installed();
     EXPECT_EQ(125, seen.TimeLeft());
     EXPECT_EQ(&game.m_players, &seen.Players());
     EXPECT_EQ(&game.m_gameMessages, &seen.GameMessages());
@@ -51,9 +51,9 @@ TEST(HudGameView, TheHudSeesTheGamesPlayersEventsTimeAndTimers)
     EXPECT_FALSE(seen.IsUnderTotalEclipse(3));
     game.m_players.clear();
     {
-        Links::HudGameView gone(game);
+        Links::HudGameAdapter gone(game);
         gone.Install();
     }
-    EXPECT_NE(&view, &cHUDGame::Installed());
+    EXPECT_NE(&view, &HUDGamePort::Installed());
     EXPECT_NE(nullptr, before);
 }

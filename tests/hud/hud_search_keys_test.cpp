@@ -2,7 +2,7 @@
 // how the endings remove the keys.
 #include "hud_support.h"
 
-#include "game/hud/HUDSound.h"
+#include "game/hud/HUDSoundPort.h"
 #include "game/hud/SequenceDisplayer.h"
 #include "game/hud/SequenceEffect.h"
 #include "graphics/scene/Sprite.h"

@@ -3,7 +3,7 @@
 #include "game/Hotspot.h"
 #include "support/GuiTeardown.h"
 #include "game/hud/HUDEffect.h"
-#include "game/hud/HUDSound.h"
+#include "game/hud/HUDSoundPort.h"
 #include "graphics/scene/Sprite.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
@@ -33,8 +33,8 @@ void HudTest::SetUp()
     m_window = std::make_unique<SizedWindow>(800, 600);
     m_graphics = Render::NullGraphics::Create(800, 600);
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
-    cHUDGame::Install(&m_game);
-    HUDSound::Install(&m_hudSound);
+    HUDGamePort::Install(&m_game);
+    HUDSoundPort::Install(&m_hudSound);
     std::srand(1);
 }
 
@@ -43,8 +43,8 @@ void HudTest::TearDown()
     cHUD::DeleteHUD();
     m_game.players.clear();
     m_players.clear();
-    cHUDGame::Install(nullptr);
-    HUDSound::Install(nullptr);
+    HUDGamePort::Install(nullptr);
+    HUDSoundPort::Install(nullptr);
     GUI::ZBMenu::DestroyMenu();
     // A test may have taken the renderer down itself, with what needs it.
     bool renderer = true;

@@ -6,7 +6,7 @@
 
 #include "game/BasicPlayer.h"
 #include "game/hud/HUDGame.h"
-#include "game/hud/HUDSound.h"
+#include "game/hud/HUDSoundPort.h"
 #include "support/IdlePlayer.h"
 #include "support/HudMatch.h"
 #include "game/hud/cHUD.h"
@@ -45,7 +45,7 @@ struct PlayedSound
 
 // The HUD's sound: writes down what it was asked to play (or throws, as a
 // sound without a free source does, when `fails`); the listener is at (7, 8, 9).
-struct RecordingHudSound : HUDSound
+struct RecordingHudSound : HUDSoundPort
 {
     explicit RecordingHudSound(std::vector<PlayedSound>& sounds) : sounds(sounds) {}
     void PlayHudEffect(std::string const& name, double x, double y, double z) override

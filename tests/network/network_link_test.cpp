@@ -1,7 +1,7 @@
 // The game's network link: one networker made with the game's own lists,
 // polled when there is one, and gone after the shut-down, so that nothing
 // reaches a closed networker.
-#include "game/links/NetworkLink.h"
+#include "game/links/NetworkAdapter.h"
 #include "network/NetworkBase.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ TEST(NetworkLink, CreateMakesOneNetworkerAndShutDownRemovesIt)
     std::list<GameNetworkMessage> net;
     std::list<GameMessage> otherGame;
     std::list<GameNetworkMessage> otherNet;
-    Links::NetworkLink link;
+    Links::NetworkAdapter link;
     link.Create(&game, &net, &NoUpdate);
     network::Networker* const first = network::Networker::m_Instance;
     ASSERT_NE(nullptr, first);
@@ -33,7 +33,7 @@ TEST(NetworkLink, CreateMakesOneNetworkerAndShutDownRemovesIt)
 TEST(NetworkLink, WithoutANetworkerPollAndShutDownDoNothing)
 {
     ASSERT_EQ(nullptr, network::Networker::m_Instance);
-    Links::NetworkLink link;
+    Links::NetworkAdapter link;
     link.UpdateNetwork();
     link.ShutDown();
     link.ShutDown();

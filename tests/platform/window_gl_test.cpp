@@ -1,7 +1,7 @@
 #include "graphics/Graphics.h"
 #include "graphics/OpenGLWindowRenderer.h"
 #include "platform/GameWindow.h"
-#include "platform/WindowRenderer.h"
+#include "platform/RendererPort.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -120,7 +120,7 @@ TEST_F(GameWindowTest, FailedVideoStartThrowsAndLeavesNoWindow)
 
 TEST_F(GameWindowTest, WithNoRendererInstalledTheWindowOpensAndClosesAlone)
 {
-    Window::WindowRenderer::Install(nullptr);
+    Window::RendererPort::Install(nullptr);
     SDLGameWindow* const window = SDLGameWindow::Create(800, 600, 16, false);
     EXPECT_THROW(Render::Graphics::Instance(), Render::Graphics::SetUpFailure);
     EXPECT_TRUE(window->SetWindowSize(640, 480));

@@ -172,20 +172,9 @@ TEST_F(ApplyingSettings, TheEffectsVolumeIsTheListenerGain)
     EXPECT_EQ((std::vector<float>{2.5f, 1.0f, 0.0f}), sound.gains);
 }
 
-// Keeps each pair of volumes it is given, effects then music.
-class RecordingVolumes : public Profiles::cSoundSettingsTarget
-{
-public:
-    RecordingVolumes() { Install(this); }
-    ~RecordingVolumes() override { Install(nullptr); }
-    void SetGlobalVolume(float gain) override { effects.push_back(gain); }
-    void SetMusicVolume(float gain) override { music.push_back(gain); }
-    std::vector<float> effects, music;
-};
-
 TEST_F(ApplyingSettings, EachVolumeGoesToItsOwnSoundsAndAgainOnAProfileChange)
 {
-    RecordingVolumes sound;
+    RecordingSound sound;
     manager.AddProfile()->SetName("Second");
     manager.SetSoundEffectsVolume(0);
     manager.SetMusicVolume(80);
@@ -193,13 +182,14 @@ TEST_F(ApplyingSettings, EachVolumeGoesToItsOwnSoundsAndAgainOnAProfileChange)
     manager.SetSoundEffectsVolume(60);
     manager.SetMusicVolume(20);
     manager.SetSelectedProfile("Second");
-    EXPECT_EQ((std::vector<float>{0.0f, 0.6f}), sound.effects);
+    EXPECT_EQ((std::vector<float>{0.0f, 0.6f}), sound.gains);
     EXPECT_EQ((std::vector<float>{0.8f, 0.2f}), sound.music);
 }
 
 TEST_F(ApplyingSettings, WithNoSoundDeviceTheWindowIsStillReached)
 {
-    NoSoundDevice sound;
+    RecordingSound sound;
+    sound.noDevice = true;
     FakeGame game;
     manager.SetFullscreen(false);
     EXPECT_NO_THROW(manager.UpdateGame());
@@ -216,19 +206,19 @@ TEST_F(ApplyingSettings, TheSelectedProfilesBindingsDriveTheGamesActions)
     pad->SetBoost(&button);
     manager.SetSelectedProfile("Pad");
     Input::cInputMgr* const input = Input::cInputMgr::GetInputMgr();
-    auto const boost = input->GetBindings(&game.signals[Profiles::cProfileGame::Boost]);
+    auto const boost = input->GetBindings(&game.signals[Profiles::GamePort::Boost]);
     ASSERT_EQ(1u, boost.size());
     EXPECT_TRUE(button == *boost.front());
     // The input manager binds its own events, never the profile's.
     EXPECT_NE(static_cast<Input::cInputEvent*>(pad->GetBoost()), boost.front());
-    auto const forward = input->GetBindings(&game.signals[Profiles::cProfileGame::MoveForward]);
+    auto const forward = input->GetBindings(&game.signals[Profiles::GamePort::MoveForward]);
     ASSERT_EQ(1u, forward.size());
     EXPECT_TRUE(*forward.front() == *pad->GetMoveForward());
 
     // Selecting the other profile drops the first one's bindings.
     manager.SetSelectedProfile("Player");
     manager.UpdateGame();
-    auto const after = input->GetBindings(&game.signals[Profiles::cProfileGame::Boost]);
+    auto const after = input->GetBindings(&game.signals[Profiles::GamePort::Boost]);
     ASSERT_EQ(1u, after.size());
     Input::cKeyButtonEvent space(SDLK_SPACE, true);
     EXPECT_TRUE(*after.front() == space);

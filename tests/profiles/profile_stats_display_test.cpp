@@ -133,7 +133,7 @@ protected:
     }
     void TearDown() override
     {
-        Profiles::StatsPage::Install(nullptr);
+        Profiles::StatsPagePort::Install(nullptr);
         // The packed page pictures live until the picture cache is cleared.
         gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager |
                             gui_teardown::Renderer);
@@ -175,7 +175,7 @@ TEST_F(StatsLabels, ShowingAProfileReplacesEveryLabelOfThePage)
 
 TEST_F(StatsLabels, WithNoPageInstalledShowingAProfileLeavesTheLabels)
 {
-    Profiles::StatsPage::Install(nullptr);
+    Profiles::StatsPagePort::Install(nullptr);
     cProfile veteran;
     veteran.SetStat(cProfile::RankPoints, 60);
     Profiles::ShowProfileStats(veteran);

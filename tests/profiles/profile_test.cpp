@@ -13,7 +13,7 @@ namespace
 {
 using namespace profile_test;
 using namespace Input;
-using Profiles::cProfileGame;
+using Profiles::GamePort;
 
 TEST(Profile, ANewProfileIsAPlayerOfRankOneWithTheDefaultBindings)
 {

@@ -38,7 +38,7 @@ std::vector<std::string> Names(cProfileManager const& manager);
 // The committed first-save file.
 std::string GoldenFile();
 
-class FakeGame : public Profiles::cProfileGame
+class FakeGame : public Profiles::GamePort
 {
 public:
     FakeGame() { Install(this); }
@@ -68,26 +68,26 @@ public:
     std::map<int, InGamePlayerStats> figures;
 };
 
-// Keeps every gain it is given.
-class RecordingSound : public Profiles::cSoundSettingsTarget
-{
-public:
-    RecordingSound() { Install(this); }
-    ~RecordingSound() override { Install(nullptr); }
-    void SetGlobalVolume(float gain) override { gains.push_back(gain); }
-    std::vector<float> gains;
-};
-
-// Behaves as the sound manager does when no device can be opened.
-class NoSoundDevice : public Profiles::cSoundSettingsTarget
+// The one stand-in of the sound settings: keeps every effects gain and
+// music gain it is given, or with noDevice set behaves as the sound manager
+// does when no device can be opened (throws on the effects gain).
+class RecordingSound : public Profiles::SoundSettingsPort
 {
 public:
     struct NoSound
     {
     };
-    NoSoundDevice() { Install(this); }
-    ~NoSoundDevice() override { Install(nullptr); }
-    void SetGlobalVolume(float) override { throw NoSound(); }
+    RecordingSound() { Install(this); }
+    ~RecordingSound() override { Install(nullptr); }
+    void SetGlobalVolume(float gain) override
+    {
+        if (noDevice)
+            throw NoSound();
+        gains.push_back(gain);
+    }
+    void SetMusicVolume(float gain) override { music.push_back(gain); }
+    bool noDevice = false;
+    std::vector<float> gains, music;
 };
 
 } // namespace profile_test

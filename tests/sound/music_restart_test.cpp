@@ -3,7 +3,7 @@
 // did before.
 #include "SoundTestSupport.h"
 
-#include "game/links/SoundLink.h"
+#include "game/links/SoundAdapter.h"
 #include "sound/SilentSound.h"
 #include "sound/cSoundMgr.h"
 
@@ -19,7 +19,7 @@ class MusicRestart : public ::testing::TestWithParam<bool>
 protected:
     void SetUp() override { Sound::ResetSoundRetry(); }
     void TearDown() override { link.Shutdown(); }
-    Links::SoundLink link;
+    Links::SoundAdapter link;
 };
 
 TEST_P(MusicRestart, TheRestartedTuneKeepsTheSourcesLooping)

@@ -4,8 +4,8 @@
 // runs on silent without a device.
 #include "SoundTestSupport.h"
 
-#include "game/hud/HUDSound.h"
-#include "game/links/SoundLink.h"
+#include "game/hud/HUDSoundPort.h"
+#include "game/links/SoundAdapter.h"
 #include "profiles/SoundSettingsTarget.h"
 #include "sound/SilentSound.h"
 #include "platform/Ticks.h"
@@ -41,7 +41,7 @@ class SoundLinkTest : public ::testing::Test
 protected:
     void SetUp() override { Sound::ResetSoundRetry(); }
     void TearDown() override { link.Shutdown(); }
-    Links::SoundLink link;
+    Links::SoundAdapter link;
 };
 
 TEST_F(SoundLinkTest, MusicPlaysLoopingOnOneSourceAndStopsWhenAsked)
@@ -54,7 +54,7 @@ TEST_F(SoundLinkTest, MusicPlaysLoopingOnOneSourceAndStopsWhenAsked)
     ASSERT_GE(source, 0);
     EXPECT_EQ(cSoundSource::PLAYING, manager.GetSoundSource(source)->status());
     EXPECT_TRUE(manager.GetSoundSource(source)->looping());
-    EXPECT_EQ(Links::SoundLink::MusicChunk, manager.GetSoundData(data)->bufferSize());
+    EXPECT_EQ(Links::SoundAdapter::MusicChunk, manager.GetSoundData(data)->bufferSize());
     EXPECT_FALSE(link.MusicStopped());
 
     link.StopMusic();
@@ -195,11 +195,11 @@ TEST_F(SoundLinkTest, TheListenerAndTheMusicStandAtTheCamera)
 TEST_F(SoundLinkTest, TheProfilesVolumeReachesTheListenerWhileInstalled)
 {
     link.Install();
-    ASSERT_EQ(&link, Profiles::cSoundSettingsTarget::Installed());
-    Profiles::cSoundSettingsTarget::Installed()->SetGlobalVolume(2.5f);
+    ASSERT_EQ(&link, Profiles::SoundSettingsPort::InstalledOrNull());
+    Profiles::SoundSettingsPort::InstalledOrNull()->SetGlobalVolume(2.5f);
     EXPECT_FLOAT_EQ(2.5f, cSoundMgr::GetSoundMgr().listener().globalVolume());
     link.Shutdown();
-    EXPECT_EQ(nullptr, Profiles::cSoundSettingsTarget::Installed());
+    EXPECT_EQ(nullptr, Profiles::SoundSettingsPort::InstalledOrNull());
 }
 
 TEST_F(SoundLinkTest, AMissingTuneIsOneLineAndNoMusic)
@@ -277,7 +277,7 @@ TEST_F(SoundLinkTest, TheMusicPlaysOnTheIdsItWasGiven)
     ASSERT_NE(77, source);
     ASSERT_NE(77, data);
     cSoundMgr& manager = cSoundMgr::GetSoundMgr();
-    EXPECT_EQ(Links::SoundLink::MusicChunk, manager.GetSoundData(data)->bufferSize());
+    EXPECT_EQ(Links::SoundAdapter::MusicChunk, manager.GetSoundData(data)->bufferSize());
     link.PlayMusic(DataFile("tone_mono.ogg"), true);
     EXPECT_EQ(cSoundSource::PLAYING, manager.GetSoundSource(source)->status());
     EXPECT_EQ(source, link.MusicSource());
@@ -316,7 +316,7 @@ TEST(SoundLinkWithoutDevice, TheMissingDeviceIsOneLineInAHundredFrames)
             UseDriver("no-such-backend");
             Sound::ResetSoundRetry();
             Platform::SetFixedTicks(1000);
-            Links::SoundLink link;
+            Links::SoundAdapter link;
             bool updated = false;
             for (int frame = 0; frame < 100; ++frame)
             {
@@ -340,7 +340,7 @@ TEST(SoundLinkWithoutDevice, TheGameRunsSilent)
         {
             UseDriver("no-such-backend");
             Sound::ResetSoundRetry();
-            Links::SoundLink link;
+            Links::SoundAdapter link;
             link.Install();
             if (link.Available())
                 return false;
@@ -349,8 +349,8 @@ TEST(SoundLinkWithoutDevice, TheGameRunsSilent)
             link.StopMusic();
             link.PlayEffect("Item Found", 1, 2, 3);
             link.PlaceListener(v, v, v);
-            HUDSound::Play("Search Sequence 0", 0, 0, 0);
-            HUDSound::PlayAtListener("Search Sequence Fail");
+            HUDSoundPort::Play("Search Sequence 0", 0, 0, 0);
+            HUDSoundPort::PlayAtListener("Search Sequence Fail");
             bool const stopped = link.MusicStopped();
             link.Shutdown();
             return stopped && link.MusicSource() == -1;

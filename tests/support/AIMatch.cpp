@@ -6,14 +6,14 @@
 
 #include "game/GagStation.h"
 #include "game/Game.h"
-#include "game/GameLinks.h"
+#include "game/GamePorts.h"
 #include "game/Hotspot.h"
 #include "game/PlayerRandom.h"
 #include "game/Station.h"
 #include "game/hud/HUDGame.h"
 #include "game/hud/cHUD.h"
-#include "game/links/HudGameView.h"
-#include "game/links/HudLink.h"
+#include "game/links/HudGameAdapter.h"
+#include "game/links/HudAdapter.h"
 #include "graphics/null/NullGraphics.h"
 #include "platform/GameClock.h"
 #include "platform/InputMgr.h"
@@ -101,19 +101,19 @@ Figures PlayAIMatch(Options const& options)
         std::unique_ptr<Game> game(new Game());
         // The game's null links: no sound, no front end, and no HUD unless
         // asked for.
-        std::unique_ptr<Links::HudGameView> hudView;
-        std::unique_ptr<Links::HudLink> hudLink;
-        GameLinks::Hud::Install(nullptr);
+        std::unique_ptr<Links::HudGameAdapter> hudView;
+        std::unique_ptr<Links::HudAdapter> hudLink;
+        GamePorts::HudPort::Install(nullptr);
         if (options.hud)
         {
             GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
-            hudView = std::make_unique<Links::HudGameView>(*game);
-            hudLink = std::make_unique<Links::HudLink>();
-            cHUDGame::Install(hudView.get());
-            GameLinks::Hud::Install(hudLink.get());
+            hudView = std::make_unique<Links::HudGameAdapter>(*game);
+            hudLink = std::make_unique<Links::HudAdapter>();
+            HUDGamePort::Install(hudView.get());
+            GamePorts::HudPort::Install(hudLink.get());
         }
-        GameLinks::Sound::Install(nullptr);
-        GameLinks::FrontEnd::Install(nullptr);
+        GamePorts::SoundPort::Install(nullptr);
+        GamePorts::FrontEndPort::Install(nullptr);
         cProfileManager::GetProfileManager();
 
         int const players = options.computers + 1;
@@ -137,7 +137,7 @@ Figures PlayAIMatch(Options const& options)
         for (int id = 0; id < players; ++id)
             game->m_playerOptions.push_back(Game::PlayerOption{static_cast<CharacterTypes>(id % 4),
                                                                0, id == 0 ? 0 : 1, "p", id, 0});
-        game->m_state = 2;
+        game->m_state = CountdownState;
         game->m_countdownSetup = true;
         SetTime(0);
         game->Countdown();
@@ -147,7 +147,7 @@ Figures PlayAIMatch(Options const& options)
         if (options.trapGagStations)
             TrapEveryGagStation(*game);
         if (options.hud && game->m_players.count(1))
-            GameLinks::Hud::Installed().SetPlayer(game->m_players[1], 1, true);
+            GamePorts::HudPort::Installed().SetPlayer(game->m_players[1], 1, true);
         long const drawsBefore = Platform::PresentationRandom::Draws();
 
         f.delivered.assign(players, 0);
@@ -161,13 +161,13 @@ Figures PlayAIMatch(Options const& options)
 
         int time = 5001;
         int const start = time;
-        while (game->m_state == 3 && !game->m_roundWon && time - start < options.limitMs)
+        while (game->m_state == InGameState && !game->m_roundWon && time - start < options.limitMs)
         {
             time += options.frameMs;
             SetTime(time);
             game->GameUpdate();
             ++f.frames;
-            if (game->m_state != 3)
+            if (game->m_state != InGameState)
                 break;
             for (int id = 0; id < players; ++id)
             {
@@ -205,8 +205,8 @@ Figures PlayAIMatch(Options const& options)
         if (options.hud)
         {
             cHUD::DeleteHUD();
-            GameLinks::Hud::Install(nullptr);
-            cHUDGame::Install(nullptr);
+            GamePorts::HudPort::Install(nullptr);
+            HUDGamePort::Install(nullptr);
         }
         match_teardown::FreeMatch(*game);
         game.reset();

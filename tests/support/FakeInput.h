@@ -10,7 +10,7 @@
 // motion for the warp only arrives with the next poll.
 #pragma once
 
-#include "platform/SdlInput.h"
+#include "platform/SdlInputPort.h"
 #include "support/SdlEvents.h"
 
 #include <deque>
@@ -25,11 +25,11 @@ struct FakeJoystick
     bool opens = true;
 };
 
-class FakeInput : public Platform::SdlInput
+class FakeInput : public Platform::SdlInputPort
 {
 public:
-    FakeInput() : keys(SDLK_LAST, 0) { Platform::SetSdlInput(this); }
-    ~FakeInput() override { Platform::SetSdlInput(nullptr); }
+    FakeInput() : keys(SDLK_LAST, 0) { Platform::SdlInputPort::Install(this); }
+    ~FakeInput() override { Platform::SdlInputPort::Install(nullptr); }
 
     std::deque<SDL_Event> queue;
     std::vector<Uint8> keys;

@@ -55,7 +55,7 @@ GameDriver::~GameDriver()
     }
     if (m_options.fixedClock)
         Platform::UseRealTicks();
-    Platform::SetSdlInput(nullptr);
+    Platform::SdlInputPort::Install(nullptr);
 }
 
 Uint8* GameDriver::HeldKeys::GetKeyState(int* numkeys)
@@ -82,7 +82,7 @@ bool GameDriver::Start(std::vector<std::string> const& arguments)
         return false;
     }
     setenv("HOME", m_home.c_str(), 1);
-    Platform::SetSdlInput(&m_heldKeys);
+    Platform::SdlInputPort::Install(&m_heldKeys);
     setenv("ALSOFT_DRIVERS", "null", 1);
     char const* const video = std::getenv("SDL_VIDEODRIVER");
     if (!video || !*video)
@@ -126,7 +126,7 @@ bool GameDriver::Start(std::vector<std::string> const& arguments)
         argv.push_back(&word[0]);
     argv.push_back(nullptr);
     game.HandleArguments(static_cast<int>(argv.size() - 1), argv.data());
-    if (!game.m_showSplash && game.m_state == 0)
+    if (!game.m_showSplash && game.m_state == SplashState)
         game.m_splashTimer.set_interval(0);
     return true;
 }

@@ -29,7 +29,7 @@
 //   game is still running.
 #pragma once
 
-#include "platform/SdlInput.h"
+#include "platform/SdlInputPort.h"
 #include "support/TemporaryFolder.h"
 
 #include <SDL.h>
@@ -125,7 +125,7 @@ public:
 private:
     // SDL's key state with the scripted keys held down: a pushed key event
     // does not change the state the input manager polls for held controls.
-    class HeldKeys : public Platform::SdlInput
+    class HeldKeys : public Platform::SdlInputPort
     {
     public:
         Uint8* GetKeyState(int* numkeys) override;

@@ -3,7 +3,7 @@
 // spots, the ground height, the time left, who is under the eclipse, who
 // has left and the timed effects' timer.
 //
-// Install it with cHUDGame::Install(&match) before the HUD first reads it
+// Install it with HUDGamePort::Install(&match) before the HUD first reads it
 // and remove it (Install(nullptr)) before it goes. The players are not
 // owned. The ground height is `height` everywhere unless `ground` is set,
 // and then it is what `ground` answers.
@@ -23,7 +23,7 @@ class BasicPlayer;
 namespace hud_match
 {
 
-class HudMatch : public cHUDGame
+class HudMatch : public HUDGamePort
 {
 public:
     std::map<int, BasicPlayer*> const& Players() const override { return players; }

@@ -4,7 +4,7 @@
 
 #include "game/GagStation.h"
 #include "game/Game.h"
-#include "game/GameLinks.h"
+#include "game/GamePorts.h"
 #include "game/Hotspot.h"
 #include "game/Station.h"
 #include "graphics/Graphics.h"
@@ -38,9 +38,9 @@ void FreeMatch(Game& game)
 
 void CloseGameSubsystems()
 {
-    GameLinks::FrontEnd::Install(nullptr);
-    GameLinks::Sound::Install(nullptr);
-    GameLinks::Hud::Install(nullptr);
+    GamePorts::FrontEndPort::Install(nullptr);
+    GamePorts::SoundPort::Install(nullptr);
+    GamePorts::HudPort::Install(nullptr);
     gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
     cProfileManager::DestroyProfileManager();
     Station::UnloadTexture();

@@ -17,7 +17,6 @@ namespace
 using game_driver::GameDriver;
 
 int const ChildSeconds = 120;
-int const SplashState = 0;
 // The splash ends after four seconds of game time: at 16 ms a frame, in
 // frame 250.
 unsigned int const SplashMs = 4000;

@@ -10,6 +10,8 @@
 #include "support/FrameReadBack.h"
 #include "support/GameDriver.h"
 
+#include "game/model/GameState.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -17,9 +19,8 @@
 namespace match_steps
 {
 
-int const CountdownState = 2;
-int const MatchState = 3;
-int const MenuState = 7;
+int const MatchState = InGameState;
+int const MenuState = AttractMenuState;
 
 using game_driver::ProgramOptions;
 

@@ -5,7 +5,7 @@
 // game's controls do: turn, then walk forward unless a wall is in the way).
 #pragma once
 
-#include "ai/AIGameView.h"
+#include "ai/AIGamePort.h"
 #include "ai/GameToAI.h"
 #include "game/model/WallMovement.h"
 
@@ -49,7 +49,7 @@ struct FakeStation
     int colour;
 };
 
-struct FakeGame : AIGameView
+struct FakeGame : AIGamePort
 {
     c_AIMODULE module;
     std::vector<std::pair<int, std::unique_ptr<FakePlayer>>> players; // kept in ascending id

@@ -1,0 +1,39 @@
+// FrontEnd::NetworkPort: the networker as the lobby uses it. Installed() answers
+// the installed link, or while none is installed the default link, which
+// forwards every call to network::Networker::Instance(); tests install a
+// link that records what the lobby queues, so the lobby's protocol can be
+// checked message by message without sockets.
+//
+// Contract: SendMessage queues a copy whose From is the own id (ID); the
+// other calls behave as the networker's calls of the same names. Main
+// thread only.
+#pragma once
+
+#include "network/NetworkMessage.h"
+
+namespace FrontEnd
+{
+
+class NetworkPort
+{
+public:
+    // Not owned; null restores the networker's link.
+    static void Install(NetworkPort* link);
+    static NetworkPort& Installed();
+
+    virtual ~NetworkPort() = default;
+    virtual void SendMessage(network::NetworkMessage const& msg) = 0;
+    virtual void FlushMessages() = 0;
+    virtual int ID() const = 0;
+    virtual unsigned short UDPPort() const = 0;
+    virtual void AllowConnection(int slot) = 0;
+    virtual void RemoveConnection(int slot) = 0;
+    virtual void ShutDown() = 0;
+    virtual void HostPort(unsigned short port) = 0;
+    virtual void ClientPort(unsigned short port) = 0;
+    virtual void UDPPort(unsigned short port) = 0;
+    virtual void HostIP(char const* name) = 0;
+    virtual void AttemptConnection() = 0;
+};
+
+} // namespace FrontEnd
