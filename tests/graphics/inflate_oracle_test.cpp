@@ -198,3 +198,39 @@ TEST(InflateOracle, TheFuzzSeedsInflateLikeZlib)
     }
     EXPECT_GE(checked, 3);
 }
+
+// Matches of every short distance (the copies that overlap themselves) and of lengths around
+// every copy step, anywhere in the output and ending at its last byte, where the buffer has no
+// room for a copy's overshoot.
+TEST(InflateOracle, MatchesOfEveryDistanceAndLengthCopyExactly)
+{
+    std::mt19937 random(4242);
+    for (int distance = 1; distance <= 40; ++distance)
+    {
+        Bytes data;
+        for (int length : {3, 4, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 40, 41, 64, 100, 257, 258})
+        {
+            Bytes pattern;
+            for (int k = 0; k < distance; ++k)
+                pattern += static_cast<char>(random());
+            data += pattern;
+            for (int k = 0; k < length; ++k)
+                data += pattern[k % distance];
+        }
+        for (int level : {1, 9})
+        {
+            Bytes const zlib = ZlibCompress(data, level, Z_DEFAULT_STRATEGY);
+            for (std::size_t limit : {data.size(), data.size() + 1000})
+                ASSERT_TRUE(SameBytes(data, Inflate(zlib, limit, 1 << 30)))
+                    << "distance " << distance << " level " << level << " limit " << limit;
+            // Output ending in a match of each length.
+            for (std::size_t end = data.size() / 2; end < data.size(); end += 37)
+            {
+                Bytes const part = data.substr(0, end);
+                ASSERT_TRUE(SameBytes(
+                    part, Inflate(ZlibCompress(part, level, Z_DEFAULT_STRATEGY), end, 1 << 30)))
+                    << "distance " << distance << " level " << level << " ending at " << end;
+            }
+        }
+    }
+}
