@@ -136,7 +136,9 @@ private:
     void HandleUncompressedBlock();
     void HandleCompressedBlock(LiteralTable const& literals, DistanceTable const& distances);
     // Decodes codes while the input piece has 8 bytes beyond the bit buffer and the output
-    // has room for a literal, all state in locals; true at the end of the block.
+    // has room for a whole match (or, NearEnd, for a literal), all state in locals; true at
+    // the end of the block.
+    template <bool NearEnd>
     bool DecodeFast(LiteralTable const& literals, DistanceTable const& distances);
     // One literal, or one length/distance pair and its copy, reading each bit with the checks
     // for the end of the input piece; false at the end of the block.

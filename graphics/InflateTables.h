@@ -136,13 +136,19 @@ inline void StoreLiterals(unsigned char* out, std::uint32_t entry)
 #endif
 }
 
-// The bytes CopyMatch may write beyond the end of its copy. The buffer has no room after its
-// capacity, so that a sanitizer sees any write past it: a copy with less room than this after
-// it goes byte by byte.
-constexpr std::size_t MatchOvershoot = 15;
+// What CopyMatch copies without a branch on the length: most matches are shorter.
+constexpr std::size_t MatchRun = 32;
+// The bytes CopyMatch may write beyond the end of its copy (a shortest match copies a whole
+// run). The buffer has no room after its capacity, so that a sanitizer sees any write past
+// it: a copy with less room than this after it goes byte by byte.
+constexpr std::size_t MatchOvershoot = MatchRun - 3;
+// The room the fast loop keeps at the end of the output: the longest match and what its copy
+// may write beyond it, so that a match needs no check of the room of its own.
+constexpr std::ptrdiff_t FastOutputMargin = 258 + MatchOvershoot;
 
 // Copies `length` bytes from `distance` bytes back (1 <= distance, 3 <= length <= 258),
-// overlapping as deflate means it: each byte is the one `distance` before it. Writes up to
+// overlapping as deflate means it: each byte is the one `distance` before it. The first
+// MatchRun bytes are copied whatever the length; only longer matches loop. Writes up to
 // MatchOvershoot bytes beyond the end of the copy.
 inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t length)
 {
@@ -150,30 +156,35 @@ inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t leng
     unsigned char* const end = out + length;
     if (distance >= 16)
     {
+        // Each 16 bytes read lie before the ones written, or among those written already.
+        Copy16(out, from);
+        Copy16(out + 16, from + 16);
+        if (length <= MatchRun)
+            return;
+        out += MatchRun;
+        from += MatchRun;
         do
         {
             Copy16(out, from);
             out += 16;
             from += 16;
         } while (out < end);
+        return;
     }
-    else if (distance >= 8)
+    // Then 8 bytes at a time from `from`, 8 bytes or a multiple of the distance back.
+    if (distance >= 8)
     {
-        do
-        {
-            Copy8(out, from);
-            out += 8;
-            from += 8;
-        } while (out < end);
+        Copy8(out, from);
+        Copy8(out + 8, from + 8);
+        Copy8(out + 16, from + 16);
+        Copy8(out + 24, from + 24);
     }
     else if (distance == 1)
     {
         std::uint64_t const word = std::uint64_t{*from} * 0x0101010101010101u;
-        do
-        {
-            std::memcpy(out, &word, 8);
-            out += 8;
-        } while (out < end);
+        for (std::size_t k = 0; k < MatchRun; k += 8)
+            std::memcpy(out + k, &word, 8);
+        from = out - 8;
     }
     else
     {
@@ -182,15 +193,21 @@ inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t leng
         static unsigned char const period[8] = {0, 0, 8, 9, 8, 10, 12, 14};
         for (int k = 0; k < 8; ++k)
             out[k] = from[k];
-        from = out + 8 - period[distance];
-        out += 8;
-        while (out < end)
-        {
-            Copy8(out, from);
-            out += 8;
-            from += 8;
-        }
+        from = out - period[distance];
+        Copy8(out + 8, from + 8);
+        Copy8(out + 16, from + 16);
+        Copy8(out + 24, from + 24);
     }
+    if (length <= MatchRun)
+        return;
+    out += MatchRun;
+    from += MatchRun;
+    do
+    {
+        Copy8(out, from);
+        out += 8;
+        from += 8;
+    } while (out < end);
 }
 
 } // namespace InflateDetail
