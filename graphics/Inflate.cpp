@@ -149,8 +149,8 @@ inline void DoubleTable(std::uint32_t* entries, unsigned size)
 // Codes longer than the root share subtables by their first rootBits bits. In code order those
 // prefixes never decrease, so each prefix's codes come together, and its subtable has the bits
 // of its longest code beyond the root. Every subtable but the last is filled whole by its codes,
-// so one of d bits holds at least d + 1 symbols: for a 10-bit root of 288 symbols at most
-// 288 / 6 subtables of 32 entries and a last one of 32; for an 8-bit root of 32 symbols, 32 / 8
+// so one of d bits holds at least d + 1 symbols: for an 11-bit root of 288 symbols at most
+// 288 / 5 subtables of 16 entries and a last one of 16; for an 8-bit root of 32 symbols, 32 / 8
 // of 128 and a last one of 128. The capacities in the header are these sums.
 void BuildTable(Inflater::HuffmanCode& code, std::uint32_t* entries, int rootBits, int capacity,
                 unsigned char const* lengths, int symbolCount, std::uint32_t const* info,

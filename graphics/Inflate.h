@@ -102,7 +102,7 @@ public:
     };
     // Capacities: the root, and room for the largest set of subtables any lengths can ask
     // for (see BuildTable).
-    using LiteralTable = HuffmanTable<10, 1024 + 1568>;
+    using LiteralTable = HuffmanTable<11, 2048 + 928>;
     using DistanceTable = HuffmanTable<8, 256 + 640>;
     using CodeLengthTable = HuffmanTable<7, 128>;
 

@@ -15,43 +15,75 @@ namespace PNG
 
 using namespace InflateDetail;
 
-template <bool NearEnd>
-bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& distances)
+namespace
 {
-    // With 8 input bytes beyond the buffer one refill makes all 64 bits of the buffer stream
-    // bits, of which it counts at least 56: a whole length/distance pair (at most 48 bits)
-    // fits, and since a refill takes at most 7 bytes the last bit of the piece is never used
-    // here. A refill only adds bits above those in the buffer, so the next entry is looked up
-    // before it, while the refill's load runs: after at most 48 bits there are still 16.
-    //
-    // The buffer is shifted by the entry itself (a shift takes the low six bits, and bit 5 of
-    // an entry is clear), and bitCount is lowered by the whole entry: its high bits then say
-    // nothing, but the entry's bits above 5 are a multiple of 64, so bitCount stays the count
-    // of bits in the buffer modulo 64, which is all a refill reads. So the chain from one
-    // look-up to the next has no masking of the entry in it.
-    //
-    // Away from the end of the output (NearEnd false) the loop runs while a whole match and
-    // its copy's overshoot fit, so a match checks only its distance. Near the end it checks
-    // each match's room and copies exactly where the overshoot does not fit; it hands back
-    // once the buffer has grown past the margin again.
+
+// The loop's state, in the loop's locals while it runs.
+struct FastState
+{
+    unsigned char const* in;
+    unsigned char const* inEnd;
+    std::uint64_t bits;
+    unsigned bitCount; // modulo 64, see below
+    unsigned char* base;
+    unsigned char* out;
+    unsigned char* outEnd;
+    std::size_t window;
+    // Of a match the loop hands to the careful copy.
+    std::size_t length;
+    std::size_t distance;
+    // Of an exceptional entry.
+    std::uint32_t entry;
+};
+
+enum class FastStop
+{
+    Room,        // the input piece or the room in the output ran short
+    EndOfBlock,  // the block ended
+    CarefulCopy, // a match for the careful copy: length and distance in the state
+    BadLength,   // entry: no code, or a length symbol no stream may use
+    BadDistance  // entry: no code, or a distance symbol no stream may use
+};
+
+// With 8 input bytes beyond the buffer one refill makes all 64 bits of the buffer stream bits,
+// of which it counts at least 56: a whole length/distance pair (at most 48 bits) fits, and
+// since a refill takes at most 7 bytes the last bit of the piece is never used here. A refill
+// only adds bits above those in the buffer, so the next entry is looked up before it, while
+// the refill's load runs: after at most 48 bits there are still 16.
+//
+// The buffer is shifted by the entry itself (a shift takes the low six bits, and bit 5 of an
+// entry is clear), and bitCount is lowered by the whole entry: its high bits then say nothing,
+// but the entry's bits above 5 are a multiple of 64, so bitCount stays the count of bits in
+// the buffer modulo 64, which is all a refill reads. So the chain from one look-up to the next
+// has no masking of the entry in it.
+//
+// Away from the end of the output (NearEnd false) the loop runs while a whole match and its
+// copy's overshoot fit, so a match checks only its distance. Near the end it checks each
+// match's room, and hands back once the buffer has grown past the margin again.
+template <bool NearEnd>
+[[gnu::always_inline]] inline FastStop FastLoop(FastState& state,
+                                                Inflater::LiteralTable const& literals,
+                                                Inflater::DistanceTable const& distances)
+{
+    using LiteralTable = Inflater::LiteralTable;
+    using DistanceTable = Inflater::DistanceTable;
     constexpr unsigned LiteralMask = (1u << LiteralTable::Root) - 1;
     constexpr unsigned DistanceMask = (1u << DistanceTable::Root) - 1;
-    unsigned char const* in = m_NextByte;
-    unsigned char const* const inEnd = m_NextByte + m_BytesLeft;
-    unsigned char const* const inLast = inEnd - 8;
-    std::uint64_t bits = m_Bits;
-    unsigned bitCount = static_cast<unsigned>(m_BitCount);
-    unsigned char* base = m_Output.get();
-    unsigned char* out = base + m_OutputLength;
-    unsigned char* outEnd = base + m_OutputCapacity;
-    std::size_t const window = m_WindowSize;
-    auto save = [&]
+    unsigned char const* in = state.in;
+    unsigned char const* const inLast = state.inEnd - 8;
+    std::uint64_t bits = state.bits;
+    unsigned bitCount = state.bitCount;
+    unsigned char* const base = state.base;
+    unsigned char* out = state.out;
+    unsigned char* const outEnd = state.outEnd;
+    std::size_t const window = state.window;
+    auto stop = [&](FastStop why)
     {
-        m_NextByte = in;
-        m_BytesLeft = static_cast<std::size_t>(inEnd - in);
-        m_Bits = bits;
-        m_BitCount = static_cast<int>(bitCount & 63);
-        m_OutputLength = static_cast<std::size_t>(out - base);
+        state.in = in;
+        state.bits = bits;
+        state.bitCount = bitCount & 63;
+        state.out = out;
+        return why;
     };
     auto more = [&]
     {
@@ -77,7 +109,7 @@ bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& dis
         out += LiteralCount(entry);
     };
     if (!more())
-        return false;
+        return FastStop::Room;
     refill();
     std::uint32_t entry = literals.entries[bits & LiteralMask];
     for (;;)
@@ -116,17 +148,14 @@ bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& dis
                 }
             }
             if (!more())
-                break;
+                return stop(FastStop::Room);
             refill();
             continue;
         }
         if (entry & ExceptionalFlag)
         {
-            save();
-            if (KindOf(entry) == EndOfBlock)
-                return true;
-            Fail(KindOf(entry) == NoCode ? "The huffman code is not valid"
-                                         : "The length value is not valid");
+            state.entry = entry;
+            return stop(KindOf(entry) == EndOfBlock ? FastStop::EndOfBlock : FastStop::BadLength);
         }
         std::size_t const length = ValueOf(entry) + ExtraValue(saved, entry);
 
@@ -141,9 +170,8 @@ bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& dis
         consume(entry);
         if (entry & ExceptionalFlag)
         {
-            save();
-            Fail(KindOf(entry) == NoCode ? "The huffman code is not valid"
-                                         : "The distance value is not valid");
+            state.entry = entry;
+            return stop(FastStop::BadDistance);
         }
         std::size_t const distance = ValueOf(entry) + ExtraValue(saved, entry);
         entry = literals.entries[bits & LiteralMask];
@@ -153,25 +181,98 @@ bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& dis
             (NearEnd && length + MatchOvershoot > static_cast<std::size_t>(outEnd - out)))
         {
             // A copy from a window smaller than the data so far, one from before the start,
-            // or one without room for its overshoot: the careful copy grows the buffer, copies
-            // exactly near its end or says what is wrong.
-            save();
-            HandleWindowCopy(distance, length);
-            base = m_Output.get();
-            out = base + m_OutputLength;
-            outEnd = base + m_OutputCapacity;
+            // or one without room for its overshoot: for the careful copy. The next entry is
+            // looked up again after it.
+            state.length = length;
+            state.distance = distance;
+            return stop(FastStop::CarefulCopy);
         }
-        else
-        {
-            CopyMatch(out, distance, length);
-            out += length;
-        }
+        CopyMatch(out, distance, length);
+        out += length;
         if (!more())
-            break;
+            return stop(FastStop::Room);
         refill();
     }
-    save();
-    return false;
+}
+
+template <bool NearEnd>
+FastStop FastLoopPlain(FastState& state, Inflater::LiteralTable const& literals,
+                       Inflater::DistanceTable const& distances)
+{
+    return FastLoop<NearEnd>(state, literals, distances);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop with the shifts of BMI2, which take their count from any register and leave
+// the flags alone: the chain from one look-up to the next gets shorter. Chosen at run time.
+template <bool NearEnd>
+__attribute__((target("bmi2"))) FastStop FastLoopBmi2(FastState& state,
+                                                      Inflater::LiteralTable const& literals,
+                                                      Inflater::DistanceTable const& distances)
+{
+    return FastLoop<NearEnd>(state, literals, distances);
+}
+
+bool HasBmi2()
+{
+    static bool const has = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("bmi2") != 0;
+    }();
+    return has;
+}
+#endif
+
+} // namespace
+
+template <bool NearEnd>
+bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& distances)
+{
+    FastState state;
+    state.in = m_NextByte;
+    state.inEnd = m_NextByte + m_BytesLeft;
+    state.bits = m_Bits;
+    state.bitCount = static_cast<unsigned>(m_BitCount);
+    state.window = m_WindowSize;
+#if defined(__x86_64__) && defined(__GNUC__)
+    bool const bmi2 = HasBmi2();
+#endif
+    for (;;)
+    {
+        state.base = m_Output.get();
+        state.out = state.base + m_OutputLength;
+        state.outEnd = state.base + m_OutputCapacity;
+#if defined(__x86_64__) && defined(__GNUC__)
+        FastStop const why = bmi2 ? FastLoopBmi2<NearEnd>(state, literals, distances)
+                                  : FastLoopPlain<NearEnd>(state, literals, distances);
+#else
+        FastStop const why = FastLoopPlain<NearEnd>(state, literals, distances);
+#endif
+        m_NextByte = state.in;
+        m_BytesLeft = static_cast<std::size_t>(state.inEnd - state.in);
+        m_Bits = state.bits;
+        m_BitCount = static_cast<int>(state.bitCount);
+        m_OutputLength = static_cast<std::size_t>(state.out - state.base);
+        switch (why)
+        {
+        case FastStop::Room:
+            return false;
+        case FastStop::EndOfBlock:
+            return true;
+        case FastStop::CarefulCopy:
+            // The careful copy grows the buffer, copies exactly near its end or says what is
+            // wrong; then the loop goes on.
+            HandleWindowCopy(state.distance, state.length);
+            continue;
+        case FastStop::BadLength:
+            Fail(KindOf(state.entry) == NoCode ? "The huffman code is not valid"
+                                               : "The length value is not valid");
+        case FastStop::BadDistance:
+            Fail(KindOf(state.entry) == NoCode ? "The huffman code is not valid"
+                                               : "The distance value is not valid");
+        }
+    }
 }
 
 template bool Inflater::DecodeFast<false>(LiteralTable const&, DistanceTable const&);
