@@ -136,8 +136,11 @@ inline void StoreLiterals(unsigned char* out, std::uint32_t entry)
 #endif
 }
 
-// What CopyMatch copies without a branch on the length: most matches are shorter.
-constexpr std::size_t MatchRun = 32;
+// What CopyMatch copies without a branch on the length, from a distance of 16 or more and from
+// a shorter one: most matches of pictures are shorter (a branch on the length would go either
+// way on those of rows that repeat the row above).
+constexpr std::size_t MatchRun = 64;
+constexpr std::size_t ShortMatchRun = 32;
 // The bytes CopyMatch may write beyond the end of its copy (a shortest match copies a whole
 // run). The buffer has no room after its capacity, so that a sanitizer sees any write past
 // it: a copy with less room than this after it goes byte by byte.
@@ -148,7 +151,8 @@ constexpr std::ptrdiff_t FastOutputMargin = 258 + MatchOvershoot;
 
 // Copies `length` bytes from `distance` bytes back (1 <= distance, 3 <= length <= 258),
 // overlapping as deflate means it: each byte is the one `distance` before it. The first
-// MatchRun bytes are copied whatever the length; only longer matches loop. Writes up to
+// MatchRun bytes (ShortMatchRun for a distance below 16) are copied whatever the length; only
+// longer matches loop. Writes up to
 // MatchOvershoot bytes beyond the end of the copy.
 inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t length)
 {
@@ -159,6 +163,8 @@ inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t leng
         // Each 16 bytes read lie before the ones written, or among those written already.
         Copy16(out, from);
         Copy16(out + 16, from + 16);
+        Copy16(out + 32, from + 32);
+        Copy16(out + 48, from + 48);
         if (length <= MatchRun)
             return;
         out += MatchRun;
@@ -182,7 +188,7 @@ inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t leng
     else if (distance == 1)
     {
         std::uint64_t const word = std::uint64_t{*from} * 0x0101010101010101u;
-        for (std::size_t k = 0; k < MatchRun; k += 8)
+        for (std::size_t k = 0; k < ShortMatchRun; k += 8)
             std::memcpy(out + k, &word, 8);
         from = out - 8;
     }
@@ -198,10 +204,10 @@ inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t leng
         Copy8(out + 16, from + 16);
         Copy8(out + 24, from + 24);
     }
-    if (length <= MatchRun)
+    if (length <= ShortMatchRun)
         return;
-    out += MatchRun;
-    from += MatchRun;
+    out += ShortMatchRun;
+    from += ShortMatchRun;
     do
     {
         Copy8(out, from);
