@@ -59,8 +59,10 @@ enum class FastStop
 //
 // Away from the end of the output (NearEnd false) the loop runs while a whole match and its
 // copy's overshoot fit, so a match checks only its distance. Near the end it checks each
-// match's room, and hands back once the buffer has grown past the margin again.
-template <bool NearEnd>
+// match's room, and hands back once the buffer has grown past the margin again. With the full
+// window of 32 KiB (FullWindow) no distance reaches beyond it, and a match checks only that it
+// does not reach before the start.
+template <bool NearEnd, bool FullWindow>
 [[gnu::always_inline]] inline FastStop FastLoop(FastState& state,
                                                 Inflater::LiteralTable const& literals,
                                                 Inflater::DistanceTable const& distances)
@@ -176,7 +178,7 @@ template <bool NearEnd>
         std::size_t const distance = ValueOf(entry) + ExtraValue(saved, entry);
         entry = literals.entries[bits & LiteralMask];
         std::size_t const written = static_cast<std::size_t>(out - base);
-        std::size_t const reach = written < window ? written : window;
+        std::size_t const reach = FullWindow || written < window ? written : window;
         if (distance > reach ||
             (NearEnd && length + MatchOvershoot > static_cast<std::size_t>(outEnd - out)))
         {
@@ -195,11 +197,16 @@ template <bool NearEnd>
     }
 }
 
+// The window as deflate allows it at most.
+constexpr std::size_t FullWindow = 32768;
+
 template <bool NearEnd>
 FastStop FastLoopPlain(FastState& state, Inflater::LiteralTable const& literals,
                        Inflater::DistanceTable const& distances)
 {
-    return FastLoop<NearEnd>(state, literals, distances);
+    if (!NearEnd && state.window == FullWindow)
+        return FastLoop<false, true>(state, literals, distances);
+    return FastLoop<NearEnd, false>(state, literals, distances);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -210,7 +217,9 @@ __attribute__((target("bmi2"))) FastStop FastLoopBmi2(FastState& state,
                                                       Inflater::LiteralTable const& literals,
                                                       Inflater::DistanceTable const& distances)
 {
-    return FastLoop<NearEnd>(state, literals, distances);
+    if (!NearEnd && state.window == FullWindow)
+        return FastLoop<false, true>(state, literals, distances);
+    return FastLoop<NearEnd, false>(state, literals, distances);
 }
 
 bool HasBmi2()

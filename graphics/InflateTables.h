@@ -142,9 +142,9 @@ inline void StoreLiterals(unsigned char* out, std::uint32_t entry)
 constexpr std::size_t MatchRun = 64;
 constexpr std::size_t ShortMatchRun = 32;
 // The bytes CopyMatch may write beyond the end of its copy (a shortest match copies a whole
-// run). The buffer has no room after its capacity, so that a sanitizer sees any write past
-// it: a copy with less room than this after it goes byte by byte.
-constexpr std::size_t MatchOvershoot = MatchRun - 3;
+// run, a longer one whole runs past its end). The buffer has no room after its capacity, so that a
+// sanitizer sees any write past it: a copy with less room than this after it goes byte by byte.
+constexpr std::size_t MatchOvershoot = MatchRun - 1;
 // The room the fast loop keeps at the end of the output: the longest match and what its copy
 // may write beyond it, so that a match needs no check of the room of its own.
 constexpr std::ptrdiff_t FastOutputMargin = 258 + MatchOvershoot;
@@ -172,8 +172,29 @@ inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t leng
         do
         {
             Copy16(out, from);
-            out += 16;
-            from += 16;
+            Copy16(out + 16, from + 16);
+            Copy16(out + 32, from + 32);
+            Copy16(out + 48, from + 48);
+            out += MatchRun;
+            from += MatchRun;
+        } while (out < end);
+        return;
+    }
+    if (distance == 1)
+    {
+        // A run of one byte: 16 of it at a time.
+        unsigned char block[16];
+        std::memset(block, *from, 16);
+        std::memcpy(out, block, 16);
+        std::memcpy(out + 16, block, 16);
+        if (length <= ShortMatchRun)
+            return;
+        out += ShortMatchRun;
+        do
+        {
+            std::memcpy(out, block, 16);
+            std::memcpy(out + 16, block, 16);
+            out += ShortMatchRun;
         } while (out < end);
         return;
     }
@@ -184,13 +205,6 @@ inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t leng
         Copy8(out + 8, from + 8);
         Copy8(out + 16, from + 16);
         Copy8(out + 24, from + 24);
-    }
-    else if (distance == 1)
-    {
-        std::uint64_t const word = std::uint64_t{*from} * 0x0101010101010101u;
-        for (std::size_t k = 0; k < ShortMatchRun; k += 8)
-            std::memcpy(out + k, &word, 8);
-        from = out - 8;
     }
     else
     {
