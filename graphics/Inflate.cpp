@@ -353,7 +353,13 @@ Inflater::Inflater()
 {
 }
 
-Inflater::~Inflater() = default;
+thread_local std::unique_ptr<Inflater::DynamicTables> Inflater::ms_SpareTables;
+
+Inflater::~Inflater()
+{
+    if (m_Tables && !ms_SpareTables)
+        ms_SpareTables = std::move(m_Tables);
+}
 
 void Inflater::Free::operator()(unsigned char* p) const
 {
@@ -648,7 +654,7 @@ bool Inflater::HandleCode(LiteralTable const& literals, DistanceTable const& dis
 void Inflater::ReadDynamicHuffmanCodes()
 {
     if (!m_Tables)
-        m_Tables.reset(new DynamicTables);
+        m_Tables = ms_SpareTables ? std::move(ms_SpareTables) : std::make_unique<DynamicTables>();
     int const literalCount = static_cast<int>(GetNextData(5)) + 257;
     int const distanceCount = static_cast<int>(GetNextData(5)) + 1;
     int const codeLengthCount = static_cast<int>(GetNextData(4)) + 4;

@@ -123,7 +123,8 @@ private:
     std::size_t m_OutputLimit;
     std::size_t m_WindowSize;
 
-    // The tables of the current dynamic block, made on the first one.
+    // The tables of the current dynamic block, made on the first one. An inflater that goes
+    // leaves them to the next one made on the same thread (the PNG reader has one per file).
     struct DynamicTables
     {
         CodeLengthTable codeLengths;
@@ -131,6 +132,7 @@ private:
         DistanceTable distances;
     };
     std::unique_ptr<DynamicTables> m_Tables;
+    static thread_local std::unique_ptr<DynamicTables> ms_SpareTables;
 
     void DecompressBlock();
     void HandleUncompressedBlock();
