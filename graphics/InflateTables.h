@@ -154,7 +154,8 @@ constexpr std::ptrdiff_t FastOutputMargin = 258 + MatchOvershoot;
 // MatchRun bytes (ShortMatchRun for a distance below 16) are copied whatever the length; only
 // longer matches loop. Writes up to
 // MatchOvershoot bytes beyond the end of the copy.
-inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t length)
+[[gnu::always_inline]] inline void CopyMatch(unsigned char* out, std::size_t distance,
+                                             std::size_t length)
 {
     unsigned char const* from = out - distance;
     unsigned char* const end = out + length;
