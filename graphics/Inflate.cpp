@@ -34,7 +34,7 @@ namespace
 {
 
 // A dynamic block gets entries of two literals when at least this much output may follow.
-constexpr std::size_t PairedBlockOutput = 32768;
+constexpr std::size_t PairedBlockOutput = 65536;
 // Up to this size the whole output is allocated at once (pages cost nothing until written);
 // beyond it the buffer doubles as data arrives.
 constexpr std::size_t InitialOutput = std::size_t{64} << 20;
@@ -249,9 +249,10 @@ void Build(Table& table, unsigned char const* lengths, int symbolCount, std::uin
 }
 
 // Makes each root entry of a literal whose code leaves room in the root for the code of a
-// second literal an entry of both. The pass over the root costs about a microsecond, what
-// pairing saves on some thousands of literals, so it is made only for blocks with much output
-// still to come (a full block of a large picture holds some 16 thousand symbols).
+// second literal an entry of both. The pass over the root's 2048 entries costs what pairing
+// saves on several thousand literals, so it is made only for blocks with much output still to
+// come (a full block of a large picture holds some 16 thousand symbols; a picture of 128 by
+// 128 pixels, all of its 49 KiB in one block, decodes faster without).
 void PairLiterals(Inflater::LiteralTable& table)
 {
     constexpr unsigned Root = Inflater::LiteralTable::Root;
