@@ -35,6 +35,9 @@ namespace
 
 // A dynamic block gets entries of two literals when at least this much output may follow.
 constexpr std::size_t PairedBlockOutput = 65536;
+// A dynamic block with less output than this to come gets a literal root of 9 bits: making
+// the 2048 entries of the full root would cost more than its look-ups save.
+constexpr std::size_t SmallBlockOutput = 16384;
 // Up to this size the whole output is allocated at once (pages cost nothing until written);
 // beyond it the buffer doubles as data arrives.
 constexpr std::size_t InitialOutput = std::size_t{64} << 20;
@@ -150,7 +153,8 @@ inline void DoubleTable(std::uint32_t* entries, unsigned size)
 // prefixes never decrease, so each prefix's codes come together, and its subtable has the bits
 // of its longest code beyond the root. Every subtable but the last is filled whole by its codes,
 // so one of d bits holds at least d + 1 symbols: for an 11-bit root of 288 symbols at most
-// 288 / 5 subtables of 16 entries and a last one of 16; for an 8-bit root of 32 symbols, 32 / 8
+// 288 / 5 subtables of 16 entries and a last one of 16 (2976 entries in all), for a 9-bit root
+// 288 / 7 of 64 and a last one of 64 (3200); for an 8-bit root of 32 symbols, 32 / 8
 // of 128 and a last one of 128. The capacities in the header are these sums.
 void BuildTable(Inflater::HuffmanCode& code, std::uint32_t* entries, int rootBits, int capacity,
                 unsigned char const* lengths, int symbolCount, std::uint32_t const* info,
@@ -158,6 +162,7 @@ void BuildTable(Inflater::HuffmanCode& code, std::uint32_t* entries, int rootBit
 {
     code.info = info;
     code.maxBits = maxBits;
+    code.rootBits = rootBits;
     SortSymbols(code, lengths, symbolCount);
     unsigned short offset[16]; // where each length's symbols begin
     offset[1] = 0;
@@ -243,9 +248,9 @@ void BuildTable(Inflater::HuffmanCode& code, std::uint32_t* entries, int rootBit
 
 template <class Table>
 void Build(Table& table, unsigned char const* lengths, int symbolCount, std::uint32_t const* info,
-           int maxBits)
+           int maxBits, int rootBits = Table::Root)
 {
-    BuildTable(table, table.entries, Table::Root, Table::Size, lengths, symbolCount, info, maxBits);
+    BuildTable(table, table.entries, rootBits, Table::Size, lengths, symbolCount, info, maxBits);
 }
 
 // Makes each root entry of a literal whose code leaves room in the root for the code of a
@@ -255,7 +260,7 @@ void Build(Table& table, unsigned char const* lengths, int symbolCount, std::uin
 // 128 pixels, all of its 49 KiB in one block, decodes faster without).
 void PairLiterals(Inflater::LiteralTable& table)
 {
-    constexpr unsigned Root = Inflater::LiteralTable::Root;
+    unsigned const Root = static_cast<unsigned>(table.rootBits);
     std::uint32_t* const entries = table.entries;
     // From the top down: the entry of the second code, at i >> (first code's length), lies
     // below i, so it is still a single literal. Every entry is written back, paired or not:
@@ -493,11 +498,11 @@ template <class Table> std::uint32_t Inflater::DecodeSymbol(Table const& table)
         Refill();
     if (m_BitCount < 15)
         return DecodeBitByBit(table);
-    std::uint32_t entry = table.entries[m_Bits & ((1u << Table::Root) - 1)];
+    std::uint32_t entry = table.entries[m_Bits & ((1u << table.rootBits) - 1)];
     int used = 0;
     if (entry & SubtableFlag)
     {
-        used = Table::Root;
+        used = table.rootBits;
         entry = table.entries[ValueOf(entry) + LowBits(m_Bits >> used, CodeBits(entry))];
     }
     if ((entry & ExceptionalFlag) && KindOf(entry) == NoCode)
@@ -672,8 +677,10 @@ void Inflater::ReadDynamicHuffmanCodes()
     ReadHuffmanCodeLengths(literalCount + distanceCount, lengths);
     unsigned char literalLengths[288] = {};
     std::copy(lengths, lengths + literalCount, literalLengths);
-    Build(m_Tables->literals, literalLengths, 288, tables.literalInfo, 15);
-    if (m_OutputLimit - m_OutputLength >= PairedBlockOutput)
+    std::size_t const toCome = m_OutputLimit - m_OutputLength;
+    Build(m_Tables->literals, literalLengths, 288, tables.literalInfo, 15,
+          toCome < SmallBlockOutput ? 9 : LiteralTable::Root);
+    if (toCome >= PairedBlockOutput)
         PairLiterals(m_Tables->literals);
     unsigned char distanceLengths[32] = {};
     std::copy(lengths + literalCount, lengths + literalCount + distanceCount, distanceLengths);

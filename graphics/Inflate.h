@@ -84,15 +84,16 @@ public:
 
     // A decoding table. The canonical code (counts by length and the symbols in code order)
     // serves the bit-by-bit search near the end of an input piece; the entries are a direct
-    // lookup of the next RootBits bits, whose codes longer than that lead on to a subtable
-    // (see the source file for the entry layout). Public only so that the source file's
-    // helpers see it.
+    // lookup of the next rootBits bits (at most RootBits), whose codes longer than that lead
+    // on to a subtable (see the source file for the entry layout). Public only so that the
+    // source file's helpers see it.
     struct HuffmanCode
     {
         unsigned short count[16];
         unsigned short symbols[288];
         std::uint32_t const* info;
         int maxBits;
+        int rootBits;
     };
     template <int RootBits, int Capacity> struct HuffmanTable : HuffmanCode
     {
@@ -101,8 +102,9 @@ public:
         std::uint32_t entries[Capacity];
     };
     // Capacities: the root, and room for the largest set of subtables any lengths can ask
-    // for (see BuildTable).
-    using LiteralTable = HuffmanTable<11, 2048 + 928>;
+    // for (see BuildTable). A literal table has a root of 11 bits, or of 9 for a block with
+    // little output to come (fewer entries to make, more codes in subtables).
+    using LiteralTable = HuffmanTable<11, 512 + 2688>;
     using DistanceTable = HuffmanTable<8, 256 + 640>;
     using CodeLengthTable = HuffmanTable<7, 128>;
 

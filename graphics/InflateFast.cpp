@@ -67,9 +67,8 @@ template <bool NearEnd, bool FullWindow>
                                                 Inflater::LiteralTable const& literals,
                                                 Inflater::DistanceTable const& distances)
 {
-    using LiteralTable = Inflater::LiteralTable;
     using DistanceTable = Inflater::DistanceTable;
-    constexpr unsigned LiteralMask = (1u << LiteralTable::Root) - 1;
+    unsigned const LiteralMask = (1u << literals.rootBits) - 1;
     constexpr unsigned DistanceMask = (1u << DistanceTable::Root) - 1;
     unsigned char const* in = state.in;
     unsigned char const* const inLast = state.inEnd - 8;
@@ -119,8 +118,7 @@ template <bool NearEnd, bool FullWindow>
         // Here the buffer holds at least 56 bits and entry is the root entry of the next code.
         if (entry & SubtableFlag)
         {
-            bits >>= LiteralTable::Root;
-            bitCount -= LiteralTable::Root;
+            consume(entry); // a link consumes the root's bits
             entry = literals.entries[ValueOf(entry) + LowBits(bits, CodeBits(entry))];
         }
         std::uint64_t saved = bits;
