@@ -234,3 +234,51 @@ TEST(InflateOracle, MatchesOfEveryDistanceAndLengthCopyExactly)
         }
     }
 }
+
+// A window smaller than the distances of the stream: whole pieces (the fast loop) and pieces of
+// one byte (every bit read with its checks) give the same bytes, or fail with the same error;
+// and a stream written for a small window inflates like zlib in it.
+TEST(InflateOracle, ASmallWindowDecodesTheSameInTheFastLoopAndBitByBit)
+{
+    auto inflate = [](Bytes const& zlib, std::size_t limit, std::size_t piece, std::size_t window)
+    {
+        Bytes const deflate = zlib.substr(2);
+        PieceSource source(deflate, piece);
+        Inflater inflater;
+        inflater.Start(source, limit, window);
+        try
+        {
+            inflater.Decompress();
+        }
+        catch (Inflater::InflateException const& error)
+        {
+            return "error: " + error.GetMessage();
+        }
+        return Bytes(reinterpret_cast<char const*>(inflater.GetOutput()),
+                     inflater.GetOutputLength());
+    };
+    for (Content const& content : Contents())
+    {
+        if (content.bytes.size() < 1000)
+            continue;
+        Bytes const zlib = ZlibCompress(content.bytes, 6, Z_DEFAULT_STRATEGY);
+        for (std::size_t window : {std::size_t{256}, std::size_t{4096}})
+        {
+            Bytes const whole = inflate(zlib, content.bytes.size(), 1 << 30, window);
+            ASSERT_TRUE(SameBytes(inflate(zlib, content.bytes.size(), 1, window), whole))
+                << content.name << " window " << window;
+        }
+    }
+    Bytes const text = Contents()[1].bytes;
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 9, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    Bytes zlib(deflateBound(&z, text.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(&zlib[0]);
+    z.avail_out = static_cast<uInt>(zlib.size());
+    ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    zlib.resize(z.total_out);
+    deflateEnd(&z);
+    EXPECT_TRUE(SameBytes(text, inflate(zlib, text.size(), 1 << 30, 512)));
+}
