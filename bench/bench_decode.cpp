@@ -1,8 +1,9 @@
-// Our inflate and PNG decoder against zlib and libpng on the same inputs, in the build the
-// program ships. The pictures: two large generated ones written by libpng (adaptive filters,
-// zlib level 6), small icons of 16 to 24 pixels in each colour type, some of the game's own
-// pictures one by one, and all of the game's pictures by size (one run decodes every file of
-// the group). Both sides read from memory.
+// Our inflate and PNG decoder against zlib, libdeflate and libpng on the same inputs, in the
+// build the program ships. libdeflate is the fastest inflater about: its zlib decompression with
+// one decompressor reused for every stream. The pictures: two large generated ones written by
+// libpng (adaptive filters, zlib level 6), small icons of 16 to 24 pixels in each colour type, some
+// of the game's own pictures one by one, and all of the game's pictures by size (one run decodes
+// every file of the group). Both sides read from memory.
 //
 // Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true (the defaults
 // here when no repetitions are given): the repetitions of all benchmarks are interleaved, and
@@ -14,6 +15,7 @@
 #include "graphics/Inflate.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -299,6 +301,27 @@ void ZlibInflate(benchmark::State& state)
     state.SetLabel(input.name);
 }
 
+void LibdeflateInflate(benchmark::State& state)
+{
+    Input const& input = Inputs()[static_cast<std::size_t>(state.range(0))];
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    for (auto _ : state)
+        for (std::size_t i = 0; i < input.zlib.size(); ++i)
+        {
+            std::unique_ptr<unsigned char[]> out(new unsigned char[input.filteredSize[i]]);
+            std::size_t length = 0;
+            if (libdeflate_zlib_decompress(decompressor.get(), input.zlib[i].data(),
+                                           input.zlib[i].size(), out.get(), input.filteredSize[i],
+                                           &length) != LIBDEFLATE_SUCCESS ||
+                length != input.filteredSize[i])
+                state.SkipWithError("libdeflate failed");
+            benchmark::DoNotOptimize(out.get());
+        }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FilteredTotal(input)));
+    state.SetLabel(input.name);
+}
+
 void OurPng(benchmark::State& state)
 {
     Input const& input = Inputs()[static_cast<std::size_t>(state.range(0))];
@@ -354,6 +377,7 @@ void Register()
 {
     for (auto* bench : {benchmark::RegisterBenchmark("OurInflate", OurInflate),
                         benchmark::RegisterBenchmark("ZlibInflate", ZlibInflate),
+                        benchmark::RegisterBenchmark("LibdeflateInflate", LibdeflateInflate),
                         benchmark::RegisterBenchmark("OurPng", OurPng),
                         benchmark::RegisterBenchmark("Libpng", Libpng)})
     {
@@ -413,20 +437,22 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nmedian CPU time per run, microseconds; ratio = theirs / ours\n");
-    std::printf("%-26s %5s %10s %10s %6s %10s %10s %6s\n", "picture", "reps", "inflate", "zlib",
-                "ratio", "png", "libpng", "ratio");
+    std::printf("%-26s %5s %10s %10s %6s %10s %6s %10s %10s %6s\n", "picture", "reps", "inflate",
+                "zlib", "ratio", "libdeflate", "ratio", "png", "libpng", "ratio");
     for (std::size_t i = 0; i < Inputs().size(); ++i)
     {
         std::string const arg = "/" + std::to_string(i);
         double const ours = reporter.Median("OurInflate" + arg) * 1e6;
         double const zlib = reporter.Median("ZlibInflate" + arg) * 1e6;
+        double const libdeflate = reporter.Median("LibdeflateInflate" + arg) * 1e6;
         double const png = reporter.Median("OurPng" + arg) * 1e6;
         double const libpng = reporter.Median("Libpng" + arg) * 1e6;
         if (ours == 0 && png == 0)
             continue;
-        std::printf("%-26s %5zu %10.1f %10.1f %6.2f %10.1f %10.1f %6.2f\n",
+        std::printf("%-26s %5zu %10.1f %10.1f %6.2f %10.1f %6.2f %10.1f %10.1f %6.2f\n",
                     Inputs()[i].name.c_str(), reporter.Count("OurInflate" + arg), ours, zlib,
-                    ours > 0 ? zlib / ours : 0.0, png, libpng, png > 0 ? libpng / png : 0.0);
+                    ours > 0 ? zlib / ours : 0.0, libdeflate, ours > 0 ? libdeflate / ours : 0.0,
+                    png, libpng, png > 0 ? libpng / png : 0.0);
     }
     return 0;
 }

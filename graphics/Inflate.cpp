@@ -1,4 +1,5 @@
 #include "graphics/Inflate.h"
+#include "graphics/InflateTables.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,8 @@ namespace Texture
 namespace PNG
 {
 
+using namespace InflateDetail;
+
 unsigned char const Inflater::ms_FixedHuffmanValues[29][2] = {
     {0, 0},  {1, 0},  {2, 0},  {3, 0},   {4, 0},   {5, 0},   {6, 0},   {7, 0},   {8, 1},  {10, 1},
     {12, 1}, {14, 1}, {16, 2}, {20, 2},  {24, 2},  {28, 2},  {32, 3},  {40, 3},  {48, 3}, {56, 3},
@@ -30,87 +33,17 @@ Inflater::DistanceEntry const Inflater::ms_FixedHuffmanDist[30] = {
 namespace
 {
 
-// A table entry:
-// - bits 0-4: the bits it consumes, its code (at this level of the table) and the extra bits
-//   after it; a subtable link consumes the root bits; bit 5 stays clear, so that a shift by
-//   the entry itself (which takes its low six bits) consumes them;
-// - bits 6-7: for an exceptional entry, what it is (ExceptionKind);
-// - bits 8-11: the code's length at this level; a subtable link holds the subtable's bits;
-// - bit 12: a link to a subtable, whose start is the value;
-// - bit 13: exceptional: the end of the block, a symbol no stream may use, or no code at all;
-// - bit 14: a literal;
-// - bit 15: two literals whose codes together fit the root: the first in bits 16-23, the
-//   second in bits 24-31, bits 0-4 the two codes' lengths together and bits 8-11 the first
-//   code's, so that a reader that takes one literal at a time sees the first one alone;
-// - bits 16-30: the value (literal, base length, base distance, code length, subtable start).
-// So one look-up gives a length or a distance together with the position of its extra bits.
-constexpr std::uint32_t SubtableFlag = 1u << 12;
-constexpr std::uint32_t ExceptionalFlag = 1u << 13;
-constexpr std::uint32_t LiteralFlag = 1u << 14;
-constexpr std::uint32_t PairFlag = 1u << 15;
-enum ExceptionKind : std::uint32_t
-{
-    EndOfBlock = 1,
-    InvalidSymbol = 2,
-    NoCode = 3
-};
-
-constexpr std::uint32_t Info(unsigned extra, unsigned value)
-{
-    return (value << 16) | extra;
-}
-constexpr std::uint32_t Exceptional(ExceptionKind kind)
-{
-    return ExceptionalFlag | (static_cast<std::uint32_t>(kind) << 6);
-}
-// The entry of a symbol whose code has `length` bits at this level.
-constexpr std::uint32_t Entry(std::uint32_t info, unsigned length)
-{
-    return info + (length << 8) + length;
-}
-inline unsigned Total(std::uint32_t entry)
-{
-    return entry & 31;
-}
-inline unsigned CodeBits(std::uint32_t entry)
-{
-    return (entry >> 8) & 15;
-}
-inline unsigned ExtraBits(std::uint32_t entry)
-{
-    return Total(entry) - CodeBits(entry);
-}
-inline unsigned KindOf(std::uint32_t entry)
-{
-    return (entry >> 6) & 3;
-}
-inline unsigned ValueOf(std::uint32_t entry)
-{
-    return (entry >> 16) & 0x7FFF;
-}
-inline std::uint64_t LowBits(std::uint64_t bits, unsigned count)
-{
-    return bits & ((std::uint64_t{1} << count) - 1);
-}
-// The extra bits of an entry from the bits as they were before the entry was consumed.
-inline unsigned ExtraValue(std::uint64_t bits, std::uint32_t entry)
-{
-    return static_cast<unsigned>(LowBits(bits, Total(entry)) >> CodeBits(entry));
-}
-
 // A dynamic block gets entries of two literals when at least this much output may follow.
-constexpr std::size_t PairedBlockOutput = 32768;
+constexpr std::size_t PairedBlockOutput = 65536;
+// A dynamic block with less output than this to come gets a literal root of 9 bits: making
+// the 2048 entries of the full root would cost more than its look-ups save.
+constexpr std::size_t SmallBlockOutput = 16384;
 // Up to this size the whole output is allocated at once (pages cost nothing until written);
 // beyond it the buffer doubles as data arrives.
 constexpr std::size_t InitialOutput = std::size_t{64} << 20;
 
 unsigned char const CodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
-
-[[noreturn]] void Fail(char const* message)
-{
-    throw Inflater::InflateException(message);
-}
 
 struct BitReversal
 {
@@ -219,8 +152,9 @@ inline void DoubleTable(std::uint32_t* entries, unsigned size)
 // Codes longer than the root share subtables by their first rootBits bits. In code order those
 // prefixes never decrease, so each prefix's codes come together, and its subtable has the bits
 // of its longest code beyond the root. Every subtable but the last is filled whole by its codes,
-// so one of d bits holds at least d + 1 symbols: for a 10-bit root of 288 symbols at most
-// 288 / 6 subtables of 32 entries and a last one of 32; for an 8-bit root of 32 symbols, 32 / 8
+// so one of d bits holds at least d + 1 symbols: for an 11-bit root of 288 symbols at most
+// 288 / 5 subtables of 16 entries and a last one of 16 (2976 entries in all), for a 9-bit root
+// 288 / 7 of 64 and a last one of 64 (3200); for an 8-bit root of 32 symbols, 32 / 8
 // of 128 and a last one of 128. The capacities in the header are these sums.
 void BuildTable(Inflater::HuffmanCode& code, std::uint32_t* entries, int rootBits, int capacity,
                 unsigned char const* lengths, int symbolCount, std::uint32_t const* info,
@@ -228,6 +162,7 @@ void BuildTable(Inflater::HuffmanCode& code, std::uint32_t* entries, int rootBit
 {
     code.info = info;
     code.maxBits = maxBits;
+    code.rootBits = rootBits;
     SortSymbols(code, lengths, symbolCount);
     unsigned short offset[16]; // where each length's symbols begin
     offset[1] = 0;
@@ -313,18 +248,19 @@ void BuildTable(Inflater::HuffmanCode& code, std::uint32_t* entries, int rootBit
 
 template <class Table>
 void Build(Table& table, unsigned char const* lengths, int symbolCount, std::uint32_t const* info,
-           int maxBits)
+           int maxBits, int rootBits = Table::Root)
 {
-    BuildTable(table, table.entries, Table::Root, Table::Size, lengths, symbolCount, info, maxBits);
+    BuildTable(table, table.entries, rootBits, Table::Size, lengths, symbolCount, info, maxBits);
 }
 
 // Makes each root entry of a literal whose code leaves room in the root for the code of a
-// second literal an entry of both. The pass over the root costs about a microsecond, what
-// pairing saves on some thousands of literals, so it is made only for blocks with much output
-// still to come (a full block of a large picture holds some 16 thousand symbols).
+// second literal an entry of both. The pass over the root's 2048 entries costs what pairing
+// saves on several thousand literals, so it is made only for blocks with much output still to
+// come (a full block of a large picture holds some 16 thousand symbols; a picture of 128 by
+// 128 pixels, all of its 49 KiB in one block, decodes faster without).
 void PairLiterals(Inflater::LiteralTable& table)
 {
-    constexpr unsigned Root = Inflater::LiteralTable::Root;
+    unsigned const Root = static_cast<unsigned>(table.rootBits);
     std::uint32_t* const entries = table.entries;
     // From the top down: the entry of the second code, at i >> (first code's length), lies
     // below i, so it is still a single literal. Every entry is written back, paired or not:
@@ -385,115 +321,34 @@ StaticTables const& Tables()
     return tables;
 }
 
-template <class Table> std::uint32_t LookUp(Table const& table, std::uint64_t bits)
+// One symbol of the code-length code: a length, or a run of the last length or of zeros whose
+// count take(bits) reads. Answers what is wrong, or null.
+template <class Take>
+char const* CodeLengthStep(unsigned symbol, Take&& take, unsigned char* lengths, int& i, int count)
 {
-    std::uint32_t entry = table.entries[bits & ((1u << Table::Root) - 1)];
-    if (entry & SubtableFlag)
-        entry = table.entries[ValueOf(entry) + LowBits(bits >> Table::Root, CodeBits(entry))];
-    return entry;
-}
-
-inline std::uint64_t Load64(unsigned char const* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    word = __builtin_bswap64(word);
-#endif
-    return word;
-}
-
-inline void Copy8(unsigned char* to, unsigned char const* from)
-{
-    std::uint64_t word;
-    std::memcpy(&word, from, 8);
-    std::memcpy(to, &word, 8);
-}
-
-inline void Copy16(unsigned char* to, unsigned char const* from)
-{
-    unsigned char block[16];
-    std::memcpy(block, from, 16);
-    std::memcpy(to, block, 16);
-}
-
-// The fast loop decodes up to four entries of one or two literals between two checks of the
-// room left in the output.
-constexpr std::ptrdiff_t FastLiteralRoom = 8;
-
-inline unsigned LiteralCount(std::uint32_t entry)
-{
-    return 1 + ((entry >> 15) & 1);
-}
-
-// Writes the literal or the two literals of an entry, and one byte more for a single literal
-// (the next one written there overwrites it).
-inline void StoreLiterals(unsigned char* out, std::uint32_t entry)
-{
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    out[0] = static_cast<unsigned char>(entry >> 16);
-    out[1] = static_cast<unsigned char>(entry >> 24);
-#else
-    std::uint16_t const two = static_cast<std::uint16_t>(entry >> 16);
-    std::memcpy(out, &two, 2);
-#endif
-}
-
-// The bytes CopyMatch may write beyond the end of its copy. The buffer has no room after its
-// capacity, so that a sanitizer sees any write past it: a copy with less room than this after
-// it goes byte by byte.
-constexpr std::size_t MatchOvershoot = 15;
-
-// Copies `length` bytes from `distance` bytes back (1 <= distance, 3 <= length <= 258),
-// overlapping as deflate means it: each byte is the one `distance` before it. Writes up to
-// MatchOvershoot bytes beyond the end of the copy.
-inline void CopyMatch(unsigned char* out, std::size_t distance, std::size_t length)
-{
-    unsigned char const* from = out - distance;
-    unsigned char* const end = out + length;
-    if (distance >= 16)
+    if (symbol < 16)
     {
-        do
-        {
-            Copy16(out, from);
-            out += 16;
-            from += 16;
-        } while (out < end);
+        lengths[i++] = static_cast<unsigned char>(symbol);
+        return nullptr;
     }
-    else if (distance >= 8)
+    unsigned char value = 0;
+    int repeat;
+    if (symbol == 16)
     {
-        do
-        {
-            Copy8(out, from);
-            out += 8;
-            from += 8;
-        } while (out < end);
+        if (i == 0)
+            return "No previus values know for copying";
+        value = lengths[i - 1];
+        repeat = 3 + take(2);
     }
-    else if (distance == 1)
-    {
-        std::uint64_t const word = std::uint64_t{*from} * 0x0101010101010101u;
-        do
-        {
-            std::memcpy(out, &word, 8);
-            out += 8;
-        } while (out < end);
-    }
+    else if (symbol == 17)
+        repeat = 3 + take(3);
     else
-    {
-        // Byte by byte for the first 8; from there on the bytes repeat with the distance, so
-        // they equal those a multiple of it back, far enough for whole 8-byte copies.
-        static unsigned char const period[8] = {0, 0, 8, 9, 8, 10, 12, 14};
-        for (int k = 0; k < 8; ++k)
-            out[k] = from[k];
-        from = out + 8 - period[distance];
-        out += 8;
-        while (out < end)
-        {
-            Copy8(out, from);
-            out += 8;
-            from += 8;
-        }
-    }
+        repeat = 11 + take(7);
+    if (repeat > count - i)
+        return "The code length repeat is too long";
+    std::fill(lengths + i, lengths + i + repeat, value);
+    i += repeat;
+    return nullptr;
 }
 
 } // namespace
@@ -504,7 +359,13 @@ Inflater::Inflater()
 {
 }
 
-Inflater::~Inflater() = default;
+thread_local std::unique_ptr<Inflater::DynamicTables> Inflater::ms_SpareTables;
+
+Inflater::~Inflater()
+{
+    if (m_Tables && !ms_SpareTables)
+        ms_SpareTables = std::move(m_Tables);
+}
 
 void Inflater::Free::operator()(unsigned char* p) const
 {
@@ -637,11 +498,11 @@ template <class Table> std::uint32_t Inflater::DecodeSymbol(Table const& table)
         Refill();
     if (m_BitCount < 15)
         return DecodeBitByBit(table);
-    std::uint32_t entry = table.entries[m_Bits & ((1u << Table::Root) - 1)];
+    std::uint32_t entry = table.entries[m_Bits & ((1u << table.rootBits) - 1)];
     int used = 0;
     if (entry & SubtableFlag)
     {
-        used = Table::Root;
+        used = table.rootBits;
         entry = table.entries[ValueOf(entry) + LowBits(m_Bits >> used, CodeBits(entry))];
     }
     if ((entry & ExceptionalFlag) && KindOf(entry) == NoCode)
@@ -796,168 +657,10 @@ bool Inflater::HandleCode(LiteralTable const& literals, DistanceTable const& dis
     return true;
 }
 
-bool Inflater::DecodeFast(LiteralTable const& literals, DistanceTable const& distances)
-{
-    // With 8 input bytes beyond the buffer one refill puts at least 56 bits in it: a whole
-    // length/distance pair (at most 48 bits) fits, and since a refill takes at most 7 bytes
-    // the last bit of the piece is never used here. A refill only adds bits above those in
-    // the buffer, so the next entry is looked up before it, while the refill's load runs.
-    //
-    // The buffer is shifted by the entry itself (a shift takes the low six bits, and bit 5 of
-    // an entry is clear), and bitCount is lowered by the whole entry: its high bits then say
-    // nothing, but the entry's bits above 5 are a multiple of 64, so bitCount stays the count
-    // of bits in the buffer modulo 64, which is all a refill reads. So the chain from one
-    // look-up to the next has no masking of the entry in it.
-    constexpr unsigned LiteralMask = (1u << LiteralTable::Root) - 1;
-    constexpr unsigned DistanceMask = (1u << DistanceTable::Root) - 1;
-    unsigned char const* in = m_NextByte;
-    unsigned char const* const inEnd = m_NextByte + m_BytesLeft;
-    unsigned char const* const inLast = inEnd - 8;
-    std::uint64_t bits = m_Bits;
-    unsigned bitCount = static_cast<unsigned>(m_BitCount);
-    unsigned char* base = m_Output.get();
-    unsigned char* out = base + m_OutputLength;
-    unsigned char* outEnd = base + m_OutputCapacity;
-    std::size_t const window = m_WindowSize;
-    auto save = [&]
-    {
-        m_NextByte = in;
-        m_BytesLeft = static_cast<std::size_t>(inEnd - in);
-        m_Bits = bits;
-        m_BitCount = static_cast<int>(bitCount & 63);
-        m_OutputLength = static_cast<std::size_t>(out - base);
-    };
-    // Room for the literals of one refill: four entries of up to two each.
-    auto more = [&] { return in <= inLast && outEnd - out >= FastLiteralRoom; };
-    auto refill = [&]
-    {
-        bits |= Load64(in) << (bitCount & 63);
-        in += 7 - ((bitCount >> 3) & 7);
-        bitCount |= 56;
-    };
-    auto consume = [&](std::uint32_t entry)
-    {
-        bits >>= entry & 63;
-        bitCount -= entry;
-    };
-    auto literal = [&](std::uint32_t entry)
-    {
-        StoreLiterals(out, entry);
-        out += LiteralCount(entry);
-    };
-    if (!more())
-        return false;
-    refill();
-    std::uint32_t entry = literals.entries[bits & LiteralMask];
-    for (;;)
-    {
-        // Here the buffer holds at least 56 bits and entry is the root entry of the next code.
-        if (entry & SubtableFlag)
-        {
-            bits >>= LiteralTable::Root;
-            bitCount -= LiteralTable::Root;
-            entry = literals.entries[ValueOf(entry) + LowBits(bits, CodeBits(entry))];
-        }
-        std::uint64_t saved = bits;
-        consume(entry);
-        if (entry & LiteralFlag)
-        {
-            // Three more entries of root length fit in what is left of the 56 bits (at most
-            // 15 + 3 x 10 used), with 10 still there for the next look-up.
-            literal(entry);
-            entry = literals.entries[bits & LiteralMask];
-            if (entry & LiteralFlag)
-            {
-                consume(entry);
-                literal(entry);
-                entry = literals.entries[bits & LiteralMask];
-                if (entry & LiteralFlag)
-                {
-                    consume(entry);
-                    literal(entry);
-                    entry = literals.entries[bits & LiteralMask];
-                    if (entry & LiteralFlag)
-                    {
-                        consume(entry);
-                        literal(entry);
-                        entry = literals.entries[bits & LiteralMask];
-                    }
-                }
-            }
-            if (!more())
-                break;
-            refill();
-            continue;
-        }
-        if (entry & ExceptionalFlag)
-        {
-            save();
-            if (KindOf(entry) == EndOfBlock)
-                return true;
-            Fail(KindOf(entry) == NoCode ? "The huffman code is not valid"
-                                         : "The length value is not valid");
-        }
-        std::size_t const length = ValueOf(entry) + ExtraValue(saved, entry);
-
-        entry = distances.entries[bits & DistanceMask];
-        if (entry & SubtableFlag)
-        {
-            bits >>= DistanceTable::Root;
-            bitCount -= DistanceTable::Root;
-            entry = distances.entries[ValueOf(entry) + LowBits(bits, CodeBits(entry))];
-        }
-        saved = bits;
-        consume(entry);
-        if (entry & ExceptionalFlag)
-        {
-            save();
-            Fail(KindOf(entry) == NoCode ? "The huffman code is not valid"
-                                         : "The distance value is not valid");
-        }
-        std::size_t const distance = ValueOf(entry) + ExtraValue(saved, entry);
-        if (distance > static_cast<std::size_t>(out - base) || distance > window ||
-            length + MatchOvershoot > static_cast<std::size_t>(outEnd - out))
-        {
-            // A copy from a window smaller than the data so far, one from before the start,
-            // or one without room for its overshoot: the careful copy grows the buffer, copies
-            // exactly near its end or says what is wrong.
-            save();
-            HandleWindowCopy(distance, length);
-            base = m_Output.get();
-            out = base + m_OutputLength;
-            outEnd = base + m_OutputCapacity;
-        }
-        else
-        {
-            CopyMatch(out, distance, length);
-            out += length;
-        }
-        if (!more())
-            break;
-        refill();
-        entry = literals.entries[bits & LiteralMask];
-    }
-    save();
-    return false;
-}
-
-void Inflater::HandleCompressedBlock(LiteralTable const& literals, DistanceTable const& distances)
-{
-    for (;;)
-    {
-        if (m_BytesLeft >= 8 && m_OutputCapacity - m_OutputLength >= FastLiteralRoom &&
-            DecodeFast(literals, distances))
-            return;
-        // Near the end of an input piece, or of the room in the output buffer.
-        if (!HandleCode(literals, distances))
-            return;
-    }
-}
-
 void Inflater::ReadDynamicHuffmanCodes()
 {
     if (!m_Tables)
-        m_Tables.reset(new DynamicTables);
+        m_Tables = ms_SpareTables ? std::move(ms_SpareTables) : std::make_unique<DynamicTables>();
     int const literalCount = static_cast<int>(GetNextData(5)) + 257;
     int const distanceCount = static_cast<int>(GetNextData(5)) + 1;
     int const codeLengthCount = static_cast<int>(GetNextData(4)) + 4;
@@ -974,8 +677,10 @@ void Inflater::ReadDynamicHuffmanCodes()
     ReadHuffmanCodeLengths(literalCount + distanceCount, lengths);
     unsigned char literalLengths[288] = {};
     std::copy(lengths, lengths + literalCount, literalLengths);
-    Build(m_Tables->literals, literalLengths, 288, tables.literalInfo, 15);
-    if (m_OutputLimit - m_OutputLength >= PairedBlockOutput)
+    std::size_t const toCome = m_OutputLimit - m_OutputLength;
+    Build(m_Tables->literals, literalLengths, 288, tables.literalInfo, 15,
+          toCome < SmallBlockOutput ? 9 : LiteralTable::Root);
+    if (toCome >= PairedBlockOutput)
         PairLiterals(m_Tables->literals);
     unsigned char distanceLengths[32] = {};
     std::copy(lengths + literalCount, lengths + literalCount + distanceCount, distanceLengths);
@@ -1028,65 +733,20 @@ void Inflater::ReadHuffmanCodeLengths(int count, unsigned char* lengths)
             // in the table), and bit 5 is clear: a shift by the entry consumes the code.
             bits >>= entry & 63;
             bitCount -= Total(entry);
-            unsigned const symbol = ValueOf(entry);
-            if (symbol < 16)
-            {
-                lengths[i++] = static_cast<unsigned char>(symbol);
-                continue;
-            }
-            unsigned char value = 0;
-            int repeat;
-            if (symbol == 16)
-            {
-                if (i == 0)
-                {
-                    save();
-                    Fail("No previus values know for copying");
-                }
-                value = lengths[i - 1];
-                repeat = 3 + take(2);
-            }
-            else if (symbol == 17)
-                repeat = 3 + take(3);
-            else
-                repeat = 11 + take(7);
-            if (repeat > count - i)
+            if (char const* const error = CodeLengthStep(ValueOf(entry), take, lengths, i, count))
             {
                 save();
-                Fail("The code length repeat is too long");
+                Fail(error);
             }
-            std::fill(lengths + i, lengths + i + repeat, value);
-            i += repeat;
         }
         save();
     }
     // Near the end of an input piece every bit is read with its checks.
+    auto read = [&](unsigned n) { return static_cast<int>(GetNextData(static_cast<int>(n))); };
     while (i < count)
-    {
-        unsigned const symbol = ValueOf(DecodeSymbol(table));
-        if (symbol < 16)
-        {
-            lengths[i++] = static_cast<unsigned char>(symbol);
-            continue;
-        }
-        unsigned char value = 0;
-        int repeat;
-        if (symbol == 16)
-        {
-            if (i == 0)
-                Fail("No previus values know for copying");
-            value = lengths[i - 1];
-            repeat = 3 + static_cast<int>(GetNextData(2));
-        }
-        else if (symbol == 17)
-            repeat = 3 + static_cast<int>(GetNextData(3));
-        else
-            repeat = 11 + static_cast<int>(GetNextData(7));
-        if (repeat > count - i)
-            Fail("The code length repeat is too long");
-        std::fill(lengths + i, lengths + i + repeat, value);
-        i += repeat;
-    }
+        if (char const* const error =
+                CodeLengthStep(ValueOf(DecodeSymbol(table)), read, lengths, i, count))
+            Fail(error);
 }
 
 } // namespace PNG

@@ -84,15 +84,16 @@ public:
 
     // A decoding table. The canonical code (counts by length and the symbols in code order)
     // serves the bit-by-bit search near the end of an input piece; the entries are a direct
-    // lookup of the next RootBits bits, whose codes longer than that lead on to a subtable
-    // (see the source file for the entry layout). Public only so that the source file's
-    // helpers see it.
+    // lookup of the next rootBits bits (at most RootBits), whose codes longer than that lead
+    // on to a subtable (see the source file for the entry layout). Public only so that the
+    // source file's helpers see it.
     struct HuffmanCode
     {
         unsigned short count[16];
         unsigned short symbols[288];
         std::uint32_t const* info;
         int maxBits;
+        int rootBits;
     };
     template <int RootBits, int Capacity> struct HuffmanTable : HuffmanCode
     {
@@ -101,8 +102,9 @@ public:
         std::uint32_t entries[Capacity];
     };
     // Capacities: the root, and room for the largest set of subtables any lengths can ask
-    // for (see BuildTable).
-    using LiteralTable = HuffmanTable<10, 1024 + 1568>;
+    // for (see BuildTable). A literal table has a root of 11 bits, or of 9 for a block with
+    // little output to come (fewer entries to make, more codes in subtables).
+    using LiteralTable = HuffmanTable<11, 512 + 2688>;
     using DistanceTable = HuffmanTable<8, 256 + 640>;
     using CodeLengthTable = HuffmanTable<7, 128>;
 
@@ -123,7 +125,8 @@ private:
     std::size_t m_OutputLimit;
     std::size_t m_WindowSize;
 
-    // The tables of the current dynamic block, made on the first one.
+    // The tables of the current dynamic block, made on the first one. An inflater that goes
+    // leaves them to the next one made on the same thread (the PNG reader has one per file).
     struct DynamicTables
     {
         CodeLengthTable codeLengths;
@@ -131,12 +134,15 @@ private:
         DistanceTable distances;
     };
     std::unique_ptr<DynamicTables> m_Tables;
+    static thread_local std::unique_ptr<DynamicTables> ms_SpareTables;
 
     void DecompressBlock();
     void HandleUncompressedBlock();
     void HandleCompressedBlock(LiteralTable const& literals, DistanceTable const& distances);
     // Decodes codes while the input piece has 8 bytes beyond the bit buffer and the output
-    // has room for a literal, all state in locals; true at the end of the block.
+    // has room for a whole match (or, NearEnd, for a literal), all state in locals; true at
+    // the end of the block.
+    template <bool NearEnd>
     bool DecodeFast(LiteralTable const& literals, DistanceTable const& distances);
     // One literal, or one length/distance pair and its copy, reading each bit with the checks
     // for the end of the input piece; false at the end of the block.

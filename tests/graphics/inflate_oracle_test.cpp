@@ -198,3 +198,87 @@ TEST(InflateOracle, TheFuzzSeedsInflateLikeZlib)
     }
     EXPECT_GE(checked, 3);
 }
+
+// Matches of every short distance (the copies that overlap themselves) and of lengths around
+// every copy step, anywhere in the output and ending at its last byte, where the buffer has no
+// room for a copy's overshoot.
+TEST(InflateOracle, MatchesOfEveryDistanceAndLengthCopyExactly)
+{
+    std::mt19937 random(4242);
+    for (int distance = 1; distance <= 40; ++distance)
+    {
+        Bytes data;
+        for (int length : {3, 4, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 40, 41, 64, 100, 257, 258})
+        {
+            Bytes pattern;
+            for (int k = 0; k < distance; ++k)
+                pattern += static_cast<char>(random());
+            data += pattern;
+            for (int k = 0; k < length; ++k)
+                data += pattern[k % distance];
+        }
+        for (int level : {1, 9})
+        {
+            Bytes const zlib = ZlibCompress(data, level, Z_DEFAULT_STRATEGY);
+            for (std::size_t limit : {data.size(), data.size() + 1000})
+                ASSERT_TRUE(SameBytes(data, Inflate(zlib, limit, 1 << 30)))
+                    << "distance " << distance << " level " << level << " limit " << limit;
+            // Output ending in a match of each length.
+            for (std::size_t end = data.size() / 2; end < data.size(); end += 37)
+            {
+                Bytes const part = data.substr(0, end);
+                ASSERT_TRUE(SameBytes(
+                    part, Inflate(ZlibCompress(part, level, Z_DEFAULT_STRATEGY), end, 1 << 30)))
+                    << "distance " << distance << " level " << level << " ending at " << end;
+            }
+        }
+    }
+}
+
+// A window smaller than the distances of the stream: whole pieces (the fast loop) and pieces of
+// one byte (every bit read with its checks) give the same bytes, or fail with the same error;
+// and a stream written for a small window inflates like zlib in it.
+TEST(InflateOracle, ASmallWindowDecodesTheSameInTheFastLoopAndBitByBit)
+{
+    auto inflate = [](Bytes const& zlib, std::size_t limit, std::size_t piece, std::size_t window)
+    {
+        Bytes const deflate = zlib.substr(2);
+        PieceSource source(deflate, piece);
+        Inflater inflater;
+        inflater.Start(source, limit, window);
+        try
+        {
+            inflater.Decompress();
+        }
+        catch (Inflater::InflateException const& error)
+        {
+            return "error: " + error.GetMessage();
+        }
+        return Bytes(reinterpret_cast<char const*>(inflater.GetOutput()),
+                     inflater.GetOutputLength());
+    };
+    for (Content const& content : Contents())
+    {
+        if (content.bytes.size() < 1000)
+            continue;
+        Bytes const zlib = ZlibCompress(content.bytes, 6, Z_DEFAULT_STRATEGY);
+        for (std::size_t window : {std::size_t{256}, std::size_t{4096}})
+        {
+            Bytes const whole = inflate(zlib, content.bytes.size(), 1 << 30, window);
+            ASSERT_TRUE(SameBytes(inflate(zlib, content.bytes.size(), 1, window), whole))
+                << content.name << " window " << window;
+        }
+    }
+    Bytes const text = Contents()[1].bytes;
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 9, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    Bytes zlib(deflateBound(&z, text.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(&zlib[0]);
+    z.avail_out = static_cast<uInt>(zlib.size());
+    ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    zlib.resize(z.total_out);
+    deflateEnd(&z);
+    EXPECT_TRUE(SameBytes(text, inflate(zlib, text.size(), 1 << 30, 512)));
+}
