@@ -6,10 +6,13 @@ ALSOFT_DRIVERS=null), reads its "start-up:" line, written once after its
 first swap of the buffers (SDL_SetVideoMode's time and exec to the first
 picture), waits until the game's main menu is up (after the 4 s splash),
 reads the peak resident size (VmHWM) from /proc, and ends the program. The
-bare window (build/bench/bare_window) and each game tree take turns, so the
-machine's load falls on all alike. Printed: the medians of each, and each
-game's exec-to-picture over the bare window's and its peak less the bare
-window's.
+bare window (build/bench/bare_window) and each game tree take turns, each
+round starting with the next of them, so the machine's load falls on all
+alike. Printed: the medians of each (exec to the
+first picture, SDL_SetVideoMode, and exec to the first picture less
+SDL_SetVideoMode, the part that varies least with the X server's load), and
+each game's exec-to-picture over the bare window's and its peak less the
+bare window's.
 
 Usage: bench/start_against_bare.py BARE_WINDOW TREE [TREE ...] [--runs N]
        [--menu SECONDS]
@@ -73,17 +76,23 @@ def main():
         tree = os.path.abspath(tree)
         programs.append((tree, [os.path.join(tree, "build", "porchlark-linux")], tree))
     results = {name: [] for name, _, _ in programs}
-    for _ in range(args.runs):
-        for name, command, cwd in programs:
+    for round_ in range(args.runs):
+        # Each round starts with the next program, so that none always
+        # follows the same one (an X server still tidying up after the last
+        # program slows the next one's window).
+        shift = round_ % len(programs)
+        for name, command, cwd in programs[shift:] + programs[:shift]:
             results[name].append(run_once(command, cwd, args.menu))
-    medians = {name: [statistics.median(row[i] for row in rows) for i in range(3)]
+    medians = {name: [statistics.median(row[i] for row in rows) for i in range(3)] +
+               [statistics.median(row[1] - row[0] for row in rows)]
                for name, rows in results.items()}
     base = medians["bare"]
     for name, _, _ in programs:
-        mode, picture, peak = medians[name]
+        mode, picture, peak, rest = medians[name]
         line = ("%s: SDL_SetVideoMode %.0f ms, exec to the first picture %.0f ms (runs: %s), "
-                "peak at the menu %.1f MB" %
-                (name, mode, picture, " ".join("%.0f" % row[1] for row in results[name]), peak))
+                "the rest besides SDL_SetVideoMode %.0f ms, peak at the menu %.1f MB" %
+                (name, mode, picture, " ".join("%.0f" % row[1] for row in results[name]), rest,
+                 peak))
         if name != "bare":
             line += "; %.2f times the bare window's picture, its peak + %.1f MB" % (
                 picture / base[1], peak - base[2])
