@@ -19,31 +19,6 @@ namespace Render
 namespace Texture
 {
 
-namespace
-{
-// True when every byte of the picture's pixels is 0; stops at the first that is not.
-bool AllClear(Image const& image)
-{
-    if (!image.m_Data || image.GetBpp() == 8)
-        return false;
-    std::size_t const bytes =
-        static_cast<std::size_t>(image.m_Width) * image.m_Height * (image.GetBpp() / 8);
-    unsigned char const* const data = image.m_Data;
-    std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= bytes; i += sizeof(std::uint64_t))
-    {
-        std::uint64_t word;
-        std::memcpy(&word, data + i, sizeof word);
-        if (word != 0)
-            return false;
-    }
-    for (; i < bytes; ++i)
-        if (data[i] != 0)
-            return false;
-    return true;
-}
-} // namespace
-
 OpenGLTexture::OpenGLTexture(int id, bool alpha)
     : m_ResourceID(id), m_Alpha(alpha), m_Image(nullptr), m_MipMap(false), m_MipMappingOn(false),
       m_Compress(false)
@@ -76,13 +51,7 @@ OpenGLTexture* OpenGLTexture::CreateTextureFromImage(int id, Image* image, bool 
     texture->m_MipMap = mipmap;
     texture->m_Compress = compress;
     texture->m_MipMappingOn = mipMappingOn;
-    // A picture still clear everywhere (a page the GUI is about to compose
-    // into) goes to OpenGL with the first frame or read-back that needs it,
-    // by which time it usually holds what it was made for.
-    if (AllClear(*image))
-        texture->m_Stale = true;
-    else
-        texture->Upload();
+    texture->Upload();
     return texture;
 }
 

@@ -11,8 +11,7 @@
 // when the renderer next draws (UploadIfStale at the start of its scene) or
 // when the texture is read back, however often the image changed and was
 // reloaded in between. A screen page composed from dozens of widgets is
-// sent once, not once a widget. A texture made from a picture that is clear
-// everywhere is sent the same way, at the first draw or read-back.
+// sent once, not once a widget.
 //
 // A texture read from a file for its own (LetGoOfPixels) keeps no copy of
 // its pixels in main memory once they are uploaded: the image keeps its size
