@@ -6,6 +6,8 @@
 // renderer's image list does), so the image must outlive the texture.
 #pragma once
 
+#include <string>
+
 namespace Render
 {
 namespace Texture
@@ -33,6 +35,15 @@ public:
     virtual int GetWidth() const = 0;
     virtual int GetHeight() const = 0;
     virtual bool UsingMipMapping() const = 0;
+    // For a texture whose image nobody else holds (LoadTexture read it from
+    // `path`, halved when `halved`): the image's pixels may be let go of once
+    // they are on the card. They come back (read back from the card, or read
+    // from the file again when the card lost them) before the image is handed
+    // out or uploaded again, and stay from then on. Renderers that keep no
+    // copy elsewhere keep the pixels.
+    virtual void LetGoOfPixels(std::string const& /*path*/, bool /*halved*/) {}
+    // The image with its pixels in main memory (see LetGoOfPixels).
+    virtual Image* ImageWithPixels() { return GetImageFromTexture(true); }
 };
 
 } // namespace Texture

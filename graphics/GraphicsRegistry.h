@@ -178,6 +178,7 @@ public:
         Texture::Image* image = LoadTheImage(path);
         if (!image)
             return NullResourceID;
+        bool halved = false;
         // Halving needs a 24- or 32-bit image of at least 2 x 2; others are
         // kept at full size.
         if (!m_UseFullSizeImages && reducible && image->GetBpp() != 8 && image->m_Width >= 2 &&
@@ -190,8 +191,14 @@ public:
                             true);
             DeleteImage(image);
             image = half.Release();
+            halved = true;
         }
-        return CreateTexture(image, mipmap, alpha, compress);
+        int const id = CreateTexture(image, mipmap, alpha, compress);
+        // Nobody but the texture knows this image: its pixels need not stay
+        // in main memory once they are on the card.
+        if (TextureT* const texture = FindTexture(id))
+            texture->LetGoOfPixels(path, halved);
+        return id;
     }
 
     int CreateTexture(Texture::Image* image, bool mipmap, bool alpha, bool compress) override
@@ -211,7 +218,7 @@ public:
     Texture::Image* GetImageFromTexture(int textureID) override
     {
         TextureT* const texture = FindTexture(textureID);
-        return texture ? texture->GetImageFromTexture(true) : nullptr;
+        return texture ? texture->ImageWithPixels() : nullptr;
     }
 
     void ReloadTexture(int textureID) override

@@ -64,8 +64,8 @@ ZBImage::NodeEntry::NodeEntry()
       failedH(PageSize + 1)
 {
     Graphics* const graphics = Graphics::Instance();
+    // A new image is clear already, its alpha included.
     image = graphics->CreateImage(PageSize, PageSize, 32);
-    image->SetAlpha(0);
     root = new Node(Rectangle{0, 0, PageSize, PageSize});
     texture = graphics->CreateTexture(image, false, true, false);
     dirty = true;

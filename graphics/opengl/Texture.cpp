@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace Render
@@ -53,6 +57,8 @@ OpenGLTexture* OpenGLTexture::CreateTextureFromImage(int id, Image* image, bool 
 
 void OpenGLTexture::Upload()
 {
+    if (m_LetGo)
+        BringBackPixels();
     m_Stale = false;
     ++m_Uploads;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ResourceID));
@@ -88,6 +94,120 @@ void OpenGLTexture::Upload()
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     NoteClearTexels();
+    DropPixels();
+}
+
+void OpenGLTexture::LetGoOfPixels(std::string const& path, bool halved)
+{
+    // Only pixels that come back from the card exactly as they went.
+    bool const compressed = m_Compress && GLEW_ARB_texture_compression;
+    if (!m_Image || compressed || m_Image->GetBpp() != (m_Alpha ? 32 : 24))
+        return;
+    // A driver may keep a texture of an unsized format in fewer bits.
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ResourceID));
+    GLenum const alphaSize = m_Alpha ? GL_TEXTURE_ALPHA_SIZE : GL_TEXTURE_RED_SIZE;
+    for (GLenum const channel : {GLenum{GL_TEXTURE_RED_SIZE}, GLenum{GL_TEXTURE_GREEN_SIZE},
+                                 GLenum{GL_TEXTURE_BLUE_SIZE}, alphaSize})
+    {
+        GLint bits = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, channel, &bits);
+        if (bits != 8)
+            return;
+    }
+    m_SourcePath = path;
+    m_SourceHalved = halved;
+    m_MayLetGo = true;
+    if (!m_Stale)
+        DropPixels();
+}
+
+Image* OpenGLTexture::ImageWithPixels()
+{
+    // Whoever holds the image from now on may read or change it.
+    m_MayLetGo = false;
+    if (m_LetGo)
+        BringBackPixels();
+    return m_Image;
+}
+
+void OpenGLTexture::DropPixels()
+{
+    if (!m_MayLetGo || m_LetGo || !m_Image || !m_Image->m_Data)
+        return;
+    std::free(m_Image->m_Data);
+    m_Image->m_Data = nullptr;
+    m_LetGo = true;
+}
+
+void OpenGLTexture::BringBackPixels()
+{
+    std::size_t const bytes =
+        static_cast<std::size_t>(m_Image->m_Width) * m_Image->m_Height * (m_Image->GetBpp() / 8);
+    // Image owns m_Data as malloc'ed memory; calloc leaves it blank should
+    // neither the card nor the file give the pixels back.
+    unsigned char* const data = static_cast<unsigned char*>(std::calloc(bytes, 1));
+    if (!data)
+        throw std::bad_alloc();
+    if (!ReadBackInto(data) && !ReadFileInto(data))
+        std::fprintf(stderr, "the picture %s could not be read again; it shows blank\n",
+                     m_SourcePath.c_str());
+    m_Image->m_Data = data;
+    m_LetGo = false;
+}
+
+bool OpenGLTexture::ReadBackInto(unsigned char* data)
+{
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ResourceID));
+    // A context made again since the upload holds nothing under this name.
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    if (width != m_Image->m_Width || height != m_Image->m_Height)
+        return false;
+    std::size_t const row = static_cast<std::size_t>(width) * (m_Image->GetBpp() / 8);
+    std::vector<unsigned char> pixels(row * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, m_Alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // OpenGL's first row is the image's last.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(data + static_cast<std::size_t>(height - 1 - y) * row,
+                    pixels.data() + static_cast<std::size_t>(y) * row, row);
+    return true;
+}
+
+bool OpenGLTexture::ReadFileInto(unsigned char* data)
+{
+    if (m_SourcePath.empty())
+        return false;
+    std::unique_ptr<Image> read;
+    try
+    {
+        read.reset(Image::LoadTheImage(m_SourcePath));
+        if (read && m_SourceHalved && read->m_Width >= 2 && read->m_Height >= 2)
+        {
+            auto half =
+                std::make_unique<Image>(read->m_Width / 2, read->m_Height / 2, read->GetBpp());
+            half->BlitScale(0, 0, half->m_Width, half->m_Height, *read, 0, 0, read->m_Width,
+                            read->m_Height, true);
+            read = std::move(half);
+        }
+    }
+    catch (Image::ImageLoadException const&)
+    {
+        return false;
+    }
+    catch (Image::ImageFormatException const&)
+    {
+        return false;
+    }
+    // The file may have changed since: only the same size and depth will do.
+    if (!read || read->m_Width != m_Image->m_Width || read->m_Height != m_Image->m_Height ||
+        read->GetBpp() != m_Image->GetBpp())
+        return false;
+    std::memcpy(data, read->m_Data,
+                static_cast<std::size_t>(read->m_Width) * read->m_Height * (read->GetBpp() / 8));
+    return true;
 }
 
 void OpenGLTexture::NoteClearTexels()
@@ -181,6 +301,7 @@ Image* OpenGLTexture::GetImageFromTexture(bool asIs)
 {
     if (asIs || !m_Image || m_Image->GetBpp() == 8)
         return m_Image;
+    ImageWithPixels();
     UploadIfStale();
 
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ResourceID));
@@ -250,6 +371,9 @@ void OpenGLTexture::SetMipMappingState(bool on)
     if (!m_MipMap || on == m_MipMappingOn)
         return;
     m_MipMappingOn = on;
+    // The pixels come back from the card before it forgets them.
+    if (m_LetGo)
+        BringBackPixels();
     if (!on)
     {
         GLuint const name = static_cast<GLuint>(m_ResourceID);

@@ -12,11 +12,19 @@
 // when the texture is read back, however often the image changed and was
 // reloaded in between. A screen page composed from dozens of widgets is
 // sent once, not once a widget.
+//
+// A texture read from a file for its own (LetGoOfPixels) keeps no copy of
+// its pixels in main memory once they are uploaded: the image keeps its size
+// and depth, and its pixels come back, read from the card or, when the card
+// lost them with the window's context, from the file again, when the image
+// is asked for (ImageWithPixels) or uploaded again (mip levels switched, the
+// context rebuilt).
 #pragma once
 
 #include "graphics/GraphicTexture.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Render
@@ -55,6 +63,10 @@ public:
     int GetWidth() const override;
     int GetHeight() const override;
     bool UsingMipMapping() const override { return m_MipMap; }
+    void LetGoOfPixels(std::string const& path, bool halved) override;
+    Image* ImageWithPixels() override;
+    // True while the image holds no pixels (see LetGoOfPixels).
+    bool PixelsLetGo() const { return m_LetGo; }
 
     // Applies the renderer's mip-mapping setting; only mip-mapped textures
     // change. Turning it off drops the mip levels.
@@ -80,6 +92,12 @@ public:
 
 private:
     void Upload();
+    // Frees the image's pixels when the texture may (see LetGoOfPixels).
+    void DropPixels();
+    // Gives the image its pixels again after DropPixels.
+    void BringBackPixels();
+    bool ReadBackInto(unsigned char* data);
+    bool ReadFileInto(unsigned char* data);
 
     bool m_Stale = false;
     int m_Uploads = 0;
@@ -89,6 +107,11 @@ private:
     int m_ShownWords = 0;
     int m_ShownWidth = 0;
     int m_ShownHeight = 0;
+    // Where the pixels come from again, while the texture may let go of them.
+    std::string m_SourcePath;
+    bool m_SourceHalved = false;
+    bool m_MayLetGo = false;
+    bool m_LetGo = false;
 };
 
 } // namespace Texture

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -240,6 +242,73 @@ TEST_F(RendererGL, MipMappingCanBeSwitchedOffAndOnAgain)
     EXPECT_TRUE(Near({pixels[0], pixels[1], pixels[2], 255}, blue));
     unsigned char const* const last = pixels.data() + (256 * 256 - 1) * 3;
     EXPECT_TRUE(Near({last[0], last[1], last[2], 255}, green));
+}
+
+// The texture's level 0 as the picture's rows, top first.
+std::vector<unsigned char> CardPixels(int id, int width, int height)
+{
+    std::vector<unsigned char> bottomUp(static_cast<std::size_t>(width) * height * 4);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    std::vector<unsigned char> topDown(bottomUp.size());
+    std::size_t const row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + (height - 1 - y) * row, row, topDown.data() + y * row);
+    return topDown;
+}
+
+// A picture read from a file keeps no copy of its pixels in main memory once they are on the
+// card; the card and the image handed out still show the file's pixels after a mip-level
+// switch and after the card lost them (as a window's context made again loses them).
+TEST_F(RendererGL, APictureLetGoAfterUploadComesBackTheSame)
+{
+    Plain(4, red); // keeps texture name 0, which cannot be deleted, out of this
+    std::string const path = std::string(PORCHLARK_SOURCE_DIR) + "/resources/Star.png";
+    for (bool const halved : {false, true})
+    {
+        SCOPED_TRACE(halved ? "halved" : "full size");
+        std::unique_ptr<Image> file(Image::LoadTheImage(path));
+        ASSERT_TRUE(file && file->GetBpp() == 32);
+        if (halved)
+        {
+            auto half = std::make_unique<Image>(file->m_Width / 2, file->m_Height / 2, 32);
+            half->BlitScale(0, 0, half->m_Width, half->m_Height, *file, 0, 0, file->m_Width,
+                            file->m_Height, true);
+            file = std::move(half);
+        }
+        int const width = file->m_Width, height = file->m_Height;
+        std::vector<unsigned char> const expected(file->m_Data, file->m_Data + width * height * 4);
+
+        m_graphics->UseFullSizeImages(!halved);
+        int const id = m_graphics->LoadTexture(path, true, true, true, false);
+        m_graphics->UseFullSizeImages(true);
+        Render::Texture::OpenGLTexture* const texture = m_graphics->FindTexture(id);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->PixelsLetGo());
+        EXPECT_EQ(texture->UsingMipMapping(), !halved);
+        EXPECT_EQ(CardPixels(id, width, height), expected);
+
+        m_graphics->UseMipMapping(false);
+        EXPECT_EQ(CardPixels(id, width, height), expected);
+        m_graphics->UseMipMapping(true);
+        EXPECT_EQ(CardPixels(id, width, height), expected);
+        EXPECT_TRUE(texture->PixelsLetGo());
+
+        GLuint const name = static_cast<GLuint>(id);
+        glDeleteTextures(1, &name);
+        m_graphics->ReloadTexture(id);
+        m_graphics->RenderScene();
+        EXPECT_EQ(CardPixels(id, width, height), expected);
+
+        Image* const image = m_graphics->GetImageFromTexture(id);
+        ASSERT_TRUE(image && image->m_Data);
+        EXPECT_FALSE(texture->PixelsLetGo());
+        EXPECT_EQ(std::vector<unsigned char>(image->m_Data, image->m_Data + width * height * 4),
+                  expected);
+        Render::UnloadTextureAndImage(*m_graphics, id);
+    }
 }
 
 TEST_F(RendererGL, AnOverlaySpriteShowsItsTextureUpright)
