@@ -11,11 +11,13 @@ time into the match. With CORES (for example 6,7) the program is pinned to
 those cores with taskset, as the other benchmarks are.
 
 With PERF=1 the run is traced as well: every switch of the main thread off
-its core, with its call stack, into frame_times.perf.data (perf record -e
-sched:sched_switch --call-graph dwarf, stamped with CLOCK_MONOTONIC as the
-log is); the stack that was waiting through each of the ten slowest frames is
-printed. A frame that waits on the X server or the rasteriser's threads
-shows the driver's call there; one that works shows up in on-core samples.
+its core and 250 samples a second of it on its core, with their call stacks,
+into frame_times.perf.data (perf record --call-graph dwarf, stamped with
+CLOCK_MONOTONIC as the log is, which is kept as frame_times.log); for each of
+the ten slowest frames the stack of its longest wait and the commonest calls
+of its on-core samples are printed. A frame that waits on the X server or the
+rasteriser's threads shows the driver's call in its wait; one that works
+shows its work in the samples.
 
 Usage: bench/match_frame_times.py TREE [seconds] (default 120). Needs DISPLAY
 set to an X server of at least 800x600 (xvfb-run -a -s "-screen 0 800x600x24")
@@ -30,6 +32,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+# On-core samples a second of the main thread, with PERF=1.
+SAMPLES_PER_SECOND = 250
 
 # Where "Watch a Match" sits on the 800x600 main menu, as fractions of the window.
 WATCH_BUTTON = (0.5, 0.527)
@@ -46,16 +51,22 @@ def window_geometry():
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def stacks_through(trace, frames):
-    """For each (start ms, length ms), the user call stack of the main thread's longest wait."""
-    script = subprocess.run(["perf", "script", "-i", trace, "-F", "time,ip,sym"],
+def match_begun(log):
+    """Whether the frame log has reached the countdown or the match."""
+    with open(log) as lines:
+        return any(line.split()[2:3] in (["2"], ["3"]) for line in lines)
+
+
+def read_trace(trace):
+    """The main thread's switches off its core and its on-core samples: (ms, user calls)."""
+    script = subprocess.run(["perf", "script", "-i", trace, "-F", "time,event,ip,sym"],
                             capture_output=True, text=True).stdout
-    switches = []
+    switches, samples = [], []
     for block in script.split("\n\n"):
         lines = [line.strip() for line in block.strip().splitlines()]
         if not lines:
             continue
-        stamp = re.match(r"([\d.]+):", lines[0])
+        stamp = re.match(r"([\d.]+):\s+(\S+)", lines[0])
         if not stamp:
             continue
         calls = [line.split(None, 1)[1] for line in lines[1:] if len(line.split(None, 1)) > 1]
@@ -63,13 +74,27 @@ def stacks_through(trace, frames):
                                                                "entry_", "__x64", "futex_",
                                                                "poll_", "exit_to",
                                                                "[unknown]"))]
-        switches.append((float(stamp.group(1)) * 1000.0, user))
+        at = float(stamp.group(1)) * 1000.0
+        (switches if "sched_switch" in stamp.group(2) else samples).append((at, user))
+    return switches, samples
+
+
+def where_it_went(trace, frames):
+    """For each (start ms, length ms): its longest wait and its on-core samples' commonest call."""
+    switches, samples = read_trace(trace)
     found = []
     for start, length in frames:
-        inside = [(switches[i + 1][0] - at, calls)
-                  for i, (at, calls) in enumerate(switches[:-1])
-                  if start <= at < start + length]
-        found.append(max(inside, key=lambda item: item[0]) if inside else (0.0, []))
+        waits = [(switches[i + 1][0] - at, calls)
+                 for i, (at, calls) in enumerate(switches[:-1])
+                 if start <= at < start + length]
+        longest = max(waits, key=lambda item: item[0]) if waits else (0.0, [])
+        working = [calls for at, calls in samples if start <= at < start + length]
+        counts = {}
+        for calls in working:
+            for call in calls[:6]:
+                counts[call] = counts.get(call, 0) + 1
+        common = sorted(counts.items(), key=lambda item: -item[1])[:4]
+        found.append((longest, len(working), common))
     return found
 
 
@@ -100,12 +125,18 @@ def main():
         subprocess.run(["xdotool", "key", "space"], check=True)
         time.sleep(3.0)
         x, y, width, height = geometry
-        subprocess.run(["xdotool", "mousemove", str(x + int(width * WATCH_BUTTON[0])),
-                        str(y + int(height * WATCH_BUTTON[1])), "click", "1"], check=True)
+        # A click the menu was not ready for is made again, a few times.
+        for _ in range(5):
+            subprocess.run(["xdotool", "mousemove", str(x + int(width * WATCH_BUTTON[0])),
+                            str(y + int(height * WATCH_BUTTON[1])), "click", "1"], check=True)
+            time.sleep(5.0)
+            if match_begun(log):
+                break
         if os.environ.get("PERF") == "1":
             trace = os.path.abspath("frame_times.perf.data")
             subprocess.run(["perf", "record", "-q", "-k", "CLOCK_MONOTONIC", "-e",
-                            "sched:sched_switch", "--call-graph", "dwarf,8192", "-t",
+                            "sched:sched_switch", "-e", "cpu-clock", "-F", str(SAMPLES_PER_SECOND),
+                            "--call-graph", "dwarf,8192", "-t",
                             str(program.pid), "-o", trace, "--", "sleep", str(seconds)],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         else:
@@ -122,6 +153,8 @@ def main():
             start, length, state = line.split()
             if state == "3":
                 frames.append((float(start), float(length)))
+    if trace:
+        shutil.copy(log, os.path.abspath("frame_times.log"))
     shutil.rmtree(home, ignore_errors=True)
     if len(frames) < 10:
         raise SystemExit("only %d match frames: did the match start?" % len(frames))
@@ -133,11 +166,15 @@ def main():
                                        lengths[-1] / median))
     first = frames[0][0]
     slowest = sorted(frames, key=lambda frame: frame[1], reverse=True)[:10]
-    waits = stacks_through(trace, slowest) if trace else [None] * len(slowest)
-    for (start, length), wait in zip(slowest, waits):
+    traced = where_it_went(trace, slowest) if trace else [None] * len(slowest)
+    for (start, length), where in zip(slowest, traced):
         print("  %.1f ms at %.1f s into the match" % (length, (start - first) / 1000.0))
-        if wait:
-            print("    longest wait %.1f ms in: %s" % (wait[0], " < ".join(wait[1][:12])))
+        if where:
+            (wait, calls), working, common = where
+            print("    longest wait %.1f ms in: %s" % (wait, " < ".join(calls[:12])))
+            print("    on its core about %.0f ms: %s" %
+                  (working * 1000.0 / SAMPLES_PER_SECOND,
+                   ", ".join("%s (%d)" % item for item in common)))
 
 
 if __name__ == "__main__":
