@@ -11,7 +11,9 @@ on both alike; the medians, in percent of one core, and their ratio are
 printed. With CORES (for example 6,7) both are pinned to those cores.
 
 Usage: bench/menu_cpu.py TREE BARE [runs] [seconds] (defaults 3 and 20).
-Needs DISPLAY set to an X server of at least 800x600 and xdotool.
+Needs DISPLAY set to an X server of at least 800x600 that does not reset
+when its last client goes (xvfb-run -a -s "-noreset -screen 0 800x600x24"),
+and xdotool.
 """
 import os
 import shutil
@@ -40,9 +42,13 @@ def measure(command, cwd, env, settle, seconds, key):
         if key:
             subprocess.run(["xdotool", "key", "space"], check=True)
             time.sleep(6.0)
+        if program.poll() is not None:
+            raise SystemExit("%s ended by itself" % command[-1])
         before = cpu_seconds(program.pid)
         time.sleep(seconds)
         after = cpu_seconds(program.pid)
+        if program.poll() is not None:
+            raise SystemExit("%s ended by itself" % command[-1])
     finally:
         program.send_signal(signal.SIGTERM)
         try:
