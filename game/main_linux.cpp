@@ -16,6 +16,11 @@
 // fall back to its text-terminal driver, take the terminal over and fail
 // anyway; no X display is one line and status 1 too, and so is a menu file
 // that builds no main menu.
+//
+// With PORCHLARK_FRAME_TIMES naming a file, every frame writes one line to
+// it: when its work began (CLOCK_MONOTONIC, milliseconds, as perf's
+// -k CLOCK_MONOTONIC stamps its samples), how long the work took and the
+// game's state, for finding a slow frame in a trace.
 #include "game/Game.h"
 #include "game/links/ProgramLinks.h"
 #include "platform/GameWindow.h"
@@ -27,6 +32,8 @@
 #include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <climits>
 #include <cstdio>
@@ -55,6 +62,42 @@ bool HasResources()
     struct stat info;
     return stat("resources", &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+double MonotonicMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The frame log of PORCHLARK_FRAME_TIMES; does nothing without it.
+class FrameLog
+{
+public:
+    FrameLog()
+    {
+        if (char const* const path = std::getenv("PORCHLARK_FRAME_TIMES"))
+            if (*path && !(m_file = std::fopen(path, "w")))
+                std::fprintf(stderr, "Porchlark: cannot write the frame log %s\n", path);
+    }
+    ~FrameLog()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    FrameLog(FrameLog const&) = delete;
+    FrameLog& operator=(FrameLog const&) = delete;
+
+    bool On() const { return m_file != nullptr; }
+    void Note(double began, double ended, int state)
+    {
+        std::fprintf(m_file, "%.3f %.3f %d\n", began, ended - began, state);
+        std::fflush(m_file);
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+};
 
 std::string WorkingFolder()
 {
@@ -92,9 +135,17 @@ int main(int argc, char** argv)
     try
     {
         game.GameInitialize(argc, argv);
+        FrameLog log;
         for (;;)
         {
-            game.GameUpdate();
+            if (log.On())
+            {
+                double const began = MonotonicMs();
+                game.GameUpdate();
+                log.Note(began, MonotonicMs(), game.CurrentState());
+            }
+            else
+                game.GameUpdate();
             game.WaitForNextFrame();
         }
     }

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -28,6 +29,8 @@ struct Launch
     bool withoutDisplay = false;
     // Where the program's stderr goes; empty: the test's own.
     std::string errors;
+    // PORCHLARK_FRAME_TIMES; empty: unset.
+    std::string frameLog;
 };
 
 pid_t Start(Launch const& launch = Launch())
@@ -44,6 +47,10 @@ pid_t Start(Launch const& launch = Launch())
             unsetenv("SDL_VIDEODRIVER");
         if (launch.withoutDisplay)
             unsetenv("DISPLAY");
+        if (launch.frameLog.empty())
+            unsetenv("PORCHLARK_FRAME_TIMES");
+        else
+            setenv("PORCHLARK_FRAME_TIMES", launch.frameLog.c_str(), 1);
         if (!launch.errors.empty() && !freopen(launch.errors.c_str(), "w", stderr))
             _exit(92);
         // The game writes its profile file into HOME: keep it in the test's folder.
@@ -123,6 +130,67 @@ std::pair<int, std::string> RunToTheEnd(Launch launch)
     if (status == -1)
         kill(pid, SIGKILL);
     return {status, ReadAll(launch.errors)};
+}
+
+// The frame log: one line a frame, "start length state", the starts in order a frame's
+// length or more apart, the splash and menu states only before any match; a log that cannot
+// be written is one line on stderr and the game runs on without it.
+TEST(Program, TheFrameLogHasALineForEveryFrameAndAnUnwritableOneIsOneLine)
+{
+    std::string const log = TestTempPath("program-frames.txt");
+    std::remove(log.c_str());
+    Launch launch;
+    launch.frameLog = log;
+    pid_t const pid = Start(launch);
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(AwaitWindow(pid)) << "no window";
+    int lines = 0;
+    for (int i = 0; i < 300 && lines < 30 && WaitFor(pid, 0) == -1; ++i)
+    {
+        usleep(100000);
+        std::string const text = ReadAll(log);
+        lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+    kill(pid, SIGTERM);
+    int const status = WaitFor(pid, 20);
+    if (status == -1)
+        kill(pid, SIGKILL);
+    EXPECT_EQ(status, 0);
+    std::istringstream in(ReadAll(log));
+    std::string line;
+    double previousEnd = -1.0;
+    int read = 0;
+    while (std::getline(in, line))
+    {
+        std::istringstream fields(line);
+        double start = 0, length = 0;
+        int state = -1;
+        std::string rest;
+        ASSERT_TRUE(fields >> start >> length >> state) << "line " << read << ": " << line;
+        ASSERT_FALSE(fields >> rest) << "line " << read << ": " << line;
+        EXPECT_GE(length, 0.0) << line;
+        EXPECT_GE(start, previousEnd - 0.01) << line;
+        EXPECT_TRUE(state == 0 || state == 1) << line;
+        previousEnd = start + length;
+        ++read;
+    }
+    EXPECT_GE(read, 30);
+
+    Launch unwritable;
+    unwritable.frameLog = TestTempPath("no-such-folder/frames.txt");
+    unwritable.errors = TestTempPath("program-errors.txt");
+    pid_t const second = Start(unwritable);
+    ASSERT_GT(second, 0);
+    EXPECT_TRUE(AwaitWindow(second)) << "no window";
+    EXPECT_EQ(WaitFor(second, 2), -1) << "the game ended by itself";
+    kill(second, SIGTERM);
+    int const secondStatus = WaitFor(second, 20);
+    if (secondStatus == -1)
+        kill(second, SIGKILL);
+    EXPECT_EQ(secondStatus, 0);
+    EXPECT_NE(ReadAll(unwritable.errors)
+                  .find("Porchlark: cannot write the frame log " + unwritable.frameLog + "\n"),
+              std::string::npos);
 }
 
 TEST(Program, WithoutResourcesItSaysWhereItRanAndEnds)
