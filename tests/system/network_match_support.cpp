@@ -556,7 +556,10 @@ void ExpectAgreement(std::vector<PlayerCopy*> const& copies,
     ASSERT_FALSE(winner.empty()) << reports[0];
     auto const won = delivered.find(std::atoi(winner.c_str()));
     ASSERT_NE(won, delivered.end()) << reports[0];
-    EXPECT_EQ(ListSize, won->second) << "the winner delivered its whole list: " << reports[0];
+    // Items handed in count whether the list needs them or not (an exchange
+    // of inventories can bring a player items of another's list): the
+    // winner handed in at least its whole list.
+    EXPECT_LE(ListSize, won->second) << "the winner delivered its whole list: " << reports[0];
     for (std::size_t c = 1; c < copies.size(); ++c)
     {
         EXPECT_EQ(winner, Field(reports[c], "winner")) << copies[c]->Name() << ": " << reports[c];
