@@ -41,7 +41,7 @@ namespace
 
 int const Computers = 7;
 int const MatchFrames = 600;
-int const MatchState = 3;
+int const MatchState = InGameState;
 Gag const Handed[3] = {WhipperSnapper, CreamPie, BagOCoal};
 
 // Hands a gag to every computer player that holds none; counts the throws

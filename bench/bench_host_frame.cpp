@@ -56,7 +56,7 @@ using Clock = std::chrono::steady_clock;
 
 int const Clients = 7;
 int const MatchFrames = 600;
-int const MatchState = 3;
+int const MatchState = InGameState;
 // No client outlives this, whatever its host does.
 int const ClientSeconds = 55;
 

@@ -20,8 +20,8 @@ using game_driver::GameDriver;
 
 // A guard against a hang, beyond the driver's own wall-time guard.
 int const ChildSeconds = 320;
-int const DemoState = 8;
-int const IdleMenuState = 7;
+int const DemoState = DemoMatchState;
+int const IdleMenuState = AttractMenuState;
 
 // The menu of the attract mode, splash over, idle time measured from now.
 bool AtTheIdleMenu(GameDriver& driver)

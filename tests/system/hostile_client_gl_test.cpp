@@ -58,7 +58,7 @@ using game_driver::GameDriver;
 using nettest::Bytes;
 using nettest::ScriptedPeer;
 
-int const MatchState = 3;
+int const MatchState = InGameState;
 // The most frames a copy runs, and the most wall time it may take: a guard
 // against a hang, well beyond what the test takes on two busy cores.
 int const MaxFrames = 20000;

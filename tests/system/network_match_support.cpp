@@ -76,7 +76,7 @@ bool Step(GameDriver& driver, Clock::time_point begin, int periodMs)
         driver.AdvanceClock(std::min(target - driver.Ticks(), longest));
     return driver.Frame();
 }
-int const MatchState = 3;
+int const MatchState = InGameState;
 
 std::string LabelText(std::string const& id)
 {

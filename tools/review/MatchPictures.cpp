@@ -29,10 +29,12 @@ namespace Review
 
 namespace
 {
-int const CountdownState = 2;
-int const MatchState = 3;
-// A guard against a hang: the matches are bound by their frames.
-int const ChildSeconds = 400;
+int const MatchState = InGameState;
+// A guard against a hang: the matches are bound by their frames. Both
+// children together stay well inside the 900 s a test of the review may
+// take, so a hung child fails the run with its line instead of leaving the
+// test killed with its files.
+int const ChildSeconds = 300;
 // The driver's frame step.
 int const FrameMs = 16;
 
