@@ -131,11 +131,16 @@ void Observe(GameDriver& driver, Record& record)
         {
             record.won = true;
             record.winner = std::to_string(game.m_winnerId);
-            std::ostringstream delivered;
-            for (auto const& entry : game.m_playerStats)
-                delivered << entry.first << ":" << entry.second.itemsDelivered << ",";
-            record.delivered = delivered.str();
         }
+    }
+    // The figures at the statistics page: a client may hear the round won
+    // a frame before the winner's last delivery, which the host sent next.
+    if (record.won && (state == MatchState || record.stats.empty()))
+    {
+        std::ostringstream delivered;
+        for (auto const& entry : game.m_playerStats)
+            delivered << entry.first << ":" << entry.second.itemsDelivered << ",";
+        record.delivered = delivered.str();
     }
     if (record.won && record.stats.empty() && driver.MenuPage() == "Stats")
     {
