@@ -37,12 +37,16 @@ build() {
     cmake --build build -j "$JOBS" "$@"
 }
 
-# Runs a command under a virtual X server when there is no display.
+# Runs a command under a virtual X server when there is no display. The
+# server does not reset when its last client goes (-noreset): SDL closes a
+# probing connection just before it opens its real one, and a connection
+# that arrives while the server resets is refused, or accepted and never
+# answered.
 with_display() {
     if [[ -n ${DISPLAY:-} ]]; then
         "$@"
     else
-        xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+        xvfb-run -a -s "-noreset -screen 0 1024x768x24" "$@"
     fi
 }
 

@@ -43,8 +43,12 @@ std::pair<pid_t, std::string> Start(char const* screen)
             dup2(quiet, 2);
         }
         std::string const fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        // Without -noreset the server resets whenever its last client goes,
+        // as SDL's probing connection does just before its real one: a
+        // connection that arrives during the reset is refused, or accepted
+        // and never answered, which leaves the client waiting for good.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen,
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);

@@ -28,16 +28,27 @@ struct Outcome
     std::string err;
 };
 
+// Well inside the 900 s the test may take, and past the review's two
+// match children of 300 s each.
+int const RunSeconds = 700;
+
 Outcome Review(std::string const& out)
 {
     std::string const err = TestTempPath("review-stderr.txt");
-    std::string const command = "cd '" + std::string(PORCHLARK_SOURCE_DIR) + "' && '" + Program +
-                                "' '" + out + "' >/dev/null 2>'" + err + "'";
+    // Its match children are bound by their own guards; this bounds the
+    // whole run as well, so that a hang anywhere fails the test with a line
+    // inside the test's time rather than having it killed with its files.
+    std::string const command = "cd '" + std::string(PORCHLARK_SOURCE_DIR) +
+                                "' && timeout -k 10 " + std::to_string(RunSeconds) + " '" +
+                                Program + "' '" + out + "' >/dev/null 2>'" + err + "'";
     int const status = std::system(command.c_str());
     std::ifstream in(err);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(err.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+    int const code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 124 || code == 137)
+        text += "the review did not end within " + std::to_string(RunSeconds) + " s\n";
+    return {code, text};
 }
 
 // Width and height from the PNG header; 0, 0 when it is no PNG.
