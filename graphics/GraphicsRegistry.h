@@ -179,16 +179,11 @@ public:
         if (!image)
             return NullResourceID;
         bool halved = false;
-        // Halving needs a 24- or 32-bit image of at least 2 x 2; others are
-        // kept at full size.
-        if (!m_UseFullSizeImages && reducible && image->GetBpp() != 8 && image->m_Width >= 2 &&
-            image->m_Height >= 2)
+        // Others are kept at full size.
+        if (!m_UseFullSizeImages && reducible && image->Halvable())
         {
-            int const width = image->m_Width / 2;
-            int const height = image->m_Height / 2;
-            ImageHolder half(width, height, image->GetBpp());
-            half->BlitScale(0, 0, width, height, *image, 0, 0, image->m_Width, image->m_Height,
-                            true);
+            ImageHolder half(image->m_Width / 2, image->m_Height / 2, image->GetBpp());
+            image->HalveInto(*half);
             DeleteImage(image);
             image = half.Release();
             halved = true;

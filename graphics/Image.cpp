@@ -376,6 +376,16 @@ bool Inside(int x, int y, int width, int height, int imageWidth, int imageHeight
 }
 } // namespace
 
+bool Image::Halvable() const
+{
+    return m_Bpp != 8 && m_Width >= 2 && m_Height >= 2;
+}
+
+void Image::HalveInto(Image& half) const
+{
+    half.BlitScale(0, 0, half.m_Width, half.m_Height, *this, 0, 0, m_Width, m_Height, true);
+}
+
 void Image::BlitScale(int x, int y, int width, int height, Image const& source, int sourceX,
                       int sourceY, int sourceWidth, int sourceHeight, bool smooth)
 {

@@ -106,6 +106,10 @@ public:
     // clipping: rectangles that are empty or not inside their images throw.
     void BlitScale(int x, int y, int width, int height, Image const& source, int sourceX,
                    int sourceY, int sourceWidth, int sourceHeight, bool smooth);
+    // A picture read at half size: 24 or 32 bits and at least 2 x 2 (Halvable), scaled down
+    // smoothly into this image of half its width and height and the same depth (HalveInto).
+    bool Halvable() const;
+    void HalveInto(Image& half) const;
     // Writes only this (32-bit) image's alpha, from the source's alpha (24-bit: 255).
     void CopyAlpha(int x, int y, Image const& source, int sourceX, int sourceY, int width,
                    int height);

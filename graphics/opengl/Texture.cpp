@@ -184,12 +184,11 @@ bool OpenGLTexture::ReadFileInto(unsigned char* data)
     try
     {
         read.reset(Image::LoadTheImage(m_SourcePath));
-        if (read && m_SourceHalved && read->m_Width >= 2 && read->m_Height >= 2)
+        if (read && m_SourceHalved && read->Halvable())
         {
             auto half =
                 std::make_unique<Image>(read->m_Width / 2, read->m_Height / 2, read->GetBpp());
-            half->BlitScale(0, 0, half->m_Width, half->m_Height, *read, 0, 0, read->m_Width,
-                            read->m_Height, true);
+            read->HalveInto(*half);
             read = std::move(half);
         }
     }
