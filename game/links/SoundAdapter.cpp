@@ -80,6 +80,19 @@ void SoundAdapter::MakeMusicOn(::Sound::cSoundMgr& manager)
     ApplyVolumes(manager);
 }
 
+template <class Step> void SoundAdapter::WithMusicMade(Step const& step)
+{
+    ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
+    if (!manager)
+        return;
+    ReportingMusicFailures(
+        [&]
+        {
+            MakeMusicOn(*manager);
+            step(*manager);
+        });
+}
+
 void SoundAdapter::MakeMusic(int& source, int& data)
 {
     ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
@@ -107,18 +120,14 @@ void SoundAdapter::RestartMusic(std::string const& file)
 
 void SoundAdapter::StartMusic(std::string const& file, bool const* looping, bool stopFirst)
 {
-    ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
-    if (!manager)
-        return;
-    ReportingMusicFailures(
-        [&]
+    WithMusicMade(
+        [&](::Sound::cSoundMgr& manager)
         {
-            MakeMusicOn(*manager);
             if (stopFirst)
-                manager->GetSoundSource(*m_musicSource)->setStatus(::Sound::cSoundSource::STOPPED);
-            manager->LoadDataFromFile(file, *m_musicData);
-            manager->BindDataToSource(*m_musicData, *m_musicSource);
-            ::Sound::cSoundSource* const source = manager->GetSoundSource(*m_musicSource);
+                manager.GetSoundSource(*m_musicSource)->setStatus(::Sound::cSoundSource::STOPPED);
+            manager.LoadDataFromFile(file, *m_musicData);
+            manager.BindDataToSource(*m_musicData, *m_musicSource);
+            ::Sound::cSoundSource* const source = manager.GetSoundSource(*m_musicSource);
             source->setStatus(::Sound::cSoundSource::PLAYING);
             if (looping)
                 source->setLooping(*looping);
@@ -127,15 +136,7 @@ void SoundAdapter::StartMusic(std::string const& file, bool const* looping, bool
 
 void SoundAdapter::PrepareMusicWith(PrepareCall prepare, std::string const& file)
 {
-    ::Sound::cSoundMgr* const manager = ::Sound::SoundMgrOrNull();
-    if (!manager)
-        return;
-    ReportingMusicFailures(
-        [&]
-        {
-            MakeMusicOn(*manager);
-            (manager->*prepare)(file, *m_musicData);
-        });
+    WithMusicMade([&](::Sound::cSoundMgr& manager) { (manager.*prepare)(file, *m_musicData); });
 }
 
 void SoundAdapter::PrepareMusic(std::string const& file)

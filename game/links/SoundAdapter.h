@@ -91,6 +91,9 @@ public:
 private:
     // Makes the source and data on `manager` when they are not made yet.
     void MakeMusicOn(::Sound::cSoundMgr& manager);
+    // With a sound device: makes the music (MakeMusicOn), then runs
+    // `step(manager)`; a failure of either is the frame's lines.
+    template <class Step> void WithMusicMade(Step const& step);
     // Loads `file` into the music source and plays it, looping as
     // `looping` says, or as the source did when it is null; with `stopFirst`
     // the source is stopped before the load.
