@@ -26,12 +26,13 @@ and xdotool.
 import os
 import re
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+import programs
 
 # On-core samples a second of the main thread, with PERF=1.
 SAMPLES_PER_SECOND = 250
@@ -142,11 +143,7 @@ def main():
         else:
             time.sleep(seconds)
     finally:
-        program.send_signal(signal.SIGTERM)
-        try:
-            program.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            program.kill()
+        programs.end(program)
     frames = []
     with open(log) as lines:
         for line in lines:

@@ -17,12 +17,13 @@ and xdotool.
 """
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+import programs
 
 
 def cpu_seconds(pid):
@@ -50,11 +51,7 @@ def measure(command, cwd, env, settle, seconds, key):
         if program.poll() is not None:
             raise SystemExit("%s ended by itself" % command[-1])
     finally:
-        program.send_signal(signal.SIGTERM)
-        try:
-            program.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            program.kill()
+        programs.end(program)
     return 100.0 * (after - before) / seconds
 
 

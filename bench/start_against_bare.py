@@ -29,11 +29,12 @@ import argparse
 import os
 import re
 import shutil
-import signal
 import statistics
 import subprocess
 import tempfile
 import time
+
+import programs
 
 LINE = re.compile(r"SDL_SetVideoMode ([\d.]+) ms, exec to the first picture ([\d.]+) ms")
 
@@ -49,12 +50,7 @@ def run_once(command, cwd, menu_seconds):
         for line in status:
             if line.startswith("VmHWM:"):
                 peak = int(line.split()[1]) / 1024.0
-    program.send_signal(signal.SIGTERM)
-    try:
-        _, errors = program.communicate(timeout=30)
-    except subprocess.TimeoutExpired:
-        program.kill()
-        _, errors = program.communicate()
+    _, errors = programs.end(program)
     shutil.rmtree(home, ignore_errors=True)
     found = LINE.search(errors)
     if not found or peak is None:

@@ -15,37 +15,15 @@ between SDL's probing connection and its real one out of the figures, as a
 desktop with other clients does.
 """
 import os
-import re
-import shutil
-import signal
 import statistics
-import subprocess
 import sys
-import tempfile
-import time
 
-LINE = re.compile(r"SDL_SetVideoMode ([\d.]+) ms, exec to the first picture ([\d.]+) ms")
+import start_against_bare
 
 
 def run_once(tree, menu_seconds):
-    home = tempfile.mkdtemp(prefix="porchlark-start-")
-    env = dict(os.environ, HOME=home, ALSOFT_DRIVERS="null", PORCHLARK_START_TIMES="1")
-    program = subprocess.Popen([os.path.join(tree, "build", "porchlark-linux")], cwd=tree,
-                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               text=True)
-    time.sleep(menu_seconds)
-    peak = None
-    with open("/proc/%d/status" % program.pid) as status:
-        for line in status:
-            if line.startswith("VmHWM:"):
-                peak = int(line.split()[1]) / 1024.0
-    program.send_signal(signal.SIGTERM)
-    _, errors = program.communicate(timeout=30)
-    shutil.rmtree(home, ignore_errors=True)
-    found = LINE.search(errors)
-    if not found:
-        raise SystemExit("no start-up line from %s:\n%s" % (tree, errors))
-    mode, picture = float(found.group(1)), float(found.group(2))
+    mode, picture, peak = start_against_bare.run_once(
+        [os.path.join(tree, "build", "porchlark-linux")], tree, menu_seconds)
     return mode, picture, picture / mode, peak
 
 
