@@ -38,9 +38,9 @@ Outcome Review(std::string const& out)
     // Its match children are bound by their own guards; this bounds the
     // whole run as well, so that a hang anywhere fails the test with a line
     // inside the test's time rather than having it killed with its files.
-    std::string const command = "cd '" + std::string(PORCHLARK_SOURCE_DIR) +
-                                "' && timeout -k 10 " + std::to_string(RunSeconds) + " '" +
-                                Program + "' '" + out + "' >/dev/null 2>'" + err + "'";
+    std::string const command = "cd '" + std::string(PORCHLARK_SOURCE_DIR) + "' && timeout -k 10 " +
+                                std::to_string(RunSeconds) + " '" + Program + "' '" + out +
+                                "' >/dev/null 2>'" + err + "'";
     int const status = std::system(command.c_str());
     std::ifstream in(err);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
