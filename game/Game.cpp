@@ -233,7 +233,6 @@ void Game::GameInitialize(int, char**)
         sound.MakeMusic(m_musicSource, m_musicData);
         sound.PlayMusic("resources/audio/music/PorchlarkTheme.ogg", true);
         m_musicTimer.stop();
-        PrepareMatchMusicAhead();
         sound.PrepareEffects();
     }
 
@@ -369,15 +368,6 @@ void Game::UpdateMusic()
         sound.PlayMusic(MusicRotation[m_musicToggle == 0 ? 0 : 1], false);
         m_musicToggle = m_musicToggle == 0 ? 1 : 0;
     }
-}
-
-void Game::PrepareMatchMusic()
-{
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
-    if (!sound.Available())
-        return;
-    for (char const* tune : MusicRotation)
-        sound.PrepareMusic(tune);
 }
 
 void Game::PrepareMatchMusicAhead()

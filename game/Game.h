@@ -180,9 +180,11 @@ public:
     // in the countdown, the match and the demo it returns at once, so
     // those frames run as fast as they can.
     void WaitForNextFrame();
-    // Starts decoding the tunes a match plays apart from the main thread
-    // (the start-up calls it, so they are decoded while the level loads and
-    // the menu shows); the countdown's set-up then only hands them over.
+    // Starts decoding the tunes a match plays apart from the main thread.
+    // The countdown's set-up calls it: the first tune starts two seconds
+    // after the countdown's silence begins, by when both are decoded and
+    // handed to their buffers frame by frame, and the menu holds none of
+    // them.
     void PrepareMatchMusicAhead();
     static void PeriodicUpdateTimerCallback(Util::TimerEvent* event);
     // The alarm of this game's own periodic timer.
@@ -482,10 +484,6 @@ private:
     bool ShowSplashAhead(char const* frontEnd, char const* splashPage);
     void MakeParticlesAndMenuCamera();
     void DeleteMatchObjects();
-    // Decodes the tunes a match plays ahead, so the first that starts in a
-    // match (the frame its pause after the start's silence ends) decodes
-    // nothing.
-    void PrepareMatchMusic();
     void UpdateMusic();
     void PlaceListener();
     void PlayEffectAt(char const* name, int playerId);

@@ -95,7 +95,7 @@ void Game::Countdown()
         t = m_stateTime + (m_skipCountdown ? CountdownTime + 1 : 0);
         if (GamePorts::SoundPort::Installed().Available())
             GamePorts::SoundPort::Installed().StopMusic();
-        PrepareMatchMusic();
+        PrepareMatchMusicAhead();
     }
 
     Input::cInputMgr::GetInputMgr()->CheckInput();

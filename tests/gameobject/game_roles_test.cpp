@@ -587,11 +587,15 @@ TEST_F(RolesTest, TheCountdownDecodesTheMatchTunesBeforeAnyOfThemPlays)
     m_game->m_state = CountdownState;
     m_game->m_countdownSetup = true;
     SetTime(0);
+    // Nothing of a match's music is decoded before its countdown.
+    EXPECT_TRUE(m_sound.preparedAhead.empty());
     m_game->Countdown();
     ASSERT_EQ(2, m_game->m_state);
     std::vector<std::string> const tunes{"resources/audio/music/Rirododo2.0.ogg",
                                          "resources/audio/music/Vizidazav.ogg"};
-    EXPECT_EQ(tunes, m_sound.prepared);
+    // Decoded apart from the frame, during the countdown's silence.
+    EXPECT_EQ(tunes, m_sound.preparedAhead);
+    EXPECT_TRUE(m_sound.prepared.empty());
     EXPECT_TRUE(m_sound.music.empty());
     m_game->m_periodicTimer.ClearAllTimers();
 }
