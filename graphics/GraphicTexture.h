@@ -44,6 +44,18 @@ public:
     virtual void LetGoOfPixels(std::string const& /*path*/, bool /*halved*/) {}
     // The image with its pixels in main memory (see LetGoOfPixels).
     virtual Image* ImageWithPixels() { return GetImageFromTexture(true); }
+    // For a texture whose image is made and changed in main memory by one
+    // owner that asks for it through ImageToChange before every read or
+    // change (the GUI's pages): the pixels may be let go of at the end of
+    // every upload from now on, and come back read from the card.
+    virtual void LetGoOfPixelsAfterUploads() {}
+    // The image with its pixels in main memory, to read or change and then
+    // reload; unlike ImageWithPixels, the pixels may go again after the next
+    // upload.
+    virtual Image* ImageToChange() { return GetImageFromTexture(true); }
+    // Brings back the pixels that only the card holds now, before the
+    // window's context may be made again (a mode change).
+    virtual void HoldPixels() {}
 };
 
 } // namespace Texture

@@ -86,6 +86,16 @@ public:
     virtual int CreateTexture(Texture::Image* image, bool mipmap, bool alpha, bool compress) = 0;
     virtual Texture::Image* GetImageFromTexture(int textureID) = 0;
     virtual void ReloadTexture(int textureID) = 0;
+    // For an image that only its owner reads and changes, each time through
+    // ImageToChange: once uploaded, its pixels need not stay in main memory
+    // (see GraphicTexture::LetGoOfPixelsAfterUploads).
+    virtual void LetGoOfPixelsAfterUploads(int /*textureID*/) {}
+    // The texture's image with its pixels, to read or change (then reload);
+    // null for an unknown id.
+    virtual Texture::Image* ImageToChange(int textureID) { return GetImageFromTexture(textureID); }
+    // Before the window's mode changes: every texture holds its pixels again
+    // that could not come back from a file.
+    virtual void HoldPixels() {}
     // False, and nothing happens, while a texture still uses the image.
     virtual bool DeleteImage(Texture::Image* image) = 0;
     virtual int GetMaxTextureSize() const = 0;

@@ -216,6 +216,24 @@ public:
         return texture ? texture->ImageWithPixels() : nullptr;
     }
 
+    void LetGoOfPixelsAfterUploads(int textureID) override
+    {
+        if (TextureT* const texture = FindTexture(textureID))
+            texture->LetGoOfPixelsAfterUploads();
+    }
+
+    Texture::Image* ImageToChange(int textureID) override
+    {
+        TextureT* const texture = FindTexture(textureID);
+        return texture ? texture->ImageToChange() : nullptr;
+    }
+
+    void HoldPixels() override
+    {
+        for (TextureT* texture : m_Textures)
+            texture->HoldPixels();
+    }
+
     void ReloadTexture(int textureID) override
     {
         if (TextureT* const texture = FindTexture(textureID))

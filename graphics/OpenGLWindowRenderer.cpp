@@ -16,6 +16,11 @@ public:
     {
         OpenGLGraphics::Create(width, height, swap);
     }
+    void BeforeModeChange() override
+    {
+        if (Graphics* const graphics = GraphicsOrNull())
+            graphics->HoldPixels();
+    }
     void SetSize(int width, int height) override { Graphics::Instance()->SetSize(width, height); }
     void Destroy() override { Graphics::Destroy(); }
 };

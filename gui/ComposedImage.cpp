@@ -81,11 +81,11 @@ bool ComposedImage::share(std::string const& key, float width, float height)
     auto const found = pictures.find(key);
     std::shared_ptr<ZBImage> owner = found != pictures.end() ? found->second.lock() : nullptr;
     // Pages closed since (DeleteAllTextures) leave the owner without a slot.
-    bool const fresh = !owner || !owner->textureImage();
+    bool const fresh = !owner || !owner->hasTextureImage();
     if (fresh)
     {
         owner = std::make_shared<ZBImage>(width, height, "", true);
-        if (!owner->textureImage())
+        if (!owner->hasTextureImage())
         {
             // Nothing to share: no size, or no room.
             mImage = std::make_unique<ZBImage>(width, height, "", true);

@@ -68,6 +68,10 @@ ZBImage::NodeEntry::NodeEntry()
     image = graphics->CreateImage(PageSize, PageSize, 32);
     root = new Node(Rectangle{0, 0, PageSize, PageSize});
     texture = graphics->CreateTexture(image, false, true, false);
+    // Every read and change goes through ImageToChange (textureImage), so the
+    // page's pixels need stay in main memory only from a change to the
+    // upload that sends it.
+    graphics->LetGoOfPixelsAfterUploads(texture);
     dirty = true;
 }
 
@@ -78,6 +82,24 @@ ZBImage::NodeEntry::~NodeEntry()
     if (texture != -1)
         graphics->UnloadResource(texture);
     graphics->DeleteImage(image);
+}
+
+void ZBImage::NodeEntry::clearSlot(Rectangle const& slot)
+{
+    if (image->m_Data)
+        image->FillRect(0, 0, 0, slot.x, slot.y, slot.w, slot.h);
+    else
+        freed.push_back(slot);
+}
+
+void ZBImage::NodeEntry::clearFreedSlots()
+{
+    if (freed.empty())
+        return;
+    if (Render::Texture::Image* const pixels = Graphics::Instance()->ImageToChange(texture))
+        for (Rectangle const& slot : freed)
+            pixels->FillRect(0, 0, 0, slot.x, slot.y, slot.w, slot.h);
+    freed.clear();
 }
 
 ZBImage::ZBImage(std::string const& fileName, std::string const& name, bool packed)
@@ -155,7 +177,7 @@ ZBImage::ZBImage(float width, float height, std::string const& name, bool screen
             *mPageDirty = true;
             mWidth = width;
             mHeight = height;
-            clearBorder(mImage, slot);
+            clearBorder(textureImage(), slot);
             markPage();
         }
     }
@@ -209,8 +231,7 @@ ZBImage::~ZBImage()
                     continue;
                 if (Node* const node = findNode(page->root, mTextureRect))
                 {
-                    Rectangle const& r = mTextureRect;
-                    page->image->FillRect(0, 0, 0, r.x, r.y, r.w, r.h);
+                    page->clearSlot(mTextureRect);
                     node->used = false;
                     page->failedW = PageSize + 1;
                     page->failedH = PageSize + 1;
@@ -225,6 +246,11 @@ ZBImage::~ZBImage()
 
 Render::Texture::Image* ZBImage::textureImage() const
 {
+    // A page's pixels may be on the card alone since its last upload.
+    if (mPacked && mImage && mTexture != -1)
+        if (Graphics* const graphics = Render::GraphicsOrNull())
+            if (Render::Texture::Image* const pixels = graphics->ImageToChange(mTexture))
+                return pixels;
     return mImage;
 }
 
@@ -550,6 +576,7 @@ bool ZBImage::packImage(Rectangle const* wanted, NodeEntry** page, Rectangle& sl
             continue;
         if (Node* const node = Insert(wanted, entry->root))
         {
+            entry->clearFreedSlots();
             *page = entry;
             slot = node->rect;
             return true;
@@ -690,9 +717,10 @@ void ZBImage::setFileName(std::string const& fileName, bool packed)
         Using(page, slot, true);
         mPageDirty = &page->dirty;
         *mPageDirty = true;
-        mImage->CopyRect(slot.x + 1, slot.y + 1, *picture, 0, 0, slot.w - 2, slot.h - 2);
+        Render::Texture::Image* const pixels = textureImage();
+        pixels->CopyRect(slot.x + 1, slot.y + 1, *picture, 0, 0, slot.w - 2, slot.h - 2);
         mFileName = fileName;
-        clearBorder(mImage, slot);
+        clearBorder(pixels, slot);
     }
     else
     {

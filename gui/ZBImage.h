@@ -28,6 +28,9 @@
 // - Compositing with reload false only marks the page; the page is uploaded
 //   once, at the next drawOn of any of its images. Compositing writes only
 //   inside this image's own picture: a larger source is cut off.
+// - A page keeps its pixels in main memory only from a read or change
+//   (through textureImage) to its next upload; between, the card alone holds
+//   them and they are read back when next asked for.
 // - The pages (mRoots) live until DeleteAllTextures. Packed images still
 //   alive then lose their slot and sprite and become empty, so destroying
 //   them later is safe.
@@ -41,6 +44,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Render
 {
@@ -103,6 +107,12 @@ public:
         // least as large in both directions need not walk the tree again.
         int failedW;
         int failedH;
+        // Clears a freed slot: at once while the pixels are in main memory,
+        // else when a slot of the page is next handed out, so that freeing
+        // slots (a whole menu going) reads nothing back from the card.
+        void clearSlot(Rectangle const& slot);
+        void clearFreedSlots();
+        std::vector<Rectangle> freed;
 
     private:
         NodeEntry(NodeEntry const&) = delete;
@@ -137,7 +147,11 @@ public:
     // slot gives an empty image.
     ZBImage(std::shared_ptr<ZBImage> const& owner, bool screen);
 
+    // The image to read or change, its pixels in main memory (a page's come
+    // back from the card); null without one.
     virtual Render::Texture::Image* textureImage() const;
+    // Whether there is one, without bringing a page's pixels back.
+    bool hasTextureImage() const { return mImage != nullptr; }
     virtual Rectangle const& textureRect() const;
     virtual int texture();
     virtual ~ZBImage();

@@ -149,6 +149,7 @@ bool SDLGameWindow::SetWindowSize(int width, int height)
         return false;
     if (SDL_VideoModeOK(width, height, m_bpp, m_videoFlags) != m_bpp)
         return false;
+    RendererPort::Installed().BeforeModeChange();
     if (!SetVideoMode(width, height, m_bpp, m_videoFlags))
         return false;
     Platform::WatchWindow();
@@ -166,6 +167,7 @@ bool SDLGameWindow::SetFullScreen(bool fullScreen)
                                            : (m_videoFlags & ~std::uint32_t(SDL_FULLSCREEN));
     if (SDL_VideoModeOK(m_width, m_height, m_bpp, flags) != m_bpp)
         return false;
+    RendererPort::Installed().BeforeModeChange();
     if (!SetVideoMode(m_width, m_height, m_bpp, flags))
         return false;
     Platform::WatchWindow();

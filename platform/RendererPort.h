@@ -21,6 +21,8 @@ public:
     // Makes the one renderer for a window of that size in pixels; `swap`
     // presents a finished frame. Throws when no renderer can be made.
     virtual void Create(int width, int height, void (*swap)()) = 0;
+    // Just before a mode change, which may make the OpenGL context again.
+    virtual void BeforeModeChange() {}
     // The window's new size in pixels, after a granted mode change.
     virtual void SetSize(int width, int height) = 0;
     // Frees the renderer while the OpenGL context still exists.

@@ -101,19 +101,8 @@ void OpenGLTexture::LetGoOfPixels(std::string const& path, bool halved)
 {
     // Only pixels that come back from the card exactly as they went.
     bool const compressed = m_Compress && GLEW_ARB_texture_compression;
-    if (!m_Image || compressed || m_Image->GetBpp() != (m_Alpha ? 32 : 24))
+    if (!m_Image || compressed || m_Image->GetBpp() != (m_Alpha ? 32 : 24) || !EightBitsAChannel())
         return;
-    // A driver may keep a texture of an unsized format in fewer bits.
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ResourceID));
-    GLenum const alphaSize = m_Alpha ? GL_TEXTURE_ALPHA_SIZE : GL_TEXTURE_RED_SIZE;
-    for (GLenum const channel : {GLenum{GL_TEXTURE_RED_SIZE}, GLenum{GL_TEXTURE_GREEN_SIZE},
-                                 GLenum{GL_TEXTURE_BLUE_SIZE}, alphaSize})
-    {
-        GLint bits = 0;
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, channel, &bits);
-        if (bits != 8)
-            return;
-    }
     m_SourcePath = path;
     m_SourceHalved = halved;
     m_MayLetGo = true;
@@ -128,6 +117,47 @@ Image* OpenGLTexture::ImageWithPixels()
     if (m_LetGo)
         BringBackPixels();
     return m_Image;
+}
+
+void OpenGLTexture::LetGoOfPixelsAfterUploads()
+{
+    bool const compressed = m_Compress && GLEW_ARB_texture_compression;
+    if (!m_Image || compressed || m_Image->GetBpp() != (m_Alpha ? 32 : 24) ||
+        (m_MipMap && m_MipMappingOn) || !EightBitsAChannel())
+        return;
+    m_SourcePath.clear();
+    m_SourceHalved = false;
+    m_MayLetGo = true;
+}
+
+Image* OpenGLTexture::ImageToChange()
+{
+    if (m_LetGo)
+        BringBackPixels();
+    return m_Image;
+}
+
+void OpenGLTexture::HoldPixels()
+{
+    // Those read from a file come back from it.
+    if (m_LetGo && m_SourcePath.empty())
+        BringBackPixels();
+}
+
+bool OpenGLTexture::EightBitsAChannel() const
+{
+    // A driver may keep a texture of an unsized format in fewer bits.
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_ResourceID));
+    GLenum const alphaSize = m_Alpha ? GL_TEXTURE_ALPHA_SIZE : GL_TEXTURE_RED_SIZE;
+    for (GLenum const channel : {GLenum{GL_TEXTURE_RED_SIZE}, GLenum{GL_TEXTURE_GREEN_SIZE},
+                                 GLenum{GL_TEXTURE_BLUE_SIZE}, alphaSize})
+    {
+        GLint bits = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, channel, &bits);
+        if (bits != 8)
+            return false;
+    }
+    return true;
 }
 
 void OpenGLTexture::DropPixels()

@@ -18,7 +18,11 @@
 // and depth, and its pixels come back, read from the card or, when the card
 // lost them with the window's context, from the file again, when the image
 // is asked for (ImageWithPixels) or uploaded again (mip levels switched, the
-// context rebuilt).
+// context rebuilt). A page of the GUI (LetGoOfPixelsAfterUploads) lets go
+// of its pixels at the end of each upload and has them read back from the
+// card when its owner next reads or changes it (ImageToChange); it has no
+// file, so the renderer holds its pixels again before a mode change
+// (HoldPixels).
 #pragma once
 
 #include "graphics/GraphicTexture.h"
@@ -65,6 +69,9 @@ public:
     bool UsingMipMapping() const override { return m_MipMap; }
     void LetGoOfPixels(std::string const& path, bool halved) override;
     Image* ImageWithPixels() override;
+    void LetGoOfPixelsAfterUploads() override;
+    Image* ImageToChange() override;
+    void HoldPixels() override;
     // True while the image holds no pixels (see LetGoOfPixels).
     bool PixelsLetGo() const { return m_LetGo; }
 
@@ -97,6 +104,9 @@ private:
     // Gives the image its pixels again after DropPixels.
     void BringBackPixels();
     bool ReadBackInto(unsigned char* data);
+    // True when the card keeps each channel of level 0 in 8 bits, so the
+    // pixels read back are those uploaded.
+    bool EightBitsAChannel() const;
     bool ReadFileInto(unsigned char* data);
 
     bool m_Stale = false;

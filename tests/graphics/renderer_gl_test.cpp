@@ -311,6 +311,55 @@ TEST_F(RendererGL, APictureLetGoAfterUploadComesBackTheSame)
     }
 }
 
+// A picture made and changed in main memory by its owner (a GUI page) keeps its pixels there
+// only from a change to the upload that sends it: each change finds the pixels that went to the
+// card, the card shows every change, and before a mode change the pixels are held again, so a
+// card that then loses them gets them back whole.
+TEST_F(RendererGL, APageLetGoAfterEachUploadKeepsEveryChange)
+{
+    Plain(4, red); // keeps texture name 0, which cannot be deleted, out of this
+    int const side = 64;
+    int const id = Texture(side, {red, green, blue, white}, true);
+    Render::Texture::OpenGLTexture* const texture = m_graphics->FindTexture(id);
+    ASSERT_NE(texture, nullptr);
+    Image* const image = texture->GetImageFromTexture(true);
+    std::size_t const bytes = static_cast<std::size_t>(side) * side * 4;
+    std::vector<unsigned char> expected(image->m_Data, image->m_Data + bytes);
+
+    m_graphics->LetGoOfPixelsAfterUploads(id);
+    EXPECT_FALSE(texture->PixelsLetGo()); // until the next upload
+    for (int change = 0; change < 3; ++change)
+    {
+        SCOPED_TRACE("change " + std::to_string(change));
+        Image* const pixels = m_graphics->ImageToChange(id);
+        ASSERT_EQ(pixels, image);
+        ASSERT_NE(pixels->m_Data, nullptr);
+        EXPECT_FALSE(texture->PixelsLetGo());
+        EXPECT_EQ(std::vector<unsigned char>(pixels->m_Data, pixels->m_Data + bytes), expected);
+        Fill(*pixels, 8 * change, 4, 8, 8,
+             Rgba{10, 20, static_cast<unsigned char>(30 + change),
+                  static_cast<unsigned char>(40 * change)});
+        expected.assign(pixels->m_Data, pixels->m_Data + bytes);
+        m_graphics->ReloadTexture(id);
+        m_graphics->RenderScene();
+        EXPECT_TRUE(texture->PixelsLetGo());
+        EXPECT_EQ(image->m_Data, nullptr);
+        EXPECT_EQ(CardPixels(id, side, side), expected);
+    }
+
+    m_graphics->HoldPixels();
+    EXPECT_FALSE(texture->PixelsLetGo());
+    ASSERT_NE(image->m_Data, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(image->m_Data, image->m_Data + bytes), expected);
+    GLuint const name = static_cast<GLuint>(id);
+    glDeleteTextures(1, &name);
+    m_graphics->ReloadTexture(id);
+    m_graphics->RenderScene();
+    EXPECT_EQ(CardPixels(id, side, side), expected);
+    EXPECT_TRUE(texture->PixelsLetGo());
+    Render::UnloadTextureAndImage(*m_graphics, id);
+}
+
 TEST_F(RendererGL, AnOverlaySpriteShowsItsTextureUpright)
 {
     m_graphics->UseTextureCompression(false);
