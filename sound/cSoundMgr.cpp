@@ -5,6 +5,7 @@
 #include "sound/SoundLock.h"
 
 #include <AL/al.h>
+#include <AL/efx.h>
 #include <SDL.h>
 
 #include <iostream>
@@ -65,7 +66,10 @@ cSoundMgr::cSoundMgr()
         throw NO_SOUND();
     }
     saidNoDevice = false;
-    mContext = alcCreateContext(mDevice, nullptr);
+    // No source of the game sends to an effect slot: without the sends, the
+    // context's voices (OpenAL Soft makes 256 ahead) take less memory.
+    ALCint const attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    mContext = alcCreateContext(mDevice, attributes);
     if (mContext)
         alcMakeContextCurrent(mContext);
     if (!mContext || alcGetError(mDevice) != ALC_NO_ERROR)
