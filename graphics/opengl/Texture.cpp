@@ -40,7 +40,8 @@ void OpenGLTexture::Init(int id)
 }
 
 OpenGLTexture* OpenGLTexture::CreateTextureFromImage(int id, Image* image, bool mipmap, bool alpha,
-                                                     bool mipMappingOn, bool compress)
+                                                     bool mipMappingOn, bool compress,
+                                                     bool uploadNow)
 {
     if (!image || !image->IsImagePowerOfTwo())
         throw NotAPowerOfTwoException();
@@ -51,7 +52,10 @@ OpenGLTexture* OpenGLTexture::CreateTextureFromImage(int id, Image* image, bool 
     texture->m_MipMap = mipmap;
     texture->m_Compress = compress;
     texture->m_MipMappingOn = mipMappingOn;
-    texture->Upload();
+    if (uploadNow)
+        texture->Upload();
+    else
+        texture->m_Stale = true;
     return texture;
 }
 
