@@ -11,9 +11,23 @@
 // Without glibc it does nothing.
 #pragma once
 
+#include <cstddef>
+
 namespace Platform
 {
 
 void KeepFreedMemoryForReuse();
+
+// Grows the heap by about `bytes` at once (below the mmap bound set by KeepFreedMemoryForReuse,
+// which must come first) and asks the kernel to back that stretch with 2 MB pages where it can;
+// the stretch stays in the heap, free, for the allocations that follow.
+//
+// On the machines the game is timed on, the first touch of a fresh 4 KB page costs 16 to 26 us
+// and a fresh 2 MB page about 8 us for each 4 KB of it. Until the splash page first shows, the
+// front end's picture pages, the decoded pictures and the software driver's textures and
+// buffers touch some ten megabytes of fresh heap: in 4 KB pages that was a third of the time
+// from the window to the first picture. Memory the game never touches stays unused either way;
+// a kernel without transparent huge pages, or set against them, ignores the advice.
+void GrowTheHeapInLargePages(std::size_t bytes);
 
 } // namespace Platform
