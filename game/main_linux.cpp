@@ -127,8 +127,6 @@ int main(int argc, char** argv)
     Platform::WatchQuitSignals(SaveProfilesOnTheWayOut, QuitGraceSeconds);
     // Before the first frame: the frame frees and allocates again every time.
     Platform::KeepFreedMemoryForReuse();
-    // What the splash page and the driver allocate before the first picture.
-    Platform::GrowTheHeapInLargePages(std::size_t{15} << 20);
     Game& game = Game::GameGet();
     // Sound, network, HUD and front end: installed before the first page
     // file loads, gone again before the game object.
