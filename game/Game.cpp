@@ -22,6 +22,7 @@
 #include "gui/ZBVBox.h"
 #include "platform/GameClock.h"
 #include "platform/GameWindow.h"
+#include "platform/HeapTuning.h"
 #include "platform/InputMgr.h"
 #include "platform/PresentationRandom.h"
 #include "platform/QuitSignals.h"
@@ -199,6 +200,9 @@ void Game::GameInitialize(int, char**)
     Profiles::GamePort::Install(ProfileView());
     Render::InstallOpenGLWindowRenderer();
     OpenGameWindow();
+    // What the splash page needs comes next, from heap backed by large pages; the driver's
+    // context, made with the window, left its own blocks fresh and mostly untouched.
+    Platform::GrowTheHeapInLargePages(std::size_t{15} << 20);
     RequireDefaultFontFamily();
 
     char const* const frontEnd = "resources/gui/frontend.xml";

@@ -84,6 +84,14 @@ public:
     // Throws BadSize unless both sides are powers of two (2 or more). An image
     // that already has a texture gets that texture's id back.
     virtual int CreateTexture(Texture::Image* image, bool mipmap, bool alpha, bool compress) = 0;
+    // As CreateTexture without mip levels or compression, for an image that
+    // is drawn into before it first shows (a page of menu pictures): the
+    // renderer may keep its pixels until the next frame it draws, as after
+    // ReloadTexture, rather than send the blank image now and again then.
+    virtual int CreateTextureDrawnLater(Texture::Image* image, bool alpha)
+    {
+        return CreateTexture(image, false, alpha, false);
+    }
     virtual Texture::Image* GetImageFromTexture(int textureID) = 0;
     virtual void ReloadTexture(int textureID) = 0;
     // For an image that only its owner reads and changes, each time through

@@ -67,7 +67,8 @@ ZBImage::NodeEntry::NodeEntry()
     // A new image is clear already, its alpha included.
     image = graphics->CreateImage(PageSize, PageSize, 32);
     root = new Node(Rectangle{0, 0, PageSize, PageSize});
-    texture = graphics->CreateTexture(image, false, true, false);
+    // Its pixels go to the card with the frame that first shows the page.
+    texture = graphics->CreateTextureDrawnLater(image, true);
     // Every read and change goes through ImageToChange (textureImage), so the
     // page's pixels need stay in main memory only from a change to the
     // upload that sends it.

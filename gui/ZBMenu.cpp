@@ -69,20 +69,31 @@ ZBMenu::ZBMenu()
     try
     {
         tooltipLabel = new ZBLabel(nullptr, "", nullptr, nullptr);
-        Render::Graphics* const graphics = Render::Graphics::Instance();
-        captureImage = graphics->CreateImage(CaptureSize, CaptureSize, 24);
-        captureTexture = graphics->CreateTexture(captureImage, false, false, true);
     }
     catch (...)
     {
-        // A menu that is never handed out must not stay hooked or keep its
-        // label and capture.
+        // A menu that is never handed out must not stay hooked.
         Input::cInputMgr::GetInputMgr()->mInputSignal.unhook(this, &ZBMenu::HandleInput);
-        delete tooltipLabel;
-        if (captureImage)
-            Render::Graphics::Instance()->DeleteImage(captureImage);
         throw;
     }
+}
+
+void ZBMenu::makeCapture()
+{
+    if (captureTexture != Render::Graphics::NullResourceID)
+        return;
+    Render::Graphics* const graphics = Render::Graphics::Instance();
+    Render::Texture::Image* const image = graphics->CreateImage(CaptureSize, CaptureSize, 24);
+    try
+    {
+        captureTexture = graphics->CreateTexture(image, false, false, true);
+    }
+    catch (...)
+    {
+        graphics->DeleteImage(image);
+        throw;
+    }
+    captureImage = image;
 }
 
 ZBMenu::~ZBMenu()
@@ -170,6 +181,16 @@ void ZBMenu::MakeMenu(std::string const& fileName)
     }
     if (files.size() == 1 && !(ahead && currentPage))
         currentPage = file->GetDefaultPage();
+    // Made here rather than with the menu: a page built ahead goes on the
+    // screen sooner without it, and the first page turn is still to come.
+    try
+    {
+        makeCapture();
+    }
+    catch (...)
+    {
+        // Without a renderer no page file builds; the next turn tries again.
+    }
     DoMenuStartupTasks();
 }
 
@@ -222,6 +243,7 @@ void ZBMenu::setPage(std::string const& name, bool transition)
     if (transition)
     {
         Render::Graphics* const graphics = Render::Graphics::Instance();
+        makeCapture();
         graphics->RenderToTexture(captureTexture);
         captureSprite = graphics->CreateSpriteObject(captureTexture, true);
         double const half = Render::Texture::SpriteObject::Screen_Size * 0.5;

@@ -7,8 +7,10 @@
 //
 // Contract:
 // - GetMenu creates the menu on first use (hooking HandleInput to the input
-//   manager's raw-input signal, making the tooltip label and the screen
-//   capture texture); DestroyMenu deletes it with every page file.
+//   manager's raw-input signal, making the tooltip label); DestroyMenu
+//   deletes it with every page file. The screen capture texture of the page
+//   turns is made by the first MakeMenu, or by the first page turn should
+//   that come sooner.
 // - MakeMenu never throws: a file whose building fails is dropped whole and
 //   reported on stderr as one line, and the menu stays as it was. After
 //   every file that loads, the front end's start-up tasks run.
@@ -130,6 +132,8 @@ private:
     // there is no open dialog or the key stands for none of its buttons.
     bool answerDialog(int key);
     void endTransition();
+    // Makes the page turns' capture image and texture unless they are there.
+    void makeCapture();
     void showTooltip(ZBWidget* over, float x, float y);
     bool deliberateForBinding(Input::cInputEvent const* event) const;
 

@@ -106,12 +106,28 @@ Texture::OpenGLTexture* OpenGLGraphics::MakeTexture(int id, Texture::Image* imag
 {
     try
     {
-        return Texture::OpenGLTexture::CreateTextureFromImage(id, image, mipmap, alpha,
-                                                              m_UseMipMapping, compress);
+        return Texture::OpenGLTexture::CreateTextureFromImage(
+            id, image, mipmap, alpha, m_UseMipMapping, compress, !m_UploadWithFrame);
     }
     catch (Texture::OpenGLTexture::NotAPowerOfTwoException const&)
     {
         throw BadSize();
+    }
+}
+
+int OpenGLGraphics::CreateTextureDrawnLater(Texture::Image* image, bool alpha)
+{
+    m_UploadWithFrame = true;
+    try
+    {
+        int const id = CreateTexture(image, false, alpha, false);
+        m_UploadWithFrame = false;
+        return id;
+    }
+    catch (...)
+    {
+        m_UploadWithFrame = false;
+        throw;
     }
 }
 

@@ -153,6 +153,7 @@ private:
 
     Texture::OpenGLTexture* MakeTexture(int id, Texture::Image* image, bool mipmap, bool alpha,
                                         bool compress) override;
+    int CreateTextureDrawnLater(Texture::Image* image, bool alpha) override;
     void RemoveObjectsOfTexture(int id) override;
 
     void DrawSkyBox();
@@ -199,6 +200,8 @@ private:
     std::vector<OpenGLMeshObject*> m_BlendedMeshObjects;
     std::vector<OpenGLSortedMeshObject*> m_SortedMeshObjects;
     bool m_UseInterpolation;
+    // While CreateTextureDrawnLater makes its texture: the first upload waits for the frame.
+    bool m_UploadWithFrame = false;
     int m_Width;
     int m_Height;
     OpenGLWorldObject* m_WorldObject;

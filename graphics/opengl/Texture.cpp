@@ -40,7 +40,8 @@ void OpenGLTexture::Init(int id)
 }
 
 OpenGLTexture* OpenGLTexture::CreateTextureFromImage(int id, Image* image, bool mipmap, bool alpha,
-                                                     bool mipMappingOn, bool compress)
+                                                     bool mipMappingOn, bool compress,
+                                                     bool uploadNow)
 {
     if (!image || !image->IsImagePowerOfTwo())
         throw NotAPowerOfTwoException();
@@ -51,7 +52,10 @@ OpenGLTexture* OpenGLTexture::CreateTextureFromImage(int id, Image* image, bool 
     texture->m_MipMap = mipmap;
     texture->m_Compress = compress;
     texture->m_MipMappingOn = mipMappingOn;
-    texture->Upload();
+    if (uploadNow)
+        texture->Upload();
+    else
+        texture->m_Stale = true;
     return texture;
 }
 
@@ -101,7 +105,7 @@ void OpenGLTexture::LetGoOfPixels(std::string const& path, bool halved)
 {
     // Only pixels that come back from the card exactly as they went.
     bool const compressed = m_Compress && GLEW_ARB_texture_compression;
-    if (!m_Image || compressed || m_Image->GetBpp() != (m_Alpha ? 32 : 24) || !EightBitsAChannel())
+    if (!m_Image || compressed || m_Image->GetBpp() != (m_Alpha ? 32 : 24))
         return;
     m_SourcePath = path;
     m_SourceHalved = halved;
@@ -123,7 +127,7 @@ void OpenGLTexture::LetGoOfPixelsAfterUploads()
 {
     bool const compressed = m_Compress && GLEW_ARB_texture_compression;
     if (!m_Image || compressed || m_Image->GetBpp() != (m_Alpha ? 32 : 24) ||
-        (m_MipMap && m_MipMappingOn) || !EightBitsAChannel())
+        (m_MipMap && m_MipMappingOn))
         return;
     m_SourcePath.clear();
     m_SourceHalved = false;
@@ -162,7 +166,8 @@ bool OpenGLTexture::EightBitsAChannel() const
 
 void OpenGLTexture::DropPixels()
 {
-    if (!m_MayLetGo || m_LetGo || !m_Image || !m_Image->m_Data)
+    // Checked on the uploaded level: a texture made to be drawn later has none before.
+    if (!m_MayLetGo || m_LetGo || !m_Image || !m_Image->m_Data || !EightBitsAChannel())
         return;
     std::free(m_Image->m_Data);
     m_Image->m_Data = nullptr;

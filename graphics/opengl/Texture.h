@@ -51,11 +51,13 @@ public:
 
     void Init(int id);
 
-    // Uploads the image as texture `id`. mipmap is honoured only for squares
-    // of 64 to 512 and only built while mipMappingOn; compress needs the
-    // driver's texture compression. Throws NotAPowerOfTwoException.
+    // Uploads the image as texture `id`, or with uploadNow false marks it
+    // stale for the next frame's UploadIfStale. mipmap is honoured only for
+    // squares of 64 to 512 and only built while mipMappingOn; compress needs
+    // the driver's texture compression. Throws NotAPowerOfTwoException.
     static OpenGLTexture* CreateTextureFromImage(int id, Image* image, bool mipmap, bool alpha,
-                                                 bool mipMappingOn, bool compress);
+                                                 bool mipMappingOn, bool compress,
+                                                 bool uploadNow = true);
 
     Image* GetImageFromTexture(bool asIs) override;
     void ReloadTexture() override;
