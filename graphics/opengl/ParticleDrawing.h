@@ -5,14 +5,10 @@
 // (z taken as 0 on the screen), all in one draw in the effects' order. An
 // effect whose culling sphere lies outside the frustum is skipped, and so is
 // a world particle whose square lies wholly outside it, or an effect of size
-// 0: what is left out would not have drawn a pixel. Of the squares left, those
-// whose corners hold no pixel centre between them are not sent either, nor,
-// for a world generator with enough squares, those wholly behind the depth
-// already drawn (read back over the part of the window they span): neither
-// would give a fragment. `frustum` may be null (no culling). Every state it
-// switches on is off again afterwards, whether or not anything was drawn.
-// Gives the number of squares the frustum and size tests leave, before the
-// window tests. Needs the renderer's OpenGL context.
+// 0: what is left out would not have drawn a pixel. `frustum` may be null (no
+// culling). Every state it switches on is off again afterwards, whether or
+// not anything was drawn. Gives the number of squares drawn. Needs the
+// renderer's OpenGL context.
 #pragma once
 
 namespace Render
