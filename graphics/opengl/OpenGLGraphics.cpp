@@ -177,6 +177,10 @@ void OpenGLGraphics::RenderScene()
     for (Texture::OpenGLTexture* texture : m_Textures)
         texture->UploadIfStale();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The current colour is white but while a tinted sprite draws, so a texel taken as it is
+    // shows what the texel times the colour showed, and a software rasteriser then spends
+    // nothing on the colour for each pixel. Tinted sprites modulate for their own draw.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     // The frame culls in world space; the ground builds its own planes.
     math::matrix<double, 4> worldClip = ReadClipMatrix();
     m_Frustum.CreateFrustum(worldClip);
@@ -306,7 +310,10 @@ void OpenGLGraphics::DrawSprite(Texture::OpenGLSprite* sprite)
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(sprite->m_ResourceID));
     if (sprite->m_UseColor)
+    {
         glColor3f(sprite->m_Color[0], sprite->m_Color[1], sprite->m_Color[2]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
     if (sprite->m_Blend)
     {
         glEnable(GL_BLEND);
@@ -350,7 +357,10 @@ void OpenGLGraphics::DrawSprite(Texture::OpenGLSprite* sprite)
     glPopMatrix();
 
     if (sprite->m_UseColor)
+    {
         glColor3f(1, 1, 1);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    }
     if (sprite->m_Blend)
     {
         glDisable(GL_BLEND);

@@ -154,7 +154,10 @@ void SpriteBatch::DrawRun(Run const& run)
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(state.texture));
     if (state.useColor)
+    {
         glColor3f(state.color[0], state.color[1], state.color[2]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
     if (state.blend)
     {
         glEnable(GL_BLEND);
@@ -166,7 +169,10 @@ void SpriteBatch::DrawRun(Run const& run)
                        run.texCoords.data(), static_cast<GLsizei>(run.vertices.size() / 3));
     ++m_DrawCount;
     if (state.useColor)
+    {
         glColor3f(1, 1, 1);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    }
     if (state.blend)
     {
         glDisable(GL_BLEND);

@@ -21,8 +21,10 @@
 // triangle). Invisible sprites and draw modes that show nothing are skipped. Only overlay
 // sprites (z taken as 0, seen from (0, 0, 10)) are meant for it. Each run switches on
 // texturing, its tint and its blending and switches them off again (the colour back to
-// white), as DrawSprite does. Flush needs the renderer's OpenGL context. The arrays are kept
-// between frames, so that a steady overlay allocates nothing per frame.
+// white), as DrawSprite does; a tinted run modulates the texture by its colour and leaves the
+// texture taken as it is (GL_REPLACE), as the renderer draws with the colour white. Flush needs the
+// renderer's OpenGL context. The arrays are kept between frames, so that a steady overlay allocates
+// nothing per frame.
 #pragma once
 
 #include <cstddef>

@@ -264,6 +264,69 @@ TEST_F(WorldScene, ParticlesDrawnTogetherGiveTheFrameOfEachEffectOnItsOwn)
     EXPECT_LT(drawn, 2800);
 }
 
+// Sparks that can hardly or not at all show: far, small ones of which most hold no pixel centre
+// between their corners, and ones under the ground, wholly behind the depth drawn before them.
+// Each kind alone, and all of them with sparks in plain view, give the frame that every square
+// sent on its own effect's draw gives, pixel for pixel; the far ones that hold a centre show.
+TEST_F(WorldScene, ParticlesThatHardlyShowGiveTheFrameOfEachEffectOnItsOwn)
+{
+    ASSERT_NE(LoadFixtureWorld(), nullptr);
+    OpenGLParticleGenerator* const sparks = Sparks();
+    sparks->m_Position = vec3(0.0, 4.0, -30.0);
+    sparks->m_Direction = vec3(0.0, 4.0, 0.0);
+    sparks->CreateExplosion(3000, 1500, 0.03, false, 0, 10);
+    sparks->m_Position = vec3(1.0, -3.0, 2.0);
+    sparks->m_Direction = vec3(0.0, 1.5, 0.0);
+    sparks->CreateExplosion(3000, 1500, 0.4, false, 0, 10);
+    sparks->m_Position = vec3(0.0, 2.0, 0.0);
+    sparks->m_Direction = vec3(0.0, 3.0, 0.0);
+    sparks->CreateExplosion(3000, 500, 0.3, false, 0, 10);
+    m_graphics->UpdateParticles(1000);
+    m_graphics->UpdateParticles(2000);
+    ASSERT_EQ(LiveParticles(*sparks), 3500);
+
+    std::vector<Render::Particle::ParticleEffect*> all;
+    all.swap(sparks->m_Effects);
+    m_graphics->RenderScene();
+    Frame bare;
+    bare.Read();
+    Render::ViewFrustum const frustum = m_graphics->Frustum();
+    struct Case
+    {
+        char const* name;
+        std::vector<Render::Particle::ParticleEffect*> effects;
+        bool shows;
+    };
+    Case const cases[] = {{"far and small", {all[0]}, true},
+                          {"under the ground", {all[1]}, false},
+                          {"all", all, true}};
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sparks->m_Effects = c.effects;
+        m_graphics->RenderScene();
+        m_frame.Read();
+        std::vector<Render::Particle::ParticleEffect*> effects;
+        effects.swap(sparks->m_Effects);
+        m_graphics->RenderScene();
+        effects.swap(sparks->m_Effects);
+        DrawEachEffectOnItsOwn(*sparks, frustum);
+        Frame each;
+        each.Read();
+        long differing = 0, shown = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+            {
+                Colour const a = m_frame.Pixel(x, y), b = each.Pixel(x, y), o = bare.Pixel(x, y);
+                differing += a.r != b.r || a.g != b.g || a.b != b.b;
+                shown += a.r != o.r || a.g != o.g || a.b != o.b;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(shown > 0, c.shows) << shown;
+    }
+    sparks->m_Effects = all;
+}
+
 TEST_F(WorldScene, TheRestOfTheFrameCullsInWorldSpaceWhateverTheWorld)
 {
     m_graphics->RenderScene();
