@@ -138,6 +138,20 @@ protected:
 
     int FreeRecords() const { return ChainLength(m_graphics->ParticlePool()->m_FreeList); }
 
+    // The frame of the scene drawn without the generator's particles, then every effect of it
+    // drawn on its own: what the renderer's one draw of them all must give.
+    Frame EachEffectOnItsOwn(OpenGLParticleGenerator& generator, Render::ViewFrustum const& frustum)
+    {
+        std::vector<Render::Particle::ParticleEffect*> effects;
+        effects.swap(generator.m_Effects);
+        m_graphics->RenderScene();
+        effects.swap(generator.m_Effects);
+        DrawEachEffectOnItsOwn(generator, frustum);
+        Frame each;
+        each.Read();
+        return each;
+    }
+
     Frame m_frame;
 };
 
@@ -241,13 +255,7 @@ TEST_F(WorldScene, ParticlesDrawnTogetherGiveTheFrameOfEachEffectOnItsOwn)
     m_graphics->RenderScene();
     m_frame.Read();
     Render::ViewFrustum frustum = m_graphics->Frustum();
-    std::vector<Render::Particle::ParticleEffect*> effects;
-    effects.swap(sparks->m_Effects);
-    m_graphics->RenderScene();
-    effects.swap(sparks->m_Effects);
-    DrawEachEffectOnItsOwn(*sparks, frustum);
-    Frame each;
-    each.Read();
+    Frame const each = EachEffectOnItsOwn(*sparks, frustum);
     long sparkPixels = 0, differing = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
@@ -306,13 +314,7 @@ TEST_F(WorldScene, ParticlesThatHardlyShowGiveTheFrameOfEachEffectOnItsOwn)
         sparks->m_Effects = c.effects;
         m_graphics->RenderScene();
         m_frame.Read();
-        std::vector<Render::Particle::ParticleEffect*> effects;
-        effects.swap(sparks->m_Effects);
-        m_graphics->RenderScene();
-        effects.swap(sparks->m_Effects);
-        DrawEachEffectOnItsOwn(*sparks, frustum);
-        Frame each;
-        each.Read();
+        Frame const each = EachEffectOnItsOwn(*sparks, frustum);
         long differing = 0, shown = 0;
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)
