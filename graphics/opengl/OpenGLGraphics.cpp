@@ -12,10 +12,29 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace Render
 {
+
+namespace
+{
+// The rectangle of texture coordinates a sprite's corners span.
+void TexCoordBounds(Texture::OpenGLSprite const& sprite, double& s0, double& t0, double& s1,
+                    double& t1)
+{
+    s0 = s1 = sprite.m_TexCoords[0][0];
+    t0 = t1 = sprite.m_TexCoords[0][1];
+    for (auto const& corner : sprite.m_TexCoords)
+    {
+        s0 = std::min(s0, corner[0]);
+        s1 = std::max(s1, corner[0]);
+        t0 = std::min(t0, corner[1]);
+        t1 = std::max(t1, corner[1]);
+    }
+}
+} // namespace
 
 int OpenGLGraphics::m_NextResourceID = 0;
 
@@ -172,10 +191,39 @@ void OpenGLGraphics::RenderAll()
         m_SwapBuffers();
 }
 
-void OpenGLGraphics::RenderScene()
+void OpenGLGraphics::UploadStaleTextures()
 {
+    bool const anyStale = std::any_of(m_Textures.begin(), m_Textures.end(),
+                                      [](Texture::OpenGLTexture const* t) { return t->Stale(); });
+    if (!anyStale)
+        return;
+    // Judged whether or not the flat drawing is on, so that switching it shows the same.
+    for (Texture::OpenGLTexture* texture : m_Textures)
+        if (texture->Stale())
+            texture->ForgetOneColourAreas();
+    m_LastOverlayTexture = nullptr;
+    for (ScreenObjects const* wrapper : m_ScreenObjects)
+    {
+        if (!dynamic_cast<ScreenSpriteObject const*>(wrapper))
+            continue;
+        auto const* const sprite = static_cast<Texture::OpenGLSprite const*>(wrapper->m_Object);
+        if (!sprite || !sprite->m_Screen || sprite->m_UseColor)
+            continue;
+        Texture::OpenGLTexture* const texture = OverlayTexture(*sprite);
+        if (!texture || !texture->Stale())
+            continue;
+        double s0, t0, s1, t1;
+        TexCoordBounds(*sprite, s0, t0, s1, t1);
+        texture->WatchOneColour(s0, t0, s1, t1);
+    }
+    m_LastOverlayTexture = nullptr;
     for (Texture::OpenGLTexture* texture : m_Textures)
         texture->UploadIfStale();
+}
+
+void OpenGLGraphics::RenderScene()
+{
+    UploadStaleTextures();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The current colour is white but while a tinted sprite draws, so a texel taken as it is
     // shows what the texel times the colour showed, and a software rasteriser then spends
@@ -246,7 +294,19 @@ void OpenGLGraphics::DrawScreenObject(ScreenObjects const& wrapper)
             return;
         }
         if (m_BatchOverlaySprites && sprite->m_Screen)
-            m_SpriteBatch.Add(*sprite);
+        {
+            std::uint32_t rgba = 0;
+            bool flat = false;
+            if (m_FlatOneColourSprites && sprite->m_Visible && !sprite->m_UseColor)
+                if (Texture::OpenGLTexture const* const texture = OverlayTexture(*sprite))
+                {
+                    double s0, t0, s1, t1;
+                    TexCoordBounds(*sprite, s0, t0, s1, t1);
+                    flat = texture->OneColourOver(s0, t0, s1, t1, rgba);
+                }
+            if (m_SpriteBatch.Add(*sprite, flat ? &rgba : nullptr) && flat)
+                ++m_FlatSpritesDrawn;
+        }
         else
         {
             m_SpriteBatch.Flush();
@@ -262,25 +322,24 @@ void OpenGLGraphics::DrawScreenObject(ScreenObjects const& wrapper)
         }
 }
 
+Texture::OpenGLTexture* OpenGLGraphics::OverlayTexture(Texture::OpenGLSprite const& sprite)
+{
+    // The sprites of one page of pictures follow each other.
+    if (!m_LastOverlayTexture || m_LastOverlayTexture->m_ResourceID != sprite.m_ResourceID)
+        m_LastOverlayTexture = FindTexture(sprite.m_ResourceID);
+    return m_LastOverlayTexture;
+}
+
 bool OpenGLGraphics::ShowsNothing(Texture::OpenGLSprite const& sprite)
 {
     if (!sprite.m_Visible || !sprite.m_Blend)
         return false;
-    // The sprites of one page of pictures follow each other.
-    if (!m_LastOverlayTexture || m_LastOverlayTexture->m_ResourceID != sprite.m_ResourceID)
-        m_LastOverlayTexture = FindTexture(sprite.m_ResourceID);
-    if (!m_LastOverlayTexture)
+    Texture::OpenGLTexture const* const texture = OverlayTexture(sprite);
+    if (!texture)
         return false;
-    double s0 = sprite.m_TexCoords[0][0], s1 = s0;
-    double t0 = sprite.m_TexCoords[0][1], t1 = t0;
-    for (auto const& corner : sprite.m_TexCoords)
-    {
-        s0 = std::min(s0, corner[0]);
-        s1 = std::max(s1, corner[0]);
-        t0 = std::min(t0, corner[1]);
-        t1 = std::max(t1, corner[1]);
-    }
-    return m_LastOverlayTexture->ClearOver(s0, t0, s1, t1);
+    double s0, t0, s1, t1;
+    TexCoordBounds(sprite, s0, t0, s1, t1);
+    return texture->ClearOver(s0, t0, s1, t1);
 }
 
 int OpenGLGraphics::RenderToTexture(int textureID)

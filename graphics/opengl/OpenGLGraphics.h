@@ -117,6 +117,16 @@ public:
     // Overlay sprites left out so since the last reset (for tests and benchmarks).
     int ClearSpritesSkipped() const { return m_ClearSpritesSkipped; }
     void ResetClearSpritesSkipped() { m_ClearSpritesSkipped = 0; }
+    // On (the default), an untinted overlay sprite whose texels are all of one colour where
+    // linear filtering takes them (Texture::OpenGLTexture::OneColourOver) is drawn untextured
+    // in that colour: every pixel it covers takes that colour either way, so the frame is the
+    // same without a texel fetched. The panels behind the menus' buttons are such sprites.
+    // The areas are judged as pages go to the card, for the overlay sprites of the page at
+    // that moment. Off, every sprite is drawn textured, for comparison.
+    void DrawOneColourSpritesFlat(bool on) { m_FlatOneColourSprites = on; }
+    // Overlay sprites drawn so since the last reset (for tests and benchmarks).
+    int FlatSpritesDrawn() const { return m_FlatSpritesDrawn; }
+    void ResetFlatSpritesDrawn() { m_FlatSpritesDrawn = 0; }
 
     // Mesh objects: the display list of an opaque or blended object (none
     // for sorted ones), all of them rebuilt, and the draws of the frame.
@@ -172,6 +182,11 @@ private:
     void DrawScreenObject(ScreenObjects const& wrapper);
     // Whether an overlay sprite would let no pixel through (see SkipClearSprites).
     bool ShowsNothing(Texture::OpenGLSprite const& sprite);
+    // The texture of an overlay sprite, remembered from one sprite to the next.
+    Texture::OpenGLTexture* OverlayTexture(Texture::OpenGLSprite const& sprite);
+    // Sends the textures marked stale; first each of those pages is asked to judge the areas
+    // of one colour its overlay sprites show (see DrawOneColourSpritesFlat).
+    void UploadStaleTextures();
     // The binding, placement and geometry of a mesh object, as its lists
     // hold them: `count` vertices of a triangle list (strips of a static
     // mesh) from `first`, or the whole mesh for a count below 0. The caller
@@ -224,6 +239,8 @@ private:
     bool m_BatchOverlaySprites = true;
     bool m_SkipClearSprites = true;
     int m_ClearSpritesSkipped = 0;
+    bool m_FlatOneColourSprites = true;
+    int m_FlatSpritesDrawn = 0;
     // The texture of the overlay sprite drawn last, while the overlay is drawn.
     Texture::OpenGLTexture* m_LastOverlayTexture = nullptr;
 };

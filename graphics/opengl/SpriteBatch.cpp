@@ -25,7 +25,7 @@ constexpr double Margin = 11.547 / 1200.0 * 0.1;
 bool SpriteBatch::RunState::operator==(RunState const& other) const
 {
     if (texture != other.texture || blend != other.blend || useColor != other.useColor ||
-        triangles != other.triangles)
+        triangles != other.triangles || flat != other.flat || (flat && rgba != other.rgba))
         return false;
     // Sprites that draw untinted leave the colour white, whatever their own holds.
     return !useColor ||
@@ -53,17 +53,19 @@ bool SpriteBatch::Run::Overlaps(Box const& box) const
                        [&box](Box const& other) { return other.Overlaps(box); });
 }
 
-void SpriteBatch::Add(Texture::OpenGLSprite const& sprite)
+bool SpriteBatch::Add(Texture::OpenGLSprite const& sprite, std::uint32_t const* oneColour)
 {
     using Texture::SpriteObject;
     int const mode = sprite.m_DrawMode;
     bool const quad = mode == SpriteObject::Quad_Draw;
     if (!sprite.m_Visible ||
         (!quad && (mode < SpriteObject::Top_Left || mode > SpriteObject::Top_Right)))
-        return;
+        return false;
 
     RunState state;
-    state.texture = sprite.m_ResourceID;
+    state.texture = oneColour ? 0 : sprite.m_ResourceID;
+    state.flat = oneColour != nullptr;
+    state.rgba = oneColour ? *oneColour : 0;
     state.blend = sprite.m_Blend;
     state.useColor = sprite.m_UseColor;
     for (int i = 0; i < 3; ++i)
@@ -139,6 +141,7 @@ void SpriteBatch::Add(Texture::OpenGLSprite const& sprite)
     }
     target->boxes.push_back(box);
     target->bounds.Include(box);
+    return true;
 }
 
 void SpriteBatch::Flush()
@@ -151,8 +154,14 @@ void SpriteBatch::Flush()
 void SpriteBatch::DrawRun(Run const& run)
 {
     RunState const& state = run.state;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(state.texture));
+    if (state.flat)
+        glColor4ub(static_cast<GLubyte>(state.rgba), static_cast<GLubyte>(state.rgba >> 8),
+                   static_cast<GLubyte>(state.rgba >> 16), static_cast<GLubyte>(state.rgba >> 24));
+    else
+    {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(state.texture));
+    }
     if (state.useColor)
     {
         glColor3f(state.color[0], state.color[1], state.color[2]);
@@ -178,6 +187,8 @@ void SpriteBatch::DrawRun(Run const& run)
         glDisable(GL_BLEND);
         glDisable(GL_ALPHA_TEST);
     }
+    if (state.flat)
+        glColor4f(1, 1, 1, 1);
     glDisable(GL_TEXTURE_2D);
 }
 

@@ -17,17 +17,18 @@
 //
 // Contract: Add the sprites in drawing order, then Flush; Flush also before anything else is
 // drawn in between (overlay particles), and at the end of the overlay. A run's state is its
-// texture, blending, tint (its colour when it uses one) and primitive (square or one
-// triangle). Invisible sprites and draw modes that show nothing are skipped. Only overlay
-// sprites (z taken as 0, seen from (0, 0, 10)) are meant for it. Each run switches on
-// texturing, its tint and its blending and switches them off again (the colour back to
-// white), as DrawSprite does; a tinted run modulates the texture by its colour and leaves the
-// texture taken as it is (GL_REPLACE), as the renderer draws with the colour white. Flush needs the
-// renderer's OpenGL context. The arrays are kept between frames, so that a steady overlay allocates
-// nothing per frame.
+// texture (or the one colour it is drawn in untextured), blending, tint (its colour when it
+// uses one) and primitive (square or one triangle). Invisible sprites and draw modes that show
+// nothing are skipped. Only overlay sprites (z taken as 0, seen from (0, 0, 10)) are meant for it.
+// Each run switches on texturing, its tint and its blending and switches them off again (the colour
+// back to white), as DrawSprite does; a tinted run modulates the texture by its colour and leaves
+// the texture taken as it is (GL_REPLACE), as the renderer draws with the colour white. Flush needs
+// the renderer's OpenGL context. The arrays are kept between frames, so that a steady overlay
+// allocates nothing per frame.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Render
@@ -40,7 +41,10 @@ class OpenGLSprite;
 class SpriteBatch
 {
 public:
-    void Add(Texture::OpenGLSprite const& sprite);
+    // False when the sprite shows nothing and was left out. With `oneColour` (R in the lowest
+    // byte, then G, B and A) the sprite is drawn untextured in that colour: for a sprite whose
+    // texels are all that colour where filtering takes them, which then shows the same.
+    bool Add(Texture::OpenGLSprite const& sprite, std::uint32_t const* oneColour = nullptr);
     // Draws the runs gathered, in the order they were started, and empties the batch.
     void Flush();
     // Draw calls made since the last ResetDrawCount (for tests and benchmarks).
@@ -55,6 +59,9 @@ private:
         bool useColor = false;
         float color[3] = {1.0f, 1.0f, 1.0f};
         bool triangles = false;
+        // Untextured (texture 0) in this colour.
+        bool flat = false;
+        std::uint32_t rgba = 0;
 
         bool operator==(RunState const& other) const;
     };

@@ -97,6 +97,7 @@ void OpenGLTexture::Upload()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    JudgeOneColourAreas(pixels.get(), m_Alpha ? 4 : 3);
     NoteClearTexels();
     DropPixels();
 }
@@ -331,6 +332,95 @@ bool OpenGLTexture::ClearOver(double s0, double t0, double s1, double t1) const
     return true;
 }
 
+bool OpenGLTexture::OneColourKey(double s0, double t0, double s1, double t1,
+                                 std::uint64_t& key) const
+{
+    if (!m_Image)
+        return false;
+    int const width = m_Image->m_Width;
+    int const height = m_Image->m_Height;
+    double const limit = 65535.0;
+    if (width > limit || height > limit)
+        return false;
+    // A pixel centre inside the sprite takes coordinates inside its rectangle up to the
+    // rounding of the rasteriser, which a quarter of a texel covers many times over; linear
+    // filtering then takes the texels either side of the coordinate less half a texel.
+    double const slack = 0.25;
+    double const sides[4] = {
+        std::min(s0, s1) * width - 0.5 - slack, std::max(s0, s1) * width - 0.5 + slack,
+        std::min(t0, t1) * height - 0.5 - slack, std::max(t0, t1) * height - 0.5 + slack};
+    // Below 0 the filtering reaches round the texture's repeat.
+    for (double const side : sides)
+        if (!(side >= 0.0 && side < limit))
+            return false;
+    std::uint64_t const firstX = static_cast<std::uint64_t>(std::floor(sides[0]));
+    std::uint64_t const lastX = static_cast<std::uint64_t>(std::floor(sides[1])) + 1;
+    std::uint64_t const firstV = static_cast<std::uint64_t>(std::floor(sides[2]));
+    std::uint64_t const lastV = static_cast<std::uint64_t>(std::floor(sides[3])) + 1;
+    if (lastX >= static_cast<std::uint64_t>(width) || lastV >= static_cast<std::uint64_t>(height))
+        return false;
+    key = firstX | lastX << 16 | firstV << 32 | lastV << 48;
+    return true;
+}
+
+void OpenGLTexture::WatchOneColour(double s0, double t0, double s1, double t1)
+{
+    std::uint64_t key = 0;
+    if (OneColourKey(s0, t0, s1, t1, key))
+        m_OneColourAreas.emplace(key, NotOneColour);
+}
+
+void OpenGLTexture::ForgetOneColourAreas()
+{
+    m_OneColourAreas.clear();
+}
+
+bool OpenGLTexture::OneColourOver(double s0, double t0, double s1, double t1,
+                                  std::uint32_t& rgba) const
+{
+    if (m_OneColourAreas.empty())
+        return false;
+    std::uint64_t key = 0;
+    if (!OneColourKey(s0, t0, s1, t1, key))
+        return false;
+    auto const found = m_OneColourAreas.find(key);
+    if (found == m_OneColourAreas.end() || found->second == NotOneColour)
+        return false;
+    rgba = static_cast<std::uint32_t>(found->second);
+    return true;
+}
+
+void OpenGLTexture::JudgeOneColourAreas(unsigned char const* pixels, int bytes)
+{
+    bool const compressed = m_Compress && GLEW_ARB_texture_compression;
+    bool const judged = pixels && m_Image && !(m_MipMap && m_MipMappingOn) && !compressed;
+    std::size_t const row = judged ? static_cast<std::size_t>(m_Image->m_Width) * bytes : 0;
+    for (auto& area : m_OneColourAreas)
+    {
+        area.second = NotOneColour;
+        if (!judged)
+            continue;
+        std::uint64_t const key = area.first;
+        std::size_t const firstX = key & 0xffff;
+        std::size_t const lastX = key >> 16 & 0xffff;
+        std::size_t const firstV = key >> 32 & 0xffff;
+        std::size_t const lastV = key >> 48 & 0xffff;
+        unsigned char const* const colour = pixels + firstV * row + firstX * bytes;
+        std::size_t const run = (lastX - firstX + 1) * bytes;
+        bool same = true;
+        for (std::size_t v = firstV; same && v <= lastV; ++v)
+        {
+            unsigned char const* texel = pixels + v * row + firstX * bytes;
+            for (unsigned char const* const end = texel + run; same && texel < end; texel += bytes)
+                same = std::memcmp(texel, colour, static_cast<std::size_t>(bytes)) == 0;
+        }
+        if (same)
+            area.second = std::uint64_t{colour[0]} | std::uint64_t{colour[1]} << 8 |
+                          std::uint64_t{colour[2]} << 16 |
+                          std::uint64_t{bytes == 4 ? colour[3] : 255u} << 24;
+    }
+}
+
 Image* OpenGLTexture::GetImageFromTexture(bool asIs)
 {
     if (asIs || !m_Image || m_Image->GetBpp() == 8)
@@ -374,6 +464,11 @@ Image* OpenGLTexture::GetImageFromTexture(bool asIs)
                 to[3] = from[3];
         }
     }
+    // What was drawn into the texture is what it now shows.
+    if (texWidth == m_Image->m_Width && texHeight == m_Image->m_Height)
+        JudgeOneColourAreas(pixels.get(), readBytes);
+    else
+        JudgeOneColourAreas(nullptr, readBytes);
     NoteClearTexels();
     return m_Image;
 }

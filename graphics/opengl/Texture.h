@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Render
@@ -91,6 +92,21 @@ public:
     // texture receives the image's pixels.
     void NoteClearTexels();
 
+    // One-colour areas. A sprite that shows a page's slot filled with one colour needs no
+    // texture: drawn in that colour it shows the same pixels for far less work. Whether an
+    // area is of one colour is judged while the pixels are at hand, so the areas are asked
+    // for ahead: WatchOneColour takes a rectangle [s0, s1] x [t0, t1] of texture coordinates,
+    // and every upload from then on judges every rectangle watched (ForgetOneColourAreas
+    // drops them, so that the renderer can ask again for those its sprites still show).
+    // OneColourOver is true, with the colour (R in the lowest byte, then G, B and A, which
+    // is 255 without alpha), when every texel that linear filtering may take for a point of
+    // the rectangle held that one colour in what the texture last received (an upload, or a
+    // read-back of what was drawn into it); false for a rectangle not judged, one reaching
+    // past the texture's sides, and a texture with mip levels or compression.
+    void WatchOneColour(double s0, double t0, double s1, double t1);
+    void ForgetOneColourAreas();
+    bool OneColourOver(double s0, double t0, double s1, double t1, std::uint32_t& rgba) const;
+
     int m_ResourceID;
     // Uploaded as RGBA rather than RGB.
     bool m_Alpha;
@@ -110,6 +126,11 @@ private:
     // pixels read back are those uploaded.
     bool EightBitsAChannel() const;
     bool ReadFileInto(unsigned char* data);
+    // The texels linear filtering may take over the rectangle, as a key of the one-colour
+    // areas; false when they reach past a side.
+    bool OneColourKey(double s0, double t0, double s1, double t1, std::uint64_t& key) const;
+    // Judges every watched area from the pixels sent, rows bottom first, `bytes` a texel.
+    void JudgeOneColourAreas(unsigned char const* pixels, int bytes);
 
     bool m_Stale = false;
     int m_Uploads = 0;
@@ -119,6 +140,9 @@ private:
     int m_ShownWords = 0;
     int m_ShownWidth = 0;
     int m_ShownHeight = 0;
+    // The watched areas by key: the colour once judged of one colour, else NotOneColour.
+    static constexpr std::uint64_t NotOneColour = ~std::uint64_t{0};
+    std::unordered_map<std::uint64_t, std::uint64_t> m_OneColourAreas;
     // Where the pixels come from again, while the texture may let go of them.
     std::string m_SourcePath;
     bool m_SourceHalved = false;

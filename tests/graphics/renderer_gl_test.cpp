@@ -587,3 +587,94 @@ TEST_F(RendererGL, SpritesOverClearTexelsAreLeftOutOfTheOverlay)
     EXPECT_EQ(skippedAlone(clear), 0);
     EXPECT_TRUE(Near(WindowPixel(0.2, 0.2), blue));
 }
+
+// A sprite whose texels are all one colour where filtering takes them is drawn untextured in
+// that colour, over a backdrop of many colours, and the frame is byte for byte the frame drawn
+// with every sprite textured; one whose filtering reaches another colour (beside its
+// rectangle, across the repeat), a tinted one and one on a mip-mapped texture are drawn
+// textured; a page changed and sent again is judged again.
+TEST_F(RendererGL, SpritesOverOneColourAreDrawnFlatWithTheSamePixels)
+{
+    Image* const backdropImage = m_graphics->CreateImage(64, 64, 32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            Fill(*backdropImage, x, y, 1, 1,
+                 {static_cast<unsigned char>(x * 4), static_cast<unsigned char>(y * 4),
+                  static_cast<unsigned char>((x * 7 + y * 13) & 255), 255});
+    SpriteObject* const backdrop =
+        Overlay(m_graphics->CreateTexture(backdropImage, false, true, false), 0.0, 0.0, 12.0, -1);
+    backdrop->SetScreenPosition(0, 0);
+
+    // Columns 0 to 31 a panel's see-through blue, 32 to 63 opaque orange.
+    Rgba const panel{14, 18, 44, 215};
+    Image* const image = m_graphics->CreateImage(64, 64, 32);
+    Fill(*image, 0, 0, 32, 64, panel);
+    Fill(*image, 32, 0, 32, 64, {200, 100, 50, 255});
+    int const page = m_graphics->CreateTexture(image, false, true, false);
+    int const mipmapped = Texture(64, {panel, panel, panel, panel}, true, true);
+    auto const sprite = [&](int texture, double s0, double s1)
+    {
+        SpriteObject* const s = Overlay(texture, 0.1, 0.1, 4.0);
+        s->m_Blend = true;
+        s->m_TexCoords[SpriteObject::Top_Left] = math::vector<double, 2>(s0, 0.75);
+        s->m_TexCoords[SpriteObject::Bottom_Left] = math::vector<double, 2>(s0, 0.25);
+        s->m_TexCoords[SpriteObject::Bottom_Right] = math::vector<double, 2>(s1, 0.25);
+        s->m_TexCoords[SpriteObject::Top_Right] = math::vector<double, 2>(s1, 0.75);
+        return s;
+    };
+    SpriteObject* const inside = sprite(page, 1 / 64.0, 31 / 64.0);
+    SpriteObject* const touching = sprite(page, 4 / 64.0, 32 / 64.0);
+    SpriteObject* const wrapping = sprite(page, 0.0, 28 / 64.0);
+    SpriteObject* const tinted = sprite(page, 4 / 64.0, 28 / 64.0);
+    tinted->m_UseColor = true;
+    tinted->m_Color[1] = 0.5f;
+    SpriteObject* const onMipmaps = sprite(mipmapped, 4 / 64.0, 28 / 64.0);
+    m_graphics->UpdateScreenSprites();
+    // A new texture goes to the card at once, before any sprite showed it: the page is sent
+    // again so that its sprites' areas are judged.
+    m_graphics->ReloadTexture(page);
+    m_graphics->ReloadTexture(mipmapped);
+
+    auto const frame = [&](SpriteObject* shown, bool flat)
+    {
+        for (Render::ScreenObjects* wrapper : m_graphics->ScreenObjectList())
+            wrapper->m_Object->m_Visible =
+                wrapper->m_Object == shown || wrapper->m_Object == backdrop;
+        m_graphics->DrawOneColourSpritesFlat(flat);
+        m_graphics->ResetFlatSpritesDrawn();
+        m_graphics->RenderScene();
+        std::vector<unsigned char> pixels(800 * 600 * 4);
+        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    auto const firstDifference =
+        [](std::vector<unsigned char> const& a, std::vector<unsigned char> const& b)
+    { return std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin(); };
+    struct Case
+    {
+        char const* name;
+        SpriteObject* sprite;
+        int flat;
+    };
+    for (Case const& c :
+         {Case{"inside", inside, 1}, Case{"touching", touching, 0}, Case{"wrapping", wrapping, 0},
+          Case{"tinted", tinted, 0}, Case{"on mip levels", onMipmaps, 0}})
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> const textured = frame(c.sprite, false);
+        std::vector<unsigned char> const drawn = frame(c.sprite, true);
+        EXPECT_EQ(m_graphics->FlatSpritesDrawn(), c.flat);
+        EXPECT_EQ(firstDifference(textured, drawn), static_cast<long>(textured.size()));
+    }
+    Rgba const shown = WindowPixel(0.2, 0.2);
+
+    // Filled in another colour and sent again, the area is judged again.
+    Fill(*image, 0, 0, 32, 64, {90, 200, 30, 128});
+    m_graphics->ReloadTexture(page);
+    std::vector<unsigned char> const drawn = frame(inside, true);
+    EXPECT_EQ(m_graphics->FlatSpritesDrawn(), 1);
+    EXPECT_FALSE(Near(WindowPixel(0.2, 0.2), shown));
+    std::vector<unsigned char> const textured = frame(inside, false);
+    EXPECT_EQ(firstDifference(textured, drawn), static_cast<long>(textured.size()));
+    m_graphics->DrawOneColourSpritesFlat(true);
+}
