@@ -203,7 +203,7 @@ void OpenGLGraphics::RenderScene()
         DrawSprite(sprite);
     if (m_UseParticles)
         for (Particle::OpenGLParticleGenerator* generator : m_ParticleGenerators)
-            Particle::DrawParticles(*generator, &m_Frustum);
+            DrawParticles(*generator);
     DrawOverlay();
 }
 
@@ -258,8 +258,15 @@ void OpenGLGraphics::DrawScreenObject(ScreenObjects const& wrapper)
                 dynamic_cast<Particle::OpenGLParticleGenerator*>(wrapper.m_Object))
         {
             m_SpriteBatch.Flush();
-            Particle::DrawParticles(*generator, &m_Frustum);
+            DrawParticles(*generator);
         }
+}
+
+void OpenGLGraphics::DrawParticles(Particle::OpenGLParticleGenerator const& generator)
+{
+    Texture::OpenGLTexture* const texture = FindTexture(generator.m_ResourceID);
+    Particle::DrawParticles(generator, &m_Frustum,
+                            texture ? &texture->OutlineForParticles() : nullptr);
 }
 
 bool OpenGLGraphics::ShowsNothing(Texture::OpenGLSprite const& sprite)

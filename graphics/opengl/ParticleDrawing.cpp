@@ -4,6 +4,7 @@
 #include "graphics/opengl/TexturedArrays.h"
 #include "graphics/particles/OpenGLParticleGenerator.h"
 #include "graphics/particles/ParticleEffect.h"
+#include "graphics/particles/ParticleOutline.h"
 #include "graphics/particles/ParticleTurn.h"
 #include "graphics/scene/ViewFrustum.h"
 
@@ -23,25 +24,16 @@ namespace
 {
 
 // The corners of every particle the generator draws, in the order it draws them, kept from
-// frame to frame so that no frame allocates once the largest count has been seen. The
-// texture coordinates are the same for every square and are written only as the arrays grow.
+// frame to frame so that no frame allocates once the largest count has been seen.
 struct Corners
 {
     std::vector<float> vertices;
-    std::vector<float> texCoords;
 
-    // Room for `squares` squares.
+    // Room for `squares` outlines of up to four corners.
     void Reserve(std::size_t squares)
     {
-        if (vertices.size() >= squares * 12)
-            return;
-        std::size_t const from = texCoords.size() / 8;
-        vertices.resize(squares * 12);
-        texCoords.resize(squares * 8);
-        static float const corner[8] = {0, 1, 0, 0, 1, 0, 1, 1};
-        for (std::size_t q = from; q < squares; ++q)
-            for (int k = 0; k < 8; ++k)
-                texCoords[q * 8 + k] = corner[k];
+        if (vertices.size() < squares * 12)
+            vertices.resize(squares * 12);
     }
 };
 
@@ -49,6 +41,38 @@ Corners& Shared()
 {
     static Corners corners;
     return corners;
+}
+
+// The texture coordinates of `squares` outlines: the same for every particle of a generator,
+// so each outline's are kept (a few of them, for the generators of a frame) and written only
+// as they grow.
+float const* TexCoords(ParticleOutline const& outline, std::size_t squares)
+{
+    struct Kept
+    {
+        ParticleOutline outline;
+        std::vector<float> coords;
+    };
+    static std::vector<Kept> kept;
+    auto it =
+        std::find_if(kept.begin(), kept.end(), [&](Kept const& k) { return k.outline == outline; });
+    if (it == kept.end())
+    {
+        // Rarely more outlines than this draw in one frame; the oldest makes way.
+        if (kept.size() == 8)
+            kept.erase(kept.begin());
+        kept.push_back(Kept{outline, {}});
+        it = kept.end() - 1;
+    }
+    std::size_t const corners = static_cast<std::size_t>(outline.corners);
+    std::vector<float>& coords = it->coords;
+    for (std::size_t q = coords.size() / (corners * 2); q < squares; ++q)
+        for (std::size_t k = 0; k < corners; ++k)
+        {
+            coords.push_back(static_cast<float>(outline.s[k]));
+            coords.push_back(static_cast<float>(outline.t[k]));
+        }
+    return coords.data();
 }
 
 // False when the particle's square lies wholly outside one plane of the frustum, so the
@@ -65,9 +89,9 @@ bool MayShow(ViewFrustum const& frustum, double const* position, double reach)
     return true;
 }
 
-// Appends the effect's live particles from square `at` on; the new end.
+// Appends the outlines of the effect's live particles from outline `at` on; the new end.
 std::size_t PlaceSquares(ParticleEffect const& effect, ViewFrustum const* frustum, bool screen,
-                         Corners& corners, std::size_t at)
+                         ParticleOutline const& outline, Corners& corners, std::size_t at)
 {
     // A square of no size has no area and draws nothing.
     if (effect.m_Size == 0 || effect.IsCulled(frustum, screen))
@@ -76,9 +100,16 @@ std::size_t PlaceSquares(ParticleEffect const& effect, ViewFrustum const* frustu
     // x, y and z and a pop would place them: a software driver spends far more on each matrix
     // change than the arithmetic costs.
     double const h = effect.m_Size * 0.5;
-    double const cornerX[4] = {-h, -h, h, h};
-    double const cornerY[4] = {h, -h, -h, h};
+    // The square's own corners are (-h, h), (-h, -h), (h, -h) and (h, h), exactly.
+    int const count = outline.corners;
+    double cornerX[4], cornerY[4];
+    for (int k = 0; k < count; ++k)
+    {
+        cornerX[k] = h * (2 * outline.s[k] - 1);
+        cornerY[k] = h * (2 * outline.t[k] - 1);
+    }
     bool const cull = !screen && frustum;
+    // Culled by the square: what an outline reaches past it shows nothing.
     double const reach = std::fabs(h) * 1.5 + 1e-3;
     for (ParticleObject const* p = effect.m_Live; p; p = p->next)
     {
@@ -90,8 +121,8 @@ std::size_t PlaceSquares(ParticleEffect const& effect, ViewFrustum const* frustu
             TurnOfDegrees(p->rotation[axis], pairs[axis][0], pairs[axis][1]);
         CornerTurn const turn(pairs);
         double const z0 = screen ? 0.0 : p->position[2];
-        float* out = corners.vertices.data() + at * 12;
-        for (int k = 0; k < 4; ++k)
+        float* out = corners.vertices.data() + at * count * 3;
+        for (int k = 0; k < count; ++k)
         {
             double x = 0.0;
             double y = 0.0;
@@ -109,15 +140,22 @@ std::size_t PlaceSquares(ParticleEffect const& effect, ViewFrustum const* frustu
 
 } // namespace
 
-int DrawParticles(OpenGLParticleGenerator const& generator, ViewFrustum* frustum)
+int DrawParticles(OpenGLParticleGenerator const& generator, ViewFrustum* frustum,
+                  ParticleOutline const* outline)
 {
     // Every effect's squares go to the driver in one draw, in the effects' order: one texture
     // and one state for all of them, so one draw gives the pixels the draws one by one gave.
+    // Only the alpha test leaves out what lies outside the outline.
+    ParticleOutline const whole;
+    ParticleOutline const& shape = outline && generator.m_Blend ? *outline : whole;
     Corners& corners = Shared();
-    corners.Reserve(static_cast<std::size_t>(std::max(0, generator.m_ParticlesInUse)));
     std::size_t squares = 0;
-    for (ParticleEffect const* effect : generator.m_Effects)
-        squares = PlaceSquares(*effect, frustum, generator.m_Screen, corners, squares);
+    if (shape.corners > 0)
+    {
+        corners.Reserve(static_cast<std::size_t>(std::max(0, generator.m_ParticlesInUse)));
+        for (ParticleEffect const* effect : generator.m_Effects)
+            squares = PlaceSquares(*effect, frustum, generator.m_Screen, shape, corners, squares);
+    }
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(generator.m_ResourceID));
@@ -131,8 +169,27 @@ int DrawParticles(OpenGLParticleGenerator const& generator, ViewFrustum* frustum
         glEnable(GL_ALPHA_TEST);
     }
     if (squares > 0)
-        DrawTexturedArrays(GL_QUADS, corners.vertices.data(), corners.texCoords.data(),
-                           static_cast<GLsizei>(squares * 4));
+    {
+        // An outline reaching past the square samples the texture clamped to its edge, as it
+        // is only given for a texture whose edge is clear (the rest of the program keeps the
+        // texture repeating).
+        GLint wrap[2] = {GL_REPEAT, GL_REPEAT};
+        if (shape.clamped)
+        {
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap[0]);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap[1]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        DrawTexturedArrays(shape.corners == 3 ? GL_TRIANGLES : GL_QUADS, corners.vertices.data(),
+                           TexCoords(shape, squares),
+                           static_cast<GLsizei>(squares * static_cast<std::size_t>(shape.corners)));
+        if (shape.clamped)
+        {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap[0]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap[1]);
+        }
+    }
     glDisable(GL_TEXTURE_2D);
     if (!generator.m_Screen)
         glDisable(GL_DEPTH_TEST);

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "graphics/GraphicTexture.h"
+#include "graphics/particles/ParticleOutline.h"
 
 #include <cstdint>
 #include <string>
@@ -90,6 +91,11 @@ public:
     // Takes note of which texels of the image have alpha above 0, once for each time the
     // texture receives the image's pixels.
     void NoteClearTexels();
+    // The part of a particle's square that can show this texture when drawn blended with the
+    // alpha test (Render::Particle::ParticleOutline), from the same note of the texels with
+    // alpha above 0, worked out at the first asking after each time the texture received its
+    // pixels. The whole square whenever ClearOver cannot tell.
+    Particle::ParticleOutline const& OutlineForParticles();
 
     int m_ResourceID;
     // Uploaded as RGBA rather than RGB.
@@ -119,6 +125,9 @@ private:
     int m_ShownWords = 0;
     int m_ShownWidth = 0;
     int m_ShownHeight = 0;
+    // OutlineForParticles' answer while m_OutlineKnown.
+    Particle::ParticleOutline m_Outline;
+    bool m_OutlineKnown = false;
     // Where the pixels come from again, while the texture may let go of them.
     std::string m_SourcePath;
     bool m_SourceHalved = false;
