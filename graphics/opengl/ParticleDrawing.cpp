@@ -89,17 +89,88 @@ bool MayShow(ViewFrustum const& frustum, double const* position, double reach)
     return true;
 }
 
-// Appends the outlines of the effect's live particles from outline `at` on; the new end.
-std::size_t PlaceSquares(ParticleEffect const& effect, ViewFrustum const* frustum, bool screen,
-                         ParticleOutline const& outline, Corners& corners, std::size_t at)
+// The particles of one effect that may show, in chain order.
+struct Shown
 {
-    // A square of no size has no area and draws nothing.
-    if (effect.m_Size == 0 || effect.IsCulled(frustum, screen))
-        return at;
+    ParticleEffect const* effect;
+    std::vector<ParticleObject const*> particles;
+};
+
+// Where the gathering of one effect's particles has got to.
+struct Gathering
+{
+    ParticleObject const* next;
+    std::vector<ParticleObject const*>* into;
+    double reach;
+};
+
+// One particle of a gathering: kept when its square may show, with the rest of its record
+// fetched for the placing. False once the chain has ended.
+inline bool Gather(Gathering& g, ViewFrustum const* cull)
+{
+    ParticleObject const* const p = g.next;
+    if (!cull || MayShow(*cull, p->position, g.reach))
+    {
+        __builtin_prefetch(p->rotation);
+        g.into->push_back(p);
+    }
+    g.next = p->next;
+    return g.next != nullptr;
+}
+
+// Of every effect that is drawn, the particles whose squares may show, in the effects' order;
+// gives how many effects were kept in `shown` and adds up the particles in `total`.
+std::size_t GatherShown(OpenGLParticleGenerator const& generator, ViewFrustum const* frustum,
+                        std::vector<Shown>& shown, std::size_t& total)
+{
+    static std::vector<Gathering> gatherings;
+    gatherings.clear();
+    if (shown.size() < generator.m_Effects.size())
+        shown.resize(generator.m_Effects.size());
+    std::size_t kept = 0;
+    for (ParticleEffect const* effect : generator.m_Effects)
+    {
+        // A square of no size has no area and draws nothing.
+        if (effect->m_Size == 0 || effect->IsCulled(frustum, generator.m_Screen))
+            continue;
+        Shown& s = shown[kept++];
+        s.effect = effect;
+        s.particles.clear();
+        // Culled by the square: what an outline reaches past it shows nothing.
+        if (effect->m_Live)
+            gatherings.push_back(Gathering{effect->m_Live, &s.particles,
+                                           std::fabs(effect->m_Size * 0.5) * 1.5 + 1e-3});
+    }
+    // The chains are walked side by side, a particle of each in turn, so that the waits on
+    // memory of the different chains overlap; each chain keeps its own order.
+    ViewFrustum const* const cull = !generator.m_Screen ? frustum : nullptr;
+    std::size_t active = gatherings.size();
+    while (active > 1)
+        for (std::size_t i = 0; i < active;)
+        {
+            if (Gather(gatherings[i], cull))
+                ++i;
+            else
+                gatherings[i] = gatherings[--active];
+        }
+    if (active == 1)
+        while (Gather(gatherings.front(), cull))
+        {
+        }
+    total = 0;
+    for (std::size_t i = 0; i < kept; ++i)
+        total += shown[i].particles.size();
+    return kept;
+}
+
+// Places the outlines of the particles from outline `at` on; the new end.
+std::size_t PlaceOutlines(Shown const& shown, bool screen, ParticleOutline const& outline,
+                          Corners& corners, std::size_t at)
+{
     // The corners are placed and turned here, as a matrix push, translate, the rotations about
     // x, y and z and a pop would place them: a software driver spends far more on each matrix
     // change than the arithmetic costs.
-    double const h = effect.m_Size * 0.5;
+    double const h = shown.effect->m_Size * 0.5;
     // The square's own corners are (-h, h), (-h, -h), (h, -h) and (h, h), exactly.
     int const count = outline.corners;
     double cornerX[4], cornerY[4];
@@ -108,14 +179,8 @@ std::size_t PlaceSquares(ParticleEffect const& effect, ViewFrustum const* frustu
         cornerX[k] = h * (2 * outline.s[k] - 1);
         cornerY[k] = h * (2 * outline.t[k] - 1);
     }
-    bool const cull = !screen && frustum;
-    // Culled by the square: what an outline reaches past it shows nothing.
-    double const reach = std::fabs(h) * 1.5 + 1e-3;
-    for (ParticleObject const* p = effect.m_Live; p; p = p->next)
+    for (ParticleObject const* p : shown.particles)
     {
-        if (cull && !MayShow(*frustum, p->position, reach))
-            continue;
-        corners.Reserve(at + 1);
         double pairs[3][2];
         for (int axis = 0; axis < 3; ++axis)
             TurnOfDegrees(p->rotation[axis], pairs[axis][0], pairs[axis][1]);
@@ -152,9 +217,12 @@ int DrawParticles(OpenGLParticleGenerator const& generator, ViewFrustum* frustum
     std::size_t squares = 0;
     if (shape.corners > 0)
     {
-        corners.Reserve(static_cast<std::size_t>(std::max(0, generator.m_ParticlesInUse)));
-        for (ParticleEffect const* effect : generator.m_Effects)
-            squares = PlaceSquares(*effect, frustum, generator.m_Screen, shape, corners, squares);
+        static std::vector<Shown> shown;
+        std::size_t total = 0;
+        std::size_t const effects = GatherShown(generator, frustum, shown, total);
+        corners.Reserve(total);
+        for (std::size_t i = 0; i < effects; ++i)
+            squares = PlaceOutlines(shown[i], generator.m_Screen, shape, corners, squares);
     }
 
     glEnable(GL_TEXTURE_2D);
