@@ -8,12 +8,13 @@
 // 0: what is left out would not have drawn a pixel. `frustum` may be null (no
 // culling). Of a generator that blends, each particle is drawn as the
 // `outline` of its texture (Render::Particle::ParticleOutline: the part of
-// the square that can pass the alpha test, with the square's texel mapping,
-// maybe one triangle), which shows the pixels of the whole square up to the
-// rounding of the edges and of the texture filtering; the whole square
-// without an outline or blending. Every state it switches on is off again
-// afterwards, whether or not anything was drawn, and a texture clamped for
-// an outline repeats again. Gives the number of particles drawn. Needs the
+// the square that can pass the alpha test, with the square's texel mapping):
+// its one triangle for a particle small on the screen, its rectangle for a
+// large one, all in one draw; that shows the pixels of the whole square up to
+// the rounding of the edges and of the texture filtering. Without an outline
+// or blending, the whole square. Every state it switches on is off again
+// afterwards, whether or not anything was drawn, and a texture clamped for a
+// triangle repeats again. Gives the number of particles drawn. Needs the
 // renderer's OpenGL context.
 #pragma once
 

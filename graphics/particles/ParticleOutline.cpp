@@ -130,16 +130,25 @@ double SmallTriangle(std::vector<Point> const& hull, Point (&best)[3])
 
 } // namespace
 
-ParticleOutline::ParticleOutline() : corners(4), s{0, 0, 1, 1}, t{1, 0, 0, 1}, clamped(false) {}
-
-bool ParticleOutline::operator==(ParticleOutline const& other) const
+ParticleOutline::ParticleOutline()
+    : rectangle{4, {0, 0, 1, 1}, {1, 0, 0, 1}}, triangle{0, {}, {}}, clamped(false), extra(0)
 {
-    if (corners != other.corners || clamped != other.clamped)
+}
+
+bool ParticleOutline::Corners::operator==(Corners const& other) const
+{
+    if (count != other.count)
         return false;
-    for (int k = 0; k < corners; ++k)
+    for (int k = 0; k < count; ++k)
         if (s[k] != other.s[k] || t[k] != other.t[k])
             return false;
     return true;
+}
+
+bool ParticleOutline::operator==(ParticleOutline const& other) const
+{
+    return rectangle == other.rectangle && triangle == other.triangle && clamped == other.clamped &&
+           extra == other.extra;
 }
 
 ParticleOutline ParticleOutline::Of(int width, int height, std::vector<ShownRow> const& rows)
@@ -167,29 +176,8 @@ ParticleOutline ParticleOutline::Of(int width, int height, std::vector<ShownRow>
     }
     if (right < 0)
     {
-        outline.corners = 0;
+        outline.rectangle.count = 0;
         return outline;
-    }
-    if (clearEdges)
-    {
-        Point corner[3];
-        double const area = SmallTriangle(Hull(reach), corner);
-        if (area <= static_cast<double>(width) * height)
-        {
-            // Counter-clockwise, as the square's corners go.
-            if (Cross(corner[0], corner[1], corner[2]) < 0)
-                std::swap(corner[1], corner[2]);
-            outline.corners = 3;
-            for (int k = 0; k < 3; ++k)
-            {
-                outline.s[k] = corner[k].x / width;
-                outline.t[k] = corner[k].y / height;
-                outline.clamped = outline.clamped || outline.s[k] < 0 || outline.s[k] > 1 ||
-                                  outline.t[k] < 0 || outline.t[k] > 1;
-            }
-            outline.s[3] = outline.t[3] = 0;
-            return outline;
-        }
     }
     // Repeating, the first column's reach goes round to the right edge, the last's to the left.
     double const s0 = right == width - 1 ? 0.0 : std::max(0, left - 1) / static_cast<double>(width);
@@ -199,8 +187,28 @@ ParticleOutline ParticleOutline::Of(int width, int height, std::vector<ShownRow>
     double const t1 = bottom == 0 ? 1.0 : std::min(height, top + 2) / static_cast<double>(height);
     double const s[4] = {s0, s0, s1, s1};
     double const t[4] = {t1, t0, t0, t1};
-    std::copy(s, s + 4, outline.s);
-    std::copy(t, t + 4, outline.t);
+    std::copy(s, s + 4, outline.rectangle.s);
+    std::copy(t, t + 4, outline.rectangle.t);
+    if (!clearEdges)
+        return outline;
+    Point corner[3];
+    double const area = SmallTriangle(Hull(reach), corner);
+    if (!(area < HUGE_VAL))
+        return outline;
+    // Counter-clockwise, as the square's corners go.
+    if (Cross(corner[0], corner[1], corner[2]) < 0)
+        std::swap(corner[1], corner[2]);
+    outline.triangle.count = 3;
+    for (int k = 0; k < 3; ++k)
+    {
+        outline.triangle.s[k] = corner[k].x / width;
+        outline.triangle.t[k] = corner[k].y / height;
+        outline.clamped = outline.clamped || outline.triangle.s[k] < 0 ||
+                          outline.triangle.s[k] > 1 || outline.triangle.t[k] < 0 ||
+                          outline.triangle.t[k] > 1;
+    }
+    outline.triangle.s[3] = outline.triangle.t[3] = 0;
+    outline.extra = area / (static_cast<double>(width) * height) - (s1 - s0) * (t1 - t0);
     return outline;
 }
 

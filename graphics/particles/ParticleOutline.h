@@ -13,13 +13,15 @@
 // the pixels its whole square shows, up to the rounding of the edges and of the texture
 // filtering.
 //
-// Contract: the outline is the whole square (four corners, in the square's order), a rectangle
-// of it (four corners in the same order), one triangle (three corners), or nothing (no corner:
-// no texel shows). A triangle is used where it covers no more than the square, since a
-// software rasteriser pays for each triangle about as much as for the pixels of a small one;
-// it may reach past the square, so it is only given for a texture whose outermost texels are
-// all clear, and must be drawn with the texture clamped to its edge (`clamped`): inside the
-// square clamping then samples what repeating does, and outside it every sample is clear.
+// Contract: the outline gives a rectangle, the whole square or a part of it (four corners, in
+// the square's order), or nothing (no corner: no texel shows); and, for a texture whose
+// outermost texels are all clear, one triangle about what can show as well (three corners).
+// A software rasteriser pays for each small triangle about as much as for its pixels, so a
+// particle small on the screen is best drawn as the one triangle, a large one as the
+// rectangle's two, which cover less (`extra` tells how much less). The triangle may reach past
+// the square, and must then be drawn with the texture clamped to its edge (`clamped`): with
+// the texture's edge clear, clamping samples what repeating does inside the square (for the
+// rectangle too), and outside it every sample is clear.
 #pragma once
 
 #include <vector>
@@ -39,7 +41,18 @@ struct ParticleOutline
         int last;
     };
 
-    // The whole square.
+    struct Corners
+    {
+        // 4, 3 or 0.
+        int count;
+        // Texture coordinates of the corners, in drawing order.
+        double s[4];
+        double t[4];
+
+        bool operator==(Corners const& other) const;
+    };
+
+    // The whole square, and no triangle.
     ParticleOutline();
 
     // The outline of a texture of width x height texels, given the shown texels of each row
@@ -50,13 +63,13 @@ struct ParticleOutline
     bool operator==(ParticleOutline const& other) const;
     bool operator!=(ParticleOutline const& other) const { return !(*this == other); }
 
-    // 4, 3 or 0.
-    int corners;
-    // Texture coordinates of the corners, in drawing order.
-    double s[4];
-    double t[4];
-    // The corners reach past the square: draw with the texture clamped to its edge.
+    Corners rectangle;
+    // No corner when the texture's edge is not clear.
+    Corners triangle;
+    // The triangle reaches past the square.
     bool clamped;
+    // The triangle's area less the rectangle's, as a share of the square's.
+    double extra;
 };
 
 } // namespace Particle

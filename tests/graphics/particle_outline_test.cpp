@@ -1,7 +1,8 @@
 // The outline a particle is drawn as, for the game's particle pictures and a few small masks:
 // every point of the square where linear filtering, repeating at the edges, takes a texel with
-// alpha above 0 lies inside the outline, half a texel clear of its edges, and the outline covers
-// no more than the square.
+// alpha above 0 lies inside the outline's rectangle and inside its triangle, half a texel clear
+// of their edges; the triangle is there only for a picture with a clear edge, and says how much
+// more it covers.
 #include "graphics/Image.h"
 #include "graphics/particles/ParticleOutline.h"
 
@@ -97,16 +98,16 @@ bool CanShow(Mask const& mask, double u, double v)
     return false;
 }
 
-// How far (u, v) lies inside the outline, in texels: the least distance to the line of an edge,
+// How far (u, v) lies inside the shape, in texels: the least distance to the line of an edge,
 // below 0 outside. An edge on the square's own edge does not count: the whole square ends there.
-double Inside(ParticleOutline const& outline, Mask const& mask, double u, double v)
+double Inside(ParticleOutline::Corners const& shape, Mask const& mask, double u, double v)
 {
     double least = HUGE_VAL;
-    for (int k = 0; k < outline.corners; ++k)
+    for (int k = 0; k < shape.count; ++k)
     {
-        int const n = (k + 1) % outline.corners;
-        double const ax = outline.s[k] * mask.width, ay = outline.t[k] * mask.height;
-        double const bx = outline.s[n] * mask.width, by = outline.t[n] * mask.height;
+        int const n = (k + 1) % shape.count;
+        double const ax = shape.s[k] * mask.width, ay = shape.t[k] * mask.height;
+        double const bx = shape.s[n] * mask.width, by = shape.t[n] * mask.height;
         if ((ax == bx && (ax == 0 || ax == mask.width)) ||
             (ay == by && (ay == 0 || ay == mask.height)))
             continue;
@@ -117,14 +118,14 @@ double Inside(ParticleOutline const& outline, Mask const& mask, double u, double
     return least;
 }
 
-double Area(ParticleOutline const& outline, Mask const& mask)
+// As a share of the square's.
+double Area(ParticleOutline::Corners const& shape)
 {
     double twice = 0;
-    for (int k = 0; k < outline.corners; ++k)
+    for (int k = 0; k < shape.count; ++k)
     {
-        int const n = (k + 1) % outline.corners;
-        twice += outline.s[k] * mask.width * outline.t[n] * mask.height -
-                 outline.s[n] * mask.width * outline.t[k] * mask.height;
+        int const n = (k + 1) % shape.count;
+        twice += shape.s[k] * shape.t[n] - shape.s[n] * shape.t[k];
     }
     return twice / 2;
 }
@@ -133,36 +134,39 @@ struct Case
 {
     char const* name;
     Mask mask;
-    int corners;
+    bool triangle;
+    // The rectangle is the whole square.
     bool whole;
 };
 
 std::vector<Case> Cases()
 {
     std::vector<Case> cases = {
-        {"one texel", Drawn({"......", "......", "..#...", "......", "......", "......"}), 3,
+        {"one texel", Drawn({"......", "......", "..#...", "......", "......", "......"}), true,
          false},
         {"a blob",
          Drawn({"........", "..###...", ".#####..", ".####...", "..##....", "........", "........",
                 "........"}),
-         3, false},
+         true, false},
         // Past the right edge, repeating, the blob reaches the left one: kept whole across.
         {"on the right edge",
-         Drawn({"........", "........", ".....###", "......##", "........", "........"}), 4, false},
+         Drawn({"........", "........", ".....###", "......##", "........", "........"}), false,
+         false},
         {"on the bottom edge",
-         Drawn({"........", "........", "........", "...##...", "...###..", "...#...."}), 4, false},
-        {"everywhere", Drawn({"#..#", "....", "....", "#..#"}), 4, true},
-        {"the game's whipper", Picture("resources/particles/whipper.png"), 4, true},
-        {"the game's cream pie", Picture("resources/particles/creampie.png"), 3, false},
-        {"the game's coal", Picture("resources/particles/bagocoal.png"), 3, false},
-        {"the game's snake", Picture("resources/particles/snakecan.png"), 4, false},
-        {"the game's star", Picture("resources/particles/star.png"), 4, true},
-        {"the game's boost", Picture("resources/particles/boost.png"), 4, true},
+         Drawn({"........", "........", "........", "...##...", "...###..", "...#...."}), false,
+         false},
+        {"everywhere", Drawn({"#..#", "....", "....", "#..#"}), false, true},
+        {"the game's whipper", Picture("resources/particles/whipper.png"), true, true},
+        {"the game's cream pie", Picture("resources/particles/creampie.png"), true, false},
+        {"the game's coal", Picture("resources/particles/bagocoal.png"), true, false},
+        {"the game's snake", Picture("resources/particles/snakecan.png"), false, false},
+        {"the game's star", Picture("resources/particles/star.png"), true, true},
+        {"the game's boost", Picture("resources/particles/boost.png"), false, true},
     };
     return cases;
 }
 
-TEST(ParticleOutline, HoldsEveryPointThatCanShowAndNoMoreThanTheSquare)
+TEST(ParticleOutline, HoldsEveryPointThatCanShow)
 {
     for (Case const& c : Cases())
     {
@@ -170,18 +174,22 @@ TEST(ParticleOutline, HoldsEveryPointThatCanShowAndNoMoreThanTheSquare)
         ASSERT_GT(c.mask.width, 0);
         ParticleOutline const outline =
             ParticleOutline::Of(c.mask.width, c.mask.height, c.mask.Rows());
-        EXPECT_EQ(outline.corners, c.corners);
-        EXPECT_EQ(outline == ParticleOutline(), c.whole);
-        EXPECT_LE(Area(outline, c.mask), c.mask.width * c.mask.height * (1 + 1e-12));
-        EXPECT_GT(Area(outline, c.mask), 0);
+        ASSERT_EQ(outline.rectangle.count, 4);
+        EXPECT_EQ(outline.rectangle == ParticleOutline().rectangle, c.whole);
+        EXPECT_LE(Area(outline.rectangle), 1.0);
+        EXPECT_EQ(outline.triangle.count, c.triangle ? 3 : 0);
+        if (c.triangle)
+        {
+            EXPECT_NEAR(outline.extra, Area(outline.triangle) - Area(outline.rectangle), 1e-12);
+        }
         // A triangle reaching past the square samples the texture clamped to its edge, which
         // repeating gives inside the square only when the edge is clear.
         bool past = false;
-        for (int k = 0; k < outline.corners; ++k)
-            past = past || outline.s[k] < 0 || outline.s[k] > 1 || outline.t[k] < 0 ||
-                   outline.t[k] > 1;
+        for (int k = 0; k < outline.triangle.count; ++k)
+            past = past || outline.triangle.s[k] < 0 || outline.triangle.s[k] > 1 ||
+                   outline.triangle.t[k] < 0 || outline.triangle.t[k] > 1;
         EXPECT_EQ(outline.clamped, past);
-        if (outline.clamped)
+        if (outline.triangle.count > 0)
         {
             for (int x = 0; x < c.mask.width; ++x)
                 EXPECT_FALSE(c.mask.At(x, 0) || c.mask.At(x, c.mask.height - 1)) << x;
@@ -189,7 +197,7 @@ TEST(ParticleOutline, HoldsEveryPointThatCanShowAndNoMoreThanTheSquare)
                 EXPECT_FALSE(c.mask.At(0, v) || c.mask.At(c.mask.width - 1, v)) << v;
         }
         long showing = 0;
-        double closest = HUGE_VAL;
+        double closest = HUGE_VAL, closestInTriangle = HUGE_VAL;
         int const steps = 16;
         for (int j = 0; j <= c.mask.height * steps; ++j)
             for (int i = 0; i <= c.mask.width * steps; ++i)
@@ -198,18 +206,38 @@ TEST(ParticleOutline, HoldsEveryPointThatCanShowAndNoMoreThanTheSquare)
                 if (!CanShow(c.mask, u, v))
                     continue;
                 ++showing;
-                closest = std::min(closest, Inside(outline, c.mask, u, v));
+                closest = std::min(closest, Inside(outline.rectangle, c.mask, u, v));
+                if (c.triangle)
+                    closestInTriangle =
+                        std::min(closestInTriangle, Inside(outline.triangle, c.mask, u, v));
             }
         EXPECT_GT(showing, 0);
         // Half a texel beyond the filter's reach, less the grid's step.
         EXPECT_GE(closest, 0.5 - 1.0 / steps) << showing << " points can show";
+        EXPECT_GE(closestInTriangle, 0.5 - 1.0 / steps) << showing << " points can show";
     }
+}
+
+// The triangles of the round pie and coal cover less than their squares; the whipper's star
+// needs a triangle larger than its square.
+TEST(ParticleOutline, TheRoundPicturesTriangleIsSmallerThanTheirSquare)
+{
+    for (char const* picture : {"creampie", "bagocoal"})
+    {
+        Mask const mask = Picture(std::string("resources/particles/") + picture + ".png");
+        ParticleOutline const outline = ParticleOutline::Of(mask.width, mask.height, mask.Rows());
+        EXPECT_LT(Area(outline.triangle), 0.9) << picture;
+    }
+    Mask const whipper = Picture("resources/particles/whipper.png");
+    ParticleOutline const outline =
+        ParticleOutline::Of(whipper.width, whipper.height, whipper.Rows());
+    EXPECT_GT(outline.extra, 0.2);
 }
 
 TEST(ParticleOutline, ATextureWithNothingShownHasNoOutlineAndBadSizesTheWholeSquare)
 {
     Mask const clear = Drawn({"....", "....", "....", "...."});
-    EXPECT_EQ(ParticleOutline::Of(4, 4, clear.Rows()).corners, 0);
+    EXPECT_EQ(ParticleOutline::Of(4, 4, clear.Rows()).rectangle.count, 0);
     EXPECT_EQ(ParticleOutline::Of(0, 4, clear.Rows()), ParticleOutline());
     EXPECT_EQ(ParticleOutline::Of(4, 3, clear.Rows()), ParticleOutline());
 }

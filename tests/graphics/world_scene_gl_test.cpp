@@ -462,16 +462,17 @@ TEST_F(WorldScene, WithParticlesOffWorldGeneratorsAreNotDrawn)
     EXPECT_TRUE(Near(m_frame.At(0.5, 0.5), black));
 }
 
-// The gags' particle pictures, drawn blended as the gags draw them and big enough to show
-// their texels: the renderer sends each particle as the outline of its texture (one triangle
-// about what can show for the round pie and coal, a rectangle trimmed to it for the snake can,
-// whose picture reaches its left and right edges, and the whole square for the whipper), and
-// the frame is the one the whole squares give, up to the rounding of the edges and of the
-// texture filtering: a few dozen pixels by a step or two of a channel, and at most a handful by
-// more where two particles meet at one depth (as where every corner is moved by a unit in its
-// last place). Drawn without blending, where clear texels show too, the squares are whole and
-// the frame the same to the bit. A trim that cut into what shows, texels moved on the square, or a
-// triangle whose overhang repeated the picture changes the rim or the inside of every particle.
+// The gags' particle pictures, drawn blended as the gags draw them: the renderer sends each
+// particle as the outline of its texture, one triangle about what can show for a particle small
+// on the screen (the round pie and coal, and the whipper's star), the square trimmed to it for
+// a large one or a picture that reaches its edges (the snake can), all in one draw, and the
+// frame is the one the whole squares give, up to the rounding of the edges and of the texture
+// filtering: a few hundred pixels by a step or two of a channel, and a handful by more where
+// two particles meet at one depth or a pixel's centre lies on an edge the trimmed square keeps
+// (as where every corner is moved by a unit in its last place). Drawn without blending, where clear
+// texels show too, the squares are whole and the frame the same to the bit. A trim that cut into
+// what shows, texels moved on the square, or a triangle whose overhang repeated the picture changes
+// the rim or the inside of every particle.
 TEST_F(WorldScene, ParticlesDrawnAsTheOutlineOfTheirTextureShowWhatTheirSquaresShow)
 {
     ASSERT_NE(LoadFixtureWorld(), nullptr);
@@ -483,15 +484,15 @@ TEST_F(WorldScene, ParticlesDrawnAsTheOutlineOfTheirTextureShowWhatTheirSquaresS
     struct Case
     {
         char const* picture;
-        int corners;
+        bool triangle;
         bool trimmed;
         bool blend;
     };
-    Case const cases[] = {{"creampie", 3, true, true},
-                          {"bagocoal", 3, true, true},
-                          {"snakecan", 4, true, true},
-                          {"whipper", 4, false, true},
-                          {"creampie", 3, true, false}};
+    Case const cases[] = {{"creampie", true, true, true},
+                          {"bagocoal", true, true, true},
+                          {"snakecan", false, true, true},
+                          {"whipper", true, false, true},
+                          {"creampie", true, true, false}};
     int now = 1000;
     for (Case const& c : cases)
     {
@@ -505,13 +506,17 @@ TEST_F(WorldScene, ParticlesDrawnAsTheOutlineOfTheirTextureShowWhatTheirSquaresS
             if (t->m_ResourceID == texture)
             {
                 Render::Particle::ParticleOutline const& outline = t->OutlineForParticles();
-                EXPECT_EQ(outline.corners, c.corners);
-                EXPECT_EQ(outline != Render::Particle::ParticleOutline(), c.trimmed);
+                EXPECT_EQ(outline.triangle.count, c.triangle ? 3 : 0);
+                EXPECT_EQ(!(outline.rectangle == Render::Particle::ParticleOutline().rectangle),
+                          c.trimmed);
             }
         generator->m_Blend = c.blend;
+        // Large particles near the middle, and a cloud of small ones about them.
         generator->m_Position = vec3(0.0, 2.0, 0.0);
         generator->m_Direction = vec3(0.0, 6.0, 0.0);
         generator->CreateExplosion(3000, 150, 0.5, false, 0, 10);
+        generator->m_Direction = vec3(0.0, 9.0, 0.0);
+        generator->CreateExplosion(3000, 2000, 0.04, false, 0, 10);
         m_graphics->UpdateParticles(now);
         m_graphics->UpdateParticles(now + 700);
         now += 10000;
@@ -539,7 +544,7 @@ TEST_F(WorldScene, ParticlesDrawnAsTheOutlineOfTheirTextureShowWhatTheirSquaresS
             EXPECT_EQ(differing, 0);
         }
         EXPECT_LT(differing * 200, shown) << "by up to " << largest;
-        EXPECT_LE(far, 5) << "of " << differing << ", by up to " << largest;
+        EXPECT_LT(far * 2000, shown) << "of " << differing << ", by up to " << largest;
         m_graphics->DeleteObject(generator);
         m_graphics->UnloadResource(texture);
     }
