@@ -251,7 +251,7 @@ void OpenGLGraphics::RenderScene()
         DrawSprite(sprite);
     if (m_UseParticles)
         for (Particle::OpenGLParticleGenerator* generator : m_ParticleGenerators)
-            Particle::DrawParticles(*generator, &m_Frustum);
+            DrawParticles(*generator);
     DrawOverlay();
 }
 
@@ -318,7 +318,7 @@ void OpenGLGraphics::DrawScreenObject(ScreenObjects const& wrapper)
                 dynamic_cast<Particle::OpenGLParticleGenerator*>(wrapper.m_Object))
         {
             m_SpriteBatch.Flush();
-            Particle::DrawParticles(*generator, &m_Frustum);
+            DrawParticles(*generator);
         }
 }
 
@@ -328,6 +328,13 @@ Texture::OpenGLTexture* OpenGLGraphics::OverlayTexture(Texture::OpenGLSprite con
     if (!m_LastOverlayTexture || m_LastOverlayTexture->m_ResourceID != sprite.m_ResourceID)
         m_LastOverlayTexture = FindTexture(sprite.m_ResourceID);
     return m_LastOverlayTexture;
+}
+
+void OpenGLGraphics::DrawParticles(Particle::OpenGLParticleGenerator const& generator)
+{
+    Texture::OpenGLTexture* const texture = FindTexture(generator.m_ResourceID);
+    Particle::DrawParticles(generator, &m_Frustum,
+                            texture ? &texture->OutlineForParticles() : nullptr);
 }
 
 bool OpenGLGraphics::ShowsNothing(Texture::OpenGLSprite const& sprite)

@@ -180,6 +180,9 @@ private:
     // its particle generator (never culled, after the batch's run is drawn);
     // other generators show nothing.
     void DrawScreenObject(ScreenObjects const& wrapper);
+    // A world or overlay generator's particles (Render::Particle::DrawParticles), each as the
+    // outline of its texture.
+    void DrawParticles(Particle::OpenGLParticleGenerator const& generator);
     // Whether an overlay sprite would let no pixel through (see SkipClearSprites).
     bool ShowsNothing(Texture::OpenGLSprite const& sprite);
     // The texture of an overlay sprite, remembered from one sprite to the next.

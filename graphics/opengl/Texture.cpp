@@ -251,6 +251,7 @@ void OpenGLTexture::NoteClearTexels()
     m_ShownWords = 0;
     m_ShownWidth = 0;
     m_ShownHeight = 0;
+    m_OutlineKnown = false;
     bool const compressed = m_Compress && GLEW_ARB_texture_compression;
     if (!m_Image || !m_Alpha || m_Image->GetBpp() != 32 || (m_MipMap && m_MipMappingOn) ||
         compressed)
@@ -272,6 +273,39 @@ void OpenGLTexture::NoteClearTexels()
                 bits |= static_cast<std::uint64_t>(*alpha != 0) << b;
             *word = bits;
         }
+}
+
+Particle::ParticleOutline const& OpenGLTexture::OutlineForParticles()
+{
+    if (m_OutlineKnown)
+        return m_Outline;
+    m_OutlineKnown = true;
+    m_Outline = Particle::ParticleOutline();
+    if (m_Shown.empty())
+        return m_Outline;
+    std::vector<Particle::ParticleOutline::ShownRow> rows(static_cast<std::size_t>(m_ShownHeight));
+    for (int v = 0; v < m_ShownHeight; ++v)
+    {
+        // Texture row v (from the bottom) is image row height - 1 - v.
+        std::uint64_t const* const row =
+            m_Shown.data() + static_cast<std::size_t>(m_ShownHeight - 1 - v) * m_ShownWords;
+        Particle::ParticleOutline::ShownRow shown{0, -1};
+        for (int w = 0; w < m_ShownWords; ++w)
+            if (row[w])
+            {
+                shown.first = w * 64 + __builtin_ctzll(row[w]);
+                break;
+            }
+        for (int w = m_ShownWords; w-- > 0;)
+            if (row[w])
+            {
+                shown.last = w * 64 + 63 - __builtin_clzll(row[w]);
+                break;
+            }
+        rows[static_cast<std::size_t>(v)] = shown;
+    }
+    m_Outline = Particle::ParticleOutline::Of(m_ShownWidth, m_ShownHeight, rows);
+    return m_Outline;
 }
 
 namespace

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "graphics/GraphicTexture.h"
+#include "graphics/particles/ParticleOutline.h"
 
 #include <cstdint>
 #include <string>
@@ -91,6 +92,11 @@ public:
     // Takes note of which texels of the image have alpha above 0, once for each time the
     // texture receives the image's pixels.
     void NoteClearTexels();
+    // The part of a particle's square that can show this texture when drawn blended with the
+    // alpha test (Render::Particle::ParticleOutline), from the same note of the texels with
+    // alpha above 0, worked out at the first asking after each time the texture received its
+    // pixels. The whole square whenever ClearOver cannot tell.
+    Particle::ParticleOutline const& OutlineForParticles();
 
     // One-colour areas. A sprite that shows a page's slot filled with one colour needs no
     // texture: drawn in that colour it shows the same pixels for far less work. Whether an
@@ -143,6 +149,9 @@ private:
     // The watched areas by key: the colour once judged of one colour, else NotOneColour.
     static constexpr std::uint64_t NotOneColour = ~std::uint64_t{0};
     std::unordered_map<std::uint64_t, std::uint64_t> m_OneColourAreas;
+    // OutlineForParticles' answer while m_OutlineKnown.
+    Particle::ParticleOutline m_Outline;
+    bool m_OutlineKnown = false;
     // Where the pixels come from again, while the texture may let go of them.
     std::string m_SourcePath;
     bool m_SourceHalved = false;

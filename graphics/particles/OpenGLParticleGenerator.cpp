@@ -152,10 +152,15 @@ void OpenGLParticleGenerator::EndAllEffects()
 
 void OpenGLParticleGenerator::UpdateParticles(int now)
 {
+    // Every effect's deaths and moves first, their chains walked side by side, then each
+    // effect's births and own step in order: the moves draw no random number and touch no other
+    // effect, so every effect, and the order of the draws, ends as one effect after the other
+    // would leave them.
+    ParticleEffect::MoveLive(m_Effects.data(), m_Effects.size(), now, m_Acceleration);
     for (auto it = m_Effects.begin(); it != m_Effects.end();)
     {
         ParticleEffect* const effect = *it;
-        effect->UpdateParticles(now, m_Acceleration);
+        effect->FinishUpdate(now);
         if (effect->HasParticles())
         {
             ++it;

@@ -65,31 +65,62 @@ inline void Move(ParticleObject& p, double dt)
     p.rotation[2] += dt * p.angular_velocity[2];
 }
 
-} // namespace
-
-void ParticleEffect::UpdateParticles(int now, math::vector<double, 3> const& acceleration)
+// Where one effect's walk over its live chain has got to, with the step and the acceleration
+// in the cursor: the records cannot alias them, so each particle is a few loads and stores.
+struct LiveWalk
 {
-    if (m_StartTime == 0 && m_LastTime == 0)
-        m_StartTime = m_LastTime = now == 0 ? -1 : now;
-    // Wide arithmetic: the game clock may sit anywhere in the int range.
-    long long const elapsed = static_cast<long long>(now) - m_StartTime;
-    double const dt = (static_cast<long long>(now) - m_LastTime) / 1000.0;
+    ParticleEffect* effect;
+    ParticleObject** link;
+    long long elapsed;
+    double dt;
+    double ax, ay, az;
+    bool gravity;
+};
 
-    // The step and the acceleration in locals, and one loop with gravity and one without: the
-    // records cannot alias them, so each particle is a few loads and stores; the sums are the
-    // same ones in the same order (a position moves by the velocity before gravity changes it).
-    ParticleObject** link = &m_Live;
-    if (m_Gravity)
+// One particle of the walk: it dies (unlinked, to the dead list) or moves; the sums are the
+// same ones in the same order as the plain step (a position moves by the velocity before
+// gravity changes it). False once the walk has reached the end of the chain.
+inline bool Step(LiveWalk& walk)
+{
+    ParticleObject* const p = *walk.link;
+    if (p->time < walk.elapsed)
     {
-        double const ax = dt * acceleration[0];
-        double const ay = dt * acceleration[1];
-        double const az = dt * acceleration[2];
+        *walk.link = p->next;
+        walk.effect->AddToDeadList(p);
+    }
+    else
+    {
+        Move(*p, walk.dt);
+        if (walk.gravity)
+        {
+            p->velocity[0] += walk.ax;
+            p->velocity[1] += walk.ay;
+            p->velocity[2] += walk.az;
+        }
+        walk.link = &p->next;
+    }
+    return *walk.link != nullptr;
+}
+
+// The rest of a walk that goes on alone, with gravity or without in a loop of its own, the
+// cursor in locals that the records' stores cannot touch.
+void Finish(LiveWalk const& walk)
+{
+    ParticleEffect& effect = *walk.effect;
+    ParticleObject** link = walk.link;
+    long long const elapsed = walk.elapsed;
+    double const dt = walk.dt;
+    if (walk.gravity)
+    {
+        double const ax = walk.ax;
+        double const ay = walk.ay;
+        double const az = walk.az;
         while (ParticleObject* const p = *link)
         {
             if (p->time < elapsed)
             {
                 *link = p->next;
-                AddToDeadList(p);
+                effect.AddToDeadList(p);
                 continue;
             }
             Move(*p, dt);
@@ -105,14 +136,75 @@ void ParticleEffect::UpdateParticles(int now, math::vector<double, 3> const& acc
             if (p->time < elapsed)
             {
                 *link = p->next;
-                AddToDeadList(p);
+                effect.AddToDeadList(p);
                 continue;
             }
             Move(*p, dt);
             link = &p->next;
         }
+}
 
-    link = &m_Pending;
+std::vector<LiveWalk>& Walks()
+{
+    static std::vector<LiveWalk> walks;
+    return walks;
+}
+
+} // namespace
+
+void ParticleEffect::UpdateParticles(int now, math::vector<double, 3> const& acceleration)
+{
+    ParticleEffect* const self = this;
+    MoveLive(&self, 1, now, acceleration);
+    FinishUpdate(now);
+}
+
+void ParticleEffect::MoveLive(ParticleEffect* const* effects, std::size_t count, int now,
+                              math::vector<double, 3> const& acceleration)
+{
+    // The chains are walked side by side, a particle of each in turn: a walk waits on memory for
+    // every record it comes to, and the waits of the different chains overlap. Each chain is
+    // still walked in its own order, and nothing here draws a random number, so the effects end
+    // as the walks one after the other leave them.
+    std::vector<LiveWalk>& walks = Walks();
+    walks.clear();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        ParticleEffect& e = *effects[i];
+        if (e.m_StartTime == 0 && e.m_LastTime == 0)
+            e.m_StartTime = e.m_LastTime = now == 0 ? -1 : now;
+        if (!e.m_Live)
+            continue;
+        LiveWalk walk;
+        walk.effect = &e;
+        walk.link = &e.m_Live;
+        // Wide arithmetic: the game clock may sit anywhere in the int range.
+        walk.elapsed = static_cast<long long>(now) - e.m_StartTime;
+        walk.dt = (static_cast<long long>(now) - e.m_LastTime) / 1000.0;
+        walk.ax = walk.dt * acceleration[0];
+        walk.ay = walk.dt * acceleration[1];
+        walk.az = walk.dt * acceleration[2];
+        walk.gravity = e.m_Gravity;
+        walks.push_back(walk);
+    }
+    std::size_t active = walks.size();
+    while (active > 1)
+        for (std::size_t i = 0; i < active;)
+        {
+            if (Step(walks[i]))
+                ++i;
+            else
+                walks[i] = walks[--active];
+        }
+    // The last walk has no other to overlap with.
+    if (active == 1)
+        Finish(walks.front());
+}
+
+void ParticleEffect::FinishUpdate(int now)
+{
+    long long const elapsed = static_cast<long long>(now) - m_StartTime;
+    ParticleObject** link = &m_Pending;
     while (ParticleObject* const p = *link)
     {
         if (p->time < elapsed)

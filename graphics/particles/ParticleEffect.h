@@ -15,6 +15,8 @@
 #include "graphics/particles/ParticleManager.h"
 #include "platform/Vector.h"
 
+#include <cstddef>
+
 namespace Render
 {
 
@@ -49,7 +51,17 @@ public:
     bool IsCulled(ViewFrustum const* frustum, bool screen) const;
     // Brings the effect up to `now` (game clock, ms): deaths, moves (with
     // the acceleration when made with gravity), births, then InternalUpdate.
+    // The same as MoveLive of the effect alone, then FinishUpdate.
     void UpdateParticles(int now, math::vector<double, 3> const& acceleration);
+    // The first half of UpdateParticles for `count` effects at once: the
+    // start fixed at a first update, then the deaths and moves of the live
+    // particles. Each effect ends as its own first half would leave it; no
+    // random number is drawn.
+    static void MoveLive(ParticleEffect* const* effects, std::size_t count, int now,
+                         math::vector<double, 3> const& acceleration);
+    // The second half, after MoveLive: births, InternalUpdate and the time
+    // of this update kept.
+    void FinishUpdate(int now);
     // Moves every live and pending particle to the dead list.
     void EndEffect();
     // The dead chain, leaving the list empty.

@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -211,6 +215,165 @@ TEST_F(Generator, EndingAllEffectsAndDestructionReturnEveryRecord)
     Explode(40);
     m_generator.reset();
     EXPECT_EQ(FreeRecords(), 5000);
+}
+
+// What a frame leaves of a generator: each effect's particles, live ones in chain order with
+// every field, the birth times of the pending ones and the count of dead ones.
+struct Particle
+{
+    int time;
+    double fields[12];
+
+    bool operator==(Particle const& other) const
+    {
+        if (time != other.time)
+            return false;
+        for (int i = 0; i < 12; ++i)
+            if (fields[i] != other.fields[i])
+                return false;
+        return true;
+    }
+};
+
+struct EffectState
+{
+    std::vector<Particle> live;
+    std::vector<int> pending;
+    int dead;
+    int start;
+    int last;
+
+    bool operator==(EffectState const& other) const
+    {
+        return live == other.live && pending == other.pending && dead == other.dead &&
+               start == other.start && last == other.last;
+    }
+};
+
+std::vector<EffectState> StateOf(OpenGLParticleGenerator const& generator)
+{
+    std::vector<EffectState> state;
+    for (ParticleEffect const* effect : generator.m_Effects)
+    {
+        EffectState e{{}, {}, effect->m_DeadCount, effect->m_StartTime, effect->m_LastTime};
+        for (ParticleObject const* p = effect->m_Live; p; p = p->next)
+        {
+            Particle q{p->time, {}};
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                q.fields[axis] = p->position[axis];
+                q.fields[3 + axis] = p->velocity[axis];
+                q.fields[6 + axis] = p->rotation[axis];
+                q.fields[9 + axis] = p->angular_velocity[axis];
+            }
+            e.live.push_back(q);
+        }
+        for (ParticleObject const* p = effect->m_Pending; p; p = p->next)
+            e.pending.push_back(p->time);
+        state.push_back(e);
+    }
+    return state;
+}
+
+struct Frame
+{
+    std::vector<EffectState> effects;
+    int inUse;
+};
+
+// The generator's update, effect after effect: each brought up on its own and, when it has run
+// out, its records back to the pool in memory order, then deleted.
+void UpdateOneByOne(OpenGLParticleGenerator& generator, int now)
+{
+    for (auto it = generator.m_Effects.begin(); it != generator.m_Effects.end();)
+    {
+        ParticleEffect* const effect = *it;
+        effect->UpdateParticles(now, generator.m_Acceleration);
+        if (effect->HasParticles())
+        {
+            ++it;
+            continue;
+        }
+        it = generator.m_Effects.erase(it);
+        std::vector<ParticleObject*> dead;
+        for (ParticleObject* p = effect->RemoveDeadList(); p; p = p->next)
+            dead.push_back(p);
+        std::sort(dead.begin(), dead.end(), std::less<ParticleObject*>());
+        for (std::size_t i = 0; i + 1 < dead.size(); ++i)
+            dead[i]->next = dead[i + 1];
+        if (!dead.empty())
+        {
+            dead.back()->next = nullptr;
+            generator.m_ParticlesInUse -= generator.m_Pool->FreeParticles(dead.front());
+        }
+        delete effect;
+    }
+}
+
+// A run of explosions released in batches, fireworks that burst and sprays under gravity,
+// started over and over, every frame updated by the generator as a whole or by one effect after
+// the other; what each frame left and the next random number after the run.
+std::vector<Frame> RunOfEffects(bool whole, int& nextRandom)
+{
+    std::srand(11);
+    ParticleManager pool(5000, 10);
+    OpenGLParticleGenerator generator(3, false, 5000);
+    generator.m_Pool = &pool;
+    generator.m_Acceleration = math::vector<double, 3>(0.5, -9.81, 0.25);
+    std::vector<Frame> frames;
+    int now = 1;
+    for (int frame = 0; frame < 160; ++frame)
+    {
+        if (frame % 25 == 0 && frame < 100)
+        {
+            generator.m_Direction = math::vector<double, 3>(1.0, 2.0 + frame, 0.5);
+            generator.CreateExplosion(700, 400, 0.1, frame % 50 == 0, 300, 60);
+            generator.CreateFirework(900, 300, 0.2, 1.5, true, 0.1, false, 400, 200, 50);
+            generator.CreateSpray(800, 300, 0.3, 1.0, 0.1, true, 250, 50);
+            generator.CreateExplosion(300 + frame, 200, 0.05, false, 0, 10);
+        }
+        now += frame == 80 ? 250 : 16 + frame % 2;
+        if (whole)
+            generator.UpdateParticles(now);
+        else
+            UpdateOneByOne(generator, now);
+        frames.push_back({StateOf(generator), generator.m_ParticlesInUse});
+    }
+    nextRandom = std::rand();
+    return frames;
+}
+
+// The generator brings all its effects up to the time together: every particle of every effect
+// moves, dies and is born as when each effect is brought up on its own, one after the other, to
+// the last bit, the effects that run out go at the same frame, and the random numbers are drawn
+// in the same order.
+TEST(GeneratorUpdate, AllEffectsTogetherEndAsEachEffectInTurn)
+{
+    int wholeNext = 0, eachNext = 0;
+    std::vector<Frame> const whole = RunOfEffects(true, wholeNext);
+    std::vector<Frame> const each = RunOfEffects(false, eachNext);
+    ASSERT_EQ(whole.size(), each.size());
+    std::size_t most = 0, births = 0;
+    for (std::size_t f = 0; f < whole.size(); ++f)
+    {
+        ASSERT_EQ(whole[f].inUse, each[f].inUse) << "frame " << f;
+        ASSERT_EQ(whole[f].effects.size(), each[f].effects.size()) << "frame " << f;
+        for (std::size_t e = 0; e < whole[f].effects.size(); ++e)
+            ASSERT_TRUE(whole[f].effects[e] == each[f].effects[e])
+                << "frame " << f << ", effect " << e;
+        most = std::max(most, whole[f].effects.size());
+        if (f > 0 && whole[f].inUse == whole[f - 1].inUse)
+            for (std::size_t e = 0; e < whole[f].effects.size(); ++e)
+                births +=
+                    whole[f].effects[e].pending.size() < whole[f - 1].effects[e].pending.size();
+    }
+    EXPECT_EQ(wholeNext, eachNext);
+    // Many effects at once, particles born while others moved, and by the end every effect
+    // has run out.
+    EXPECT_GE(most, 8u);
+    EXPECT_GT(births, 10u);
+    EXPECT_TRUE(whole.back().effects.empty());
+    EXPECT_EQ(whole.back().inUse, 0);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // particle explosion show where they should, the post swings and the
 // explosion spreads; the terrain pass's culling and frustum; particles
 // switched off and on, and overlay particles; the particles drawn together
-// give the frame of each effect drawn on its own.
+// give the frame of each effect drawn on its own, and particles drawn as the
+// outline of their texture show what their whole squares show.
 #include "support/TestTemp.h"
 #include "support/FrameReadBack.h"
 #include "support/GlWindowTest.h"
@@ -12,16 +13,19 @@
 #include "graphics/opengl/CornerTurn.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/opengl/ParticleDrawing.h"
+#include "graphics/opengl/Texture.h"
 #include "graphics/opengl/TexturedArrays.h"
 #include "graphics/particles/OpenGLParticleGenerator.h"
 #include "graphics/particles/ParticleEffect.h"
 #include "graphics/particles/ParticleManager.h"
+#include "graphics/particles/ParticleOutline.h"
 #include "graphics/particles/ParticleTurn.h"
 #include "graphics/scene/OpenGLWorldObject.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -51,14 +55,22 @@ Colour const sky{40, 80, 230}, grass{30, 200, 40}, stone{210, 40, 30}, spark{250
            << want.g << ", " << want.b << ")";
 }
 
-// Every live particle of every effect the sphere test keeps, each effect in a draw of its own,
-// in the renderer's state for a world generator: the frame the renderer's one draw must give.
+// Every live particle of every effect the sphere test keeps, each effect in a draw of its own
+// and each particle its whole square, in the renderer's state for a world generator: the frame
+// the renderer's one draw must give.
 void DrawEachEffectOnItsOwn(OpenGLParticleGenerator const& generator,
                             Render::ViewFrustum const& frustum)
 {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(generator.m_ResourceID));
     glEnable(GL_DEPTH_TEST);
+    if (generator.m_Blend)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glAlphaFunc(GL_GREATER, 0.01f);
+        glEnable(GL_ALPHA_TEST);
+    }
     for (Render::Particle::ParticleEffect const* effect : generator.m_Effects)
     {
         if (effect->IsCulled(&frustum, false))
@@ -89,6 +101,8 @@ void DrawEachEffectOnItsOwn(OpenGLParticleGenerator const& generator,
     }
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
 }
 
 long LiveParticles(OpenGLParticleGenerator const& generator)
@@ -446,6 +460,94 @@ TEST_F(WorldScene, WithParticlesOffWorldGeneratorsAreNotDrawn)
     m_graphics->RenderScene();
     m_frame.Read();
     EXPECT_TRUE(Near(m_frame.At(0.5, 0.5), black));
+}
+
+// The gags' particle pictures, drawn blended as the gags draw them: the renderer sends each
+// particle as the outline of its texture, one triangle about what can show for a particle small
+// on the screen (the round pie and coal, and the whipper's star), the square trimmed to it for
+// a large one or a picture that reaches its edges (the snake can), all in one draw, and the
+// frame is the one the whole squares give, up to the rounding of the edges and of the texture
+// filtering: a few hundred pixels by a step or two of a channel, and a handful by more where
+// two particles meet at one depth or a pixel's centre lies on an edge the trimmed square keeps
+// (as where every corner is moved by a unit in its last place). Drawn without blending, where clear
+// texels show too, the squares are whole and the frame the same to the bit. A trim that cut into
+// what shows, texels moved on the square, or a triangle whose overhang repeated the picture changes
+// the rim or the inside of every particle.
+TEST_F(WorldScene, ParticlesDrawnAsTheOutlineOfTheirTextureShowWhatTheirSquaresShow)
+{
+    ASSERT_NE(LoadFixtureWorld(), nullptr);
+    Look(vec3(0.0, 3.0, 5.0), vec3(0.0, 2.0, 0.0));
+    m_graphics->RenderScene();
+    Frame bare;
+    bare.Read();
+    Render::ViewFrustum const frustum = m_graphics->Frustum();
+    struct Case
+    {
+        char const* picture;
+        bool triangle;
+        bool trimmed;
+        bool blend;
+    };
+    Case const cases[] = {{"creampie", true, true, true},
+                          {"bagocoal", true, true, true},
+                          {"snakecan", false, true, true},
+                          {"whipper", true, false, true},
+                          {"creampie", true, true, false}};
+    int now = 1000;
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        int const texture = m_graphics->LoadTexture(
+            std::string("resources/particles/") + c.picture + ".png", false, true, false, true);
+        auto* const generator = dynamic_cast<OpenGLParticleGenerator*>(
+            m_graphics->CreateParticleGenerator(texture, 5000, false));
+        ASSERT_NE(generator, nullptr);
+        for (Render::Texture::OpenGLTexture* t : m_graphics->Textures())
+            if (t->m_ResourceID == texture)
+            {
+                Render::Particle::ParticleOutline const& outline = t->OutlineForParticles();
+                EXPECT_EQ(outline.triangle.count, c.triangle ? 3 : 0);
+                EXPECT_EQ(!(outline.rectangle == Render::Particle::ParticleOutline().rectangle),
+                          c.trimmed);
+            }
+        generator->m_Blend = c.blend;
+        // Large particles near the middle, and a cloud of small ones about them.
+        generator->m_Position = vec3(0.0, 2.0, 0.0);
+        generator->m_Direction = vec3(0.0, 6.0, 0.0);
+        generator->CreateExplosion(3000, 150, 0.5, false, 0, 10);
+        generator->m_Direction = vec3(0.0, 9.0, 0.0);
+        generator->CreateExplosion(3000, 2000, 0.04, false, 0, 10);
+        m_graphics->UpdateParticles(now);
+        m_graphics->UpdateParticles(now + 700);
+        now += 10000;
+
+        m_graphics->RenderScene();
+        m_frame.Read();
+        Frame const each = EachEffectOnItsOwn(*generator, frustum);
+        long differing = 0, far = 0, shown = 0;
+        int largest = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+            {
+                Colour const a = m_frame.Pixel(x, y), b = each.Pixel(x, y), o = bare.Pixel(x, y);
+                int const d =
+                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                differing += d > 0;
+                far += d > 8;
+                largest = std::max(largest, d);
+                shown += b.r != o.r || b.g != o.g || b.b != o.b;
+            }
+        EXPECT_GT(shown, 20000);
+        // Unblended, the clear texels show as well: whole squares, sent as they are.
+        if (!c.blend)
+        {
+            EXPECT_EQ(differing, 0);
+        }
+        EXPECT_LT(differing * 200, shown) << "by up to " << largest;
+        EXPECT_LT(far * 2000, shown) << "of " << differing << ", by up to " << largest;
+        m_graphics->DeleteObject(generator);
+        m_graphics->UnloadResource(texture);
+    }
 }
 
 } // namespace
