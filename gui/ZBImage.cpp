@@ -18,7 +18,7 @@ namespace GUI
 std::list<ZBImage::NodeEntry*> ZBImage::mRoots;
 std::list<ZBImage::ImageCacheEntry*> ZBImage::mImageCache;
 std::list<ZBImage*> ZBImage::sLivePacked;
-std::map<std::string, std::weak_ptr<Render::Texture::Image>> ZBImage::sShared;
+std::list<ZBImage*> ZBImage::sLiveShared;
 
 namespace
 {
@@ -117,25 +117,14 @@ ZBImage::ZBImage(SharedPicture, std::string const& fileName)
     : mTexture(-1), mSprite(nullptr), mImage(nullptr), mTextureRect{0, 0, 0, 0}, mScreenX(0),
       mScreenY(0), mWidth(0), mHeight(0), mPacked(false), mPageDirty(nullptr)
 {
-    std::weak_ptr<Render::Texture::Image>& known = sShared[scaledName(fileName)];
-    mShared = known.lock();
-    if (!mShared)
-    {
-        // Made as a private picture of its own would be, once.
-        ZBImage own(fileName, "", false);
-        if (!own.mImage)
-            return;
-        mShared.reset(own.mImage,
-                      [](Render::Texture::Image* image)
-                      {
-                          // A renderer that went first took its images with it.
-                          if (Graphics* const graphics = Render::GraphicsOrNull())
-                              graphics->DeleteImage(image);
-                      });
-        own.mImage = nullptr;
-        known = mShared;
-    }
-    mImage = mShared.get();
+    Render::Texture::Image* const picture = fileName.empty() ? nullptr : getImage(fileName);
+    if (!picture)
+        return;
+    // The cached picture has the border already: it is used as it is.
+    mImage = picture;
+    mShared = true;
+    mLiveEntry = sLiveShared.insert(sLiveShared.end(), this);
+    mLive = true;
     mFileName = fileName;
     mTextureRect = Rectangle{0, 0, mImage->m_Width, mImage->m_Height};
     setDimensions(static_cast<float>(mImage->m_Width - 2) / static_cast<float>(windowWidth()),
@@ -241,7 +230,13 @@ ZBImage::~ZBImage()
             }
         }
     }
-    else if (mImage && !mShared && graphics)
+    else if (mShared)
+    {
+        if (mLive)
+            sLiveShared.erase(mLiveEntry);
+        mLive = false;
+    }
+    else if (mImage && graphics)
         graphics->DeleteImage(mImage);
 }
 
@@ -665,6 +660,7 @@ Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
         mImageCache.push_back(new ImageCacheEntry{fileName, nullptr});
         return nullptr;
     }
+    Graphics* const graphics = Graphics::Instance();
     if (key != fileName)
     {
         int w = DesignPixels(picture->m_Width, windowWidth(), DesignWidth);
@@ -679,11 +675,17 @@ Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
             h = std::max(1, static_cast<int>(h * fit));
         }
         Render::Texture::Image* const scaled = ScaledPicture(*picture, w, h);
-        Graphics::Instance()->DeleteImage(picture);
+        graphics->DeleteImage(picture);
         picture = scaled;
     }
-    mImageCache.push_back(new ImageCacheEntry{key, picture});
-    return picture;
+    // A new image is clear, its border included.
+    Render::Texture::Image* const bordered =
+        graphics->CreateImage(picture->m_Width + 2, picture->m_Height + 2, 32);
+    if (bordered)
+        bordered->CopyRect(1, 1, *picture, 0, 0, picture->m_Width, picture->m_Height);
+    graphics->DeleteImage(picture);
+    mImageCache.push_back(new ImageCacheEntry{key, bordered});
+    return bordered;
 }
 
 std::string ZBImage::scaledName(std::string const& fileName)
@@ -706,8 +708,8 @@ void ZBImage::setFileName(std::string const& fileName, bool packed)
     // A file that could not be read leaves the image empty.
     if (!picture)
         return;
-    int const pw = picture->m_Width;
-    int const ph = picture->m_Height;
+    int const pw = picture->m_Width - 2;
+    int const ph = picture->m_Height - 2;
     if (packed)
     {
         Rectangle const wanted{0, 0, pw + 2, ph + 2};
@@ -719,7 +721,7 @@ void ZBImage::setFileName(std::string const& fileName, bool packed)
         mPageDirty = &page->dirty;
         *mPageDirty = true;
         Render::Texture::Image* const pixels = textureImage();
-        pixels->CopyRect(slot.x + 1, slot.y + 1, *picture, 0, 0, slot.w - 2, slot.h - 2);
+        pixels->CopyRect(slot.x + 1, slot.y + 1, *picture, 1, 1, slot.w - 2, slot.h - 2);
         mFileName = fileName;
         clearBorder(pixels, slot);
     }
@@ -729,9 +731,9 @@ void ZBImage::setFileName(std::string const& fileName, bool packed)
         if (!mImage)
             return;
         mTextureRect = Rectangle{0, 0, pw + 2, ph + 2};
-        mImage->CopyRect(1, 1, *picture, 0, 0, pw, ph);
+        // The border comes clear with the cached picture.
+        mImage->CopyRect(0, 0, *picture, 0, 0, pw + 2, ph + 2);
         mFileName = fileName;
-        clearBorder(mImage, mTextureRect);
         setDimensions(static_cast<float>(pw) / static_cast<float>(windowWidth()),
                       static_cast<float>(ph) / static_cast<float>(windowHeight()));
     }
@@ -761,13 +763,19 @@ void ZBImage::DeleteAllTextures()
 
 void ZBImage::DeleteImageCache()
 {
+    for (ZBImage* image : sLiveShared)
+    {
+        image->mImage = nullptr;
+        image->mTextureRect = Rectangle{0, 0, 0, 0};
+        image->mLive = false;
+    }
+    sLiveShared.clear();
     for (ImageCacheEntry* entry : mImageCache)
     {
         Graphics::Instance()->DeleteImage(entry->image);
         delete entry;
     }
     mImageCache.clear();
-    sShared.clear();
 }
 
 } // namespace GUI

@@ -15,13 +15,14 @@
 // size.
 //
 // Contract:
-// - A shared picture is a private picture whose pixels every shared picture
-//   of the same file uses (the widgets' default skins): nothing may compose
-//   into it. The pixels go with the last picture using them;
-//   DeleteImageCache makes later ones load afresh.
+// - A shared picture reads the picture cache's own pixels (the widgets'
+//   default skins and the page files' pictures): nothing may compose into
+//   it. DeleteImageCache leaves shared pictures still alive empty.
 // - Picture files are read once: mImageCache keeps every file by name and
 //   window size, an unreadable one as a null picture, until DeleteImageCache; an unreadable
-//   file is one stderr line naming it, once in a run. An image made
+//   file is one stderr line naming it, once in a run. The cache keeps each
+//   picture inside the clear 1-pixel border a private picture has, so that
+//   a shared picture needs no copy of its own. An image made
 //   from an unreadable file, or from one too large for a page, or a blank
 //   image of no size, has no slot, no sprite and size 0; every operation on
 //   it then does nothing.
@@ -41,7 +42,6 @@
 #pragma once
 
 #include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,7 +119,8 @@ public:
         NodeEntry& operator=(NodeEntry const&) = delete;
     };
 
-    // One picture file as the renderer loaded it (null when unreadable).
+    // One picture file as the renderer loaded it, inside a clear 1-pixel
+    // border (null when unreadable).
     struct ImageCacheEntry
     {
         std::string name;
@@ -197,7 +198,7 @@ public:
     void setName(std::string const& name) { mName = name; }
     std::string const& fileName() const { return mFileName; }
     // True for a picture that shares its file's pixels (SharedPicture).
-    bool isSharedPicture() const { return mShared != nullptr; }
+    bool isSharedPicture() const { return mShared; }
 
     // The widest and highest packed image in window units.
     static float maxWidth();
@@ -215,6 +216,7 @@ protected:
     static Node* Insert(Rectangle const* wanted, Node* node);
     static bool packImage(Rectangle const* wanted, NodeEntry** page, Rectangle& slot);
     static Node* findNode(Node* node, Rectangle const& rect);
+    // The file's picture inside its clear 1-pixel border, or null.
     static Render::Texture::Image* getImage(std::string const& fileName);
     // The cache's name of a file's picture at the window's size: the file
     // name itself in the design window (gui/PictureScale.h).
@@ -238,9 +240,10 @@ protected:
     float mHeight;
     bool mPacked;
     bool* mPageDirty;
-    // The pixels of a shared picture (mImage then points into them).
-    std::shared_ptr<Render::Texture::Image> mShared;
-    // Where the image stands in sLivePacked, when it does.
+    // A shared picture: mImage is the cache's picture of the file.
+    bool mShared = false;
+    // Where the image stands in sLivePacked (packed) or sLiveShared (a
+    // shared picture), when it does.
     std::list<ZBImage*>::iterator mLiveEntry;
     bool mLive = false;
     // The image whose slot this one shows, when it is a view of another.
@@ -268,9 +271,10 @@ private:
     void forgetPage();
 
     // Packed images that hold a slot, so that DeleteAllTextures can empty
-    // them before the pages and sprites go.
+    // them before the pages and sprites go; shared pictures, so that
+    // DeleteImageCache can empty them before their pixels go.
     static std::list<ZBImage*> sLivePacked;
-    static std::map<std::string, std::weak_ptr<Render::Texture::Image>> sShared;
+    static std::list<ZBImage*> sLiveShared;
 };
 
 } // namespace GUI

@@ -5,6 +5,8 @@
 
 #include "graphics/Image.h"
 #include "graphics/scene/Sprite.h"
+#include "graphics/Graphics.h"
+#include "gui/PictureScale.h"
 #include "gui/ZBColor.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBText.h"
@@ -38,6 +40,37 @@ std::vector<int> PixelAt(Render::Texture::Image const* image, int x, int y)
 {
     unsigned char const* p = image->m_Data + (y * image->m_Width + x) * 4;
     return {p[0], p[1], p[2], p[3]};
+}
+
+// The RGBA bytes of an image's whole slot, border included, row by row.
+std::vector<int> SlotPixels(ZBImage const& image)
+{
+    std::vector<int> bytes;
+    Render::Texture::Image const* const pixels = image.textureImage();
+    if (!pixels)
+        return bytes;
+    Rect const r = image.textureRect();
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+        {
+            std::vector<int> const p = PixelAt(pixels, x, y);
+            bytes.insert(bytes.end(), p.begin(), p.end());
+        }
+    return bytes;
+}
+
+// The same for a picture set in a clear 1-pixel border.
+std::vector<int> BorderedPixels(Render::Texture::Image const& picture)
+{
+    std::vector<int> bytes;
+    for (int y = -1; y <= picture.m_Height; ++y)
+        for (int x = -1; x <= picture.m_Width; ++x)
+        {
+            bool const inside = x >= 0 && y >= 0 && x < picture.m_Width && y < picture.m_Height;
+            std::vector<int> const p = inside ? PixelAt(&picture, x, y) : std::vector<int>(4, 0);
+            bytes.insert(bytes.end(), p.begin(), p.end());
+        }
+    return bytes;
 }
 
 class ImageAtlasTest : public widget_test::WidgetTest
@@ -159,6 +192,54 @@ TEST_F(ImageAtlasTest, AFileIsReadOnceAndAnUnreadableOneIsCachedAsNothing)
         EXPECT_EQ(image->width(), 0);
         EXPECT_EQ(image->height(), 0);
     }
+}
+
+TEST_F(ImageAtlasTest, SharedPrivateAndPackedPicturesShowTheFileInsideAClearBorder)
+{
+    // Colour and alpha change across this picture, and its sides are not
+    // those of any other skin.
+    std::string const file = "resources/gui/listrow.png";
+    std::unique_ptr<Render::Texture::Image> const decoded(
+        Render::Texture::Image::LoadTheImage(file));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->GetBpp(), 32);
+    Render::Graphics* const graphics = Render::Graphics::Instance();
+    for (auto const& size : {std::make_pair(800, 600), std::make_pair(1024, 768)})
+    {
+        m_window->m_width = size.first;
+        m_window->m_height = size.second;
+        // Another window shows the picture scaled with it.
+        Render::Texture::Image* const scaled = GUI::ScaledPicture(
+            *decoded, GUI::DesignPixels(decoded->m_Width, size.first, GUI::DesignWidth),
+            GUI::DesignPixels(decoded->m_Height, size.second, GUI::DesignHeight));
+        Render::Texture::Image const& expected = size.first == 800 ? *decoded : *scaled;
+        std::vector<int> const wanted = BorderedPixels(expected);
+        ZBImage const shared(ZBImage::SharedPicture{}, file);
+        ZBImage const own(file, "own", false);
+        ZBImage const packed(file, "packed", true);
+        EXPECT_EQ(SlotPixels(shared), wanted) << size.first;
+        EXPECT_EQ(SlotPixels(own), wanted) << size.first;
+        EXPECT_EQ(SlotPixels(packed), wanted) << size.first;
+        graphics->DeleteImage(scaled);
+    }
+}
+
+TEST_F(ImageAtlasTest, ASharedPictureOutlivingTheCacheIsEmpty)
+{
+    std::string const path = widget_test::WritePicture("late-shared", 6, 4, 50, 60, 70, 255);
+    auto shared = std::make_unique<ZBImage>(ZBImage::SharedPicture{}, path);
+    ASSERT_NE(shared->textureImage(), nullptr);
+    ZBImage::DeleteImageCache();
+    EXPECT_EQ(shared->textureImage(), nullptr);
+    Atlas target(0.05f, 0.05f, "t", true);
+    target.draw(*shared, 0, 0, false, false);
+    EXPECT_EQ(
+        PixelAt(target.textureImage(), target.textureRect().x + 1, target.textureRect().y + 1),
+        (std::vector<int>{0, 0, 0, 0}));
+    shared.reset();
+    // The file comes afresh for the next one.
+    ZBImage const again(ZBImage::SharedPicture{}, path);
+    EXPECT_EQ(SlotPixels(again)[4 * 9], 50);
 }
 
 TEST_F(ImageAtlasTest, AnEmptyFileNameGivesAnEmptyImage)
