@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <utility>
 
 namespace GUI
 {
@@ -117,12 +120,12 @@ ZBImage::ZBImage(SharedPicture, std::string const& fileName)
     : mTexture(-1), mSprite(nullptr), mImage(nullptr), mTextureRect{0, 0, 0, 0}, mScreenX(0),
       mScreenY(0), mWidth(0), mHeight(0), mPacked(false), mPageDirty(nullptr)
 {
-    Render::Texture::Image* const picture = fileName.empty() ? nullptr : getImage(fileName);
-    if (!picture)
+    ImageCacheEntry* const entry = fileName.empty() ? nullptr : getEntry(fileName);
+    if (!entry || !entry->image)
         return;
     // The cached picture has the border already: it is used as it is.
-    mImage = picture;
-    mShared = true;
+    mPicture = entry;
+    mImage = entry->image;
     mLiveEntry = sLiveShared.insert(sLiveShared.end(), this);
     mLive = true;
     mFileName = fileName;
@@ -230,7 +233,7 @@ ZBImage::~ZBImage()
             }
         }
     }
-    else if (mShared)
+    else if (mPicture)
     {
         if (mLive)
             sLiveShared.erase(mLiveEntry);
@@ -242,6 +245,8 @@ ZBImage::~ZBImage()
 
 Render::Texture::Image* ZBImage::textureImage() const
 {
+    if (mPicture)
+        return mPicture->withPixels();
     // A page's pixels may be on the card alone since its last upload.
     if (mPacked && mImage && mTexture != -1)
         if (Graphics* const graphics = Render::GraphicsOrNull())
@@ -634,14 +639,20 @@ ZBImage::Node* ZBImage::findNode(Node* node, Rectangle const& rect)
 
 Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
 {
+    ImageCacheEntry* const entry = getEntry(fileName);
+    return entry ? entry->withPixels() : nullptr;
+}
+
+ZBImage::ImageCacheEntry* ZBImage::getEntry(std::string const& fileName)
+{
     std::string const key = scaledName(fileName);
-    for (ImageCacheEntry const* entry : mImageCache)
+    for (ImageCacheEntry* entry : mImageCache)
         if (*entry == key)
-            return entry->image;
+            return entry;
     // A file that failed once is not read again at another size.
-    for (ImageCacheEntry const* entry : mImageCache)
+    for (ImageCacheEntry* entry : mImageCache)
         if (*entry == fileName && !entry->image)
-            return nullptr;
+            return entry;
     Render::Texture::Image* picture = nullptr;
     try
     {
@@ -657,8 +668,8 @@ Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
     if (!picture)
     {
         std::cerr << "ZBImage could not load \"" << fileName << "\"." << std::endl;
-        mImageCache.push_back(new ImageCacheEntry{fileName, nullptr});
-        return nullptr;
+        mImageCache.push_back(new ImageCacheEntry{fileName, nullptr, fileName});
+        return mImageCache.back();
     }
     Graphics* const graphics = Graphics::Instance();
     if (key != fileName)
@@ -684,8 +695,52 @@ Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
     if (bordered)
         bordered->CopyRect(1, 1, *picture, 0, 0, picture->m_Width, picture->m_Height);
     graphics->DeleteImage(picture);
-    mImageCache.push_back(new ImageCacheEntry{key, bordered});
-    return bordered;
+    mImageCache.push_back(new ImageCacheEntry{key, bordered, fileName});
+    return mImageCache.back();
+}
+
+Render::Texture::Image* ZBImage::ImageCacheEntry::withPixels()
+{
+    if (!image || image->m_Data)
+        return image;
+    int const w = image->m_Width - 2;
+    int const h = image->m_Height - 2;
+    std::unique_ptr<Render::Texture::Image> read;
+    try
+    {
+        read.reset(Render::Texture::Image::LoadTheImage(file));
+    }
+    catch (Render::Texture::Image::ImageLoadException const&)
+    {
+    }
+    catch (Render::Texture::Image::ImageFormatException const&)
+    {
+    }
+    // Clear, its border included.
+    Render::Texture::Image again(image->m_Width, image->m_Height, 32);
+    bool found = false;
+    if (read && name != file)
+    {
+        // Scaled to the size it had, as when it was first read.
+        Graphics* const graphics = Graphics::Instance();
+        Render::Texture::Image* const scaled = ScaledPicture(*read, w, h);
+        again.CopyRect(1, 1, *scaled, 0, 0, w, h);
+        graphics->DeleteImage(scaled);
+        found = true;
+    }
+    else if (read && read->m_Width == w && read->m_Height == h)
+    {
+        again.CopyRect(1, 1, *read, 0, 0, w, h);
+        found = true;
+    }
+    if (!found)
+    {
+        std::cerr << "ZBImage could not load \"" << file << "\" again; it shows blank."
+                  << std::endl;
+        kept = true;
+    }
+    std::swap(image->m_Data, again.m_Data);
+    return image;
 }
 
 std::string ZBImage::scaledName(std::string const& fileName)
@@ -761,10 +816,21 @@ void ZBImage::DeleteAllTextures()
     mRoots.clear();
 }
 
+void ZBImage::LetGoOfPicturePixels()
+{
+    for (ImageCacheEntry* entry : mImageCache)
+        if (entry->image && entry->image->m_Data && !entry->kept)
+        {
+            std::free(entry->image->m_Data);
+            entry->image->m_Data = nullptr;
+        }
+}
+
 void ZBImage::DeleteImageCache()
 {
     for (ZBImage* image : sLiveShared)
     {
+        image->mPicture = nullptr;
         image->mImage = nullptr;
         image->mTextureRect = Rectangle{0, 0, 0, 0};
         image->mLive = false;

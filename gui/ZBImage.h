@@ -32,6 +32,13 @@
 // - A page keeps its pixels in main memory only from a read or change
 //   (through textureImage) to its next upload; between, the card alone holds
 //   them and they are read back when next asked for.
+// - A cached picture keeps its pixels in main memory only from a read (a
+//   picture made from it, or textureImage of a shared picture) to the next
+//   LetGoOfPicturePixels, which the menu calls when it has built a page file
+//   and as it draws each frame: what was composed is in the pages by then.
+//   The next read decodes the file again, to the same pixels (scaled to the
+//   same size); a file that no longer reads is one stderr line, and its
+//   picture stays blank in main memory from then on.
 // - The pages (mRoots) live until DeleteAllTextures. Packed images still
 //   alive then lose their slot and sprite and become empty, so destroying
 //   them later is safe.
@@ -120,13 +127,21 @@ public:
     };
 
     // One picture file as the renderer loaded it, inside a clear 1-pixel
-    // border (null when unreadable).
+    // border (null when unreadable). The image stays while its pixels come
+    // and go (see LetGoOfPicturePixels).
     struct ImageCacheEntry
     {
         std::string name;
         Render::Texture::Image* image;
+        // The file read; the picture is scaled from it when `name` is not it.
+        std::string file;
+        // Pixels that could not be read again: blank, and never let go.
+        bool kept = false;
 
         bool operator==(std::string const& other) const { return name == other; }
+        // The image with its pixels in main memory, read again from the file
+        // when they were let go.
+        Render::Texture::Image* withPixels();
     };
 
     static constexpr int PageSize = 512;
@@ -198,7 +213,10 @@ public:
     void setName(std::string const& name) { mName = name; }
     std::string const& fileName() const { return mFileName; }
     // True for a picture that shares its file's pixels (SharedPicture).
-    bool isSharedPicture() const { return mShared; }
+    bool isSharedPicture() const { return mPicture != nullptr; }
+    // The image this one reads or changes, as an identity: its pixels need
+    // not be in main memory.
+    Render::Texture::Image const* imageKey() const { return mImage; }
 
     // The widest and highest packed image in window units.
     static float maxWidth();
@@ -207,6 +225,9 @@ public:
     // Closes every page; packed images still alive become empty.
     static void DeleteAllTextures();
     static void DeleteImageCache();
+    // Every cached picture lets go of its pixels; they are read from the
+    // file again when next needed.
+    static void LetGoOfPicturePixels();
 
     static std::list<NodeEntry*> mRoots;
     static std::list<ImageCacheEntry*> mImageCache;
@@ -216,8 +237,12 @@ protected:
     static Node* Insert(Rectangle const* wanted, Node* node);
     static bool packImage(Rectangle const* wanted, NodeEntry** page, Rectangle& slot);
     static Node* findNode(Node* node, Rectangle const& rect);
-    // The file's picture inside its clear 1-pixel border, or null.
+    // The file's picture inside its clear 1-pixel border, its pixels in
+    // main memory, or null.
     static Render::Texture::Image* getImage(std::string const& fileName);
+    // The file's cache entry, made and read the first time; null only when
+    // the renderer could not be reached or threw.
+    static ImageCacheEntry* getEntry(std::string const& fileName);
     // The cache's name of a file's picture at the window's size: the file
     // name itself in the design window (gui/PictureScale.h).
     static std::string scaledName(std::string const& fileName);
@@ -240,8 +265,8 @@ protected:
     float mHeight;
     bool mPacked;
     bool* mPageDirty;
-    // A shared picture: mImage is the cache's picture of the file.
-    bool mShared = false;
+    // A shared picture's cache entry: mImage is the entry's picture.
+    ImageCacheEntry* mPicture = nullptr;
     // Where the image stands in sLivePacked (packed) or sLiveShared (a
     // shared picture), when it does.
     std::list<ZBImage*>::iterator mLiveEntry;

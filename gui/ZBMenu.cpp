@@ -4,6 +4,7 @@
 #include "graphics/scene/Sprite.h"
 #include "gui/HooksPort.h"
 #include "gui/ZBDialog.h"
+#include "gui/ZBImage.h"
 #include "gui/ZBImageAnimation.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBLineEdit.h"
@@ -192,6 +193,8 @@ void ZBMenu::MakeMenu(std::string const& fileName)
         // Without a renderer no page file builds; the next turn tries again.
     }
     DoMenuStartupTasks();
+    // What the pages show is composed into them now.
+    ZBImage::LetGoOfPicturePixels();
 }
 
 void ZBMenu::MakePageAhead(std::string const& fileName, std::string const& pageName)
@@ -208,6 +211,7 @@ void ZBMenu::MakePageAhead(std::string const& fileName, std::string const& pageN
         delete file;
         SayWhyTheFileFailed(fileName);
     }
+    ZBImage::LetGoOfPicturePixels();
 }
 
 void ZBMenu::DoMenuStartupTasks()
@@ -326,6 +330,8 @@ bool ZBMenu::answerDialog(int key)
 
 void ZBMenu::draw()
 {
+    // The pictures that the last frame's changes composed are in their pages.
+    ZBImage::LetGoOfPicturePixels();
     if (!currentPage)
         return;
     if (transitionActive)

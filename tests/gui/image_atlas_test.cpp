@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -240,6 +241,61 @@ TEST_F(ImageAtlasTest, ASharedPictureOutlivingTheCacheIsEmpty)
     // The file comes afresh for the next one.
     ZBImage const again(ZBImage::SharedPicture{}, path);
     EXPECT_EQ(SlotPixels(again)[4 * 9], 50);
+}
+
+// The cache's entry of a file at the window's size.
+ZBImage::ImageCacheEntry const* Cached(std::string const& file)
+{
+    for (ZBImage::ImageCacheEntry const* entry : ZBImage::mImageCache)
+        if (entry->file == file && entry->image)
+            return entry;
+    return nullptr;
+}
+
+TEST_F(ImageAtlasTest, APictureWhosePixelsWereLetGoIsReadAgainToTheSamePixels)
+{
+    std::string const file = "resources/gui/listrow.png";
+    for (auto const& size : {std::make_pair(800, 600), std::make_pair(1024, 768)})
+    {
+        m_window->m_width = size.first;
+        m_window->m_height = size.second;
+        ZBImage const shared(ZBImage::SharedPicture{}, file);
+        std::vector<int> const first = SlotPixels(shared);
+        ASSERT_FALSE(first.empty());
+        ZBImage::LetGoOfPicturePixels();
+        ZBImage::ImageCacheEntry const* const entry = Cached(file);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->image->m_Data, nullptr) << size.first;
+        EXPECT_EQ(SlotPixels(shared), first) << size.first;
+        ZBImage::LetGoOfPicturePixels();
+        ZBImage const packed(file, "packed", true);
+        EXPECT_EQ(SlotPixels(packed), first) << size.first;
+        ZBImage::LetGoOfPicturePixels();
+        ZBImage const own(file, "own", false);
+        EXPECT_EQ(SlotPixels(own), first) << size.first;
+        // Still one entry for the file at each size.
+        EXPECT_EQ(ZBImage::mImageCache.size(), size.first == 800 ? 1u : 2u);
+    }
+}
+
+TEST_F(ImageAtlasTest, APictureThatNoLongerReadsShowsBlankAndIsSaidOnce)
+{
+    std::string const path = widget_test::WritePicture("gone-bad", 5, 3, 10, 20, 30, 255);
+    ZBImage const shared(ZBImage::SharedPicture{}, path);
+    ASSERT_EQ(SlotPixels(shared)[4 * 8], 10);
+    ZBImage::LetGoOfPicturePixels();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a picture";
+    ::testing::internal::CaptureStderr();
+    std::vector<int> const blank = SlotPixels(shared);
+    ZBImage::LetGoOfPicturePixels();
+    Atlas target(0.05f, 0.05f, "t", true);
+    target.draw(shared, 0, 0, false, false);
+    std::string const said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(blank, std::vector<int>(7 * 5 * 4, 0));
+    EXPECT_EQ(
+        PixelAt(target.textureImage(), target.textureRect().x + 1, target.textureRect().y + 1),
+        (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(said, "ZBImage could not load \"" + path + "\" again; it shows blank.\n");
 }
 
 TEST_F(ImageAtlasTest, AnEmptyFileNameGivesAnEmptyImage)
