@@ -826,6 +826,16 @@ void ZBImage::LetGoOfPicturePixels()
         }
 }
 
+void ZBImage::SendChangedPages()
+{
+    for (NodeEntry* page : mRoots)
+        if (page->dirty)
+        {
+            Graphics::Instance()->ReloadTexture(page->texture);
+            page->dirty = false;
+        }
+}
+
 void ZBImage::DeleteImageCache()
 {
     for (ZBImage* image : sLiveShared)

@@ -228,6 +228,10 @@ public:
     // Every cached picture lets go of its pixels; they are read from the
     // file again when next needed.
     static void LetGoOfPicturePixels();
+    // Every page changed since its last upload goes to the card with the
+    // next frame, rather than when one of its images is next switched on,
+    // and then lets go of its pixels.
+    static void SendChangedPages();
 
     static std::list<NodeEntry*> mRoots;
     static std::list<ImageCacheEntry*> mImageCache;

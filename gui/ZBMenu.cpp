@@ -193,8 +193,11 @@ void ZBMenu::MakeMenu(std::string const& fileName)
         // Without a renderer no page file builds; the next turn tries again.
     }
     DoMenuStartupTasks();
-    // What the pages show is composed into them now.
+    // What the pages show is composed into them now: the pictures wait in
+    // their files and the pages' pixels go to the card, rather than stay in
+    // main memory until a page that shows them turns up.
     ZBImage::LetGoOfPicturePixels();
+    ZBImage::SendChangedPages();
 }
 
 void ZBMenu::MakePageAhead(std::string const& fileName, std::string const& pageName)
