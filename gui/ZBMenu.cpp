@@ -87,7 +87,10 @@ void ZBMenu::makeCapture()
     Render::Texture::Image* const image = graphics->CreateImage(CaptureSize, CaptureSize, 24);
     try
     {
-        captureTexture = graphics->CreateTexture(image, false, false, true);
+        // Sent blank with the next frame; the page turns draw into it on the
+        // card, in the format they give it, so a compressed blank would be
+        // drawn over all the same.
+        captureTexture = graphics->CreateTextureDrawnLater(image, false);
     }
     catch (...)
     {
@@ -95,6 +98,9 @@ void ZBMenu::makeCapture()
         throw;
     }
     captureImage = image;
+    // Only the page turns draw into it, on the card: the image need not
+    // hold the frame in main memory as well.
+    graphics->LetGoOfPixelsAfterUploads(captureTexture);
 }
 
 ZBMenu::~ZBMenu()

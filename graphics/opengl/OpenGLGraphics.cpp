@@ -295,7 +295,10 @@ int OpenGLGraphics::RenderToTexture(int textureID)
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureID));
     glCopyTexImage2D(GL_TEXTURE_2D, 0, texture->m_Alpha ? GL_RGBA : GL_RGB, 0, 0, side, side, 0);
     glViewport(0, 0, m_Width, m_Height);
-    texture->GetImageFromTexture(false);
+    // The card holds the frame; a texture that keeps its pixels there alone
+    // need not read it back.
+    if (!texture->LetGoOfPixelsDrawnOnTheCard())
+        texture->GetImageFromTexture(false);
     return textureID;
 }
 
