@@ -204,6 +204,10 @@ void OpenGLGraphics::RenderScene()
     if (m_UseParticles)
         for (Particle::OpenGLParticleGenerator* generator : m_ParticleGenerators)
             Particle::DrawParticles(*generator, &m_Frustum);
+    // A software driver keeps what every draw of a frame needs until it has
+    // drawn the frame out: the world's draws sent ahead of the overlay's let
+    // it draw them and reuse that memory for the overlay (2 MB at the menu).
+    glFlush();
     DrawOverlay();
 }
 
