@@ -1,22 +1,20 @@
 #include "gui/ZBFrame.h"
 
 #include "gui/ZBImage.h"
+#include "platform/GameWindow.h"
 
 #include <algorithm>
+#include <string>
 
 namespace GUI
 {
 
 ZBFrame::ZBFrame(ZBWidget* parent, std::string const& name, VAlignment vAlignment,
                  HAlignment hAlignment, ZBColor const& bgColor, unsigned char bgAlpha)
-    : ZBWidget(parent, name), mVAlignment(vAlignment), mHAlignment(hAlignment),
-      mBackground(nullptr), mBGColor(bgColor), mBGAlpha(bgAlpha)
+    : ZBWidget(parent, name), mVAlignment(vAlignment), mHAlignment(hAlignment), mBGColor(bgColor),
+      mBGAlpha(bgAlpha)
 {
-    mBackground = new ZBImage(0.08f, 0.08f, std::string(), true);
-    mBackground->setDimensions(width(), height());
-    setBGColor(bgColor);
-    setBGAlpha(bgAlpha);
-    mBackground->setZ(-10.0f);
+    showBackground(true);
 }
 
 ZBFrame::~ZBFrame()
@@ -24,20 +22,17 @@ ZBFrame::~ZBFrame()
     for (ZBWidget* child : mChildren)
         delete child;
     mChildren.clear();
-    delete mBackground;
 }
 
 void ZBFrame::draw()
 {
-    ZBPoint const p = absolutePosition();
-    mBackground->setLocation(p.x, p.y);
     mBackground->setDimensions(width(), height());
-    mBackground->drawOn();
+    mBackground.drawAt(absolutePosition());
 }
 
 void ZBFrame::drawOff()
 {
-    mBackground->drawOff();
+    mBackground.drawOff();
 }
 
 void ZBFrame::add(ZBWidget* widget)
@@ -218,13 +213,29 @@ ZBWidget* ZBFrame::findWidget(std::string const& name)
 void ZBFrame::setBGColor(ZBColor const& color)
 {
     mBGColor = color;
-    mBackground->colorFill(color);
+    showBackground(false);
 }
 
 void ZBFrame::setBGAlpha(unsigned char alpha)
 {
     mBGAlpha = alpha;
-    mBackground->AlphaImage(alpha, true);
+    showBackground(true);
+}
+
+void ZBFrame::showBackground(bool upload)
+{
+    Window::GameWindow const* const window = Window::GameWindow::Instance();
+    std::string const key = "frame background " + std::to_string(mBGColor.r) + ',' +
+                            std::to_string(mBGColor.g) + ',' + std::to_string(mBGColor.b) + ' ' +
+                            std::to_string(mBGAlpha) + ' ' + std::to_string(window->m_width) + 'x' +
+                            std::to_string(window->m_height);
+    if (mBackground.share(key, 0.08f, 0.08f))
+    {
+        mBackground->colorFill(mBGColor);
+        mBackground->AlphaImage(mBGAlpha, upload);
+    }
+    mBackground->setDimensions(width(), height());
+    mBackground->setZ(-10.0f);
 }
 
 ZBWidget* ZBFrame::hitTest(std::list<ZBWidget*> const& children, ZBPoint point)

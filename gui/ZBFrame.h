@@ -19,9 +19,12 @@
 //   parent pointer names another frame is not followed.
 // - The background is a blank screen image filled with the colour and
 //   alpha; draw places and shows it, the children are the subclasses' to
-//   draw. It sits at depth -10, behind the widgets' own pictures.
+//   draw. It sits at depth -10, behind the widgets' own pictures. Frames of
+//   one colour and alpha show one background picture, each through a sprite
+//   of its own (ComposedImage::share): most frames have none that shows.
 #pragma once
 
+#include "gui/ComposedImage.h"
 #include "gui/ZBColor.h"
 #include "gui/ZBWidget.h"
 
@@ -108,11 +111,15 @@ protected:
     std::list<ZBWidget*> mChildren;
     VAlignment mVAlignment;
     HAlignment mHAlignment;
-    ZBImage* mBackground;
+    ComposedImage mBackground;
     ZBColor mBGColor;
     unsigned char mBGAlpha;
 
 private:
+    // Shows the background picture of the colour and alpha, filling it when
+    // it is new (and with `upload`, sending its page).
+    void showBackground(bool upload);
+
     // The index: how often each pointer and each name is listed, and the
     // first child of a name when known (null: look it up on demand).
     struct Namesakes

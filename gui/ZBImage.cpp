@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <utility>
 
 namespace GUI
 {
@@ -18,7 +21,7 @@ namespace GUI
 std::list<ZBImage::NodeEntry*> ZBImage::mRoots;
 std::list<ZBImage::ImageCacheEntry*> ZBImage::mImageCache;
 std::list<ZBImage*> ZBImage::sLivePacked;
-std::map<std::string, std::weak_ptr<Render::Texture::Image>> ZBImage::sShared;
+std::list<ZBImage*> ZBImage::sLiveShared;
 
 namespace
 {
@@ -117,25 +120,14 @@ ZBImage::ZBImage(SharedPicture, std::string const& fileName)
     : mTexture(-1), mSprite(nullptr), mImage(nullptr), mTextureRect{0, 0, 0, 0}, mScreenX(0),
       mScreenY(0), mWidth(0), mHeight(0), mPacked(false), mPageDirty(nullptr)
 {
-    std::weak_ptr<Render::Texture::Image>& known = sShared[scaledName(fileName)];
-    mShared = known.lock();
-    if (!mShared)
-    {
-        // Made as a private picture of its own would be, once.
-        ZBImage own(fileName, "", false);
-        if (!own.mImage)
-            return;
-        mShared.reset(own.mImage,
-                      [](Render::Texture::Image* image)
-                      {
-                          // A renderer that went first took its images with it.
-                          if (Graphics* const graphics = Render::GraphicsOrNull())
-                              graphics->DeleteImage(image);
-                      });
-        own.mImage = nullptr;
-        known = mShared;
-    }
-    mImage = mShared.get();
+    ImageCacheEntry* const entry = fileName.empty() ? nullptr : getEntry(fileName);
+    if (!entry || !entry->image)
+        return;
+    // The cached picture has the border already: it is used as it is.
+    mPicture = entry;
+    mImage = entry->image;
+    mLiveEntry = sLiveShared.insert(sLiveShared.end(), this);
+    mLive = true;
     mFileName = fileName;
     mTextureRect = Rectangle{0, 0, mImage->m_Width, mImage->m_Height};
     setDimensions(static_cast<float>(mImage->m_Width - 2) / static_cast<float>(windowWidth()),
@@ -241,12 +233,20 @@ ZBImage::~ZBImage()
             }
         }
     }
-    else if (mImage && !mShared && graphics)
+    else if (mPicture)
+    {
+        if (mLive)
+            sLiveShared.erase(mLiveEntry);
+        mLive = false;
+    }
+    else if (mImage && graphics)
         graphics->DeleteImage(mImage);
 }
 
 Render::Texture::Image* ZBImage::textureImage() const
 {
+    if (mPicture)
+        return mPicture->withPixels();
     // A page's pixels may be on the card alone since its last upload.
     if (mPacked && mImage && mTexture != -1)
         if (Graphics* const graphics = Render::GraphicsOrNull())
@@ -639,14 +639,20 @@ ZBImage::Node* ZBImage::findNode(Node* node, Rectangle const& rect)
 
 Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
 {
+    ImageCacheEntry* const entry = getEntry(fileName);
+    return entry ? entry->withPixels() : nullptr;
+}
+
+ZBImage::ImageCacheEntry* ZBImage::getEntry(std::string const& fileName)
+{
     std::string const key = scaledName(fileName);
-    for (ImageCacheEntry const* entry : mImageCache)
+    for (ImageCacheEntry* entry : mImageCache)
         if (*entry == key)
-            return entry->image;
+            return entry;
     // A file that failed once is not read again at another size.
-    for (ImageCacheEntry const* entry : mImageCache)
+    for (ImageCacheEntry* entry : mImageCache)
         if (*entry == fileName && !entry->image)
-            return nullptr;
+            return entry;
     Render::Texture::Image* picture = nullptr;
     try
     {
@@ -662,9 +668,10 @@ Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
     if (!picture)
     {
         std::cerr << "ZBImage could not load \"" << fileName << "\"." << std::endl;
-        mImageCache.push_back(new ImageCacheEntry{fileName, nullptr});
-        return nullptr;
+        mImageCache.push_back(new ImageCacheEntry{fileName, nullptr, fileName});
+        return mImageCache.back();
     }
+    Graphics* const graphics = Graphics::Instance();
     if (key != fileName)
     {
         int w = DesignPixels(picture->m_Width, windowWidth(), DesignWidth);
@@ -679,11 +686,61 @@ Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
             h = std::max(1, static_cast<int>(h * fit));
         }
         Render::Texture::Image* const scaled = ScaledPicture(*picture, w, h);
-        Graphics::Instance()->DeleteImage(picture);
+        graphics->DeleteImage(picture);
         picture = scaled;
     }
-    mImageCache.push_back(new ImageCacheEntry{key, picture});
-    return picture;
+    // A new image is clear, its border included.
+    Render::Texture::Image* const bordered =
+        graphics->CreateImage(picture->m_Width + 2, picture->m_Height + 2, 32);
+    if (bordered)
+        bordered->CopyRect(1, 1, *picture, 0, 0, picture->m_Width, picture->m_Height);
+    graphics->DeleteImage(picture);
+    mImageCache.push_back(new ImageCacheEntry{key, bordered, fileName});
+    return mImageCache.back();
+}
+
+Render::Texture::Image* ZBImage::ImageCacheEntry::withPixels()
+{
+    if (!image || image->m_Data)
+        return image;
+    int const w = image->m_Width - 2;
+    int const h = image->m_Height - 2;
+    std::unique_ptr<Render::Texture::Image> read;
+    try
+    {
+        read.reset(Render::Texture::Image::LoadTheImage(file));
+    }
+    catch (Render::Texture::Image::ImageLoadException const&)
+    {
+    }
+    catch (Render::Texture::Image::ImageFormatException const&)
+    {
+    }
+    // Clear, its border included.
+    Render::Texture::Image again(image->m_Width, image->m_Height, 32);
+    bool found = false;
+    if (read && name != file)
+    {
+        // Scaled to the size it had, as when it was first read.
+        Graphics* const graphics = Graphics::Instance();
+        Render::Texture::Image* const scaled = ScaledPicture(*read, w, h);
+        again.CopyRect(1, 1, *scaled, 0, 0, w, h);
+        graphics->DeleteImage(scaled);
+        found = true;
+    }
+    else if (read && read->m_Width == w && read->m_Height == h)
+    {
+        again.CopyRect(1, 1, *read, 0, 0, w, h);
+        found = true;
+    }
+    if (!found)
+    {
+        std::cerr << "ZBImage could not load \"" << file << "\" again; it shows blank."
+                  << std::endl;
+        kept = true;
+    }
+    std::swap(image->m_Data, again.m_Data);
+    return image;
 }
 
 std::string ZBImage::scaledName(std::string const& fileName)
@@ -706,8 +763,8 @@ void ZBImage::setFileName(std::string const& fileName, bool packed)
     // A file that could not be read leaves the image empty.
     if (!picture)
         return;
-    int const pw = picture->m_Width;
-    int const ph = picture->m_Height;
+    int const pw = picture->m_Width - 2;
+    int const ph = picture->m_Height - 2;
     if (packed)
     {
         Rectangle const wanted{0, 0, pw + 2, ph + 2};
@@ -719,7 +776,7 @@ void ZBImage::setFileName(std::string const& fileName, bool packed)
         mPageDirty = &page->dirty;
         *mPageDirty = true;
         Render::Texture::Image* const pixels = textureImage();
-        pixels->CopyRect(slot.x + 1, slot.y + 1, *picture, 0, 0, slot.w - 2, slot.h - 2);
+        pixels->CopyRect(slot.x + 1, slot.y + 1, *picture, 1, 1, slot.w - 2, slot.h - 2);
         mFileName = fileName;
         clearBorder(pixels, slot);
     }
@@ -729,9 +786,9 @@ void ZBImage::setFileName(std::string const& fileName, bool packed)
         if (!mImage)
             return;
         mTextureRect = Rectangle{0, 0, pw + 2, ph + 2};
-        mImage->CopyRect(1, 1, *picture, 0, 0, pw, ph);
+        // The border comes clear with the cached picture.
+        mImage->CopyRect(0, 0, *picture, 0, 0, pw + 2, ph + 2);
         mFileName = fileName;
-        clearBorder(mImage, mTextureRect);
         setDimensions(static_cast<float>(pw) / static_cast<float>(windowWidth()),
                       static_cast<float>(ph) / static_cast<float>(windowHeight()));
     }
@@ -759,15 +816,42 @@ void ZBImage::DeleteAllTextures()
     mRoots.clear();
 }
 
+void ZBImage::LetGoOfPicturePixels()
+{
+    for (ImageCacheEntry* entry : mImageCache)
+        if (entry->image && entry->image->m_Data && !entry->kept)
+        {
+            std::free(entry->image->m_Data);
+            entry->image->m_Data = nullptr;
+        }
+}
+
+void ZBImage::SendChangedPages()
+{
+    for (NodeEntry* page : mRoots)
+        if (page->dirty)
+        {
+            Graphics::Instance()->ReloadTexture(page->texture);
+            page->dirty = false;
+        }
+}
+
 void ZBImage::DeleteImageCache()
 {
+    for (ZBImage* image : sLiveShared)
+    {
+        image->mPicture = nullptr;
+        image->mImage = nullptr;
+        image->mTextureRect = Rectangle{0, 0, 0, 0};
+        image->mLive = false;
+    }
+    sLiveShared.clear();
     for (ImageCacheEntry* entry : mImageCache)
     {
         Graphics::Instance()->DeleteImage(entry->image);
         delete entry;
     }
     mImageCache.clear();
-    sShared.clear();
 }
 
 } // namespace GUI

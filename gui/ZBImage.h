@@ -15,13 +15,14 @@
 // size.
 //
 // Contract:
-// - A shared picture is a private picture whose pixels every shared picture
-//   of the same file uses (the widgets' default skins): nothing may compose
-//   into it. The pixels go with the last picture using them;
-//   DeleteImageCache makes later ones load afresh.
+// - A shared picture reads the picture cache's own pixels (the widgets'
+//   default skins and the page files' pictures): nothing may compose into
+//   it. DeleteImageCache leaves shared pictures still alive empty.
 // - Picture files are read once: mImageCache keeps every file by name and
 //   window size, an unreadable one as a null picture, until DeleteImageCache; an unreadable
-//   file is one stderr line naming it, once in a run. An image made
+//   file is one stderr line naming it, once in a run. The cache keeps each
+//   picture inside the clear 1-pixel border a private picture has, so that
+//   a shared picture needs no copy of its own. An image made
 //   from an unreadable file, or from one too large for a page, or a blank
 //   image of no size, has no slot, no sprite and size 0; every operation on
 //   it then does nothing.
@@ -31,6 +32,13 @@
 // - A page keeps its pixels in main memory only from a read or change
 //   (through textureImage) to its next upload; between, the card alone holds
 //   them and they are read back when next asked for.
+// - A cached picture keeps its pixels in main memory only from a read (a
+//   picture made from it, or textureImage of a shared picture) to the next
+//   LetGoOfPicturePixels, which the menu calls when it has built a page file
+//   and as it draws each frame: what was composed is in the pages by then.
+//   The next read decodes the file again, to the same pixels (scaled to the
+//   same size); a file that no longer reads is one stderr line, and its
+//   picture stays blank in main memory from then on.
 // - The pages (mRoots) live until DeleteAllTextures. Packed images still
 //   alive then lose their slot and sprite and become empty, so destroying
 //   them later is safe.
@@ -41,7 +49,6 @@
 #pragma once
 
 #include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,13 +126,22 @@ public:
         NodeEntry& operator=(NodeEntry const&) = delete;
     };
 
-    // One picture file as the renderer loaded it (null when unreadable).
+    // One picture file as the renderer loaded it, inside a clear 1-pixel
+    // border (null when unreadable). The image stays while its pixels come
+    // and go (see LetGoOfPicturePixels).
     struct ImageCacheEntry
     {
         std::string name;
         Render::Texture::Image* image;
+        // The file read; the picture is scaled from it when `name` is not it.
+        std::string file;
+        // Pixels that could not be read again: blank, and never let go.
+        bool kept = false;
 
         bool operator==(std::string const& other) const { return name == other; }
+        // The image with its pixels in main memory, read again from the file
+        // when they were let go.
+        Render::Texture::Image* withPixels();
     };
 
     static constexpr int PageSize = 512;
@@ -197,7 +213,10 @@ public:
     void setName(std::string const& name) { mName = name; }
     std::string const& fileName() const { return mFileName; }
     // True for a picture that shares its file's pixels (SharedPicture).
-    bool isSharedPicture() const { return mShared != nullptr; }
+    bool isSharedPicture() const { return mPicture != nullptr; }
+    // The image this one reads or changes, as an identity: its pixels need
+    // not be in main memory.
+    Render::Texture::Image const* imageKey() const { return mImage; }
 
     // The widest and highest packed image in window units.
     static float maxWidth();
@@ -206,6 +225,13 @@ public:
     // Closes every page; packed images still alive become empty.
     static void DeleteAllTextures();
     static void DeleteImageCache();
+    // Every cached picture lets go of its pixels; they are read from the
+    // file again when next needed.
+    static void LetGoOfPicturePixels();
+    // Every page changed since its last upload goes to the card with the
+    // next frame, rather than when one of its images is next switched on,
+    // and then lets go of its pixels.
+    static void SendChangedPages();
 
     static std::list<NodeEntry*> mRoots;
     static std::list<ImageCacheEntry*> mImageCache;
@@ -215,7 +241,12 @@ protected:
     static Node* Insert(Rectangle const* wanted, Node* node);
     static bool packImage(Rectangle const* wanted, NodeEntry** page, Rectangle& slot);
     static Node* findNode(Node* node, Rectangle const& rect);
+    // The file's picture inside its clear 1-pixel border, its pixels in
+    // main memory, or null.
     static Render::Texture::Image* getImage(std::string const& fileName);
+    // The file's cache entry, made and read the first time; null only when
+    // the renderer could not be reached or threw.
+    static ImageCacheEntry* getEntry(std::string const& fileName);
     // The cache's name of a file's picture at the window's size: the file
     // name itself in the design window (gui/PictureScale.h).
     static std::string scaledName(std::string const& fileName);
@@ -238,9 +269,10 @@ protected:
     float mHeight;
     bool mPacked;
     bool* mPageDirty;
-    // The pixels of a shared picture (mImage then points into them).
-    std::shared_ptr<Render::Texture::Image> mShared;
-    // Where the image stands in sLivePacked, when it does.
+    // A shared picture's cache entry: mImage is the entry's picture.
+    ImageCacheEntry* mPicture = nullptr;
+    // Where the image stands in sLivePacked (packed) or sLiveShared (a
+    // shared picture), when it does.
     std::list<ZBImage*>::iterator mLiveEntry;
     bool mLive = false;
     // The image whose slot this one shows, when it is a view of another.
@@ -268,9 +300,10 @@ private:
     void forgetPage();
 
     // Packed images that hold a slot, so that DeleteAllTextures can empty
-    // them before the pages and sprites go.
+    // them before the pages and sprites go; shared pictures, so that
+    // DeleteImageCache can empty them before their pixels go.
     static std::list<ZBImage*> sLivePacked;
-    static std::map<std::string, std::weak_ptr<Render::Texture::Image>> sShared;
+    static std::list<ZBImage*> sLiveShared;
 };
 
 } // namespace GUI

@@ -4,6 +4,7 @@
 #include "graphics/scene/Sprite.h"
 #include "gui/HooksPort.h"
 #include "gui/ZBDialog.h"
+#include "gui/ZBImage.h"
 #include "gui/ZBImageAnimation.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBLineEdit.h"
@@ -86,7 +87,10 @@ void ZBMenu::makeCapture()
     Render::Texture::Image* const image = graphics->CreateImage(CaptureSize, CaptureSize, 24);
     try
     {
-        captureTexture = graphics->CreateTexture(image, false, false, true);
+        // Sent blank with the next frame; the page turns draw into it on the
+        // card, in the format they give it, so a compressed blank would be
+        // drawn over all the same.
+        captureTexture = graphics->CreateTextureDrawnLater(image, false);
     }
     catch (...)
     {
@@ -94,6 +98,9 @@ void ZBMenu::makeCapture()
         throw;
     }
     captureImage = image;
+    // Only the page turns draw into it, on the card: the image need not
+    // hold the frame in main memory as well.
+    graphics->LetGoOfPixelsAfterUploads(captureTexture);
 }
 
 ZBMenu::~ZBMenu()
@@ -192,6 +199,11 @@ void ZBMenu::MakeMenu(std::string const& fileName)
         // Without a renderer no page file builds; the next turn tries again.
     }
     DoMenuStartupTasks();
+    // What the pages show is composed into them now: the pictures wait in
+    // their files and the pages' pixels go to the card, rather than stay in
+    // main memory until a page that shows them turns up.
+    ZBImage::LetGoOfPicturePixels();
+    ZBImage::SendChangedPages();
 }
 
 void ZBMenu::MakePageAhead(std::string const& fileName, std::string const& pageName)
@@ -208,6 +220,7 @@ void ZBMenu::MakePageAhead(std::string const& fileName, std::string const& pageN
         delete file;
         SayWhyTheFileFailed(fileName);
     }
+    ZBImage::LetGoOfPicturePixels();
 }
 
 void ZBMenu::DoMenuStartupTasks()
@@ -326,6 +339,8 @@ bool ZBMenu::answerDialog(int key)
 
 void ZBMenu::draw()
 {
+    // The pictures that the last frame's changes composed are in their pages.
+    ZBImage::LetGoOfPicturePixels();
     if (!currentPage)
         return;
     if (transitionActive)

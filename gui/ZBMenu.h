@@ -37,6 +37,11 @@
 // - While a dialog of the current page is open, Enter (either key) presses
 //   its first button and Escape presses its only button; those keys reach
 //   no widget then.
+// - Building a page file (MakeMenu, MakePageAhead) and each draw end with
+//   the cached pictures' pixels let go (ZBImage::LetGoOfPicturePixels): the
+//   pages hold what was composed, and a later change reads the files again.
+//   MakeMenu also sends the pages it changed to the card with the next frame
+//   (ZBImage::SendChangedPages), so that they need not wait in main memory.
 // - A receiver that runs inside HandleInput may destroy the menu (quitting,
 //   the end of a demo): HandleInput then touches nothing of it afterwards.
 // - Main thread only; the renderer, the window and the clock are used as

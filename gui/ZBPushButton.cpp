@@ -155,11 +155,11 @@ std::string ZBPushButton::shareKey(ZBImage const& picture, float w, float h) con
     ZBColor const colour = mCaption->color();
     Window::GameWindow const* const window = Window::GameWindow::Instance();
     std::ostringstream key;
-    key << "push button " << static_cast<void const*>(picture.textureImage()) << ' '
-        << std::hexfloat << w << ' ' << h << ' ' << window->m_width << 'x' << window->m_height
-        << ' ' << mCaption->fontFamily() << ' ' << captionW << 'x' << captionH << ' '
-        << mCaption->bold() << mCaption->italic() << ' ' << int{colour.r} << ',' << int{colour.g}
-        << ',' << int{colour.b} << ' ' << mCaption->text();
+    key << "push button " << static_cast<void const*>(picture.imageKey()) << ' ' << std::hexfloat
+        << w << ' ' << h << ' ' << window->m_width << 'x' << window->m_height << ' '
+        << mCaption->fontFamily() << ' ' << captionW << 'x' << captionH << ' ' << mCaption->bold()
+        << mCaption->italic() << ' ' << int{colour.r} << ',' << int{colour.g} << ','
+        << int{colour.b} << ' ' << mCaption->text();
     return key.str();
 }
 

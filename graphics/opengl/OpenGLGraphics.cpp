@@ -252,6 +252,10 @@ void OpenGLGraphics::RenderScene()
     if (m_UseParticles)
         for (Particle::OpenGLParticleGenerator* generator : m_ParticleGenerators)
             DrawParticles(*generator);
+    // A software driver keeps what every draw of a frame needs until it has
+    // drawn the frame out: the world's draws sent ahead of the overlay's let
+    // it draw them and reuse that memory for the overlay (2 MB at the menu).
+    glFlush();
     DrawOverlay();
 }
 
@@ -361,7 +365,10 @@ int OpenGLGraphics::RenderToTexture(int textureID)
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureID));
     glCopyTexImage2D(GL_TEXTURE_2D, 0, texture->m_Alpha ? GL_RGBA : GL_RGB, 0, 0, side, side, 0);
     glViewport(0, 0, m_Width, m_Height);
-    texture->GetImageFromTexture(false);
+    // The card holds the frame; a texture that keeps its pixels there alone
+    // need not read it back.
+    if (!texture->LetGoOfPixelsDrawnOnTheCard())
+        texture->GetImageFromTexture(false);
     return textureID;
 }
 

@@ -135,6 +135,21 @@ void OpenGLTexture::LetGoOfPixelsAfterUploads()
     m_MayLetGo = true;
 }
 
+bool OpenGLTexture::LetGoOfPixelsDrawnOnTheCard()
+{
+    if (!m_Image || !m_MayLetGo || !m_SourcePath.empty())
+        return false;
+    // What the image held, sent or not, is drawn over on the card.
+    m_Stale = false;
+    // Without the pixels no one can tell which texels are clear.
+    m_Shown.clear();
+    m_ShownWords = 0;
+    m_ShownWidth = 0;
+    m_ShownHeight = 0;
+    DropPixels();
+    return m_LetGo;
+}
+
 Image* OpenGLTexture::ImageToChange()
 {
     if (m_LetGo)

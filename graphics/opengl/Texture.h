@@ -22,7 +22,9 @@
 // of its pixels at the end of each upload and has them read back from the
 // card when its owner next reads or changes it (ImageToChange); it has no
 // file, so the renderer holds its pixels again before a mode change
-// (HoldPixels).
+// (HoldPixels). Such a texture that RenderToTexture draws into lets go of
+// its image's pixels as well, which the frame on the card outdates; they are
+// read back when next asked for.
 #pragma once
 
 #include "graphics/GraphicTexture.h"
@@ -75,6 +77,11 @@ public:
     Image* ImageWithPixels() override;
     void LetGoOfPixelsAfterUploads() override;
     Image* ImageToChange() override;
+    // After the frame was drawn into level 0 on the card (RenderToTexture):
+    // true when the texture lets go of its pixels after uploads and so of
+    // its image's, now outdated; false when the frame is to be read back
+    // into the image.
+    bool LetGoOfPixelsDrawnOnTheCard();
     void HoldPixels() override;
     // True while the image holds no pixels (see LetGoOfPixels).
     bool PixelsLetGo() const { return m_LetGo; }

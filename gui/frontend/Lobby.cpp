@@ -32,11 +32,6 @@ cLobby* cLobby::mInstance = nullptr;
 namespace
 {
 
-GUI::ZBImage* Picture(std::string const& file)
-{
-    return new GUI::ZBImage(file, "", false);
-}
-
 std::string LabelText(GUI::ZBLabel const* label)
 {
     return label && label->text() ? label->text()->text() : std::string();

@@ -1,5 +1,7 @@
 #include "gui/frontend/LobbyFiles.h"
 
+#include "gui/ZBImage.h"
+
 namespace LobbyFiles
 {
 
@@ -77,6 +79,11 @@ std::string const& ColorText(int color)
     static std::string const texts[4] = {"Color: Main 1", "Color: Main 2", "Color: Gray",
                                          "Color: Brown"};
     return texts[color & 3];
+}
+
+GUI::ZBImage* Picture(std::string const& file)
+{
+    return new GUI::ZBImage(GUI::ZBImage::SharedPicture{}, file);
 }
 
 } // namespace LobbyFiles

@@ -3,6 +3,11 @@
 
 #include <string>
 
+namespace GUI
+{
+class ZBImage;
+}
+
 namespace LobbyFiles
 {
 
@@ -33,5 +38,9 @@ std::string const& MiniPicture(int character);
 std::string const& GradeBarFile(std::string const& grade);
 // "Color: Main 1" ... "Color: Brown" for the colours 0 to 3.
 std::string const& ColorText(int color);
+// A picture of the lobby's for a widget to own. The lobby composes nothing
+// into its pictures: each reads the picture cache's pixels of its file, as
+// the page files' pictures do, rather than holding a copy of its own.
+GUI::ZBImage* Picture(std::string const& file);
 
 } // namespace LobbyFiles

@@ -231,9 +231,9 @@ void cLobby::Character(int slot)
         return;
     s.mCharacter = (s.mCharacter + 1) % 4;
     std::string const& file = MiniPicture(s.mCharacter);
-    s.mCharacterButton->setImageUp(new GUI::ZBImage(file, "", false));
-    s.mCharacterButton->setImageOver(new GUI::ZBImage(file, "", false));
-    s.mCharacterButton->setImageDown(new GUI::ZBImage(file, "", false));
+    s.mCharacterButton->setImageUp(Picture(file));
+    s.mCharacterButton->setImageOver(Picture(file));
+    s.mCharacterButton->setImageDown(Picture(file));
     s.mColor = ColorFor(s.mCharacter);
     network::NetworkMessage change;
     network::PrepareCharacterChange(&change, s.mNetworkId, s.mCharacter, s.mColor);
@@ -318,7 +318,7 @@ void cLobby::PickCharacter(int character)
         for (int k : order)
         {
             std::string const grade = Grades[character][k];
-            bars[k][0]->setImage(new GUI::ZBImage(GradeBarFile(grade), "", false));
+            bars[k][0]->setImage(Picture(GradeBarFile(grade)));
             bars[k][1]->setText(grade);
         }
         network::NetworkMessage change;

@@ -12,17 +12,12 @@
 namespace
 {
 
-GUI::ZBImage* Picture(std::string const& file)
-{
-    return new GUI::ZBImage(file, "", false);
-}
-
 void SetPictures(GUI::ZBPushButton* button, std::string const& up, std::string const& over,
                  std::string const& down)
 {
-    button->setImageUp(Picture(up));
-    button->setImageOver(Picture(over));
-    button->setImageDown(Picture(down));
+    button->setImageUp(LobbyFiles::Picture(up));
+    button->setImageOver(LobbyFiles::Picture(over));
+    button->setImageDown(LobbyFiles::Picture(down));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The lobby's ways in, its clearing and the host's and client's controls.
 #include "LobbyFixture.h"
 
+#include "graphics/Image.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBHBox.h"
 #include "gui/ZBImage.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -260,6 +264,38 @@ TEST_F(LobbyTest, EachCharacterShowsItsGrades)
         ASSERT_EQ(m_net.sent.size(), 1u) << c.button;
         EXPECT_EQ(m_net.sent[0].Type, 26);
     }
+}
+
+TEST_F(LobbyTest, TheRowsShowTheirButtonPicturesFromOneCopyOfEachFile)
+{
+    Lobby().EnterAsHost();
+    std::string const file = "resources/gui/bootup.png";
+    std::unique_ptr<Render::Texture::Image> const decoded(
+        Render::Texture::Image::LoadTheImage(file));
+    ASSERT_TRUE(decoded && decoded->GetBpp() == 32);
+    Render::Texture::Image const* shared = nullptr;
+    for (int row = 1; row < cLobby::NumSlots; ++row)
+    {
+        auto* const boot = W<GUI::ZBPushButton>("lobby - slot " + std::to_string(row) + " boot pb");
+        ASSERT_NE(boot, nullptr) << row;
+        ASSERT_EQ(boot->imageUp()->fileName(), file);
+        // One picture in main memory for every row's button.
+        if (!shared)
+            shared = boot->imageUp()->textureImage();
+        EXPECT_EQ(boot->imageUp()->textureImage(), shared) << row;
+        // And the button shows it.
+        GUI::ZBImage const* const look = boot->composedImage();
+        ASSERT_TRUE(look && look->textureImage()) << row;
+        GUI::ZBImage::Rectangle const r = look->textureRect();
+        Render::Texture::Image const* const page = look->textureImage();
+        int const x = decoded->m_Width / 2;
+        int const y = decoded->m_Height / 2;
+        unsigned char const* const shown =
+            page->m_Data + ((r.y + 1 + y) * page->m_Width + r.x + 1 + x) * 4;
+        unsigned char const* const wanted = decoded->m_Data + (y * decoded->m_Width + x) * 4;
+        EXPECT_EQ(std::vector<int>(shown, shown + 4), std::vector<int>(wanted, wanted + 4)) << row;
+    }
+    EXPECT_NE(shared, nullptr);
 }
 
 TEST_F(LobbyTest, TheColourArrowsGoRoundAndAnnounceTheColour)

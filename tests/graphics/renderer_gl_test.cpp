@@ -212,6 +212,35 @@ TEST_F(RendererGL, RenderToTextureNeedsASquareSingleLevelTexture)
     EXPECT_EQ(shot->m_Data[0], 0); // the top of the texture was above the square
 }
 
+// The menu's page turns draw into their texture on the card alone: one that keeps its pixels
+// there after uploads holds none of the frame in main memory, and hands out what the frame gave
+// the card when asked, as a texture that reads it back holds it.
+TEST_F(RendererGL, AFrameDrawnIntoATextureOnTheCardAloneComesBackWhenAskedFor)
+{
+    int const readBack = Plain(256, red);
+    int const onTheCard = Plain(256, red);
+    m_graphics->LetGoOfPixelsAfterUploads(onTheCard);
+    Overlay(Plain(4, blue), 0.0, 0.5, SpriteObject::Screen_Size / 2);
+    Overlay(Plain(4, green), 0.5, 0.0, SpriteObject::Screen_Size / 4);
+    ASSERT_EQ(m_graphics->RenderToTexture(readBack), readBack);
+    ASSERT_EQ(m_graphics->RenderToTexture(onTheCard), onTheCard);
+    Render::Texture::OpenGLTexture* const texture = m_graphics->FindTexture(onTheCard);
+    Image* const image = texture->GetImageFromTexture(true);
+    EXPECT_TRUE(texture->PixelsLetGo());
+    EXPECT_EQ(image->m_Data, nullptr);
+
+    Image const* const expected = m_graphics->GetImageFromTexture(readBack);
+    std::size_t const bytes = 256 * 256 * 3;
+    std::vector<unsigned char> const frame(expected->m_Data, expected->m_Data + bytes);
+    ASSERT_TRUE(Near({frame[(255 * 256 + 2) * 3], frame[(255 * 256 + 2) * 3 + 1],
+                      frame[(255 * 256 + 2) * 3 + 2], 255},
+                     blue));
+    Image* const back = m_graphics->ImageToChange(onTheCard);
+    ASSERT_EQ(back, image);
+    ASSERT_NE(back->m_Data, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(back->m_Data, back->m_Data + bytes), frame);
+}
+
 TEST_F(RendererGL, MipMappingCanBeSwitchedOffAndOnAgain)
 {
     // Texture ids double as OpenGL names, and name 0 is the default texture,

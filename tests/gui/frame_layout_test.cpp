@@ -3,13 +3,16 @@
 #include "block_widget.h"
 #include "widget_test_support.h"
 
+#include "graphics/Image.h"
 #include "gui/ZBCanvas.h"
+#include "gui/ZBColor.h"
 #include "gui/ZBHBox.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBVBox.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -21,6 +24,39 @@ using GUI::ZBPoint;
 using GUI::ZBVBox;
 using GUI::ZBWidget;
 using widget_test::Block;
+
+// A row that lets the test read its background picture.
+class BackedRow : public ZBHBox
+{
+public:
+    BackedRow(ZBWidget* parent, std::string const& name)
+        : ZBHBox(parent, name, 0, ZBFrame::Top, ZBFrame::Left)
+    {
+    }
+    GUI::ZBImage& background() const { return *mBackground; }
+};
+
+// The red, green, blue and alpha of every pixel of a row's background
+// picture, border included, and the same for a picture of one colour.
+std::vector<int> BackgroundPixels(BackedRow const& row)
+{
+    std::vector<int> bytes;
+    Render::Texture::Image const* const page = row.background().textureImage();
+    GUI::ZBImage::Rectangle const r = row.background().textureRect();
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            for (int c = 0; c < 4; ++c)
+                bytes.push_back(page->m_Data[(y * page->m_Width + x) * 4 + c]);
+    return bytes;
+}
+std::vector<int> OneColour(BackedRow const& row, std::vector<int> const& rgba)
+{
+    GUI::ZBImage::Rectangle const r = row.background().textureRect();
+    std::vector<int> bytes;
+    for (int i = 0; i < r.w * r.h; ++i)
+        bytes.insert(bytes.end(), rgba.begin(), rgba.end());
+    return bytes;
+}
 
 class FrameLayoutTest : public widget_test::WidgetTest
 {
@@ -315,6 +351,32 @@ TEST_F(FrameLayoutTest, TheBackgroundFollowsTheColourAndAlpha)
     EXPECT_EQ(reloads(), before + 1);
     EXPECT_TRUE((h->bgColor() == GUI::ZBColor{10, 20, 30}));
     EXPECT_EQ(h->bgAlpha(), 128);
+}
+
+TEST_F(FrameLayoutTest, FramesOfOneColourShowOneBackgroundAndAChangeLeavesTheOthersAsTheyWere)
+{
+    BackedRow* const a = new BackedRow(page, "a");
+    BackedRow* const b = new BackedRow(page, "b");
+    BackedRow* const plain = new BackedRow(page, "plain");
+    for (BackedRow* const row : {a, b})
+    {
+        row->setBGColor(GUI::ZBColor{10, 20, 30});
+        row->setBGAlpha(128);
+    }
+    EXPECT_TRUE(a->background().textureRect() == b->background().textureRect());
+    EXPECT_EQ(a->background().texture(), b->background().texture());
+    EXPECT_EQ(BackgroundPixels(*a), OneColour(*a, {10, 20, 30, 128}));
+
+    b->setBGColor(GUI::ZBColor{200, 0, 0});
+    b->setBGAlpha(64);
+    EXPECT_EQ(BackgroundPixels(*a), OneColour(*a, {10, 20, 30, 128}));
+    EXPECT_EQ(BackgroundPixels(*b), OneColour(*b, {200, 0, 0, 64}));
+    EXPECT_EQ(BackgroundPixels(*plain), OneColour(*plain, {0, 0, 255, 0}));
+    // Each still has a sprite of its own, placed where its frame stands.
+    page->draw();
+    ASSERT_TRUE(a->background().mSprite && plain->background().mSprite);
+    EXPECT_NE(a->background().mSprite, b->background().mSprite);
+    EXPECT_TRUE(a->background().isOn());
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 
 #include "graphics/Image.h"
 #include "graphics/scene/Sprite.h"
+#include "graphics/Graphics.h"
+#include "gui/PictureScale.h"
 #include "gui/ZBColor.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBText.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -38,6 +41,37 @@ std::vector<int> PixelAt(Render::Texture::Image const* image, int x, int y)
 {
     unsigned char const* p = image->m_Data + (y * image->m_Width + x) * 4;
     return {p[0], p[1], p[2], p[3]};
+}
+
+// The RGBA bytes of an image's whole slot, border included, row by row.
+std::vector<int> SlotPixels(ZBImage const& image)
+{
+    std::vector<int> bytes;
+    Render::Texture::Image const* const pixels = image.textureImage();
+    if (!pixels)
+        return bytes;
+    Rect const r = image.textureRect();
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+        {
+            std::vector<int> const p = PixelAt(pixels, x, y);
+            bytes.insert(bytes.end(), p.begin(), p.end());
+        }
+    return bytes;
+}
+
+// The same for a picture set in a clear 1-pixel border.
+std::vector<int> BorderedPixels(Render::Texture::Image const& picture)
+{
+    std::vector<int> bytes;
+    for (int y = -1; y <= picture.m_Height; ++y)
+        for (int x = -1; x <= picture.m_Width; ++x)
+        {
+            bool const inside = x >= 0 && y >= 0 && x < picture.m_Width && y < picture.m_Height;
+            std::vector<int> const p = inside ? PixelAt(&picture, x, y) : std::vector<int>(4, 0);
+            bytes.insert(bytes.end(), p.begin(), p.end());
+        }
+    return bytes;
 }
 
 class ImageAtlasTest : public widget_test::WidgetTest
@@ -159,6 +193,109 @@ TEST_F(ImageAtlasTest, AFileIsReadOnceAndAnUnreadableOneIsCachedAsNothing)
         EXPECT_EQ(image->width(), 0);
         EXPECT_EQ(image->height(), 0);
     }
+}
+
+TEST_F(ImageAtlasTest, SharedPrivateAndPackedPicturesShowTheFileInsideAClearBorder)
+{
+    // Colour and alpha change across this picture, and its sides are not
+    // those of any other skin.
+    std::string const file = "resources/gui/listrow.png";
+    std::unique_ptr<Render::Texture::Image> const decoded(
+        Render::Texture::Image::LoadTheImage(file));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->GetBpp(), 32);
+    Render::Graphics* const graphics = Render::Graphics::Instance();
+    for (auto const& size : {std::make_pair(800, 600), std::make_pair(1024, 768)})
+    {
+        m_window->m_width = size.first;
+        m_window->m_height = size.second;
+        // Another window shows the picture scaled with it.
+        Render::Texture::Image* const scaled = GUI::ScaledPicture(
+            *decoded, GUI::DesignPixels(decoded->m_Width, size.first, GUI::DesignWidth),
+            GUI::DesignPixels(decoded->m_Height, size.second, GUI::DesignHeight));
+        Render::Texture::Image const& expected = size.first == 800 ? *decoded : *scaled;
+        std::vector<int> const wanted = BorderedPixels(expected);
+        ZBImage const shared(ZBImage::SharedPicture{}, file);
+        ZBImage const own(file, "own", false);
+        ZBImage const packed(file, "packed", true);
+        EXPECT_EQ(SlotPixels(shared), wanted) << size.first;
+        EXPECT_EQ(SlotPixels(own), wanted) << size.first;
+        EXPECT_EQ(SlotPixels(packed), wanted) << size.first;
+        graphics->DeleteImage(scaled);
+    }
+}
+
+TEST_F(ImageAtlasTest, ASharedPictureOutlivingTheCacheIsEmpty)
+{
+    std::string const path = widget_test::WritePicture("late-shared", 6, 4, 50, 60, 70, 255);
+    auto shared = std::make_unique<ZBImage>(ZBImage::SharedPicture{}, path);
+    ASSERT_NE(shared->textureImage(), nullptr);
+    ZBImage::DeleteImageCache();
+    EXPECT_EQ(shared->textureImage(), nullptr);
+    Atlas target(0.05f, 0.05f, "t", true);
+    target.draw(*shared, 0, 0, false, false);
+    EXPECT_EQ(
+        PixelAt(target.textureImage(), target.textureRect().x + 1, target.textureRect().y + 1),
+        (std::vector<int>{0, 0, 0, 0}));
+    shared.reset();
+    // The file comes afresh for the next one.
+    ZBImage const again(ZBImage::SharedPicture{}, path);
+    EXPECT_EQ(SlotPixels(again)[4 * 9], 50);
+}
+
+// The cache's entry of a file at the window's size.
+ZBImage::ImageCacheEntry const* Cached(std::string const& file)
+{
+    for (ZBImage::ImageCacheEntry const* entry : ZBImage::mImageCache)
+        if (entry->file == file && entry->image)
+            return entry;
+    return nullptr;
+}
+
+TEST_F(ImageAtlasTest, APictureWhosePixelsWereLetGoIsReadAgainToTheSamePixels)
+{
+    std::string const file = "resources/gui/listrow.png";
+    for (auto const& size : {std::make_pair(800, 600), std::make_pair(1024, 768)})
+    {
+        m_window->m_width = size.first;
+        m_window->m_height = size.second;
+        ZBImage const shared(ZBImage::SharedPicture{}, file);
+        std::vector<int> const first = SlotPixels(shared);
+        ASSERT_FALSE(first.empty());
+        ZBImage::LetGoOfPicturePixels();
+        ZBImage::ImageCacheEntry const* const entry = Cached(file);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->image->m_Data, nullptr) << size.first;
+        EXPECT_EQ(SlotPixels(shared), first) << size.first;
+        ZBImage::LetGoOfPicturePixels();
+        ZBImage const packed(file, "packed", true);
+        EXPECT_EQ(SlotPixels(packed), first) << size.first;
+        ZBImage::LetGoOfPicturePixels();
+        ZBImage const own(file, "own", false);
+        EXPECT_EQ(SlotPixels(own), first) << size.first;
+        // Still one entry for the file at each size.
+        EXPECT_EQ(ZBImage::mImageCache.size(), size.first == 800 ? 1u : 2u);
+    }
+}
+
+TEST_F(ImageAtlasTest, APictureThatNoLongerReadsShowsBlankAndIsSaidOnce)
+{
+    std::string const path = widget_test::WritePicture("gone-bad", 5, 3, 10, 20, 30, 255);
+    ZBImage const shared(ZBImage::SharedPicture{}, path);
+    ASSERT_EQ(SlotPixels(shared)[4 * 8], 10);
+    ZBImage::LetGoOfPicturePixels();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a picture";
+    ::testing::internal::CaptureStderr();
+    std::vector<int> const blank = SlotPixels(shared);
+    ZBImage::LetGoOfPicturePixels();
+    Atlas target(0.05f, 0.05f, "t", true);
+    target.draw(shared, 0, 0, false, false);
+    std::string const said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(blank, std::vector<int>(7 * 5 * 4, 0));
+    EXPECT_EQ(
+        PixelAt(target.textureImage(), target.textureRect().x + 1, target.textureRect().y + 1),
+        (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(said, "ZBImage could not load \"" + path + "\" again; it shows blank.\n");
 }
 
 TEST_F(ImageAtlasTest, AnEmptyFileNameGivesAnEmptyImage)

@@ -8,6 +8,7 @@
 #include "page_file_support.h"
 
 #include "graphics/Graphics.h"
+#include "graphics/opengl/OpenGLGraphics.h"
 #include "graphics/scene/Sprite.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBImage.h"
@@ -166,6 +167,11 @@ TEST_F(MenuGL, SdlEventsClickTypeSelectAndTurnThePage)
     Render::Texture::SpriteObject* const turn = menu->transitionSprite();
     ASSERT_NE(turn, nullptr);
     EXPECT_TRUE(turn->m_Visible);
+    // The screen it turns is on the card alone.
+    Render::Texture::OpenGLTexture const* const capture =
+        m_graphics->FindTexture(turn->m_ResourceID);
+    ASSERT_NE(capture, nullptr);
+    EXPECT_TRUE(capture->PixelsLetGo());
     Platform::AdvanceFixedTicks(250);
     Frame();
     EXPECT_DOUBLE_EQ(menu->transitionSprite()->m_Rotation[1], 45.0);

@@ -3,11 +3,14 @@
 // hand, tooltips, key-binding capture and the typed look-ups.
 #include "page_file_support.h"
 #include "support/FakeInput.h"
+#include "widget_pixels_support.h"
 #include "widget_test_support.h"
 
+#include "graphics/Image.h"
 #include "graphics/scene/Sprite.h"
 #include "gui/HooksPort.h"
 #include "gui/ZBDialog.h"
+#include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBLineEdit.h"
 #include "gui/ZBMenu.h"
@@ -158,6 +161,36 @@ TEST_F(MenuTest, EveryLoadedFileRunsTheStartUpTasksInOrder)
     EXPECT_EQ(tasks.size(), 4u);
     EXPECT_EQ(menu->current()->name(), "Main");
     EXPECT_EQ(menu->loadedFiles().size(), 2u);
+}
+
+// How many cached pictures hold their pixels in main memory.
+int PicturesInMainMemory()
+{
+    int held = 0;
+    for (ZBImage::ImageCacheEntry const* entry : ZBImage::mImageCache)
+        if (entry->image && entry->image->m_Data)
+            ++held;
+    return held;
+}
+
+TEST_F(MenuTest, ABuiltPageFileAndEachFrameLeaveThePicturesInTheirFiles)
+{
+    menu->MakeMenu(page_test::WritePage(
+        "pictures.xml", "<ZBGUI default=\"P\" >\n<ZBPAGE name=\"P\" >\n"
+                        "<ZBLABEL name=\"pic\" images=\"listrow.png\" />\n"
+                        "<ZBPUSHBUTTON name=\"pb\" x=\"0.1\" y=\"0.5\" text=\"Go\" />\n"
+                        "</ZBPAGE>\n</ZBGUI>\n"));
+    EXPECT_EQ(PicturesInMainMemory(), 0);
+    ZBLabel* const label = menu->widget<ZBLabel>("pic");
+    ASSERT_TRUE(label && label->pieces().size() == 1u);
+    // A point of the picture that the label's text will not cover.
+    widget_test::Rgba const shown = widget_test::PixelOf(*label->pieces()[0], 290, 12);
+    ASSERT_GT(shown.a, 0);
+    label->setText("x");
+    EXPECT_GT(PicturesInMainMemory(), 0);
+    EXPECT_EQ(widget_test::PixelOf(*label->pieces()[0], 290, 12), shown);
+    menu->draw();
+    EXPECT_EQ(PicturesInMainMemory(), 0);
 }
 
 TEST_F(MenuTest, AFileWhoseBuildingThrowsIsDroppedWithOneLine)

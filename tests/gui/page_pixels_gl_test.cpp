@@ -1,12 +1,18 @@
 // A GUI page on the real renderer keeps its pixels on the card alone between
 // uploads: what a slot was given is what the card shows, a slot freed while
 // the page's pixels are away reads nothing back, and the next slot the page
-// hands out there is cleared all the same, as at once in main memory.
+// hands out there is cleared all the same, as at once in main memory. Pages
+// that building a page file changed go to the card with the next frame.
 #include "support/GlWindowTest.h"
+#include "support/GuiTeardown.h"
+#include "page_file_support.h"
 
 #include "graphics/Image.h"
 #include "graphics/opengl/OpenGLGraphics.h"
 #include "gui/ZBImage.h"
+#include "gui/ZBLabel.h"
+#include "gui/ZBMenu.h"
+#include "platform/InputMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +82,36 @@ TEST_F(PagePixelsGL, AFreedSlotOfAPageOnTheCardAloneIsClearWhenGivenOutAgain)
     EXPECT_EQ(Painted(second), slot.w * slot.h);
     m_graphics->RenderScene();
     EXPECT_TRUE(page->PixelsLetGo());
+}
+
+TEST_F(PagePixelsGL, PagesThatBuildingAPageFileChangedAreOnTheCardAloneAfterTheNextFrame)
+{
+    std::string const file = page_test::WritePage(
+        "later.xml",
+        "<ZBGUI default=\"First\" >\n"
+        "<ZBPAGE name=\"First\" >\n<ZBLABEL name=\"first lbl\" images=\"listrow.png\" />\n"
+        "</ZBPAGE>\n<ZBPAGE name=\"Later\" >\n"
+        "<ZBLABEL name=\"later lbl\" text=\"Later@100#250,250,250\" />\n"
+        "</ZBPAGE>\n</ZBGUI>\n");
+    GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
+    // One page goes on the screen first, as the splash does, and its texture
+    // page goes to the card; the rest of the file then fills the room left.
+    menu->MakePageAhead(file, "First");
+    menu->setPage("First", false);
+    menu->draw();
+    m_graphics->RenderScene();
+    menu->MakeMenu(file);
+    GUI::ZBLabel* const later = menu->widget<GUI::ZBLabel>("later lbl");
+    ASSERT_TRUE(later && later->pieces().size() == 1u);
+    ASSERT_EQ(ZBImage::mRoots.size(), 1u);
+    m_graphics->RenderScene();
+    Render::Texture::OpenGLTexture* const page =
+        m_graphics->FindTexture(ZBImage::mRoots.front()->texture);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->PixelsLetGo());
+    // What the page not shown yet composed is on the card.
+    EXPECT_GT(Painted(*later->pieces()[0]), 0);
+    gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
 }
 
 } // namespace
