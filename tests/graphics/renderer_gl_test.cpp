@@ -62,6 +62,18 @@ protected:
         sprite->SetScreenPosition(x * SpriteObject::Screen_Size, y * SpriteObject::Screen_Size);
         return sprite;
     }
+    // A blended overlay sprite at (0.1, 0.1), 4 overlay units each way, showing the texture's
+    // rectangle [s0, s1] x [t0, t1].
+    SpriteObject* OverlayOf(int texture, double s0, double t0, double s1, double t1)
+    {
+        SpriteObject* const s = Overlay(texture, 0.1, 0.1, 4.0);
+        s->m_Blend = true;
+        s->m_TexCoords[SpriteObject::Top_Left] = math::vector<double, 2>(s0, t1);
+        s->m_TexCoords[SpriteObject::Bottom_Left] = math::vector<double, 2>(s0, t0);
+        s->m_TexCoords[SpriteObject::Bottom_Right] = math::vector<double, 2>(s1, t0);
+        s->m_TexCoords[SpriteObject::Top_Right] = math::vector<double, 2>(s1, t1);
+        return s;
+    }
 };
 
 Rgba const red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
@@ -577,12 +589,8 @@ TEST_F(RendererGL, SpritesOverClearTexelsAreLeftOutOfTheOverlay)
     int const texture = m_graphics->CreateTexture(image, false, true, false);
     auto const sprite = [&](double s0, double s1, bool blend)
     {
-        SpriteObject* const s = Overlay(texture, 0.1, 0.1, 4.0);
+        SpriteObject* const s = OverlayOf(texture, s0, 0.0, s1, 1.0);
         s->m_Blend = blend;
-        s->m_TexCoords[SpriteObject::Top_Left] = math::vector<double, 2>(s0, 1.0);
-        s->m_TexCoords[SpriteObject::Bottom_Left] = math::vector<double, 2>(s0, 0.0);
-        s->m_TexCoords[SpriteObject::Bottom_Right] = math::vector<double, 2>(s1, 0.0);
-        s->m_TexCoords[SpriteObject::Top_Right] = math::vector<double, 2>(s1, 1.0);
         return s;
     };
     auto const skippedAlone = [&](SpriteObject* shown)
@@ -642,15 +650,7 @@ TEST_F(RendererGL, SpritesOverOneColourAreDrawnFlatWithTheSamePixels)
     int const page = m_graphics->CreateTexture(image, false, true, false);
     int const mipmapped = Texture(64, {panel, panel, panel, panel}, true, true);
     auto const sprite = [&](int texture, double s0, double s1)
-    {
-        SpriteObject* const s = Overlay(texture, 0.1, 0.1, 4.0);
-        s->m_Blend = true;
-        s->m_TexCoords[SpriteObject::Top_Left] = math::vector<double, 2>(s0, 0.75);
-        s->m_TexCoords[SpriteObject::Bottom_Left] = math::vector<double, 2>(s0, 0.25);
-        s->m_TexCoords[SpriteObject::Bottom_Right] = math::vector<double, 2>(s1, 0.25);
-        s->m_TexCoords[SpriteObject::Top_Right] = math::vector<double, 2>(s1, 0.75);
-        return s;
-    };
+    { return OverlayOf(texture, s0, 0.25, s1, 0.75); };
     SpriteObject* const inside = sprite(page, 1 / 64.0, 31 / 64.0);
     SpriteObject* const touching = sprite(page, 4 / 64.0, 32 / 64.0);
     SpriteObject* const wrapping = sprite(page, 0.0, 28 / 64.0);
