@@ -7,6 +7,7 @@
 #include "graphics/particles/ParticleEffect.h"
 #include "graphics/particles/ParticleOutline.h"
 #include "graphics/particles/ParticleTurn.h"
+#include "graphics/particles/SideBySide.h"
 #include "graphics/scene/ViewFrustum.h"
 
 #include <GL/glew.h>
@@ -193,19 +194,14 @@ Found GatherShown(OpenGLParticleGenerator const& generator, ViewFrustum const* f
     // The chains are walked side by side, a particle of each in turn, so that the waits on
     // memory of the different chains overlap; each chain keeps its own order.
     ViewFrustum const* const cull = !generator.m_Screen ? frustum : nullptr;
-    std::size_t active = gatherings.size();
-    while (active > 1)
-        for (std::size_t i = 0; i < active;)
-        {
-            if (Gather(gatherings[i], cull, depth))
-                ++i;
-            else
-                gatherings[i] = gatherings[--active];
-        }
-    if (active == 1)
-        while (Gather(gatherings.front(), cull, depth))
-        {
-        }
+    auto const gather = [cull, &depth](Gathering& g) { return Gather(g, cull, depth); };
+    WalkSideBySide(gatherings, gather,
+                   [&gather](Gathering& g)
+                   {
+                       while (gather(g))
+                       {
+                       }
+                   });
     for (std::size_t i = 0; i < found.effects; ++i)
         for (unsigned char const triangle : shown[i].asTriangle)
             ++(triangle ? found.triangles : found.rectangles);

@@ -1,5 +1,6 @@
 #include "graphics/particles/ParticleEffect.h"
 
+#include "graphics/particles/SideBySide.h"
 #include "graphics/scene/ViewFrustum.h"
 #include "platform/PresentationRandom.h"
 
@@ -187,18 +188,9 @@ void ParticleEffect::MoveLive(ParticleEffect* const* effects, std::size_t count,
         walk.gravity = e.m_Gravity;
         walks.push_back(walk);
     }
-    std::size_t active = walks.size();
-    while (active > 1)
-        for (std::size_t i = 0; i < active;)
-        {
-            if (Step(walks[i]))
-                ++i;
-            else
-                walks[i] = walks[--active];
-        }
-    // The last walk has no other to overlap with.
-    if (active == 1)
-        Finish(walks.front());
+    WalkSideBySide(
+        walks, [](LiveWalk& walk) { return Step(walk); },
+        [](LiveWalk const& walk) { Finish(walk); });
 }
 
 void ParticleEffect::FinishUpdate(int now)
