@@ -268,23 +268,19 @@ float* Place(Shown const& shown, bool screen, ParticleOutline const& outline, in
             out = Turn(*p, screen, placed, out);
         return out;
     }
+    // The rectangle's two triangles take its corners 0, 1, 2 and 0, 2, 3; the triangle's own
+    // three are the first of them.
+    static int const order[6] = {0, 1, 2, 0, 2, 3};
     for (std::size_t i = 0; i < shown.particles.size(); ++i)
     {
-        ParticleOutline::Corners const& shape =
-            shown.asTriangle[i] ? outline.triangle : outline.rectangle;
-        if (shown.asTriangle[i])
-            out = Turn(*shown.particles[i], screen, triangle, out);
-        else
+        bool const one = shown.asTriangle[i] != 0;
+        ParticleOutline::Corners const& shape = one ? outline.triangle : outline.rectangle;
+        float corners[12];
+        Turn(*shown.particles[i], screen, one ? triangle : rectangle, corners);
+        for (int c = 0, count = one ? 3 : 6; c < count; ++c)
         {
-            float quad[12];
-            Turn(*shown.particles[i], screen, rectangle, quad);
-            for (int k : {0, 1, 2, 0, 2, 3})
-                out = std::copy(quad + k * 3, quad + k * 3 + 3, out);
-        }
-        int const corners = shown.asTriangle[i] ? 3 : 6;
-        for (int c = 0; c < corners; ++c)
-        {
-            int const k = shown.asTriangle[i] ? c : (c < 3 ? c : c == 3 ? 0 : c - 2);
+            int const k = order[c];
+            out = std::copy(corners + k * 3, corners + k * 3 + 3, out);
             *texCoords++ = static_cast<float>(shape.s[k]);
             *texCoords++ = static_cast<float>(shape.t[k]);
         }
