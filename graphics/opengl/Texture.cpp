@@ -76,7 +76,7 @@ void OpenGLTexture::Upload()
         m_Image->ConvertToRGBFlip(pixels.get());
 
     GLint internalFormat = m_Alpha ? 4 : 3;
-    if (m_Compress && GLEW_ARB_texture_compression)
+    if (SentCompressed())
         internalFormat = m_Alpha ? GL_COMPRESSED_RGBA_ARB : GL_COMPRESSED_RGB_ARB;
     GLenum const format = m_Alpha ? GL_RGBA : GL_RGB;
 
@@ -105,8 +105,7 @@ void OpenGLTexture::Upload()
 void OpenGLTexture::LetGoOfPixels(std::string const& path, bool halved)
 {
     // Only pixels that come back from the card exactly as they went.
-    bool const compressed = m_Compress && GLEW_ARB_texture_compression;
-    if (!m_Image || compressed || m_Image->GetBpp() != (m_Alpha ? 32 : 24))
+    if (!m_Image || SentCompressed() || m_Image->GetBpp() != (m_Alpha ? 32 : 24))
         return;
     m_SourcePath = path;
     m_SourceHalved = halved;
@@ -126,8 +125,7 @@ Image* OpenGLTexture::ImageWithPixels()
 
 void OpenGLTexture::LetGoOfPixelsAfterUploads()
 {
-    bool const compressed = m_Compress && GLEW_ARB_texture_compression;
-    if (!m_Image || compressed || m_Image->GetBpp() != (m_Alpha ? 32 : 24) ||
+    if (!m_Image || SentCompressed() || m_Image->GetBpp() != (m_Alpha ? 32 : 24) ||
         (m_MipMap && m_MipMappingOn))
         return;
     m_SourcePath.clear();
@@ -142,10 +140,7 @@ bool OpenGLTexture::LetGoOfPixelsDrawnOnTheCard()
     // What the image held, sent or not, is drawn over on the card.
     m_Stale = false;
     // Without the pixels no one can tell which texels are clear.
-    m_Shown.clear();
-    m_ShownWords = 0;
-    m_ShownWidth = 0;
-    m_ShownHeight = 0;
+    ForgetClearTexels();
     DropPixels();
     return m_LetGo;
 }
@@ -260,16 +255,25 @@ bool OpenGLTexture::ReadFileInto(unsigned char* data)
     return true;
 }
 
-void OpenGLTexture::NoteClearTexels()
+bool OpenGLTexture::SentCompressed() const
+{
+    return m_Compress && GLEW_ARB_texture_compression;
+}
+
+void OpenGLTexture::ForgetClearTexels()
 {
     m_Shown.clear();
     m_ShownWords = 0;
     m_ShownWidth = 0;
     m_ShownHeight = 0;
     m_OutlineKnown = false;
-    bool const compressed = m_Compress && GLEW_ARB_texture_compression;
+}
+
+void OpenGLTexture::NoteClearTexels()
+{
+    ForgetClearTexels();
     if (!m_Image || !m_Alpha || m_Image->GetBpp() != 32 || (m_MipMap && m_MipMappingOn) ||
-        compressed)
+        SentCompressed())
         return;
     int const width = m_Image->m_Width;
     int const height = m_Image->m_Height;
@@ -441,8 +445,7 @@ bool OpenGLTexture::OneColourOver(double s0, double t0, double s1, double t1,
 
 void OpenGLTexture::JudgeOneColourAreas(unsigned char const* pixels, int bytes)
 {
-    bool const compressed = m_Compress && GLEW_ARB_texture_compression;
-    bool const judged = pixels && m_Image && !(m_MipMap && m_MipMappingOn) && !compressed;
+    bool const judged = pixels && m_Image && !(m_MipMap && m_MipMappingOn) && !SentCompressed();
     std::size_t const row = judged ? static_cast<std::size_t>(m_Image->m_Width) * bytes : 0;
     for (auto& area : m_OneColourAreas)
     {

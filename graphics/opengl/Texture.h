@@ -139,6 +139,12 @@ private:
     // pixels read back are those uploaded.
     bool EightBitsAChannel() const;
     bool ReadFileInto(unsigned char* data);
+    // True when the card was asked to keep the pixels compressed, so that what it holds is not
+    // what was sent.
+    bool SentCompressed() const;
+    // Drops the note of the clear texels and the particle outline drawn from it: what the
+    // texture holds is no longer known.
+    void ForgetClearTexels();
     // The texels linear filtering may take over the rectangle, as a key of the one-colour
     // areas; false when they reach past a side.
     bool OneColourKey(double s0, double t0, double s1, double t1, std::uint64_t& key) const;
