@@ -716,23 +716,17 @@ Render::Texture::Image* ZBImage::ImageCacheEntry::withPixels()
     catch (Render::Texture::Image::ImageFormatException const&)
     {
     }
+    // Scaled to the size it had, as when it was first read.
+    Render::Texture::Image* const scaled =
+        read && name != file ? ScaledPicture(*read, w, h) : nullptr;
+    Render::Texture::Image const* const source = scaled ? scaled : read.get();
+    bool const found = source && source->m_Width == w && source->m_Height == h;
     // Clear, its border included.
     Render::Texture::Image again(image->m_Width, image->m_Height, 32);
-    bool found = false;
-    if (read && name != file)
-    {
-        // Scaled to the size it had, as when it was first read.
-        Graphics* const graphics = Graphics::Instance();
-        Render::Texture::Image* const scaled = ScaledPicture(*read, w, h);
-        again.CopyRect(1, 1, *scaled, 0, 0, w, h);
-        graphics->DeleteImage(scaled);
-        found = true;
-    }
-    else if (read && read->m_Width == w && read->m_Height == h)
-    {
-        again.CopyRect(1, 1, *read, 0, 0, w, h);
-        found = true;
-    }
+    if (found)
+        again.CopyRect(1, 1, *source, 0, 0, w, h);
+    if (scaled)
+        Graphics::Instance()->DeleteImage(scaled);
     if (!found)
     {
         std::cerr << "ZBImage could not load \"" << file << "\" again; it shows blank."
