@@ -230,10 +230,7 @@ void cLobby::Character(int slot)
     if (s.mKind != ComputerSlot)
         return;
     s.mCharacter = (s.mCharacter + 1) % 4;
-    std::string const& file = MiniPicture(s.mCharacter);
-    s.mCharacterButton->setImageUp(Picture(file));
-    s.mCharacterButton->setImageOver(Picture(file));
-    s.mCharacterButton->setImageDown(Picture(file));
+    s.SetCharacter();
     s.mColor = ColorFor(s.mCharacter);
     network::NetworkMessage change;
     network::PrepareCharacterChange(&change, s.mNetworkId, s.mCharacter, s.mColor);

@@ -2,6 +2,7 @@
 #include "LobbyFixture.h"
 
 #include "graphics/Image.h"
+#include "gui/frontend/LobbyFiles.h"
 #include "gui/ZBDialog.h"
 #include "gui/ZBHBox.h"
 #include "gui/ZBImage.h"
@@ -336,6 +337,11 @@ TEST_F(LobbyTest, TheRowButtonsStepAComputerPlayerAndBootIt)
     W<GUI::ZBButton>("lobby - slot 2 character pb")->clicked.emit();
     std::string const trace = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(row.mCharacter, (before + 1) % 4);
+    // The button shows the character it stepped to, in each of its looks.
+    auto* const character = W<GUI::ZBPushButton>("lobby - slot 2 character pb");
+    for (GUI::ZBImage* look :
+         {character->imageUp(), character->imageOver(), character->imageDown()})
+        EXPECT_EQ(look->fileName(), LobbyFiles::MiniPicture(row.mCharacter));
     ASSERT_EQ(m_net.sent.size(), 1u);
     EXPECT_EQ(m_net.sent[0].Type, 26);
     EXPECT_EQ(trace.rfind("sending slot id 2, character type ", 0), 0u) << trace;
