@@ -104,8 +104,7 @@ void OpenGLTexture::Upload()
 
 void OpenGLTexture::LetGoOfPixels(std::string const& path, bool halved)
 {
-    // Only pixels that come back from the card exactly as they went.
-    if (!m_Image || SentCompressed() || m_Image->GetBpp() != (m_Alpha ? 32 : 24))
+    if (!ComesBackAsSent())
         return;
     m_SourcePath = path;
     m_SourceHalved = halved;
@@ -125,8 +124,7 @@ Image* OpenGLTexture::ImageWithPixels()
 
 void OpenGLTexture::LetGoOfPixelsAfterUploads()
 {
-    if (!m_Image || SentCompressed() || m_Image->GetBpp() != (m_Alpha ? 32 : 24) ||
-        (m_MipMap && m_MipMappingOn))
+    if (!ComesBackAsSent() || (m_MipMap && m_MipMappingOn))
         return;
     m_SourcePath.clear();
     m_SourceHalved = false;
@@ -258,6 +256,11 @@ bool OpenGLTexture::ReadFileInto(unsigned char* data)
 bool OpenGLTexture::SentCompressed() const
 {
     return m_Compress && GLEW_ARB_texture_compression;
+}
+
+bool OpenGLTexture::ComesBackAsSent() const
+{
+    return m_Image && !SentCompressed() && m_Image->GetBpp() == (m_Alpha ? 32 : 24);
 }
 
 void OpenGLTexture::ForgetClearTexels()

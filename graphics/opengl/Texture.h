@@ -142,6 +142,9 @@ private:
     // True when the card was asked to keep the pixels compressed, so that what it holds is not
     // what was sent.
     bool SentCompressed() const;
+    // True when the card gives back exactly the pixels the image holds: uncompressed, and in
+    // the layout the upload sends (32 bits with alpha, 24 without).
+    bool ComesBackAsSent() const;
     // Drops the note of the clear texels and the particle outline drawn from it: what the
     // texture holds is no longer known.
     void ForgetClearTexels();
