@@ -213,3 +213,39 @@ TEST(WaypointFile, ARefusedFileIsOneLineNamingIt)
     LoadAIMapWayPoints(TestTempPath("no_such_highway.txt"), &list);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
+
+// The checks one step past what holds: a connection to waypoint N (one past
+// the last) and a route that stops short of its destination are refused,
+// as read from a file and as the route builder hands a list over.
+TEST(WaypointFile, AConnectionToOnePastTheLastAndARouteThatMissesItsDestinationAreRefused)
+{
+    bool ok = false;
+    std::vector<s_AIMAPWAYPOINTS> const good = Load(TwoWaypoints, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(CheckAIMapWayPoints(good));
+    struct Case
+    {
+        char const* name;
+        void (*damage)(std::vector<s_AIMAPWAYPOINTS>&);
+    } const cases[] = {
+        {"a connection to waypoint 2 of 2",
+         [](std::vector<s_AIMAPWAYPOINTS>& l) { l[0].connections[0].target = 2; }},
+        {"a route from 0 to 1 that ends at 0",
+         [](std::vector<s_AIMAPWAYPOINTS>& l) { l[0].paths[1].waypoints = {0, 0}; }},
+        {"a route from 1 to 0 that ends at 1",
+         [](std::vector<s_AIMAPWAYPOINTS>& l) { l[1].paths[0].waypoints = {1, 1}; }},
+    };
+    for (Case const& c : cases)
+    {
+        std::vector<s_AIMAPWAYPOINTS> damaged = good;
+        c.damage(damaged);
+        EXPECT_FALSE(CheckAIMapWayPoints(damaged)) << c.name;
+        std::ostringstream out;
+        ASSERT_TRUE(SaveAIMapWayPoints(out, damaged)) << c.name;
+        std::istringstream in(out.str());
+        std::vector<s_AIMAPWAYPOINTS> list = Marker();
+        EXPECT_FALSE(LoadAIMapWayPoints(in, &list)) << c.name;
+        ASSERT_EQ(list.size(), 1u) << c.name;
+        EXPECT_EQ(list[0].x, 7.5) << c.name;
+    }
+}

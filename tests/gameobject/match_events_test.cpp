@@ -976,4 +976,23 @@ TEST_F(EventsTest, TheHostsWordThatAnotherPlayerLeftLetsItGoOnAClient)
     EXPECT_EQ(0, dynamic_cast<NetPlayer&>(P(2)).mLastInput.mActionBits);
 }
 
+// A thrown cream pie's hit lasts its 20 s of game time from the throw, and
+// its end names the players it hit.
+TEST_F(GagTest, AThrownCreamPiesHitEndsTwentySecondsAfterItLands)
+{
+    Throw(CreamPie);
+    SetTime(501);
+    m_game->GagRule(0);
+    ASSERT_EQ(1u, m_game->m_gameMessages.size());
+    EXPECT_EQ((std::vector<char>{1, 2}), m_game->m_gameMessages.front().mData);
+    m_game->m_gameMessages.clear();
+    RunTimersAt(501 + 19999);
+    EXPECT_TRUE(Ended().empty());
+    RunTimersAt(501 + 20000);
+    ASSERT_EQ(1u, Ended().size());
+    EXPECT_EQ(EffectCreamPie, Ended()[0].mValue);
+    EXPECT_EQ((std::vector<char>{1, 2}), Ended()[0].mData);
+    EXPECT_TRUE(m_game->m_effectTimer.m_TimerEvents.empty());
+}
+
 } // namespace

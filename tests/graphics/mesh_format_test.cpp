@@ -542,4 +542,23 @@ TEST(CharacterModels, EveryCharacterMeshLoadsWithElevenPlayableAnimations)
     Graphics::Destroy();
 }
 
+// A track whose last key frame is cut off by the end of the file keeps the
+// frames read whole before it, and not the one that failed.
+TEST(AnimationFile, AKeyFrameCutOffByTheEndIsNotKept)
+{
+    for (char const* cut : {"3 3 3 0, 0", "3 3", "3 3 3 0, 0 0"})
+    {
+        SCOPED_TRACE(cut);
+        std::istringstream stream(std::string("Track: 4 Frames: 3 (t) (o)\n1 1 1 0, 0 0 1\n"
+                                              "2 2 2 0, 0 0 1\n") +
+                                  cut);
+        Render::OpenGLBone bone;
+        stream >> bone;
+        EXPECT_TRUE(stream.fail());
+        EXPECT_EQ(bone.m_ID, 4);
+        ASSERT_EQ(bone.m_Frames.size(), 2u);
+        EXPECT_EQ(bone.m_Frames[1].m_Translation, vec3f(2.0f, 2.0f, 2.0f));
+    }
+}
+
 } // namespace

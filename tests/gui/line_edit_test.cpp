@@ -303,4 +303,15 @@ TEST_F(LineEditTest, NullArgumentsGetTheDefaults)
     EXPECT_EQ(e.text(), "");
 }
 
+// The first field of a page comes up with its text chosen: Enter there
+// activates that text and keeps it.
+TEST_F(LineEditTest, EnterOnAChosenTextActivatesThatText)
+{
+    std::unique_ptr<ZBLineEdit> e(make(-1, "Hannelore"));
+    e->selectAll();
+    e->keyPressed.emit(Key{13, 13, true});
+    EXPECT_EQ(log, std::vector<std::string>{"activated Hannelore"});
+    EXPECT_EQ(e->text(), "Hannelore");
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <string>
@@ -429,6 +430,74 @@ TEST_F(ListBoxTest, AnIndexHandlerMayDestroyTheListBox)
     d.box->indexChanged.hook(&d, &Destroyer::destroy);
     clickAt(*d.box, 50, 5);
     EXPECT_EQ(d.box, nullptr);
+}
+
+// The painted picture of the rows from `top` on, as a list that holds only
+// those rows shows them from its first: a scrolled list must paint the same.
+std::vector<Rgba> PaintedRows(ZBListBox const& lb)
+{
+    std::vector<Rgba> pixels;
+    ZBImage const* const image = lb.composedImage();
+    if (!image)
+        return pixels;
+    int const w = image->textureRect().w - 2;
+    int const h = image->textureRect().h - 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(PixelOf(*image, x, y));
+    return pixels;
+}
+
+// A long list scrolled into its later half (reached from its end) paints
+// each row at its own place, as in the lobby's chat.
+TEST_F(ListBoxTest, AListScrolledPastItsMiddlePaintsEachRowAtItsOwnPlace)
+{
+    for (int top : {2, 5, 6, 7, 9})
+    {
+        SCOPED_TRACE(top);
+        std::unique_ptr<ZBListBox> lb(make(3));
+        fill(*lb, 12);
+        lb->setTopIndex(top);
+        ASSERT_EQ(lb->topIndex(), top);
+        std::unique_ptr<ZBListBox> alone(make(3));
+        for (int i = top; i < top + 3; ++i)
+            alone->insertChoice("item " + std::to_string(i));
+        std::vector<Rgba> const shown = PaintedRows(*lb);
+        ASSERT_GE(shown.size(), 100u * 60u);
+        // The rows carry text: some pixel is not the plain row.
+        EXPECT_NE(std::count(shown.begin(), shown.end(), ROW), static_cast<long>(shown.size()));
+        EXPECT_TRUE(shown == PaintedRows(*alone));
+    }
+}
+
+// A list that keeps only its newest rows moves its selection with the
+// rows it keeps; a selected row that goes takes the selection with it.
+TEST_F(ListBoxTest, DroppingTheOldestRowsKeepsTheSelectionOnItsChoice)
+{
+    struct Case
+    {
+        int kept, selected, selectedAfter;
+        char const* choice;
+    } const cases[] = {
+        {3, 4, 1, "item 4"}, {3, 5, 2, "item 5"}, {3, 3, 0, "item 3"},
+        {3, 2, -1, nullptr}, {6, 4, 4, "item 4"}, {0, 5, -1, nullptr},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kept) + " kept, " + std::to_string(c.selected) + " chosen");
+        std::unique_ptr<ZBListBox> lb(make(3));
+        fill(*lb, 6);
+        lb->setSelectedIndex(c.selected);
+        lb->keepNewestChoices(c.kept);
+        EXPECT_EQ(lb->numChoices(), c.kept);
+        EXPECT_EQ(lb->selectedIndex(), c.selectedAfter);
+        if (c.choice)
+        {
+            EXPECT_EQ(lb->selectedChoice(), c.choice);
+            lb->setTopIndex(c.selectedAfter);
+            EXPECT_EQ(PixelOf(*lb->composedImage(), 99, 5), SELECTED);
+        }
+    }
 }
 
 } // namespace

@@ -434,3 +434,89 @@ TEST_F(Events, KeptApartAPieAndATumblingKeyLeaveTheMatchsRandAlone)
     EXPECT_GT(draws, 30);
     EXPECT_EQ(std::rand(), next);
 }
+
+namespace
+{
+// Where a timer icon's clock stands when its effect has run `elapsed` ms
+// of its time (between its first 2 s and its last 5 s): its turning phase,
+// started 2 s after the effect.
+int TurningSince(int now, int elapsed)
+{
+    return now - elapsed + 2000;
+}
+} // namespace
+
+// Another player's treat of the same kind runs a timer of its own: the
+// icon shows the time of the followed player's treat.
+TEST_F(Events, ATreatsTimerIconShowsTheFollowedPlayersOwnTimer)
+{
+    followed->mEffectFlags = BasicPlayer::TreatEffectFlags[EffectLollipop];
+    Util::TimerObject timers;
+    SetTime(0);
+    timers.AddTimerEvent(new EffectTimerEvent(90000, GameMessage(TreatGiven, 5, TreatLollipop)));
+    SetTime(10000);
+    timers.AddTimerEvent(new EffectTimerEvent(90000, GameMessage(TreatGiven, 3, TreatLollipop)));
+    m_game.timers = &timers;
+    SetTime(40000);
+    Event(TreatGiven, 3, TreatLollipop);
+    Hud().HandleGameMessages();
+    m_game.timers = nullptr;
+    HUDEffect const* const icon = Hud().mEffectTimers[EffectLollipop];
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->mTimerDuration, 90000);
+    EXPECT_EQ(icon->mPhase, 1);
+    EXPECT_EQ(icon->mPhaseStart, TurningSince(static_cast<int>(Now()), 30000));
+}
+
+// Each treat starts the icon of its own effect, and no other, with its own
+// picture, its length and the time its own timer has left, while the
+// followed player holds all four.
+TEST_F(Events, EachTreatStartsItsOwnTimerIconWithItsOwnTime)
+{
+    struct Case
+    {
+        int treat;
+        EffectEvent effect;
+        char const* picture;
+        int total;
+        int elapsed;
+    } const cases[] = {
+        {TreatBottleOPop, EffectBottleOPop, "resources/gui/timer/bottleo'pop small.png", 60000,
+         40000},
+        {TreatPeppermint, EffectPeppermint, "resources/gui/timer/peppermint small.png", 90000,
+         35000},
+        {TreatSmores, EffectSmores, "resources/gui/timer/s'mores small.png", 120000, 30000},
+        {TreatLollipop, EffectLollipop, "resources/gui/timer/lollipop small.png", 90000, 25000},
+    };
+    followed->mEffectFlags = 1 | 2 | 4 | 8;
+    Util::TimerObject timers;
+    for (Case const& c : cases)
+    {
+        SetTime(40000 - c.elapsed);
+        timers.AddTimerEvent(new EffectTimerEvent(c.total, GameMessage(TreatGiven, 3, c.treat)));
+    }
+    m_game.timers = &timers;
+    SetTime(40000);
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        for (HUDEffect*& icon : Hud().mEffectTimers)
+        {
+            delete icon;
+            icon = nullptr;
+        }
+        Event(TreatGiven, 3, c.treat);
+        Hud().HandleGameMessages();
+        m_game.messages.clear();
+        for (int ev = 0; ev < EffectEventCount; ++ev)
+            EXPECT_EQ(Hud().mEffectTimers[ev] != nullptr, ev == c.effect) << ev;
+        HUDEffect const* const icon = Hud().mEffectTimers[c.effect];
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(icon->mImage, nullptr);
+        EXPECT_EQ(icon->mImage->fileName(), c.picture);
+        EXPECT_EQ(icon->mTimerDuration, c.total);
+        EXPECT_EQ(icon->mPhase, 1);
+        EXPECT_EQ(icon->mPhaseStart, TurningSince(static_cast<int>(Now()), c.elapsed));
+    }
+    m_game.timers = nullptr;
+}

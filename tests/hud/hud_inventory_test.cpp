@@ -176,6 +176,7 @@ TEST_P(HudTimeLeft, ReadsAsSecondsThenAsMinutesAndTwoDigitSeconds)
 INSTANTIATE_TEST_SUITE_P(Times, HudTimeLeft,
                          ::testing::Values(TimeCase{0, "0"}, TimeCase{9, "9"}, TimeCase{59, "59"},
                                            TimeCase{60, "1:00"}, TimeCase{69, "1:09"},
+                                           TimeCase{70, "1:10"}, TimeCase{71, "1:11"},
                                            TimeCase{124, "2:04"}, TimeCase{125, "2:05"},
                                            TimeCase{3599, "59:59"}, TimeCase{3600, "60:00"}));
 

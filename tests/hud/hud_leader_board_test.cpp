@@ -171,3 +171,27 @@ TEST_F(HudTest, APlayerWhoLeftKeepsAGreyRowAndNoMarkerOnTheMap)
     EXPECT_FALSE(hud.mOtherArrows.front()->mSprite->m_Visible) << "player 1's marker";
     EXPECT_TRUE(hud.mOtherArrows.back()->mSprite->m_Visible) << "player 2's marker";
 }
+
+// Items a player carries are not yet on the board: its number, its bar and
+// its place go by the items handed in at the drop box alone.
+TEST_F(HudTest, TheBoardCountsDeliveredItemsNotCarriedOnes)
+{
+    hud_test::IdlePlayer& carrier = AddPlayer(0);
+    hud_test::IdlePlayer& deliverer = AddPlayer(1);
+    GiveList(carrier, 10, 1);
+    GiveList(deliverer, 10, 2);
+    // Three of the carrier's listed items, not handed in yet.
+    for (Item const& listed : carrier.mPorchlarkList)
+        if (!listed.delivered && carrier.mInventory.size() < 3)
+            carrier.mInventory.push_back(listed);
+    cHUD& hud = Hud();
+    hud.SetupLeaderBoard();
+    SetTime(1000);
+    hud.SortLeaderBoard();
+    hud.UpdatePlayersList();
+    EXPECT_EQ(hud.mLeaderBoard[1]->mPlace, 0);
+    EXPECT_EQ(hud.mLeaderBoard[0]->mPlace, 1);
+    EXPECT_EQ(hud.mLeaderBoard[0]->mNumberLabel->text()->text(), "1");
+    EXPECT_FLOAT_EQ(hud.mLeaderBoard[0]->mProgressBar->percentage(), 0.1f);
+    EXPECT_EQ(hud.mLeaderBoard[1]->mNumberLabel->text()->text(), "2");
+}

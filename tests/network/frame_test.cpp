@@ -278,4 +278,36 @@ TEST(AddressText, DottedAddressesPassAndNamesAreLookedUp)
     EXPECT_EQ(network::convert_url_to_ip(nullptr), nullptr);
 }
 
+// The rest of a split header arrives with the payload and the next frame
+// behind it: the header takes only the bytes it lacks, and the payload and
+// the second frame are read whole and in order.
+TEST_F(TcpRecord, TheRestOfASplitHeaderTakesOnlyItsOwnBytesFromWhatFollows)
+{
+    Bytes const payload{0, 0, 0, 2, 'h', 'i', '!', '?'};
+    Bytes const first = nettest::FrameBytes(24, 1, -2, payload);
+    Bytes const second = nettest::FrameBytes(31, 0, 2, {0, 0, 0, 20});
+    for (int cut : {1, 5, 15})
+    {
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(m_peer.SendRaw(Bytes(first.begin(), first.begin() + cut)));
+        NetworkMessage msg;
+        EXPECT_TRUE(wait_until::Holds(
+            [&] { return m_record.readTCP(&msg) || m_record.m_Part.headerLength() == cut; }));
+        ASSERT_EQ(m_record.m_Part.headerLength(), cut);
+        Bytes rest(first.begin() + cut, first.end());
+        rest.insert(rest.end(), second.begin(), second.end());
+        ASSERT_TRUE(m_peer.SendRaw(rest));
+        ASSERT_TRUE(ReadWithin(&msg));
+        EXPECT_EQ(msg.Type, 24);
+        EXPECT_EQ(msg.From, 1);
+        EXPECT_EQ(msg.To, -2);
+        EXPECT_EQ(nettest::BytesOf(msg.mData), payload);
+        ASSERT_TRUE(ReadWithin(&msg));
+        EXPECT_EQ(msg.Type, 31);
+        EXPECT_EQ(msg.To, 2);
+        EXPECT_EQ(nettest::BytesOf(msg.mData), (Bytes{0, 0, 0, 20}));
+        EXPECT_FALSE(m_record.readTCP(&msg));
+    }
+}
+
 } // namespace
