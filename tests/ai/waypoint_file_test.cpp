@@ -231,9 +231,13 @@ TEST(WaypointFile, AConnectionToOnePastTheLastAndARouteThatMissesItsDestinationA
         {"a connection to waypoint 2 of 2",
          [](std::vector<s_AIMAPWAYPOINTS>& l) { l[0].connections[0].target = 2; }},
         {"a route from 0 to 1 that ends at 0",
-         [](std::vector<s_AIMAPWAYPOINTS>& l) { l[0].paths[1].waypoints = {0, 0}; }},
+         [](std::vector<s_AIMAPWAYPOINTS>& l) {
+             l[0].paths[1].waypoints = {0, 0};
+         }},
         {"a route from 1 to 0 that ends at 1",
-         [](std::vector<s_AIMAPWAYPOINTS>& l) { l[1].paths[0].waypoints = {1, 1}; }},
+         [](std::vector<s_AIMAPWAYPOINTS>& l) {
+             l[1].paths[0].waypoints = {1, 1};
+         }},
     };
     for (Case const& c : cases)
     {
