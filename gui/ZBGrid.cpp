@@ -59,6 +59,16 @@ bool ZBGrid::inTable(int column, int row) const
     return column >= 0 && row >= 0 && column < mCellsWide && row < mCellsHigh;
 }
 
+ZBWidget*& ZBGrid::cell(int column, int row)
+{
+    return mCells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+}
+
+ZBWidget* ZBGrid::cell(int column, int row) const
+{
+    return mCells.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+}
+
 void ZBGrid::draw()
 {
     ZBFrame::draw();
@@ -81,7 +91,7 @@ bool ZBGrid::add(ZBWidget* widget, int column, int row)
 {
     if (!inTable(column, row))
         return false;
-    auto taken = [&] { return mCells[row][column] != nullptr; };
+    auto taken = [&] { return cell(column, row) != nullptr; };
     int const lastColumn = mCellsWide - 1;
     int const lastRow = mCellsHigh - 1;
     if (mOrientation == LeftToRight)
@@ -116,7 +126,7 @@ bool ZBGrid::add(ZBWidget* widget, int column, int row)
     }
     if (widget)
     {
-        mCells[row][column] = widget;
+        cell(column, row) = widget;
         ZBFrame::add(widget);
     }
     computeWidth();
@@ -149,9 +159,9 @@ void ZBGrid::remove(int column, int row)
 {
     if (!inTable(column, row))
         return;
-    if (ZBWidget* const widget = mCells[row][column])
+    if (ZBWidget* const widget = cell(column, row))
     {
-        mCells[row][column] = nullptr;
+        cell(column, row) = nullptr;
         ZBFrame::remove(widget);
     }
     computeWidth();
@@ -160,7 +170,7 @@ void ZBGrid::remove(int column, int row)
 
 ZBWidget* ZBGrid::widgetAt(int column, int row) const
 {
-    return inTable(column, row) ? mCells[row][column] : nullptr;
+    return inTable(column, row) ? cell(column, row) : nullptr;
 }
 
 void ZBGrid::findWidget(ZBWidget* widget, int& column, int& row) const
@@ -183,8 +193,8 @@ void ZBGrid::swap(int column1, int row1, int column2, int row2)
 {
     if (!inTable(column1, row1) || !inTable(column2, row2))
         return;
-    ZBWidget*& a = mCells[row1][column1];
-    ZBWidget*& b = mCells[row2][column2];
+    ZBWidget*& a = cell(column1, row1);
+    ZBWidget*& b = cell(column2, row2);
     std::swap(a, b);
     if (a && b)
         ZBFrame::swap(a, b);

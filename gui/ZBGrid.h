@@ -89,6 +89,11 @@ public:
 
 private:
     bool inTable(int column, int row) const;
+    // The cell at (column, row) through the checked accessors of its row:
+    // a cell outside the table that got past inTable throws
+    // std::out_of_range instead of reading or writing past the row.
+    ZBWidget*& cell(int column, int row);
+    ZBWidget* cell(int column, int row) const;
 
     int mCellsWide;
     int mCellsHigh;

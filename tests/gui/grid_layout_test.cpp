@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -257,6 +258,28 @@ TEST_F(GridLayoutTest, NegativeCountsGiveAGridWithoutCells)
     EXPECT_FALSE(g->add(&outsider, 0, 0));
     g->setCellsWide(2);
     EXPECT_EQ(g->widgetAt(1, 1), nullptr);
+}
+
+// The cells one column past the last and one row past the last are outside
+// the table for every way in: nothing is placed, found, removed or swapped
+// there, and the cells inside keep their widgets.
+TEST_F(GridLayoutTest, TheCellsOnePastTheLastColumnAndRowAreOutsideTheTable)
+{
+    for (Cell const& outside : {Cell{3, 0}, Cell{3, 1}, Cell{0, 2}, Cell{2, 2}})
+    {
+        SCOPED_TRACE(std::to_string(outside.first) + ", " + std::to_string(outside.second));
+        ZBGrid* const g = grid(3, 2);
+        Block* const a = new Block(g, "a", 0.1f, 0.1f);
+        Block outsider(nullptr, "outsider");
+        EXPECT_FALSE(g->add(&outsider, outside.first, outside.second));
+        EXPECT_EQ(g->widgetAt(outside.first, outside.second), nullptr);
+        g->remove(outside.first, outside.second);
+        g->swap(0, 0, outside.first, outside.second);
+        g->swap(outside.first, outside.second, 0, 0);
+        EXPECT_EQ(g->widgetAt(0, 0), a);
+        EXPECT_EQ(g->widgets().size(), 1u);
+        EXPECT_EQ(cellOf(g, a), Cell(0, 0));
+    }
 }
 
 } // namespace

@@ -346,4 +346,25 @@ TEST_F(PageFileLoaderTest, WidgetsNamingOnePictureDrawFromOneDecodedCopy)
     EXPECT_FLOAT_EQ(b->height(), file.height());
 }
 
+// An element that names an attribute twice takes the last of them, whether
+// the attribute must be there or may be left out.
+TEST_F(PageFileLoaderTest, OfTwoRepeatedAttributesTheLastCounts)
+{
+    page_test::Loaded const loaded = LoadPage(
+        "repeated.xml",
+        "<ZBLABEL name=\"twice\" text=\"first\" text=\"last\" tooltip=\"one\" tooltip=\"two\" "
+        "x=\"0.1\" x=\"0.3\" y=\"0.2\" />\n"
+        "<ZBLINEEDIT name=\"entry\" maxChars=\"20\" maxChars=\"5\" />\n");
+    ZBGUIFile const& f = *loaded.file;
+    EXPECT_EQ(loaded.errors, "");
+    ZBLabel* const label = Get<ZBLabel>(f, "twice");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text()->text(), "last");
+    EXPECT_EQ(label->tooltip(), "two");
+    EXPECT_FLOAT_EQ(label->x(), 0.3f);
+    ZBLineEdit* const entry = Get<ZBLineEdit>(f, "entry");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->maxChars(), 5);
+}
+
 } // namespace
