@@ -79,16 +79,19 @@ void ComputeBindPose(OpenGLAnimMesh& mesh)
 void OpenGLAnimMesh::AddBoneSkin(int bone, math::matrix<float, 4> const& m,
                                  std::vector<math::vector<float, 3>>& positions) const
 {
+    // The reader has checked every influence against its lists; the checked
+    // accessors still stop a skin list of the wrong length, or an index the
+    // checks let through, with std::out_of_range rather than a write past it.
     auto const range = m_BoneInfluences.equal_range(bone);
     for (auto it = range.first; it != range.second; ++it)
     {
-        int const p = it->second.first;
-        int const k = it->second.second;
-        math::vector<float, 3> const& offset = m_Offsets[k];
+        std::size_t const p = static_cast<std::size_t>(it->second.first);
+        std::size_t const k = static_cast<std::size_t>(it->second.second);
+        math::vector<float, 3> const& offset = m_Offsets.at(k);
         math::vector<float, 4> const r =
             m * math::vector<float, 4>(offset[0], offset[1], offset[2], 1.0f);
-        float const w = m_Weights[k];
-        math::vector<float, 3>& skinned = positions[p];
+        float const w = m_Weights.at(k);
+        math::vector<float, 3>& skinned = positions.at(p);
         skinned[0] += w * r[0];
         skinned[1] += w * r[1];
         skinned[2] += w * r[2];
@@ -106,9 +109,12 @@ void OpenGLAnimMesh::ComputeMinMax()
 
 int OpenGLAnimMesh::FrameCount(int index) const
 {
-    if (!InRange(index, m_Animations.size()) || m_Animations[index].m_Bones.empty())
+    if (!InRange(index, m_Animations.size()))
         return 0;
-    return static_cast<int>(m_Animations[index].m_Bones.begin()->second.m_Frames.size());
+    OpenGLAnimation const& animation = m_Animations.at(static_cast<std::size_t>(index));
+    if (animation.m_Bones.empty())
+        return 0;
+    return static_cast<int>(animation.m_Bones.begin()->second.m_Frames.size());
 }
 
 std::istream& operator>>(std::istream& stream, OpenGLAnimMesh& mesh)
