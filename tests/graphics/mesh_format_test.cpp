@@ -418,6 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAnimMesh{"StripCornerOutside", "4 0 1 2 3\n", "4 0 1 2 4\n", ""},
         BrokenAnimMesh{"PositionIndexOutside", "0 1 2 3\nPositions:", "0 1 2 6\nPositions:", ""},
         BrokenAnimMesh{"UVIndexOutside", "UV indices:\n0 1 2 3", "UV indices:\n0 1 2 -1", ""},
+        BrokenAnimMesh{"FewerUVIndicesThanCorners",
+                       "UV indices:\n0 1 2 3\nUVs:", "UV indices:\n0 1 2\nUVs:", ""},
         BrokenAnimMesh{"UVIndexEqualToTheUVCount", "UV indices:\n0 1 2 3", "UV indices:\n0 1 2 4",
                        ""},
         BrokenAnimMesh{"TooFewWeights", "1 1 1 1 1 0.25 0.75\n", "1 1 1 1 1 0.25\n", ""},
