@@ -50,7 +50,7 @@ int NextResourceID();
 class MeshRegistry : public Graphics
 {
 public:
-    // "unknown mesh file format" on stderr and NullResourceID for a stream
+    // "**unknown mesh file format**" on stderr and NullResourceID for a stream
     // that does not start with a number; NullResourceID for one that cannot
     // be read.
     int LoadMesh(std::istream& stream, bool isStatic) override;
