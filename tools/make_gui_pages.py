@@ -629,14 +629,20 @@ def ingame_page():
         return (x * W / 640.0, y * H / 480.0)
     right = 392
     slots = [label("ingame - inventory %d" % n, images="hud-no-item.png") for n in range(15)]
-    chat = [label("ingame - chat message %d" % n, "", BODY) for n in range(5)]
+    # Each chat line sits on a night plate of its own, as large as its text (none while
+    # the line is empty), so that it reads over the lamps and the lit houses.
+    def plated(name, colour=BONE):
+        node = hbox(name + " plate hbox", [label(name, "", BODY, colour)], spacing=0)
+        node.attrs.update(PANEL)
+        return node
+    chat = [plated("ingame - chat message %d" % n) for n in range(5)]
     return page("In-Game", [
         "Search the stations for the items on your plark list",
         "and drop them off in the box in the middle.",
         "Knock on doors for treats, pick up gags and throw them.",
         "Escape pauses the game.",
     ], [
-        vbox("ingame - chat vbox", chat + [label("ingame - chat buffer", "", BODY, MOON)],
+        vbox("ingame - chat vbox", chat + [plated("ingame - chat buffer", MOON)],
              spacing=0.004, at=at640(8, 150)),
         label("ingame - minimap lbl", images="minimap.png", at=at640(8, 280)),
         # The gag's lower edge stays well above the boost bar: the effect timer icons
