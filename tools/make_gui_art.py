@@ -936,6 +936,10 @@ def main():
     # height of tables, so that rows with and without descenders are equally high.
     save(R.Canvas(10, 10), "gui", "spacer.png")
     save(R.Canvas(1, 16), "gui", "row-small.png")
+    # The height of a field row (fields and the closed combo box are 30 high).
+    save(R.Canvas(1, 30), "gui", "row-field.png")
+    # The room of the widest grade letter ("A+", "C-") in the lobby's grade column.
+    save(R.Canvas(24, 1), "gui", "grade-room.png")
     save(make_lantern(96), "gui", "lantern.png")
 
     scene = night_scene(800, 600)
