@@ -923,6 +923,8 @@ def main():
         save(make_field(300, 34, over), "gui", "field" + suffix)
         save(make_field(120, 34, over), "gui", "numfield" + suffix)
         save(make_field(340, 30, over), "gui", "chatfield" + suffix)
+    # The lobby's item count, read on a field's face.
+    save(make_field(40, 28, False), "gui", "countbox.png")
     save(make_row(300, 24, False), "gui", "listrow.png")
     save(make_row(300, 24, True), "gui", "listrow-selected.png")
     save(make_row(340, 20, False), "gui", "chatrow.png")

@@ -583,12 +583,13 @@ def lobby_page():
                 small_button("lobby - local player color right pb", "arrowright"),
             ], spacing=0.01),
             grades_table,
-            # The count comes last: a count of another width moves no button.
+            # The count stands in a box of its own width, so that a count of another width
+            # moves no button.
             hbox("lobby - items hbox", [
                 label("lobby - items lbl", "Items:", BODY, PUMPKIN_LIGHT),
+                label("lobby - item count lbl", "10", BODY, INK, images="countbox.png"),
                 small_button("lobby - item less pb", "minus"),
                 small_button("lobby - item more pb", "plus"),
-                label("lobby - item count lbl", "10", BODY),
             ], spacing=0.01),
         ], spacing=0.012), at=(410, 56)),
         panel("lobby - chat panel vbox", vbox("lobby - chat vbox", [
