@@ -23,7 +23,6 @@
 namespace
 {
 
-using frame_read_back::Colour;
 using frame_read_back::Frame;
 using text_contrast::Spot;
 
@@ -60,8 +59,6 @@ protected:
 
 TEST_P(ComboCaptionPixels, TheNetworkSpeedCaptionStaysWhereItWasOpenAndShut)
 {
-    int const W = GetParam().width;
-    int const H = GetParam().height;
     menu->setPage("Options", false);
     auto* const caption = menu->widget<GUI::ZBLabel>("options - network caption lbl");
     auto* const combo = menu->widget<GUI::ZBComboBox>("options - network update speed cb");
@@ -87,20 +84,11 @@ TEST_P(ComboCaptionPixels, TheNetworkSpeedCaptionStaysWhereItWasOpenAndShut)
                                   << " shut";
     // The Back button shows as it did with the list shut.
     Frame const openFrame = Shot();
-    GUI::ZBPoint const b = back->absolutePosition();
-    int const left = std::max(0, static_cast<int>(std::ceil(b.x * W)));
-    int const top = std::max(0, static_cast<int>(std::ceil(b.y * H)));
-    int const right = std::min(W, static_cast<int>((b.x + back->width()) * W));
-    int const bottom = std::min(H, static_cast<int>((b.y + back->height()) * H));
-    ASSERT_GT(right - left, 20);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-        {
-            Colour const was = At(shutFrame, {x, y});
-            Colour const is = At(openFrame, {x, y});
-            ASSERT_TRUE(was.r == is.r && was.g == is.g && was.b == is.b)
-                << "the open list reaches the Back button at " << x << "," << y;
-        }
+    text_contrast::Area const button = AreaOf(*back);
+    ASSERT_GT(button.right - button.left, 20);
+    std::vector<Spot> const reached = Differences(shutFrame, openFrame, button);
+    ASSERT_TRUE(reached.empty()) << "the open list reaches the Back button at " << reached.front().x
+                                 << "," << reached.front().y;
 
     combo->collapse();
     EXPECT_TRUE(Same(CaptionLetters(*caption), shut));

@@ -198,15 +198,11 @@ TEST_P(DialogPixels, ALobbyMessageStaysAboveTheGradeBarsPaintedAfterIt)
         GUI::ZBPoint const at = d->absolutePosition();
         float const width = d->width();
         float const height = d->height();
+        // Inside the panel's frame, whose rounded corners let the page show through.
+        text_contrast::Area const inside = AreaOf(*d, 12);
         d->deActivate();
 
-        // Inside the panel's frame, whose rounded corners let the page show through.
-        int const frame = 12;
-        int const x0 = std::max(0, static_cast<int>(std::ceil(at.x * W))) + frame;
-        int const y0 = std::max(0, static_cast<int>(std::ceil(at.y * H))) + frame;
-        int const x1 = std::min(W, static_cast<int>((at.x + width) * W)) - frame;
-        int const y1 = std::min(H, static_cast<int>((at.y + height) * H)) - frame;
-        ASSERT_GT(x1 - x0, 40);
+        ASSERT_GT(inside.right - inside.left, 40);
         for (std::vector<GUI::ZBLabel*> const* const row : {&bars, &grades})
             for (GUI::ZBLabel const* const label : *row)
             {
@@ -215,14 +211,9 @@ TEST_P(DialogPixels, ALobbyMessageStaysAboveTheGradeBarsPaintedAfterIt)
                     b.y + label->height() > at.y)
                     ++overlapping;
             }
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-            {
-                Colour const a = At(best, {x, y});
-                Colour const b = At(worst, {x, y});
-                ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
-                    << "the message is covered at " << x << "," << y;
-            }
+        std::vector<Spot> const covered = Differences(best, worst, inside);
+        ASSERT_TRUE(covered.empty())
+            << "the message is covered at " << covered.front().x << "," << covered.front().y;
     }
     EXPECT_GT(overlapping, 0) << "no grade bar lies under a message at this size";
 }
