@@ -15,7 +15,7 @@ int MeshRegistry::LoadMesh(std::istream& stream, bool isStatic)
 {
     if (!parse_stream::begins_with_digit(stream))
     {
-        std::fputs("unknown mesh file format\n", stderr);
+        std::fputs("**unknown mesh file format**\n", stderr);
         return NullResourceID;
     }
     if (isStatic)

@@ -50,7 +50,7 @@ int NextResourceID();
 class MeshRegistry : public Graphics
 {
 public:
-    // "unknown mesh file format" on stderr and NullResourceID for a stream
+    // "**unknown mesh file format**" on stderr and NullResourceID for a stream
     // that does not start with a number; NullResourceID for one that cannot
     // be read.
     int LoadMesh(std::istream& stream, bool isStatic) override;
@@ -255,11 +255,13 @@ public:
     void UseFullSizeImages(bool on) override { m_UseFullSizeImages = on; }
     void UseTextureCompression(bool on) override { m_UseTextureCompression = on; }
 
+    // Objects of equal order keep theirs, so sorting again every frame
+    // changes nothing that shows.
     void UpdateScreenSprites() override
     {
         if (m_ScreenObjects.size() >= 2)
-            std::sort(m_ScreenObjects.begin(), m_ScreenObjects.end(),
-                      ScreenObjectSorting::SortScreenObjects);
+            std::stable_sort(m_ScreenObjects.begin(), m_ScreenObjects.end(),
+                             ScreenObjectSorting::SortScreenObjects);
     }
 
     // A mesh with that id, else a texture.

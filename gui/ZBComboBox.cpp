@@ -16,6 +16,8 @@ std::string const DEFAULT_IMAGE_BASE_BG = "resources/gui/ZBComboBoxBaseBG.png";
 std::string const DEFAULT_IMAGE_CHOICES_BG = "resources/gui/ZBComboBoxChoicesBG.png";
 
 float const TEXT_INSET = 0.01f;
+// A row number past any list, still an int when it is reported.
+float const MostRows = 1.0e9f;
 
 } // namespace
 
@@ -191,22 +193,20 @@ void ZBComboBox::mousePressHandler(MouseButtonEvent event)
     float const rowH = mChoicesBG->height();
     if (relY > mBase->height() && rowH > 0.0f)
     {
-        float const rows = (relY - mBase->height()) / rowH;
-        // Only a row that holds a choice reports one (the image can reach
-        // below the last row after clearChoices).
-        if (rows < static_cast<float>(numChoices()))
-        {
-            unsigned int const row = static_cast<unsigned int>(rows);
-            setSelectedIndex(row);
-            std::shared_ptr<bool> const alive = mAlive;
-            std::string const chosen = mCurrentChoice;
-            itemChanged.emit(chosen);
-            if (!*alive)
-                return;
-            indexChanged.emit(static_cast<int>(row));
-            if (!*alive)
-                return;
-        }
+        // A release below the last row (the image keeps its height after
+        // clearChoices) changes no choice but is reported all the same: the
+        // current choice and the row under the pointer.
+        float const rows = std::min((relY - mBase->height()) / rowH, MostRows);
+        unsigned int const row = static_cast<unsigned int>(rows);
+        setSelectedIndex(row);
+        std::shared_ptr<bool> const alive = mAlive;
+        std::string const chosen = mCurrentChoice;
+        itemChanged.emit(chosen);
+        if (!*alive)
+            return;
+        indexChanged.emit(static_cast<int>(row));
+        if (!*alive)
+            return;
     }
     collapse();
 }

@@ -13,8 +13,10 @@
 //   state (the open list's height), and the widget takes the size that
 //   image got. After clearChoices on an open box the widget keeps its old
 //   height until the next change of state or insertion.
-// - Only a release on an existing row reports a choice; receivers of the
-//   signals may destroy the box.
+// - A release below the top line reports itemChanged with the current
+//   choice and indexChanged with the row under the pointer, also below the
+//   last row, where the choice stays; receivers of the signals may destroy
+//   the box.
 #pragma once
 
 #include "gui/ComposedImage.h"

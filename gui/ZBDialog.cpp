@@ -237,6 +237,11 @@ void ZBDialog::draw()
     if (!mActive)
         return;
     mComposed.drawAt(absolutePosition());
+    // Widgets of the page may have made new pictures since the last frame
+    // (a lobby row, a grade bar), which join the overlay after the dialog's:
+    // the overlay is put in depth order again, so the dialog stays on top.
+    if (mComposed.get())
+        mComposed->sortScreenSprites();
 }
 
 void ZBDialog::drawOff()

@@ -24,6 +24,8 @@
 //   inside are broken at spaces, and a body too long for the background
 //   makes the dialog higher (the background's middle row is repeated); the
 //   width is the background's and the button row's, as before.
+// - While active it draws above every widget of its page, also above
+//   pictures those widgets make after it showed.
 // - Errors of a text without a font pass through.
 #pragma once
 

@@ -637,15 +637,20 @@ ZBImage::Node* ZBImage::findNode(Node* node, Rectangle const& rect)
     return nullptr;
 }
 
-Render::Texture::Image* ZBImage::getImage(std::string const& fileName)
+Render::Texture::Image* ZBImage::getImage(std::string const& fileName, bool fitSlot)
 {
-    ImageCacheEntry* const entry = getEntry(fileName);
+    ImageCacheEntry* const entry = getEntry(fileName, fitSlot);
     return entry ? entry->withPixels() : nullptr;
 }
 
-ZBImage::ImageCacheEntry* ZBImage::getEntry(std::string const& fileName)
+ZBImage::ImageCacheEntry* ZBImage::getEntry(std::string const& fileName, bool fitSlot)
 {
-    std::string const key = scaledName(fileName);
+    std::string key = scaledName(fileName);
+    // Only a scaled picture is fitted: a design picture too large for a
+    // slot stays as it is, and cannot be packed.
+    fitSlot = fitSlot && key != fileName;
+    if (fitSlot)
+        key += "\nslot";
     for (ImageCacheEntry* entry : mImageCache)
         if (*entry == key)
             return entry;
@@ -676,10 +681,11 @@ ZBImage::ImageCacheEntry* ZBImage::getEntry(std::string const& fileName)
     {
         int w = DesignPixels(picture->m_Width, windowWidth(), DesignWidth);
         int h = DesignPixels(picture->m_Height, windowHeight(), DesignHeight);
-        // Grown past a page's slot, a picture could not be packed at all: it
-        // stays as large as a slot holds, in its own proportions.
+        // Grown past a page's slot, a picture to pack could not be packed at
+        // all: it is made as large as a slot holds, in its own proportions.
+        // A private picture keeps its scaled size.
         int const most = PageSize - 2;
-        if (w > most || h > most)
+        if (fitSlot && (w > most || h > most))
         {
             double const fit = std::min(double(most) / w, double(most) / h);
             w = std::max(1, static_cast<int>(w * fit));
@@ -752,7 +758,9 @@ void ZBImage::setFileName(std::string const& fileName, bool packed)
     if (fileName.empty())
         return;
     mTexture = -1;
-    Render::Texture::Image* const picture = getImage(fileName);
+    Render::Texture::Image* picture = getImage(fileName);
+    if (packed && picture && (picture->m_Width > PageSize || picture->m_Height > PageSize))
+        picture = getImage(fileName, true);
     mPacked = packed;
     // A file that could not be read leaves the image empty.
     if (!picture)

@@ -12,7 +12,9 @@
 // for offsets, rounded up for the size of a blank image). Picture files are
 // drawn for the 800 x 600 window and shown scaled with the window, as text
 // is (gui/PictureScale.h): a picture keeps its share of the window at every
-// size.
+// size. A private picture keeps it whatever its size; a picture packed
+// straight into a slot and grown past a slot by the scaling is made as large
+// as a slot holds, in its own proportions.
 //
 // Contract:
 // - A shared picture reads the picture cache's own pixels (the widgets'
@@ -243,10 +245,13 @@ protected:
     static Node* findNode(Node* node, Rectangle const& rect);
     // The file's picture inside its clear 1-pixel border, its pixels in
     // main memory, or null.
-    static Render::Texture::Image* getImage(std::string const& fileName);
+    static Render::Texture::Image* getImage(std::string const& fileName, bool fitSlot = false);
     // The file's cache entry, made and read the first time; null only when
-    // the renderer could not be reached or threw.
-    static ImageCacheEntry* getEntry(std::string const& fileName);
+    // the renderer could not be reached or threw. A picture scaled to the
+    // window keeps its scaled size at any size; with `fitSlot` one grown
+    // past a page's slot is made as large as a slot holds instead, in its
+    // own proportions (a separate entry).
+    static ImageCacheEntry* getEntry(std::string const& fileName, bool fitSlot = false);
     // The cache's name of a file's picture at the window's size: the file
     // name itself in the design window (gui/PictureScale.h).
     static std::string scaledName(std::string const& fileName);

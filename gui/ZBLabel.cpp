@@ -113,20 +113,37 @@ void ZBLabel::composite()
     // many such labels would otherwise hold an empty picture object for each).
     if (!(w > 0 && h > 0))
         return;
-    mComposed.emplace_back();
-    mComposed.back().renew(w, h);
-    ZBImage* const image = mComposed.back().get();
     float const textX = std::fabs(w - tw) / 2;
     float const textY = std::fabs(h - th) / 2;
-    if (mImage)
+    // A picture wider than a page's slot (a large picture in a large window)
+    // is cut into slot-wide pieces laid left to right, so that it shows
+    // whole at its own size. Offsets are whole pixels; a piece is asked for
+    // a quarter pixel less than it holds, so that rounding up cannot make it
+    // a pixel too wide for a slot.
+    float const windowW = static_cast<float>(ZBImage::PageSize) / maxWidth;
+    int const most = ZBImage::PageSize - 2;
+    int const wide = static_cast<int>(std::ceil(w * windowW - 0.01f));
+    int const count = std::min((wide + most - 1) / most, MaxPieces);
+    mComposed.resize(static_cast<std::size_t>(std::max(count, 1)));
+    int offset = 0;
+    for (ComposedImage& piece : mComposed)
     {
-        image->draw(*mImage, 0, 0, false, false);
-        image->draw(*mText, textX, textY, false, true);
-    }
-    else
-    {
-        image->AlphaImage(0, false);
-        image->draw(*mText, textX, textY, false, false);
+        int const pixels = std::min(most, wide - offset);
+        piece.renew(mComposed.size() == 1 ? w : (static_cast<float>(pixels) - 0.25f) / windowW, h);
+        // Half a pixel further, so that the truncation to pixels lands on
+        // the offset itself.
+        float const shift = offset == 0 ? 0.0f : -(static_cast<float>(offset) + 0.5f) / windowW;
+        if (mImage)
+        {
+            piece->draw(*mImage, shift, 0, false, false);
+            piece->draw(*mText, textX + shift, textY, false, true);
+        }
+        else
+        {
+            piece->AlphaImage(0, false);
+            piece->draw(*mText, textX + shift, textY, false, false);
+        }
+        offset += pixels;
     }
 }
 

@@ -6,7 +6,8 @@
 // by side at the label's position and switches them on. A text wider than
 // the widest screen image (ZBImage::maxWidth) is cut into several images
 // laid left to right, at most MaxPieces of them; such a long label shows no
-// picture and says so on stderr.
+// picture and says so on stderr. A picture wider than a page's slot is cut
+// the same way into slot-wide pieces, so that it shows whole.
 //
 // Contract:
 // - The label owns its text, its picture and its composed images. A null

@@ -18,6 +18,7 @@ std::string const DEFAULT_IMAGE_OVER_BG = "resources/gui/ZBLineEditOverBG.png";
 
 char const BACKSPACE = 8;
 char const ENTER = 13;
+char const TAB = 9;
 float const TEXT_INSET = 0.01f;
 // The caret: two pixels wide, this share of the entry's height, in the
 // text's colour.
@@ -149,7 +150,7 @@ void ZBLineEdit::setText(std::string const& text)
 
 void ZBLineEdit::keyPressHandler(KeyButtonEvent event)
 {
-    if (!event.pressed || event.character == 0)
+    if (!event.pressed || event.character == 0 || event.character == TAB)
         return;
     // A chosen text goes at the first key that edits: a Backspace takes it
     // all, a character takes its place.

@@ -12,9 +12,10 @@
 // - selectAll marks the whole text as chosen (shown on a highlight): the
 //   next typed character replaces it, a Backspace empties the entry. Any
 //   change or the loss of the keys ends the choice. Releases and keys without a character are
-//   ignored; Backspace is the character 8, Enter the character 13; every
-//   other character, control characters included, is appended while the
-//   limit allows.
+//   ignored; Backspace is the character 8, Enter the character 13; Tab
+//   (the character 9, the chat key of a match) types nothing and keeps a
+//   chosen text; every other character, control characters included, is
+//   appended while the limit allows.
 // - maxChars -1 means no limit; setText cuts to the limit, typing stops at
 //   it; setMaxChars does not cut the current text. The constructor's text
 //   stays whole until the first change.

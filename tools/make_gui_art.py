@@ -923,6 +923,8 @@ def main():
         save(make_field(300, 34, over), "gui", "field" + suffix)
         save(make_field(120, 34, over), "gui", "numfield" + suffix)
         save(make_field(340, 30, over), "gui", "chatfield" + suffix)
+    # The lobby's item count, read on a field's face.
+    save(make_field(40, 28, False), "gui", "countbox.png")
     save(make_row(300, 24, False), "gui", "listrow.png")
     save(make_row(300, 24, True), "gui", "listrow-selected.png")
     save(make_row(340, 20, False), "gui", "chatrow.png")
@@ -936,6 +938,10 @@ def main():
     # height of tables, so that rows with and without descenders are equally high.
     save(R.Canvas(10, 10), "gui", "spacer.png")
     save(R.Canvas(1, 16), "gui", "row-small.png")
+    # The height of a field row (fields and the closed combo box are 30 high).
+    save(R.Canvas(1, 30), "gui", "row-field.png")
+    # The room of the widest grade letter ("A+", "C-") in the lobby's grade column.
+    save(R.Canvas(24, 1), "gui", "grade-room.png")
     save(make_lantern(96), "gui", "lantern.png")
 
     scene = night_scene(800, 600)

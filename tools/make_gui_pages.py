@@ -33,10 +33,12 @@ PANEL = {"bgcolor": "%d,%d,%d" % NIGHT_DEEP, "bgalpha": "215"}
 # panel keeps its content off its edges with a border of SPACER (10 x 10). A label is
 # as high as its text, and text with descenders is higher, so a table ends every
 # row with a clear label of ROW_SMALL (1 x 16): all its rows are then equally high,
-# and with its cells at the top of their rows the baselines line up. Text is never
+# and with its cells at the top of their rows the baselines line up; ROW_FIELD (1 x 30)
+# does the same for rows as high as a field. Text is never
 # put over a clear picture: it is blended in and would stay as clear as the picture.
 SPACER = "spacer.png"
 ROW_SMALL = "row-small.png"
+ROW_FIELD = "row-field.png"
 PAD = 10
 
 CAPTION = 120   # button captions and field text
@@ -450,18 +452,29 @@ def options_page():
             "imagesChoices": "combo-choices.png"},
             [Node("OPTION", {"text": t}) for t in ("Low", "Medium", "High")])),
     ]
+    # Every cell stands in a box with a clear strut of a field's height, each in the middle
+    # of its box, and the cells keep to the top of their rows: captions and controls line
+    # up in rows of one height, and the open network-speed list grows its row downwards
+    # without moving its caption.
+    def cell(name, content):
+        strut = label(name + " strut lbl", images=ROW_FIELD)
+        return hbox(name + " row hbox", [strut, content], spacing=0)
     cells = []
     for key, words, control in rows:
-        cells += [caption(key, words), control]
+        cells += [cell("options - %s caption" % key, caption(key, words)),
+                  cell("options - %s control" % key, control)]
     return page("Options", [
         "Changes take effect at once.",
-        "The resolution is used from the next match.",
+        "The next match uses the resolution.",
         "Volumes run from 0 to 100.",
     ], [
-        title("options", "Options"),
+        # Higher than other titles: the panel below needs room for the open list above the
+        # Back button.
+        title("options", "Options", at=(24, 6)),
         panel("options - settings panel vbox",
-              grid("options - settings grid", 2, cells, row_gap=0.01, column_gap=0.03),
-              at=(60, 70)),
+              grid("options - settings grid", 2, cells, row_gap=0, column_gap=0.03,
+                   valign="top"),
+              at=(60, 46)),
         button("options - back pb", "Back", at=(24, 540)),
     ])
 
@@ -521,6 +534,16 @@ def lobby_page():
             label("lobby - local player %s bar lbl" % key, images="fgrade.png"),
             label("lobby - local player %s grade lbl" % key, "F", SMALL),
         ]
+    grades_table = table("lobby - local player grades grid", 3, grades, row_gap=0.004,
+                         column_gap=0.012)
+    # A last row, one pixel high, keeps the letters' column as wide as the widest grade
+    # from the start, so that the panel has room for it.
+    grades_table.children += [label("lobby - local player grades room %d lbl" % n)
+                              for n in range(2)]
+    grades_table.children += [label("lobby - local player grades room lbl",
+                                    images="grade-room.png"),
+                              label("lobby - local player grades room 3 lbl")]
+    grades_table.attrs["cellsHigh"] = str(len(grades_table.children) // 4)
     characters = [radio("lobby - local player %s pb" % c) for c, _ in CHARACTER_NAMES]
     return page("Lobby", [
         "Pick a kid and a colour on the right.",
@@ -559,11 +582,12 @@ def lobby_page():
                 label("lobby - local player color lbl", "Color: Main 1", BODY),
                 small_button("lobby - local player color right pb", "arrowright"),
             ], spacing=0.01),
-            table("lobby - local player grades grid", 3, grades, row_gap=0.004,
-                  column_gap=0.012),
+            grades_table,
+            # The count stands in a box of its own width, so that a count of another width
+            # moves no button.
             hbox("lobby - items hbox", [
                 label("lobby - items lbl", "Items:", BODY, PUMPKIN_LIGHT),
-                label("lobby - item count lbl", "10", BODY),
+                label("lobby - item count lbl", "10", BODY, INK, images="countbox.png"),
                 small_button("lobby - item less pb", "minus"),
                 small_button("lobby - item more pb", "plus"),
             ], spacing=0.01),
@@ -629,14 +653,20 @@ def ingame_page():
         return (x * W / 640.0, y * H / 480.0)
     right = 392
     slots = [label("ingame - inventory %d" % n, images="hud-no-item.png") for n in range(15)]
-    chat = [label("ingame - chat message %d" % n, "", BODY) for n in range(5)]
+    # Each chat line sits on a night plate of its own, as large as its text (none while
+    # the line is empty), so that it reads over the lamps and the lit houses.
+    def plated(name, colour=BONE):
+        node = hbox(name + " plate hbox", [label(name, "", BODY, colour)], spacing=0)
+        node.attrs.update(PANEL)
+        return node
+    chat = [plated("ingame - chat message %d" % n) for n in range(5)]
     return page("In-Game", [
         "Search the stations for the items on your plark list",
         "and drop them off in the box in the middle.",
         "Knock on doors for treats, pick up gags and throw them.",
         "Escape pauses the game.",
     ], [
-        vbox("ingame - chat vbox", chat + [label("ingame - chat buffer", "", BODY, MOON)],
+        vbox("ingame - chat vbox", chat + [plated("ingame - chat buffer", MOON)],
              spacing=0.004, at=at640(8, 150)),
         label("ingame - minimap lbl", images="minimap.png", at=at640(8, 280)),
         # The gag's lower edge stays well above the boost bar: the effect timer icons

@@ -18,6 +18,13 @@ float const HalfS = static_cast<float>(S / 2.0);
 double const TurnRate = 1.38889;
 // How long a hidden last phase lasts; nobody waits for it.
 int const HiddenDuration = 10000;
+// The backing plate of a text effect: moonlight, nearly opaque, reaching
+// this far (window units, about four pixels of the design window) past the
+// text on every side.
+GUI::ZBColor const PlateColour{250, 244, 210};
+unsigned char const PlateAlpha = 235;
+float const PlateMarginX = 0.005f;
+float const PlateMarginY = 0.0067f;
 } // namespace
 
 HUDEffect::HUDEffect(HUDEffectKind kind, std::string const& file, int time)
@@ -40,7 +47,7 @@ HUDEffect::HUDEffect(HUDEffectKind kind, std::string const& file, int time)
 HUDEffect::HUDEffect(std::string const& text, int size, double scale, int time)
 {
     Init(TextMessage, time);
-    MakeTextImage(text, size, 0, 0, 0);
+    MakePlatedTextImage(text, size);
     mWidth = static_cast<float>(mImage->width() * scale);
     mHeight = static_cast<float>(mImage->height() * scale);
     SetupKindOfEffect();
@@ -75,6 +82,18 @@ void HUDEffect::MakeTextImage(std::string const& text, int size, unsigned char r
     style.setColor(GUI::ZBColor{r, g, b});
     mImage = new GUI::ZBImage(style.width(), style.height(), "", true);
     mImage->draw(style, 0.0f, 0.0f, true, false);
+}
+
+void HUDEffect::MakePlatedTextImage(std::string const& text, int size)
+{
+    GUI::ZBText style(text);
+    style.setSize(size, size);
+    style.setColor(GUI::ZBColor{0, 0, 0});
+    mImage = new GUI::ZBImage(style.width() + 2 * PlateMarginX, style.height() + 2 * PlateMarginY,
+                              "", true);
+    mImage->colorFill(PlateColour);
+    mImage->AlphaImage(PlateAlpha, false);
+    mImage->draw(style, PlateMarginX, PlateMarginY, true, true);
 }
 
 void HUDEffect::SetSize(double widthFactor, double heightFactor)

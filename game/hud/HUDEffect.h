@@ -50,8 +50,8 @@ public:
     // A picture effect; the file is ignored for kinds 3, 4 and 15, which
     // draw their own text. `time` is the game time in ms.
     HUDEffect(HUDEffectKind kind, std::string const& file, int time);
-    // A text effect of kind 8: `text` in a font of `size` pixels, the picture
-    // drawn `scale` times its size.
+    // A text effect of kind 8: `text` in black in a font of `size` pixels on
+    // a light backing plate, the picture drawn `scale` times its size.
     HUDEffect(std::string const& text, int size, double scale, int time);
     ~HUDEffect();
     HUDEffect(HUDEffect const&) = delete;
@@ -95,6 +95,9 @@ private:
     void Init(HUDEffectKind kind, int time);
     void MakeTextImage(std::string const& text, int size, unsigned char r, unsigned char g,
                        unsigned char b);
+    // The black text of a text effect on a light plate a little larger than
+    // the text, so that it reads over the night sky and the lit houses alike.
+    void MakePlatedTextImage(std::string const& text, int size);
     void SetSize(double widthFactor, double heightFactor);
     void PlaceAt(double x, double y);
     void Hide();

@@ -302,7 +302,7 @@ TEST_P(DamagedLevelMesh, LeavesItsObjectOutWithOneLineNamingTheFile)
             EXPECT_EQ(line.rfind("level: case.scn: ", 0), 0u) << line;
         }
         else
-            EXPECT_EQ(line, "unknown mesh file format");
+            EXPECT_EQ(line, "**unknown mesh file format**");
     EXPECT_EQ(naming, 1u) << said;
     // The good house stands; the scene after the objects is read.
     EXPECT_EQ(level.m_LevelObjects.size(), 1u);

@@ -137,7 +137,7 @@ TEST_P(LoadMeshCases, AcceptsOnlyCleanStreamsThatStartWithADigit)
     std::string messages;
     int const id = Load(GetParam().text, GetParam().isStatic, &messages);
     EXPECT_EQ(id != Graphics::NullResourceID, GetParam().loads);
-    EXPECT_EQ(messages, GetParam().unknownFormat ? "unknown mesh file format\n" : "");
+    EXPECT_EQ(messages, GetParam().unknownFormat ? "**unknown mesh file format**\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

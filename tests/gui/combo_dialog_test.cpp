@@ -100,17 +100,30 @@ TEST_F(ComboDialogTest, AComboBoxOpensOnAReleaseAndReportsTheRowChosen)
     EXPECT_FLOAT_EQ(c->height(), py(20));
 }
 
-TEST_F(ComboDialogTest, AReleaseOnTheTopLineOrBelowTheRowsOnlyCloses)
+TEST_F(ComboDialogTest, AReleaseBelowTheLastRowReportsTheRowAndKeepsTheChoice)
 {
     std::unique_ptr<ZBComboBox> c(combo());
     c->insertChoice("a");
+    c->insertChoice("b");
+    c->expand();
+    log.clear();
+    releaseAt(*c, 20 + 4 * 15 + 7); // two rows below the last one
+    EXPECT_EQ(log, (std::vector<std::string>{"item a", "index 4", "collapsed"}));
+    EXPECT_EQ(c->currentChoice(), "a");
+
     c->expand();
     c->clearChoices();
-    EXPECT_FLOAT_EQ(c->height(), py(35)); // kept until the next change of state
+    EXPECT_FLOAT_EQ(c->height(), py(50)); // kept until the next change of state
     log.clear();
-    releaseAt(*c, 30); // where the row was
-    EXPECT_EQ(log, std::vector<std::string>{"collapsed"});
+    releaseAt(*c, 30); // where the first row was
+    EXPECT_EQ(log, (std::vector<std::string>{"item a", "index 0", "collapsed"}));
     EXPECT_EQ(c->currentChoice(), "a");
+}
+
+TEST_F(ComboDialogTest, AReleaseOnTheTopLineOnlyCloses)
+{
+    std::unique_ptr<ZBComboBox> c(combo());
+    c->insertChoice("a");
     c->expand();
     log.clear();
     releaseAt(*c, 10);

@@ -12,6 +12,8 @@
 #include "graphics/Graphics.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBDialog.h"
+#include "gui/ZBImage.h"
+#include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBText.h"
 
@@ -150,6 +152,70 @@ TEST_P(DialogPixels, DialogTextIsReadableBelowItsTitleRuleAndInsideThePanel)
         }
     }
     EXPECT_GE(shown, 20);
+}
+
+// The lobby's messages show over its grade bars, which the lobby paints
+// again whenever a player's figures arrive, that is after the message came
+// up: whatever the bars then show, the message on top stays the same to the
+// pixel.
+TEST_P(DialogPixels, ALobbyMessageStaysAboveTheGradeBarsPaintedAfterIt)
+{
+    int const W = GetParam().width;
+    int const H = GetParam().height;
+    menu->setPage("Lobby", false);
+    ASSERT_NE(menu->current(), nullptr);
+    std::vector<GUI::ZBLabel*> bars;
+    std::vector<GUI::ZBLabel*> grades;
+    for (char const* const figure : {"speed", "gag", "intel", "boost", "inv"})
+        for (char const* const part : {"bar", "grade"})
+        {
+            auto* const label = menu->widget<GUI::ZBLabel>(std::string("lobby - local player ") +
+                                                           figure + " " + part + " lbl");
+            ASSERT_NE(label, nullptr) << figure << " " << part;
+            (std::string(part) == "bar" ? bars : grades).push_back(label);
+        }
+    // Paints every bar and grade anew, as a player's figures arriving do.
+    auto const figuresArrive = [&](char const* picture, char const* grade)
+    {
+        for (GUI::ZBLabel* const bar : bars)
+            bar->setImage(new GUI::ZBImage(GUI::ZBImage::SharedPicture{},
+                                           std::string("resources/gui/") + picture));
+        for (GUI::ZBLabel* const label : grades)
+            label->setText(grade);
+    };
+    int overlapping = 0;
+    for (char const* const name : {"lobby - server quit dlg", "lobby - join deny dlg"})
+    {
+        SCOPED_TRACE(std::string(name) + " at " + std::to_string(W) + "x" + std::to_string(H));
+        auto* const d = menu->widget<GUI::ZBDialog>(name);
+        ASSERT_NE(d, nullptr);
+        d->activate();
+        Shot();
+        figuresArrive("aplusgrade.png", "A+");
+        Frame const best = Shot();
+        figuresArrive("fgrade.png", "F");
+        Frame const worst = Shot();
+        GUI::ZBPoint const at = d->absolutePosition();
+        float const width = d->width();
+        float const height = d->height();
+        // Inside the panel's frame, whose rounded corners let the page show through.
+        text_contrast::Area const inside = AreaOf(*d, 12);
+        d->deActivate();
+
+        ASSERT_GT(inside.right - inside.left, 40);
+        for (std::vector<GUI::ZBLabel*> const* const row : {&bars, &grades})
+            for (GUI::ZBLabel const* const label : *row)
+            {
+                GUI::ZBPoint const b = label->absolutePosition();
+                if (b.x < at.x + width && b.x + label->width() > at.x && b.y < at.y + height &&
+                    b.y + label->height() > at.y)
+                    ++overlapping;
+            }
+        std::vector<Spot> const covered = Differences(best, worst, inside);
+        ASSERT_TRUE(covered.empty())
+            << "the message is covered at " << covered.front().x << "," << covered.front().y;
+    }
+    EXPECT_GT(overlapping, 0) << "no grade bar lies under a message at this size";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOfferedSize, DialogPixels, offered_sizes::All(),

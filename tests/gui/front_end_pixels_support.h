@@ -21,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace front_end_pixels
 {
 
@@ -66,6 +70,25 @@ protected:
     frame_read_back::Colour At(frame_read_back::Frame const& frame, text_contrast::Spot s) const
     {
         return frame.Pixel(s.x, GetParam().height - 1 - s.y);
+    }
+    // A widget's rectangle in window pixels, `inset` pixels in from each side
+    // and cut to the window.
+    text_contrast::Area AreaOf(GUI::ZBWidget const& widget, int inset = 0) const
+    {
+        int const W = GetParam().width;
+        int const H = GetParam().height;
+        GUI::ZBPoint const at = widget.absolutePosition();
+        return {std::max(0, static_cast<int>(std::ceil(at.x * W))) + inset,
+                std::max(0, static_cast<int>(std::ceil(at.y * H))) + inset,
+                std::min(W, static_cast<int>((at.x + widget.width()) * W)) - inset,
+                std::min(H, static_cast<int>((at.y + widget.height()) * H)) - inset};
+    }
+    // The pixels of `area` that differ at all between two frames.
+    std::vector<text_contrast::Spot> Differences(frame_read_back::Frame const& a,
+                                                 frame_read_back::Frame const& b,
+                                                 text_contrast::Area area) const
+    {
+        return text_contrast::Changed(Reader(a), Reader(b), area, 0);
     }
     // A pixel reader of one frame for the measures of TextContrast.
     text_contrast::PixelAt Reader(frame_read_back::Frame const& frame) const

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -459,3 +460,36 @@ TEST_F(ImageAtlasTest, ImagesStillAliveWhenThePagesCloseBecomeEmpty)
 }
 
 } // namespace
+
+// In a 1024 x 768 window the splash quarters and the logo grow past a page's
+// slot: as private pictures (what their labels compose from) they keep the
+// share of the window their page file gives them; packed straight into a
+// slot they are made as large as a slot holds, in their own proportions.
+TEST_F(ImageAtlasTest, APicturePastASlotKeepsItsShareOfTheWindowAsAPrivatePicture)
+{
+    m_window->m_width = 1024;
+    m_window->m_height = 768;
+    struct Case
+    {
+        char const* file;
+        float width;  // window units
+        float height; // window units
+    };
+    for (Case const& c : {Case{"resources/gui/splash-topleft.png", 0.5f, 0.5f},
+                          Case{"resources/gui/logo.png", 602.0f / 1024, 128.0f / 768}})
+    {
+        ZBImage const own(c.file, "", false);
+        EXPECT_FLOAT_EQ(own.width(), c.width) << c.file;
+        EXPECT_FLOAT_EQ(own.height(), c.height) << c.file;
+        ZBImage const shared(ZBImage::SharedPicture{}, c.file);
+        EXPECT_FLOAT_EQ(shared.width(), c.width) << c.file;
+        EXPECT_FLOAT_EQ(shared.height(), c.height) << c.file;
+
+        Atlas const packed(c.file, "packed", true);
+        ASSERT_NE(packed.mSprite, nullptr) << c.file;
+        Rect const slot = packed.textureRect();
+        EXPECT_EQ(std::max(slot.w, slot.h), ZBImage::PageSize) << c.file;
+        EXPECT_NEAR(float(slot.w - 2) / float(slot.h - 2) * 768 / 1024, c.width / c.height, 0.02f)
+            << c.file;
+    }
+}

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -222,3 +223,51 @@ TEST_F(LabelTest, ALabelThatCannotMeasureLeavesItsPage)
 }
 
 } // namespace
+
+namespace
+{
+
+// The inner pixels of an image's picture, row by row, from column `from` on
+// `columns` wide, as RGBA bytes.
+std::vector<int> InnerColumns(ZBImage const& image, int from, int columns)
+{
+    std::vector<int> bytes;
+    Render::Texture::Image const* const pixels = image.textureImage();
+    ZBImage::Rectangle const r = image.textureRect();
+    for (int y = r.y + 1; y < r.y + r.h - 1; ++y)
+        for (int x = r.x + 1 + from; x < r.x + 1 + from + columns; ++x)
+        {
+            unsigned char const* p = pixels->m_Data + (y * pixels->m_Width + x) * 4;
+            bytes.insert(bytes.end(), {p[0], p[1], p[2], p[3]});
+        }
+    return bytes;
+}
+
+} // namespace
+
+// At 1024 x 768 the logo (470 pixels of the 800-pixel design) is 602 pixels
+// wide, more than a page's slot holds: the label shows it whole, in pieces
+// side by side, each piece the next columns of the picture.
+TEST_F(LabelTest, APictureWiderThanASlotShowsWholeInPieces)
+{
+    m_window->m_width = 1024;
+    m_window->m_height = 768;
+    std::string const file = "resources/gui/logo.png";
+    ZBImage const picture(file, "", false);
+    ASSERT_FLOAT_EQ(picture.width(), 602.0f / 1024);
+    Label label(nullptr, "logo", nullptr, new ZBImage(file, "", false));
+    std::vector<ZBImage*> const pieces = label.pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(label.width() * 1024, 602.0f, 1.0f);
+    EXPECT_FLOAT_EQ(label.height(), 128.0f / 768);
+    int column = 0;
+    for (ZBImage const* piece : pieces)
+    {
+        int const columns = piece->textureRect().w - 2;
+        ASSERT_LE(piece->textureRect().w, ZBImage::PageSize);
+        EXPECT_EQ(InnerColumns(*piece, 0, columns), InnerColumns(picture, column, columns))
+            << "from column " << column;
+        column += columns;
+    }
+    EXPECT_EQ(column, 602);
+}

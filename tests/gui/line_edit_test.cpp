@@ -88,7 +88,8 @@ TEST_F(LineEditTest, KeysThatChangeNothing)
     for (Case const& c : std::vector<Case>{{"release", Key{'x', 'x', false}},
                                            {"no character (F1)", Key{282, 0, true}},
                                            {"backspace release", Key{8, 8, false}},
-                                           {"backspace on empty", Key{8, 8, true}}})
+                                           {"backspace on empty", Key{8, 8, true}},
+                                           {"tab", Key{9, 9, true}}})
     {
         log.clear();
         std::unique_ptr<ZBLineEdit> e(make(-1));
@@ -96,6 +97,18 @@ TEST_F(LineEditTest, KeysThatChangeNothing)
         EXPECT_EQ(e->text(), "") << c.what;
         EXPECT_TRUE(log.empty()) << c.what;
     }
+}
+
+// Tab is the chat key of a match: in the lobby's chat entry it must neither
+// type a tab nor take the place of a chosen text.
+TEST_F(LineEditTest, TabTypesNothing)
+{
+    std::unique_ptr<ZBLineEdit> e(make(-1, "old"));
+    e->selectAll();
+    e->keyPressed.emit(Key{9, 9, true});
+    type(*e, "hello\r");
+    EXPECT_EQ(log, (std::vector<std::string>{"changed h", "changed he", "changed hel",
+                                             "changed hell", "changed hello", "activated hello"}));
 }
 
 TEST_F(LineEditTest, TheLimit)

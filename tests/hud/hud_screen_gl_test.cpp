@@ -4,16 +4,23 @@
 // renderer, with the level showing around them.
 #include "hud_gl_support.h"
 
+#include "support/FrameReadBack.h"
+#include "support/TextContrast.h"
+
 #include "game/BasicPlayer.h"
+#include "game/hud/HUDEffect.h"
 #include "game/hud/LeaderBoardEffect.h"
 #include "gui/ZBImage.h"
 #include "gui/ZBLabel.h"
 #include "gui/ZBProgressBar.h"
+#include "gui/ZBText.h"
 #include "platform/InputMgr.h"
 
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -196,6 +203,153 @@ TEST_F(HudScreen, ShowsTheInventoryGagBarMapChatAndBoard)
     Frame();
     EXPECT_GT(Differing(arrow, Around(centreX, centreY)), 20);
     EXPECT_GT(Differing(other, Around(otherX, otherY)), 20);
+}
+
+// Text the HUD writes over the suburb must read wherever it lands: the
+// chat line and the gold message are put over the brightest and the darkest
+// spot of the level the window shows, and their letters must stand out from
+// what is right behind them by a contrast of at least 4.5 to 1.
+class HudTextOverTheSuburb : public HudScreen
+{
+protected:
+    using Picture = frame_read_back::Frame;
+    using Colour = frame_read_back::Colour;
+    using Spot = text_contrast::Spot;
+
+    static Picture Shot()
+    {
+        Picture frame;
+        frame.Read();
+        return frame;
+    }
+    static text_contrast::PixelAt Reader(Picture const& frame)
+    {
+        return [&frame](Spot s) { return frame.Pixel(s.x, 599 - s.y); };
+    }
+    // The top-left pixels of the brightest and the darkest w x h pixel block
+    // of the part of the window where the level shows with nothing of the
+    // HUD over it (left of the gag panel, above the minimap).
+    static std::pair<Spot, Spot> Extremes(Picture const& scene, int w, int h)
+    {
+        auto const light = [&](int x0, int y0)
+        {
+            double sum = 0;
+            for (int y = y0; y < y0 + h; y += 2)
+                for (int x = x0; x < x0 + w; x += 2)
+                {
+                    Colour const c = scene.Pixel(x, 599 - y);
+                    sum += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+                }
+            return sum;
+        };
+        Spot bright{0, 0}, dark{0, 0};
+        double most = -1, least = 1e18;
+        for (int y = 8; y + h < 330; y += 6)
+            for (int x = 8; x + w < 480; x += 6)
+            {
+                double const l = light(x, y);
+                if (l > most)
+                    most = l, bright = Spot{x, y};
+                if (l < least)
+                    least = l, dark = Spot{x, y};
+            }
+        return {bright, dark};
+    }
+    static text_contrast::Area AreaOf(float x, float y, float w, float h)
+    {
+        return {std::max(0, static_cast<int>(x * 800)), std::max(0, static_cast<int>(y * 600)),
+                std::min(800, static_cast<int>(std::ceil((x + w) * 800))),
+                std::min(600, static_cast<int>(std::ceil((y + h) * 600)))};
+    }
+    static double Readability(Picture const& drawn, std::vector<Spot> const& letters)
+    {
+        Colour const face = text_contrast::Face(Reader(drawn), letters);
+        Colour const ink = text_contrast::Ink(Reader(drawn), letters, face);
+        return text_contrast::Contrast(ink, face);
+    }
+};
+
+TEST_F(HudTextOverTheSuburb, TheChatLineReadsOverTheBrightestAndTheDarkestSpot)
+{
+    Frame();
+    Frame();
+    GUI::ZBLabel* const chat = Label("ingame - chat message 0");
+    ASSERT_GT(chat->width(), 0.0f);
+    GUI::ZBWidget* const column = menu->widget<GUI::ZBWidget>("ingame - chat vbox");
+    ASSERT_NE(column, nullptr);
+    hud->ShowExtraHUD(false);
+    column->setX(2.0f);
+    Frame();
+    int const w = static_cast<int>(chat->width() * 800);
+    int const h = static_cast<int>(chat->height() * 600);
+    std::pair<Spot, Spot> const spots = Extremes(Shot(), w, h);
+
+    GUI::ZBColor const colour = chat->text()->color();
+    std::string const words = chat->text()->text();
+    for (Spot const spot : {spots.first, spots.second})
+    {
+        SCOPED_TRACE("chat line at " + std::to_string(spot.x) + "," + std::to_string(spot.y));
+        // The line's own offset in its column stays: the column moves.
+        GUI::ZBPoint const from = chat->absolutePosition();
+        column->setX(column->x() + spot.x / 800.0f - from.x);
+        column->setY(column->y() + spot.y / 600.0f - from.y);
+        chat->setText(words, colour);
+        Frame();
+        Picture const drawn = Shot();
+        chat->setText(words, GUI::ZBColor{static_cast<unsigned char>(255 - colour.r),
+                                          static_cast<unsigned char>(255 - colour.g),
+                                          static_cast<unsigned char>(colour.b > 127 ? 0 : 255)});
+        Frame();
+        Picture const recoloured = Shot();
+        GUI::ZBPoint const at = chat->absolutePosition();
+        std::vector<Spot> const letters =
+            text_contrast::Changed(Reader(drawn), Reader(recoloured),
+                                   AreaOf(at.x, at.y, chat->width(), chat->height()), 32);
+        ASSERT_GT(letters.size(), 30u);
+        EXPECT_GE(Readability(drawn, letters), 4.5);
+    }
+}
+
+TEST_F(HudTextOverTheSuburb, TheGoldMessageReadsOverTheBrightestAndTheDarkestSpot)
+{
+    hud->ShowExtraHUD(false);
+    menu->widget<GUI::ZBWidget>("ingame - chat vbox")->setX(2.0f);
+    Frame();
+    HUDEffect gold("You got a GOLD item!", 100, 2.0, 1000);
+    ASSERT_NE(gold.mImage, nullptr);
+    ASSERT_NE(gold.mImage->mSprite, nullptr);
+    gold.mImage->setDimensions(gold.mWidth, gold.mHeight);
+    gold.mImage->drawOff();
+    Frame();
+    Picture const scene = Shot();
+    int const w = std::min(470, static_cast<int>(gold.mWidth * 800));
+    int const h = static_cast<int>(gold.mHeight * 600);
+    std::pair<Spot, Spot> const spots = Extremes(scene, w, h);
+    for (Spot const spot : {spots.first, spots.second})
+    {
+        SCOPED_TRACE("gold message at " + std::to_string(spot.x) + "," + std::to_string(spot.y));
+        float const x = spot.x / 800.0f;
+        float const y = spot.y / 600.0f;
+        gold.mImage->drawOff();
+        Frame();
+        Picture const behind = Shot();
+        gold.mImage->setLocation(x, y);
+        gold.mImage->drawOn();
+        Frame();
+        Picture const drawn = Shot();
+        // The message is black: its letters are the dark pixels it put there.
+        text_contrast::Area const area = AreaOf(x, y, gold.mWidth, gold.mHeight);
+        std::vector<Spot> letters;
+        for (Spot const s : text_contrast::Changed(Reader(behind), Reader(drawn), area, 32))
+        {
+            Colour const c = drawn.Pixel(s.x, 599 - s.y);
+            if (std::max({c.r, c.g, c.b}) < 64)
+                letters.push_back(s);
+        }
+        ASSERT_GT(letters.size(), 100u) << "the letters do not show";
+        EXPECT_GE(Readability(drawn, letters), 4.5);
+    }
+    gold.mImage->drawOff();
 }
 
 } // namespace
