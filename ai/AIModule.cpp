@@ -263,7 +263,7 @@ void c_AIMODULE::EvaluateDesires()
         AITalkToGame::GetPlayerWorldPosition(m_KB.gamePlayers, p, x, y);
         double const burden =
             AITalkToGame::GetPlayerInventoryBurden(m_KB.game, m_KB.gamePlayers, p);
-        c_PLAYER::e_GAGTYPES gag = static_cast<c_PLAYER::e_GAGTYPES>(6);
+        c_PLAYER::e_GAGTYPES gag = static_cast<c_PLAYER::e_GAGTYPES>(AITalkToGame::AINoGag);
         player.EvaluateDesires(&m_KB, x, y, burden, &gag);
         player.AdjustPlans(&m_KB, x, y);
         player.CarryOutCurrentPlan(x, y);

@@ -25,10 +25,9 @@ AIPlayerView const* PlayerAt(std::vector<void*> const& players, unsigned index)
     return static_cast<AIPlayerView const*>(players[index]);
 }
 
-// Game item kind (also station colour - 1) to the AI's item kind.
-int const ItemKindTable[6] = {1, 4, 3, 0, 5, 2};
-// The AI's number for "carries no gag".
-int const AINoGag = 6;
+// Game item kind to the AI's item kind.
+int const ItemKindTable[] = {1, 4, 3, 0, 5, 2};
+static_assert(std::size(ItemKindTable) == ItemKindCount, "an AI kind for every item kind");
 
 } // namespace
 
@@ -37,7 +36,7 @@ namespace AITalkToGame
 
 int AIKindOfItemKind(int gameKind)
 {
-    return gameKind >= 0 && gameKind <= 5 ? ItemKindTable[gameKind] : -1;
+    return IsItemKind(gameKind) ? ItemKindTable[gameKind] : -1;
 }
 
 double GetMaxPlayerRadius(void* game)
@@ -92,6 +91,14 @@ aiplayer::e_GAGTYPES CheckPlayerGagInventory(std::vector<void*> const& players, 
     AIPlayerView const* p = PlayerAt(players, index);
     int const gag = p ? p->CurrentGag() : NoGag;
     return static_cast<aiplayer::e_GAGTYPES>(IsGag(gag) ? GagCatalogue[gag].aiNumber : AINoGag);
+}
+
+GagRow const* GagRowOfAINumber(int aiGag)
+{
+    for (GagRow const& row : GagCatalogue)
+        if (row.aiNumber == aiGag)
+            return &row;
+    return nullptr;
 }
 
 int EvaluateBoost(void*, std::vector<void*> const& players, unsigned index, bool* boosting)
@@ -159,8 +166,8 @@ int GetHotSpotData(void* game, s_AIK_HOTSPOTINFO* info, unsigned index)
     else if (index <= s)
     {
         pos = view->ItemStationPosition(index - 1);
-        int const colour = view->ItemStationColour(index - 1);
-        kind = colour >= Red && colour <= Orange ? ItemKindTable[colour - Red] : 6;
+        int const itemKind = ItemKindOfColor(view->ItemStationColour(index - 1));
+        kind = itemKind >= 0 ? ItemKindTable[itemKind] : 6;
     }
     else if (index <= s + g)
     {

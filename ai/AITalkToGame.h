@@ -23,6 +23,8 @@
 
 #include <vector>
 
+struct GagRow;
+
 namespace aiplayer
 {
 // The gag an AI player holds, by the AI's number (used by number only).
@@ -34,9 +36,12 @@ enum e_GAGTYPES : int
 namespace AITalkToGame
 {
 
+// The AI's number for "carries no gag".
+constexpr int AINoGag = 6;
+
 typedef utility::timer<unsigned int, SDL::SDL_timer_func, 1000u> Timer;
 
-// The AI kind of a game item kind 0..5; -1 for any other kind.
+// The AI kind of a game item kind; -1 for junk and any other kind.
 int AIKindOfItemKind(int gameKind);
 
 // 1 when a circle of the largest player radius moving from (x1, y1) to
@@ -53,6 +58,9 @@ bool CheckPathForCollision(void* game, double startX, double startY, double goal
                            double* wallVec2Y, bool* cornerBlocked);
 
 aiplayer::e_GAGTYPES CheckPlayerGagInventory(std::vector<void*> const& players, unsigned index);
+// The catalogue row of the gag with that AI number; null for AINoGag and
+// any number no gag has.
+GagRow const* GagRowOfAINumber(int aiGag);
 
 // Boost with hysteresis: starts above 99 (or above 10 when burden > 0.6),
 // stops below 50 (below 5 when burden >= 0.6). Returns *boosting afterwards.

@@ -1,5 +1,8 @@
 #include "ai/Player.h"
 
+#include "game/model/GagCatalogue.h"
+#include "game/model/ItemCatalogue.h"
+
 #include <cstdlib>
 
 c_PLAYER::c_PLAYER(s_CREATEAIDATA data, unsigned id, s_AIKNOWLEDGEBASE* kb)
@@ -44,7 +47,8 @@ void c_PLAYER::EvaluateDesires(s_AIKNOWLEDGEBASE* kb, double x, double y, double
             m_Memory.InitializePlan();
     };
 
-    for (int k = 0; k <= 5; ++k)
+    // The AI numbers the item kinds 0 up, one for each of the game's.
+    for (int k = 0; k < ItemKindCount; ++k)
     {
         bool needed = false;
         for (s_AIM_PLARKLISTITEM const& item : m_Memory.m_NeededItems)
@@ -70,7 +74,7 @@ void c_PLAYER::EvaluateDesires(s_AIKNOWLEDGEBASE* kb, double x, double y, double
     if (gagOut)
         *gagOut = gag;
     {
-        int level = gag == 6 ? 5 : 1;
+        int level = gag == AITalkToGame::AINoGag ? 5 : 1;
         int const c = distanceClass(6);
         level += c == 2 ? 2 : c == 3 ? 3 : 0;
         switch (a.gagStationRating)
@@ -282,7 +286,10 @@ void c_PLAYER::EvaluateGagUse(e_GAGTYPES gag, s_AIKNOWLEDGEBASE*, double, double
 {
     if (m_Memory.m_PlanStep > 3)
         return;
-    if (gag == 0)
+    GagRow const* const row = AITalkToGame::GagRowOfAINumber(gag);
+    if (!row)
+        return;
+    if (row->aiUse == AIGagUse::AfterCountdown)
     {
         if (m_GagCountdown == -1)
         {
@@ -296,7 +303,7 @@ void c_PLAYER::EvaluateGagUse(e_GAGTYPES gag, s_AIKNOWLEDGEBASE*, double, double
         m_GagCountdown = -1;
         m_Reflex.UseMyGag();
     }
-    else if (gag >= 1 && gag <= 4)
+    else
     {
         double const s = CheckForGagOpportunity();
         double threshold;

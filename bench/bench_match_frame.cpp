@@ -79,7 +79,7 @@ public:
             double const x = player->m_Circle.center[0];
             double const y = player->m_Circle.center[1];
             player->mCamera.center = math::vector<double, 3>(x, 0.0, y);
-            player->mCamera.eye = math::vector<double, 3>(x, 0.0, y - 2.159);
+            player->mCamera.eye = math::vector<double, 3>(x, 0.0, y - GameCamera::FollowDistance);
             player->mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
             player->mCamera.ComputeNewVectors();
             player->ResetPlayer();

@@ -9,8 +9,6 @@
 namespace
 {
 
-int const VariantsPerKind = 5;
-int const JunkKind = 6;
 // More than this after the throw, and a gag takes effect.
 int const GagDelay = 500;
 
@@ -119,7 +117,8 @@ GameListElement BasicPlayer::GetNeededItem(ItemColor colour) const
             return entry.element;
     }
     int const variant = PlayerRandom::Next() % VariantsPerKind;
-    int const kind = colour >= Red && colour <= Orange ? colour - 1 : JunkKind;
+    int const itemKind = ItemKindOfColor(colour);
+    int const kind = itemKind >= 0 ? itemKind : JunkKind;
     return Element(kind, variant);
 }
 

@@ -22,6 +22,9 @@ class GameCamera : public Render::camera
 public:
     typedef math::vector<double, 3> vec3;
 
+    // How far behind its player (along -z) a follow camera's eye starts.
+    static constexpr double FollowDistance = 2.159;
+
     GameCamera();
 
     // Moves the eye along the view: towards the center for positive d, and

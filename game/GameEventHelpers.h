@@ -52,7 +52,7 @@ inline Item MakeItem(GameListElement const& element)
 {
     Item item;
     item.element = element;
-    item.gold = (element.variant & 8) != 0;
+    item.gold = element.HasGoldMark();
     return item;
 }
 
@@ -71,10 +71,10 @@ inline std::vector<int> Shuffled(int count)
     return order;
 }
 
-inline Item JunkItem(int variant)
+inline Item JunkItem(JunkVariant variant)
 {
     Item item;
-    item.element.kind = 6;
+    item.element.kind = JunkKind;
     item.element.variant = variant;
     return item;
 }

@@ -120,7 +120,7 @@ void Game::GagRule(int id)
         case BagOCoal:
         {
             PlayEffectAt(GagCatalogue[gag].hitSound, entry.first);
-            Item junk = JunkItem(0);
+            Item junk = JunkItem(CoalJunk);
             j->FillInventory(junk, coal);
             break;
         }
@@ -190,7 +190,7 @@ void Game::LandGag(int id, BasicPlayer* p, GameMessage& m, int value)
 void Game::PlantCushion(int owner, BasicPlayer const& thrower)
 {
     Station* const cushion = new Station();
-    cushion->SetColor(ItemKindColors[PlayerRandom::Next() % 6]);
+    cushion->SetColor(ItemKindColors[PlayerRandom::Next() % ItemKindCount]);
     cushion->m_Circle.radius = 1.5;
     cushion->m_Hotspot.SetSize(1.5);
     cushion->m_WhoopieOwner = owner;
@@ -243,7 +243,7 @@ void Game::TrapRule(int id, Station* trap)
     delete trap;
 
     own = SearchSequenceData();
-    p->AddToBottomInventory(JunkItem(2));
+    p->AddToBottomInventory(JunkItem(WhoopieJunk));
     p->DropBoostMeterValue();
     ++m_playerStats[id].timesHit;
 }
@@ -276,7 +276,7 @@ void Game::ClientGagEvent(GameMessage& message)
             continue;
         if (gag == BagOCoal && value > 0)
         {
-            Item junk = JunkItem(0);
+            Item junk = JunkItem(CoalJunk);
             victim->FillInventory(junk, value);
         }
         if (gag == SnakeCan && value > 0)
@@ -357,7 +357,7 @@ void Game::ClientCushionEvent(GameMessage const& message)
             }
             cushion->m_Circle.radius /= 1.25;
         }
-        victim->AddToBottomInventory(JunkItem(2));
+        victim->AddToBottomInventory(JunkItem(WhoopieJunk));
         victim->DropBoostMeterValue();
         PlayEffectAt(GagCatalogue[WhoopieCushion].hitSound, data[0]);
     }

@@ -61,10 +61,8 @@ void Game::Collect(int id, BasicPlayer* p, std::size_t k)
     double const cy = station->m_Circle.center[1];
     int const before = p->CountListItems(true);
     if (m_goldCountdown > 0 && --m_goldCountdown == 0)
-        element.variant |= 8;
-    Item item;
-    item.element = element;
-    item.gold = (element.variant & 8) != 0;
+        element.variant |= GoldMark;
+    Item const item = MakeItem(element);
     InGamePlayerStats& stats = m_playerStats[id];
     if (p->AddToInventory(item))
     {

@@ -230,7 +230,7 @@ BasicPlayer* Game::CreateCharacter(BasicPlayer* player, CharacterTypes character
     double const x = player->m_Circle.center[0];
     double const y = player->m_Circle.center[1];
     player->mCamera.eye[0] = x;
-    player->mCamera.eye[2] = y - 2.159;
+    player->mCamera.eye[2] = y - GameCamera::FollowDistance;
     player->mCamera.center[0] = x;
     player->mCamera.center[2] = y;
     player->mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);

@@ -73,7 +73,7 @@ GagStation* NewGagStation(std::size_t j)
 
 ItemColor StationColour(std::size_t i)
 {
-    return ItemKindColors[i % 6];
+    return ItemKindColors[i % ItemKindCount];
 }
 } // namespace
 

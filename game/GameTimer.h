@@ -1,10 +1,9 @@
 // GameTimer: a timer object of one game whose alarms reach that game.
 //
-// The effect and periodic timers used to call static callbacks, which could
-// only find the program's one game; a second game (a test's own, or a copy
-// hosting and another joining in one test) had its alarms applied to the
-// wrong one. A callback set in m_Callback still comes first, so code that
-// installs its own keeps working; otherwise the owner's handler runs.
+// The effect and periodic timers of a game are GameTimers, so an alarm runs
+// the handler of the game that set it, however many games a program holds (a
+// test's own, or a copy hosting and another joining in one test). A callback
+// set in m_Callback comes first; otherwise the owner's handler runs.
 #pragma once
 
 #include "platform/TimerManager.h"

@@ -129,7 +129,7 @@ void Game::ActivateTrick(TrickAndTreats trick, int knocker, int doorSpot)
         for (auto& entry : m_players)
             if (!OutOfReach(entry.first, entry.second))
             {
-                Item item = JunkItem(1);
+                Item item = JunkItem(TrashJunk);
                 entry.second->FillInventory(item, junk);
             }
         break;
@@ -358,7 +358,7 @@ void Game::ClientTrickPlayed(GameMessage const& message)
             if (BasicPlayer* const victim = FindPlayer(data[i]))
                 if (count > 0)
                 {
-                    Item junk = JunkItem(1);
+                    Item junk = JunkItem(TrashJunk);
                     victim->FillInventory(junk, count);
                 }
     }

@@ -22,7 +22,6 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/Image.h"
-#include "graphics/ImageHolder.h"
 #include "graphics/scene/ScreenObjects.h"
 #include "graphics/scene/Sprite.h"
 
@@ -180,13 +179,16 @@ public:
             return NullResourceID;
         bool halved = false;
         // Others are kept at full size.
-        if (!m_UseFullSizeImages && reducible && image->Halvable())
+        if (!m_UseFullSizeImages && reducible)
         {
-            ImageHolder half(image->m_Width / 2, image->m_Height / 2, image->GetBpp());
-            image->HalveInto(*half);
-            DeleteImage(image);
-            image = half.Release();
-            halved = true;
+            if (Texture::Image* const half =
+                    image->Halved([this](int width, int height, int bpp)
+                                  { return CreateImage(width, height, bpp); }))
+            {
+                DeleteImage(image);
+                image = half;
+                halved = true;
+            }
         }
         int const id = CreateTexture(image, mipmap, alpha, compress);
         // Nobody but the texture knows this image: its pixels need not stay

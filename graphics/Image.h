@@ -110,6 +110,18 @@ public:
     // smoothly into this image of half its width and height and the same depth (HalveInto).
     bool Halvable() const;
     void HalveInto(Image& half) const;
+    // The half-size picture of a Halvable image in an image that make(width, height, bpp)
+    // gives, so that each owner keeps its images its own way; null when this image is not
+    // Halvable or make gives none.
+    template <class Make> auto Halved(Make make) const -> decltype(make(0, 0, 0))
+    {
+        if (!Halvable())
+            return nullptr;
+        auto half = make(m_Width / 2, m_Height / 2, GetBpp());
+        if (half)
+            HalveInto(*half);
+        return half;
+    }
     // Writes only this (32-bit) image's alpha, from the source's alpha (24-bit: 255).
     void CopyAlpha(int x, int y, Image const& source, int sourceX, int sourceY, int width,
                    int height);

@@ -11,11 +11,10 @@ std::int32_t const DOUBLE_CLICK_MS = 200;
 }
 
 ZBButton::ZBButton(ZBWidget* parent, std::string const& name)
-    : ZBWidget(parent, name), mLastClickTime(0), mLastPressTime(0), mArmed(false),
-      mAlive(std::make_shared<bool>(true))
+    : ZBWidget(parent, name), mLastClickTime(0), mArmed(false), mAlive(std::make_shared<bool>(true))
 {
     mousePressed.hook(this, &ZBButton::clickHandler);
-    mLastClickTime = mLastPressTime = cTimer::GetTimer()->GetTime();
+    mLastClickTime = cTimer::GetTimer()->GetTime();
 }
 
 ZBButton::~ZBButton()
@@ -29,7 +28,6 @@ void ZBButton::clickHandler(MouseButtonEvent event)
     if (event.pressed)
     {
         mArmed = true;
-        mLastPressTime = now;
         return;
     }
     if (!mArmed)

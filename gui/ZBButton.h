@@ -38,7 +38,6 @@ public:
 
 protected:
     std::uint32_t mLastClickTime;
-    std::uint32_t mLastPressTime;
     bool mArmed;
     // False once the button is destroyed; copies outlive it.
     std::shared_ptr<bool> mAlive;

@@ -555,7 +555,7 @@ void Networker::ReadConnection(connection& record)
     {
         if (!record.m_Part.read(in, &msg))
             break;
-        FilterNetworkMessage(msg, m_Host ? &record : nullptr);
+        FilterNetworkMessage(msg, m_Host ? &record : nullptr, true);
     }
     if (record.m_Part.broken())
         DropConnectionStream(record, "a frame announced a payload outside 0..65536 bytes");
@@ -627,7 +627,7 @@ void Networker::ReadDatagrams()
                                  msg.Type, record->m_ID);
             }
             else
-                FilterClientMessage(msg, *record, false);
+                FilterNetworkMessage(msg, record, false);
         }
         else if (m_HostUDPPort == 0 || port != m_HostUDPPort || m_HostIP != ip)
         {
@@ -644,31 +644,37 @@ void Networker::ReadDatagrams()
                              msg.Type);
         }
         else
-            Route(msg, nullptr);
+            FilterNetworkMessage(msg, nullptr, false);
     }
 }
 
-void Networker::FilterNetworkMessage(NetworkMessage const& msg, connection* from)
+void Networker::FilterNetworkMessage(NetworkMessage msg, connection* from, bool viaTcp)
 {
+    // On the host a client's message speaks for that client's slot, whatever
+    // it claims.
     if (from)
-        FilterClientMessage(msg, *from, true);
-    else
-        Route(msg, nullptr);
-}
-
-void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool viaTcp)
-{
-    msg.From = from.m_ID;
+        msg.From = from->m_ID;
     if (!Routable(msg.Type))
         return;
-    if (OnlyTheHostSends(msg.Type) || !PayloadIsWellFormed(msg))
+    bool const hostOnly = from && OnlyTheHostSends(msg.Type);
+    if (hostOnly || !PayloadIsWellFormed(msg))
     {
-        if (MayReport())
+        if (!MayReport())
+            return;
+        if (from)
             std::fprintf(stderr, "network: dropped a message of type %d from slot %d: %s\n",
-                         msg.Type, from.m_ID,
-                         OnlyTheHostSends(msg.Type) ? "only the host sends it" : "bad payload");
+                         msg.Type, from->m_ID, hostOnly ? "only the host sends it" : "bad payload");
+        else
+            std::fprintf(stderr, "network: dropped a message of type %d: bad payload\n", msg.Type);
         return;
     }
+    if (from && !FilterClientMessage(msg, *from, viaTcp))
+        return;
+    Route(msg);
+}
+
+bool Networker::FilterClientMessage(NetworkMessage const& msg, connection& from, bool viaTcp)
+{
     if (msg.Type == GameMessageType)
     {
         // A client speaks only for itself, and only chat lines and search
@@ -680,7 +686,7 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
             if (MayReport())
                 std::fprintf(stderr, "network: dropped a game event of kind %d from slot %d\n",
                              static_cast<int>(event.mType), from.m_ID);
-            return;
+            return false;
         }
     }
     if (msg.Type == JoinRequestType && viaTcp)
@@ -692,7 +698,7 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
             if (MayReport())
                 std::fprintf(stderr, "network: dropped a join request from slot %d: UDP port %d\n",
                              from.m_ID, udpPort);
-            return;
+            return false;
         }
         // A copy on this machine that names the host's own UDP port would
         // have the host take its own datagrams for that client's. It is
@@ -711,7 +717,7 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
             PrepareJoinDeny(&deny, DenyUnknown);
             deny.To = from.m_ID;
             SendMessage(deny);
-            return;
+            return false;
         }
         from.m_UDPPort = static_cast<unsigned short>(udpPort);
     }
@@ -727,19 +733,11 @@ void Networker::FilterClientMessage(NetworkMessage msg, connection& from, bool v
             m_Outgoing.back().Reliable = viaTcp;
         }
     }
-    Route(msg, &from);
+    return true;
 }
 
-void Networker::Route(NetworkMessage const& msg, connection*)
+void Networker::Route(NetworkMessage const& msg)
 {
-    if (!Routable(msg.Type))
-        return;
-    if (!PayloadIsWellFormed(msg))
-    {
-        if (MayReport())
-            std::fprintf(stderr, "network: dropped a message of type %d: bad payload\n", msg.Type);
-        return;
-    }
     switch (msg.Type)
     {
     case JoinAcceptType:
@@ -905,7 +903,7 @@ void Networker::FlushMessages()
     {
         std::size_t const before = m_Outgoing.size();
         if (m_Host && it->To == -2)
-            FilterNetworkMessage(*it, nullptr);
+            FilterNetworkMessage(*it, nullptr, true);
         auto const next = m_Host ? SendMessageHost(it) : SendMessageClient(it);
         if (m_Outgoing.size() != before)
         {

@@ -192,11 +192,18 @@ private:
 
     void InitializeService();
     void CheckForNewConnections();
-    void FilterNetworkMessage(NetworkMessage const& msg, connection* from);
-    // Routes a message from a client's record; viaTcp tells which channel
-    // brought it, which its relayed copies keep.
-    void FilterClientMessage(NetworkMessage msg, connection& from, bool viaTcp);
-    void Route(NetworkMessage const& msg, connection* from);
+    // Every message read, and every one the host sends to all, passes here
+    // once: it is checked (a routed type, a payload its type can hold, on
+    // the host one a client may send), then a client's is filtered and
+    // relayed, then it is routed. from is the client's record on the host,
+    // null otherwise; viaTcp tells which channel brought it, which relayed
+    // copies keep.
+    void FilterNetworkMessage(NetworkMessage msg, connection* from, bool viaTcp);
+    // The host's rules for a checked message from a client: false drops it.
+    // Copies for the other players are queued here.
+    bool FilterClientMessage(NetworkMessage const& msg, connection& from, bool viaTcp);
+    // Hands a checked message to the game or the front end.
+    void Route(NetworkMessage const& msg);
     void ReadConnection(connection& record);
     void ReadDatagrams();
     // Closes the link and marks it gone (on a client, tells the game once

@@ -25,11 +25,11 @@ void KeepFreedMemoryForReuse();
 // On the machines the game is timed on, the first touch of a fresh 4 KB page costs 16 to 26 us
 // and a fresh 2 MB page about 8 us for each 4 KB of it. Between the window and the splash
 // page's first picture, the front end's picture pages, the decoded pictures and the software
-// driver's textures and first drawing touch several megabytes of fresh heap: in 4 KB pages that
-// was a third of that time. The stretch no longer counts as fresh for calloc, which clears what
-// it hands out of it: grown before the driver's context is made, it would clear the context's
-// many large blocks that mostly stay untouched, so the game grows it after the window opens.
-// A kernel without transparent huge pages, or set against them, ignores the advice.
+// driver's textures and first drawing touch several megabytes of fresh heap, which in 4 KB pages
+// costs a third of that time. Once grown, the stretch does not count as fresh for calloc, which
+// clears what it hands out of it: grown before the driver's context is made, it would clear the
+// context's many large blocks that mostly stay untouched, so the game grows it after the window
+// opens. A kernel without transparent huge pages, or set against them, ignores the advice.
 void GrowTheHeapInLargePages(std::size_t bytes);
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "sound/cStaticSound.h"
 
+#include "game/model/GagCatalogue.h"
 #include "platform/RegularFile.h"
 #include "sound/SoundLock.h"
 #include "sound/VorbisDecode.h"
@@ -83,11 +84,6 @@ cStaticSound::cStaticSound() : mPool(kPoolSize, std::make_pair(0u, 0u))
     Effect const table[] = {
         {"Rockabilly", MUSICPATH, "Vizidazav.ogg"},
         {"Rirododo2.0", MUSICPATH, "Rirododo2.0.ogg"},
-        {"Bag Of Coal Hit", SFXPATH, "bagofcoalhit.ogg"},
-        {"Whoopie Cushion Hit", SFXPATH, "whoopiecushionhit.ogg"},
-        {"Snake Can Hit", SFXPATH, "snakecanhit.ogg"},
-        {"Whippersnapper Hit", SFXPATH, "whippersnapperhit.ogg"},
-        {"Cream Pie Hit", SFXPATH, "creampiehit.ogg"},
         {"Drop Off", SFXPATH, "dropoff.ogg"},
         {"Collect Item", SFXPATH, "collectitem.ogg"},
         {"Collect Gold Item", SFXPATH, "collectgolditem.ogg"},
@@ -114,6 +110,9 @@ cStaticSound::cStaticSound() : mPool(kPoolSize, std::make_pair(0u, 0u))
     };
     for (Effect const& effect : table)
         mSoundMap[effect.name] = effect.folder + effect.file;
+    // Each gag's hit sound is named in its catalogue row.
+    for (GagRow const& gag : GagCatalogue)
+        mSoundMap[gag.hitSound] = SFXPATH + gag.hitSoundFile;
 
     for (auto& entry : mPool)
     {

@@ -2,6 +2,8 @@
 // cHUD only (the class is split over several files).
 #pragma once
 
+#include "game/model/GagCatalogue.h"
+
 #include <string>
 
 namespace hud_names
@@ -21,4 +23,11 @@ inline std::string const CHAT_BUFFER_NAME = "ingame - chat buffer";
 inline std::string const MINI_MAP_NAME = "ingame - minimap lbl";
 inline std::string const MINI_MAP_STATION_PREFIX = "resources/hotspots/minimap";
 inline std::string const TIMER_EFFECT_IMAGE_PREFIX = "resources/gui/timer/";
+
+// The HUD's icon of a gag, from its catalogue row; "none" for any number
+// that is no gag.
+inline std::string GagPicture(int gag)
+{
+    return GAG_IMAGE_PREFIX + (IsGag(gag) ? GagCatalogue[gag].hudWord : "none") + GAG_IMAGE_POSTFIX;
+}
 } // namespace hud_names

@@ -30,7 +30,7 @@ int const SlideTime = 500;
 } // namespace
 
 SequenceEffect::SequenceEffect(int key, int index, int time, int slot)
-    : mLastUpdateTime(time), mState(Appearing), mIndex(index), mStateStart(time), mStateDuration(0),
+    : mLastUpdateTime(time), mState(Appearing), mStateStart(time), mStateDuration(0),
       mImage(nullptr), mSlot(slot == -1 ? index : slot), mTargetSlot(-1), mSlideStart(time),
       mNaturalWidth(0.0f), mNaturalHeight(0.0f), mSpeedX(0.0), mSpeedY(0.0)
 {

@@ -56,7 +56,6 @@ public:
 
     int mLastUpdateTime;
     int mState;
-    int mIndex;
     int mStateStart;
     int mStateDuration;
     GUI::ZBImage* mImage;

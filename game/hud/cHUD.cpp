@@ -91,9 +91,9 @@ void cHUD::Build()
     for (char const* colour : {"red.png", "green.png", "yellow.png", "purple.png", "blue.png",
                                "orange.png", "gag.png", "white.png"})
         mMiniMapDots.push_back(new GUI::ZBImage(MINI_MAP_STATION_PREFIX + colour, "Hello", true));
-    mWhoopieParticles = MakeParticles("resources/particles/whoopie.png", 2000);
+    mWhoopieParticles = MakeParticles(GagCatalogue[WhoopieCushion].particlePicture, 2000);
     mStarParticles = MakeParticles("resources/particles/star.png", 1000);
-    mBagOCoalParticles = MakeParticles("resources/particles/bagocoal.png", 500);
+    mBagOCoalParticles = MakeParticles(GagCatalogue[BagOCoal].particlePicture, 500);
     for (int id = 0; id < 8; ++id)
         mLeaderBoard[id] = new LeaderBoardEffect();
     ShowLeaderBoard(false);

@@ -34,11 +34,6 @@ char const* ColourWord(int colour)
     return colour >= Black && colour <= White ? words[colour] : "blank";
 }
 
-char const* GagWord(int gag)
-{
-    return IsGag(gag) ? GagCatalogue[gag].hudWord : "none";
-}
-
 GUI::ZBColor const GreenTint{0, 255, 0};
 GUI::ZBColor const RedTint{255, 0, 0};
 GUI::ZBColor const YellowTint{255, 255, 0};
@@ -112,10 +107,10 @@ void cHUD::AddItem(int time, char element, bool gold)
     int const index = ItemCatalogueIndex(item);
     std::string picture = ITEM_IMAGE_PREFIX;
     // Only real items have gold pictures; junk shows its plain gag picture.
-    if (gold && item.kind >= 0 && item.kind <= 5)
+    if (gold && IsItemKind(item.kind))
         picture += "Gold-";
     if (index >= 0)
-        picture += GameListElement::ItemFilenames[index];
+        picture += ItemCatalogue[index].picture;
     picture += GAG_IMAGE_POSTFIX;
 
     int slot = mItemsReserved < 0 ? 0 : mItemsReserved;
@@ -126,9 +121,9 @@ void cHUD::AddItem(int time, char element, bool gold)
     {
         GUI::ZBPoint const target =
             GetWidgetPosition(INVENTORY_LABEL_PREFIX + std::to_string(slot));
-        HUDEffect::HUDEffectKind const kind = (item.variant & 8) ? HUDEffect::GoldItemToSlot
-                                              : item.kind == 6   ? HUDEffect::JunkToSlot
-                                                                 : HUDEffect::ItemToSlot;
+        HUDEffect::HUDEffectKind const kind = item.HasGoldMark()      ? HUDEffect::GoldItemToSlot
+                                              : item.kind == JunkKind ? HUDEffect::JunkToSlot
+                                                                      : HUDEffect::ItemToSlot;
         HUDEffect* const effect = new HUDEffect(kind, picture, time);
         effect->mTargetX = target.x;
         effect->mTargetY = target.y;
@@ -145,8 +140,7 @@ void cHUD::AddGag(int time, Gag gag)
     if (!mPlayer)
         return;
     GUI::ZBPoint const target = GetWidgetPosition(GAG_LABEL_NAME);
-    HUDEffect* const effect = new HUDEffect(
-        HUDEffect::GagToLabel, GAG_IMAGE_PREFIX + GagWord(gag) + GAG_IMAGE_POSTFIX, time);
+    HUDEffect* const effect = new HUDEffect(HUDEffect::GagToLabel, GagPicture(gag), time);
     effect->mTargetX = target.x;
     effect->mTargetY = target.y;
     Queue(effect);
@@ -159,7 +153,7 @@ void cHUD::UpdateCurrentGag()
     if (!label)
         return;
     int const gag = mPlayer ? mPlayer->mCurGag : NoGag;
-    std::string const file = GAG_IMAGE_PREFIX + GagWord(gag) + GAG_IMAGE_POSTFIX;
+    std::string const file = GagPicture(gag);
     if (!label->image() || label->image()->fileName() != file)
         label->setImage(new GUI::ZBImage(file, "", true));
 }

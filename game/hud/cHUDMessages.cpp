@@ -255,7 +255,7 @@ void cHUD::ShowGagHit(GameMessage const& message)
     switch (gag)
     {
     case WhipperSnapper:
-        Queue(new HUDEffect(HUDEffect::WhipperHit, GAG_IMAGE_PREFIX + "whipsnap.png", Now()));
+        Queue(new HUDEffect(HUDEffect::WhipperHit, GagPicture(WhipperSnapper), Now()));
         InitalizeEffectTimer(EffectWhipper);
         break;
     case CreamPie:
@@ -264,20 +264,20 @@ void cHUD::ShowGagHit(GameMessage const& message)
     case WhoopieCushion:
     {
         GameListElement junk;
-        junk.kind = 6;
-        junk.variant = 2;
+        junk.kind = JunkKind;
+        junk.variant = WhoopieJunk;
         AddItem(Now(), junk.GetNumberOfElement(), false);
         break;
     }
     case BagOCoal:
-        JunkToFreeSlot("resources/gui/gag-bagocoal.png");
+        JunkToFreeSlot(GagPicture(BagOCoal));
         Resort();
         break;
     case SnakeCan:
     {
         GUI::ZBPoint const target = GetWidgetPosition(INVENTORY_LABEL_PREFIX + "0");
-        HUDEffect* const effect = new HUDEffect(
-            HUDEffect::SnakeCanHit, GAG_IMAGE_PREFIX + "snakecan" + GAG_IMAGE_POSTFIX, Now());
+        HUDEffect* const effect =
+            new HUDEffect(HUDEffect::SnakeCanHit, GagPicture(SnakeCan), Now());
         effect->mTargetX = target.x;
         effect->mTargetY = target.y;
         Queue(effect);
@@ -293,7 +293,7 @@ void cHUD::ShowItemCollected(GameMessage const& message)
 {
     char const byte = static_cast<char>(message.mValue & 0xff);
     GameListElement const item = GameListElement::ConvertNumberToElement(byte);
-    bool const gold = (item.variant & 8) != 0;
+    bool const gold = item.HasGoldMark();
     AddItem(Now(), byte, gold);
     if (gold)
         Queue(new HUDEffect("You got a GOLD item!", 100, 2.0, Now()));

@@ -230,7 +230,7 @@ void cHUD::UpdatePlarkListPage()
             // shows no name.
             int const index = ItemCatalogueIndex(item->element);
             if (index >= 0)
-                text = GameListElement::ItemNames[index];
+                text = ItemCatalogue[index].name;
             ItemColor const c = item->element.GetColor();
             if (c >= Black && c <= White)
                 colour = ListNameColours[c];

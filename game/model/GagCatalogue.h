@@ -28,6 +28,14 @@ enum Gag : int
     NoGag = GagCount
 };
 
+// When a computer player uses a gag it holds: at once after a short random
+// countdown, or once it sees a chance good enough for its liking.
+enum class AIGagUse
+{
+    AfterCountdown,
+    AtOpportunity
+};
+
 struct GagRow
 {
     Gag gag;
@@ -37,10 +45,14 @@ struct GagRow
     char const* hudWord;
     // The particle picture of the gag's effect.
     char const* particlePicture;
-    // The sound effect played on each player hit.
+    // The sound effect played on each player hit, and its file in
+    // resources/audio/effects/.
     char const* hitSound;
-    // The computer players' number for the gag (aiplayer::e_GAGTYPES).
+    char const* hitSoundFile;
+    // The computer players' number for the gag (aiplayer::e_GAGTYPES), and
+    // how they use it.
     int aiNumber;
+    AIGagUse aiUse;
     // Milliseconds of game time the hit lasts (the timer that undoes it);
     // 0 when a hit starts no timer.
     int hitTime;
@@ -48,18 +60,21 @@ struct GagRow
 
 inline constexpr GagRow GagCatalogue[] = {
     {WhipperSnapper, "resources/hotspots/whipsnap.png", "whipsnap",
-     "resources/particles/whipper.png", "Whippersnapper Hit", 4,
-     TimedEffectCatalogue[EffectWhipper].duration},
+     "resources/particles/whipper.png", "Whippersnapper Hit", "whippersnapperhit.ogg", 4,
+     AIGagUse::AtOpportunity, TimedEffectCatalogue[EffectWhipper].duration},
     {CreamPie, "resources/hotspots/creampie.png", "creampie", "resources/particles/creampie.png",
-     "Cream Pie Hit", 1, TimedEffectCatalogue[EffectCreamPie].duration},
+     "Cream Pie Hit", "creampiehit.ogg", 1, AIGagUse::AtOpportunity,
+     TimedEffectCatalogue[EffectCreamPie].duration},
     {WhoopieCushion, "resources/hotspots/whoopie.png", "whoopie", "resources/particles/whoopie.png",
-     "Whoopie Cushion Hit", 0, 0},
+     "Whoopie Cushion Hit", "whoopiecushionhit.ogg", 0, AIGagUse::AfterCountdown, 0},
     // The bag of coal and the snake can have no timed effect of their own;
     // their timers last as long as the whippersnapper's.
     {BagOCoal, "resources/hotspots/bagocoal.png", "bagocoal", "resources/particles/bagocoal.png",
-     "Bag Of Coal Hit", 3, TimedEffectCatalogue[EffectWhipper].duration},
+     "Bag Of Coal Hit", "bagofcoalhit.ogg", 3, AIGagUse::AtOpportunity,
+     TimedEffectCatalogue[EffectWhipper].duration},
     {SnakeCan, "resources/hotspots/snakecan.png", "snakecan", "resources/particles/snakecan.png",
-     "Snake Can Hit", 2, TimedEffectCatalogue[EffectWhipper].duration},
+     "Snake Can Hit", "snakecanhit.ogg", 2, AIGagUse::AtOpportunity,
+     TimedEffectCatalogue[EffectWhipper].duration},
 };
 
 static_assert(std::size(GagCatalogue) == GagCount, "one catalogue row per gag");

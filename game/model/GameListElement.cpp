@@ -3,36 +3,6 @@
 #include <cstdlib>
 #include <utility>
 
-namespace
-{
-int const GoldMark = 8;
-int const ItemKinds = 6;
-int const VariantsPerKind = 5;
-int const JunkKind = 6;
-} // namespace
-
-// clang-format off
-char const GameListElement::ItemNames[35][20] = {
-    "Claw Hammer", "Monkey Wrench", "Bicycle Pump", "Watering Can", "Paint Brush",
-    "Funny Papers", "Comic Book", "Dictionary", "Notepad", "Crossword",
-    "Malt Shake", "Hamburger", "Pumpkin Pie", "Hot Dog", "Turkey Leg",
-    "Turtleneck", "Mittens", "Necktie", "Bunny Slippers", "Top Hat",
-    "Pogo Stick", "Jack-in-the-Box", "Letter Blocks", "Toy Train", "Teddy Bear",
-    "Catcher's Mitt", "Horseshoe", "Ref's Whistle", "Baseball", "Bowling Pin",
-    "Coal", "Trash", "Whoopie Cushion", "Trash", "Trash"};
-
-// The crossword has no picture of its own and borrows the comic book's; the
-// junk pictures live one folder up, with the gag pictures.
-char const GameListElement::ItemFilenames[35][16] = {
-    "clawhammer", "monkeywrench", "bicyclepump", "watercan", "paintbrush",
-    "funnypapers", "comicbook", "dictionary", "notepad", "comicbook",
-    "maltshake", "hamburger", "pumpkinpie", "hotdog", "turkeyleg",
-    "turtleneck", "mittens", "necktie", "bunnyslippers", "tophat",
-    "pogostick", "jackinthebox", "letterblocks", "toytrain", "teddybear",
-    "catchersmitt", "horseshoe", "refswhistle", "baseball", "bowlingpin",
-    "../gag-bagocoal", "../gag-none", "../gag-whoopie", "../gag-none", "../gag-none"};
-// clang-format on
-
 bool GameListElement::operator==(GameListElement const& other) const
 {
     return kind == other.kind && (variant & ~GoldMark) == (other.variant & ~GoldMark);
@@ -40,25 +10,9 @@ bool GameListElement::operator==(GameListElement const& other) const
 
 ItemColor GameListElement::GetColor() const
 {
-    switch (kind)
-    {
-    case 0:
-        return Red;
-    case 1:
-        return Green;
-    case 2:
-        return Yellow;
-    case 3:
-        return Purple;
-    case 4:
-        return Blue;
-    case 5:
-        return Orange;
-    case 6:
-        return Black;
-    default:
-        return NoColor;
-    }
+    if (IsItemKind(kind))
+        return ItemKindColors[kind];
+    return kind == JunkKind ? Black : NoColor;
 }
 
 char GameListElement::GetNumberOfElement() const
@@ -79,8 +33,8 @@ GameListElement GameListElement::ConvertNumberToElement(char number)
     int const low = static_cast<int>(byte & 15);
     GameListElement element;
     element.kind = kind;
-    // A variant beyond 4 loses its gold mark too.
-    element.variant = (low & 7) <= 4 ? low : 0;
+    // A variant without a row loses its gold mark too.
+    element.variant = (low & (GoldMark - 1)) < VariantsPerKind ? low : 0;
     return element;
 }
 
@@ -89,30 +43,29 @@ std::vector<GameListElement> GameListElement::CreateList(int count, bool indepen
     std::vector<GameListElement> list;
     if (count <= 0)
         return list;
-    int const catalogueSize = ItemKinds * VariantsPerKind;
     list.reserve(static_cast<std::size_t>(count));
-    if (count > catalogueSize || independent)
+    if (count > ListItemCount || independent)
     {
         for (int i = 0; i < count; ++i)
         {
             GameListElement element;
             // Two separate draws, the kind first.
-            element.kind = std::rand() % ItemKinds;
+            element.kind = std::rand() % ItemKindCount;
             element.variant = std::rand() % VariantsPerKind;
             list.push_back(element);
         }
         return list;
     }
 
-    int codes[ItemKinds * VariantsPerKind];
-    for (int kind = 0; kind < ItemKinds; ++kind)
+    int codes[ListItemCount];
+    for (int kind = 0; kind < ItemKindCount; ++kind)
         for (int variant = 0; variant < VariantsPerKind; ++variant)
             codes[kind * VariantsPerKind + variant] = kind * 256 + variant;
     // The shuffle draws from lrand48, which the program never seeds ("-srand"
     // reseeds std::rand only): every start of the program deals the same
     // sequence of lists. Clients get their lists from the host, so only the
     // host's sequence matters.
-    for (int k = 1; k < catalogueSize; ++k)
+    for (int k = 1; k < ListItemCount; ++k)
         std::swap(codes[k], codes[lrand48() % (k + 1)]);
     for (int i = 0; i < count; ++i)
     {

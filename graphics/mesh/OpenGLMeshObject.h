@@ -6,8 +6,8 @@
 //
 // Culling uses a sphere of m_Radius: around m_Position, over the scaled
 // mesh box, until OptimizeCulling has run; then around m_Centre, over the
-// world-space box it computed (m_BoxMin and m_BoxMax relative to m_Centre,
-// which SetScale no longer rescales).
+// world-space box it computed (m_BoxMin and m_BoxMax relative to m_Centre;
+// SetScale leaves them as they are).
 //
 // A large mesh also has parts: consecutive runs of its triangles (of its
 // strips, for a static mesh), each in a display list of its own (from m_PartLists on, m_PartCount

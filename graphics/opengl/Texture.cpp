@@ -228,13 +228,11 @@ bool OpenGLTexture::ReadFileInto(unsigned char* data)
     try
     {
         read.reset(Image::LoadTheImage(m_SourcePath));
-        if (read && m_SourceHalved && read->Halvable())
-        {
-            auto half =
-                std::make_unique<Image>(read->m_Width / 2, read->m_Height / 2, read->GetBpp());
-            read->HalveInto(*half);
-            read = std::move(half);
-        }
+        if (read && m_SourceHalved)
+            if (std::unique_ptr<Image> half =
+                    read->Halved([](int width, int height, int bpp)
+                                 { return std::make_unique<Image>(width, height, bpp); }))
+                read = std::move(half);
     }
     catch (Image::ImageLoadException const&)
     {

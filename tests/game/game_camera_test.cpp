@@ -134,7 +134,7 @@ TEST(GameCamera, VerticalOrbitKeepsTheDistance)
 {
     for (double angle : {0.3, 1.0, 2.0, -0.7, 4.0})
     {
-        GameCamera camera = Looking(vec3(0.0, 0.254, -2.159), vec3());
+        GameCamera camera = Looking(vec3(0.0, 0.254, -GameCamera::FollowDistance), vec3());
         double const before = Distance(camera.eye, camera.center);
         camera.CircleVertical(angle);
         EXPECT_NEAR(Distance(camera.eye, camera.center), before, 1e-9) << "angle " << angle;
@@ -143,7 +143,7 @@ TEST(GameCamera, VerticalOrbitKeepsTheDistance)
 
 TEST(GameCamera, VerticalOrbitRaisesAFollowCamera)
 {
-    GameCamera camera = Looking(vec3(0.0, 0.254, -2.159), vec3());
+    GameCamera camera = Looking(vec3(0.0, 0.254, -GameCamera::FollowDistance), vec3());
     camera.CircleVertical(0.3);
     EXPECT_NEAR(camera.eye[1] - 0.254, 0.63, 0.005);
     EXPECT_NEAR(camera.ComputeAngle(), Pi / 2, 1e-9);

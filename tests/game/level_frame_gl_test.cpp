@@ -83,7 +83,7 @@ protected:
             double const x = player->m_Circle.center[0];
             double const y = player->m_Circle.center[1];
             player->mCamera.center = vec3(x, 0.0, y);
-            player->mCamera.eye = vec3(x, 0.0, y - 2.159);
+            player->mCamera.eye = vec3(x, 0.0, y - GameCamera::FollowDistance);
             player->mCamera.up = vec3(0.0, 1.0, 0.0);
             player->mCamera.ComputeNewVectors();
             player->ResetPlayer();

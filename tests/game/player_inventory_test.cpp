@@ -139,6 +139,29 @@ TEST_F(PlayerInventoryTest, EachCarriedItemAnswersForOneListEntry)
     EXPECT_EQ(2, player->GetNeededItem(Red).variant);
 }
 
+// With nothing on the list in its colour, a station hands out a random item
+// of the kind that wears the colour: red tools, green reading matter and so
+// on, never junk.
+TEST_F(PlayerInventoryTest, AStationWithNothingListedHandsOutAnItemOfItsColour)
+{
+    struct
+    {
+        ItemColor colour;
+        int kind;
+    } const cases[] = {{Red, 0}, {Green, 1}, {Yellow, 2}, {Purple, 3}, {Blue, 4}, {Orange, 5}};
+    for (auto const& c : cases)
+    {
+        SCOPED_TRACE(c.colour);
+        player->mPorchlarkList.clear();
+        List({{(c.kind + 1) % 6, 0}});
+        ScriptRandom({7});
+        GameListElement const got = player->GetNeededItem(c.colour);
+        EXPECT_EQ(c.kind, got.kind);
+        EXPECT_EQ(2, got.variant);
+        EXPECT_EQ(c.colour, got.GetColor());
+    }
+}
+
 TEST_F(PlayerInventoryTest, TwoEqualEntriesNeedTwoCarriedItems)
 {
     List({{4, 3}, {4, 3}});

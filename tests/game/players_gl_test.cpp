@@ -56,7 +56,7 @@ protected:
         player->mModel = graphics->CreateAnimMeshObject(mesh, texture);
         player->mRunAnimSpeed = 3.3;
         player->InitalizeCharacter(Greaser);
-        player->mCamera.eye = math::vector<double, 3>(0.0, 1.27, -2.159);
+        player->mCamera.eye = math::vector<double, 3>(0.0, 1.27, -GameCamera::FollowDistance);
         player->mCamera.center = math::vector<double, 3>(0.0, 1.016, 0.0);
         player->mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
         player->mCamera.ComputeNewVectors();

@@ -532,7 +532,7 @@ TEST_F(DepartureTest, TheHostTellsItsClientsOfAClosedLinkInTheLeaversName)
 // exchange trick passes 2 by, and the computer players no longer see 2.
 TEST_F(DepartureTest, APlayerWhoLeftIsNoTargetOfGagsOrTricksNorSeenByTheComputerPlayers)
 {
-    P(2).AddToInventory(gameevents::JunkItem(1));
+    P(2).AddToInventory(gameevents::JunkItem(TrashJunk));
     LinkCloses(2);
     m_game->m_gameMessages.clear();
 

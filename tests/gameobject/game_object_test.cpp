@@ -235,7 +235,7 @@ TEST_F(GameTest, AFrameLooksAndListensTheWayTheFollowedPlayerLooks)
     m_game->m_players[2] = p;
     m_game->m_followedPlayerId = 2;
     p->m_Circle.center = BasicPlayer::vec2(3.0, 4.0);
-    p->mCamera.eye = math::vector<double, 3>(3.0, 0.0, 4.0 - 2.159);
+    p->mCamera.eye = math::vector<double, 3>(3.0, 0.0, 4.0 - GameCamera::FollowDistance);
     p->mCamera.center = math::vector<double, 3>(3.0, 0.0, 4.0);
     p->mCamera.up = math::vector<double, 3>(0.0, 1.0, 0.0);
     p->mCamera.ComputeNewVectors();

@@ -66,6 +66,11 @@ TEST_F(EffectTable, EveryEffectNamesItsFile)
         {"Other Collect Last Item", "resources/audio/effects/othercollectlastitem.ogg"},
         {"Knock On TOT", "resources/audio/effects/knockontot.ogg"},
         {"Search Sequence 8", "resources/audio/effects/searchsequence8.ogg"},
+        {"Whippersnapper Hit", "resources/audio/effects/whippersnapperhit.ogg"},
+        {"Cream Pie Hit", "resources/audio/effects/creampiehit.ogg"},
+        {"Whoopie Cushion Hit", "resources/audio/effects/whoopiecushionhit.ogg"},
+        {"Bag Of Coal Hit", "resources/audio/effects/bagofcoalhit.ogg"},
+        {"Snake Can Hit", "resources/audio/effects/snakecanhit.ogg"},
     };
     for (auto const& c : cases)
     {
