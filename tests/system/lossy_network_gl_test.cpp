@@ -49,7 +49,7 @@ namespace
 using network_match::PlayerCopy;
 
 // The longest the match may take, in the host's game time.
-int const MatchGameSeconds = 300;
+int const LossyMatchGameSeconds = 300;
 // Names of this test's namespaces: the prefix, then the run's own tag.
 char const* const Prefix = "plk-lossy-";
 // Runs of this test on one machine share the folder ip keeps namespaces in,
@@ -116,6 +116,24 @@ std::string RunTag()
 int const DelayMs = 50;
 int const LossPercent = 5;
 
+// In a child just forked: runs the command (never a shell) in the network
+// namespace given (empty: the test's); says on stderr why it could not.
+[[noreturn]] void ExecIn(std::vector<std::string> const& words, std::string const& netns)
+{
+    if (!network_match::EnterNamespace(netns))
+    {
+        std::fprintf(stderr, "no network namespace %s\n", netns.c_str());
+        _exit(126);
+    }
+    std::vector<char*> argv;
+    for (std::string const& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    std::fprintf(stderr, "%s: %s\n", argv[0], std::strerror(errno));
+    _exit(127);
+}
+
 // Runs a command of iproute2 or nftables (never a shell) for at most a
 // minute (making or removing a namespace takes seconds on a busy
 // machine), in the network namespace given (empty: the test's); its exit
@@ -141,18 +159,7 @@ int Run(std::vector<std::string> const& words, std::string& said, std::string co
                                 : open("/dev/null", O_WRONLY);
         if (out >= 0)
             dup2(out, 1);
-        if (!network_match::EnterNamespace(netns))
-        {
-            std::fprintf(stderr, "no network namespace %s\n", netns.c_str());
-            _exit(126);
-        }
-        std::vector<char*> argv;
-        for (std::string const& w : words)
-            argv.push_back(const_cast<char*>(w.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        std::fprintf(stderr, "%s: %s\n", argv[0], std::strerror(errno));
-        _exit(127);
+        ExecIn(words, netns);
     }
     close(err[1]);
     int status = -1;
@@ -225,15 +232,7 @@ public:
                 dup2(out, 1);
                 dup2(out, 2);
             }
-            if (!network_match::EnterNamespace(netns))
-                _exit(126);
-            std::vector<char*> argv;
-            for (std::string const& w : words)
-                argv.push_back(const_cast<char*>(w.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            std::fprintf(stderr, "%s: %s\n", argv[0], std::strerror(errno));
-            _exit(127);
+            ExecIn(words, netns);
         }
         close(in[0]);
         if (m_pid < 0)
@@ -664,7 +663,7 @@ TEST(LossyNetwork, AMatchPlaysToTheEndWithFivePercentLossAnd50msDelay)
     ASSERT_TRUE(network_match::StartMatch(host, {&ann, &bob}));
 
     std::vector<PlayerCopy*> const all{&host, &ann, &bob};
-    std::vector<std::string> const reports = network_match::AwaitTheEnd(all, MatchGameSeconds);
+    std::vector<std::string> const reports = network_match::AwaitTheEnd(all, LossyMatchGameSeconds);
     network_match::ExpectAgreement(all, reports);
     for (std::size_t c = 0; c < all.size(); ++c)
         std::printf("%s: %s\n", all[c]->Name().c_str(), reports[c].c_str());
