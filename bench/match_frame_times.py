@@ -20,8 +20,9 @@ rasteriser's threads shows the driver's call in its wait; one that works
 shows its work in the samples.
 
 Usage: bench/match_frame_times.py TREE [seconds] (default 120). Needs DISPLAY
-set to an X server of at least 800x600 (xvfb-run -a -s "-screen 0 800x600x24")
-and xdotool.
+set to an X server of at least 800x600 (xvfb-run -a -s "-screen 0 800x600x24"),
+xdotool and xwininfo (x11-utils). On a larger screen the full-screen game
+draws in the middle of it, where the click goes.
 """
 import os
 import re
@@ -42,6 +43,12 @@ WATCH_BUTTON = (0.5, 0.527)
 
 
 def window_geometry():
+    """Where the game draws on the screen: x, y, width and height; None before its window.
+
+    The window with the game's name keeps its place while the game is full
+    screen: SDL then draws in a window of its own of the same size, without a
+    name, centred on a window that covers the screen. That one, where there is
+    one, is where the menu is."""
     found = subprocess.run(["xdotool", "search", "--name", "Porchlark"], capture_output=True,
                            text=True).stdout.split()
     if not found:
@@ -49,7 +56,15 @@ def window_geometry():
     shape = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
                            capture_output=True, text=True).stdout
     values = dict(line.split("=", 1) for line in shape.split() if "=" in line)
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    x, y = int(values["X"]), int(values["Y"])
+    width, height = int(values["WIDTH"]), int(values["HEIGHT"])
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    unnamed = re.compile(r"\(has no name\): \(\)\s+(\d+)x(\d+)[+-]\d+[+-]\d+\s+\+(-?\d+)\+(-?\d+)")
+    for line in tree.splitlines():
+        drawn = unnamed.search(line)
+        if drawn and (int(drawn.group(1)), int(drawn.group(2))) == (width, height):
+            x, y = int(drawn.group(3)), int(drawn.group(4))
+    return x, y, width, height
 
 
 def match_begun(log):
@@ -99,12 +114,9 @@ def where_it_went(trace, frames):
     return found
 
 
-def main():
-    if len(sys.argv) < 2:
-        raise SystemExit(__doc__)
-    tree = sys.argv[1]
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 120.0
-    home = tempfile.mkdtemp(prefix="porchlark-frames-")
+def watch(tree, seconds, home):
+    """Runs the program through a watched match with its HOME in `home`: the match's
+    frames (start ms, length ms) and the trace's path (None without PERF=1)."""
     log = os.path.join(home, "frames.log")
     env = dict(os.environ, HOME=home, ALSOFT_DRIVERS="null", PORCHLARK_FRAME_TIMES=log)
     command = [os.path.join(tree, "build", "porchlark-linux")]
@@ -125,7 +137,8 @@ def main():
         time.sleep(6.0)
         subprocess.run(["xdotool", "key", "space"], check=True)
         time.sleep(3.0)
-        x, y, width, height = geometry
+        # The menu's place once the splash has gone.
+        x, y, width, height = window_geometry() or geometry
         # A click the menu was not ready for is made again, a few times.
         for _ in range(5):
             subprocess.run(["xdotool", "mousemove", str(x + int(width * WATCH_BUTTON[0])),
@@ -152,7 +165,19 @@ def main():
                 frames.append((float(start), float(length)))
     if trace:
         shutil.copy(log, os.path.abspath("frame_times.log"))
-    shutil.rmtree(home, ignore_errors=True)
+    return frames, trace
+
+
+def main():
+    if len(sys.argv) < 2:
+        raise SystemExit(__doc__)
+    tree = sys.argv[1]
+    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 120.0
+    home = tempfile.mkdtemp(prefix="porchlark-frames-")
+    try:
+        frames, trace = watch(tree, seconds, home)
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
     if len(frames) < 10:
         raise SystemExit("only %d match frames: did the match start?" % len(frames))
     lengths = sorted(length for _, length in frames)

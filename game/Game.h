@@ -414,6 +414,9 @@ public:
     // the game, the item count, the host's start): the lobby reads nothing
     // then, so it is kept here and handed to the lobby when the match ends.
     std::list<GameNetworkMessage> m_heldLobbyMessages;
+    // Input packages of the clients held back by the host's last frame,
+    // taken first in its next (ServerNetworkMessages).
+    std::list<GameNetworkMessage> m_inputForNextFrame;
     std::list<GameMessage> m_gameMessages;
     std::list<GameNetworkMessage> m_networkMessages;
     // Whole seconds since the match started on this machine (the HUD's time
@@ -543,9 +546,18 @@ private:
     // a player whose link closed. True when it ended the match; a host's
     // quit that did is readdressed for the lobby.
     bool TakePlayerQuit(GameNetworkMessage& message, bool host);
+    // The input packages one host frame has taken, by player: the action
+    // bits they pressed, and the players whose later input waits for the
+    // next frame.
+    struct FrameInput
+    {
+        std::map<int, unsigned> pressed;
+        std::set<int> waiting;
+    };
     // The host's part of a client's input package: its own player only,
-    // never its position.
-    void TakeClientInput(GameNetworkMessage const& message);
+    // never its position. False when the package releases an action that a
+    // package of this frame pressed: it waits for the next frame then.
+    bool TakeClientInput(GameNetworkMessage const& message, FrameInput& frame);
     // A player no gag, trap or trick reaches: none, immune, or gone.
     bool OutOfReach(int id, BasicPlayer const* player) const;
     void CorrectPosition(BasicPlayer& player, InputPackage const& package);

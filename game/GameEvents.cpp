@@ -25,6 +25,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 using gameevents::EventNow;
 
@@ -125,6 +126,14 @@ void Game::HandleGameMessagesServer()
 
 void Game::ServerNetworkMessages()
 {
+    // A client's press and its release can arrive in one frame of the host
+    // (the client's frames are quicker, or the network bunched its
+    // datagrams). Taken one after the other, the release would undo the
+    // press before the rules saw it: the press holds for this frame, and
+    // that player's input from the release on waits for the next, taken
+    // then before what arrives anew.
+    m_networkMessages.splice(m_networkMessages.begin(), m_inputForNextFrame);
+    FrameInput frame;
     bool matchEnded = false;
     for (auto it = m_networkMessages.begin(); it != m_networkMessages.end();)
     {
@@ -147,18 +156,25 @@ void Game::ServerNetworkMessages()
             ++it;
             continue;
         }
-        else if (!matchEnded)
-            TakeClientInput(n);
+        else if (!matchEnded && !TakeClientInput(n, frame))
+        {
+            auto const next = std::next(it);
+            m_inputForNextFrame.splice(m_inputForNextFrame.end(), m_networkMessages, it);
+            it = next;
+            continue;
+        }
         it = m_networkMessages.erase(it);
     }
 }
 
-void Game::TakeClientInput(GameNetworkMessage const& n)
+bool Game::TakeClientInput(GameNetworkMessage const& n, FrameInput& frame)
 {
+    if (frame.waiting.count(n.From))
+        return false;
     InputPackage package;
     int id = -1;
     if (!ReadPlayerInput(n, &package, &id))
-        return;
+        return true;
     // The network layer stamps the sender: a client steers its own player
     // and nobody else's.
     NetPlayer* const player = id == n.From ? dynamic_cast<NetPlayer*>(FindPlayer(id)) : nullptr;
@@ -166,11 +182,19 @@ void Game::TakeClientInput(GameNetworkMessage const& n)
         std::fprintf(stderr, "Input package from %d for player %d dropped\n", n.From, id);
     else if (!HasLeft(id))
     {
+        unsigned& pressed = frame.pressed[id];
+        if (pressed & ~static_cast<unsigned>(package.mActionBits))
+        {
+            frame.waiting.insert(id);
+            return false;
+        }
+        pressed |= package.mActionBits & ~player->mLastInput.mActionBits;
         // The host keeps its own positions: a client's position is
         // never taken.
         package.mHasPosition = false;
         player->UseInputPackage(package);
     }
+    return true;
 }
 
 bool Game::ReadPlayerInput(GameNetworkMessage const& message, InputPackage* package, int* id)

@@ -225,6 +225,7 @@ void Game::ForgetLastMatch()
     // players, their figures and searches are made anew with the players.
     m_roundWon = false;
     m_gameMessages.clear();
+    m_inputForNextFrame.clear();
     m_timeLeft = 0;
 }
 

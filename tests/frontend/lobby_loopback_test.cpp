@@ -439,11 +439,15 @@ TEST(LobbyLoopback, ACopyThatHasEndedNeverEndsTheTestProgram)
 }
 
 // The port setting is unbounded; the networker listens on its low 16 bits.
+// A connection to 4464 must reach the host's own listener: it takes one of
+// the host's two open rows' offers, which another program holding the port
+// could never do.
 TEST(LobbyLoopback, AHostPortOf70000ListensOn4464)
 {
     Copy host("Hostess");
     ASSERT_TRUE(host.Started());
     ASSERT_EQ(host.Ask("host 70000"), "4464");
+    ASSERT_EQ(host.Ask("offers"), "2");
     int const probe = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(probe, 0);
     sockaddr_in to{};
@@ -451,6 +455,8 @@ TEST(LobbyLoopback, AHostPortOf70000ListensOn4464)
     to.sin_port = htons(4464);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     EXPECT_EQ(connect(probe, reinterpret_cast<sockaddr const*>(&to), sizeof to), 0);
+    EXPECT_EQ(host.Await("offers", "1", "is"), "1")
+        << "the connection to 4464 never reached the host's own listener";
     close(probe);
 }
 

@@ -903,6 +903,48 @@ TEST_F(GagTest, APlantedCushionGoesOffForAPlayerWhoSearchesWithoutKeys)
     EXPECT_EQ(2, P(2).mInventory.front().element.variant);
 }
 
+// A client's press and its release that reach the host in one frame (the
+// client's frames were quicker, or its datagrams came bunched): the press
+// holds for that frame and the release is taken in the next. Input that
+// releases only what was held before the frame is taken at once, the last
+// counting.
+TEST_F(EventsTest, APressAndItsReleaseInOneHostFrameHoldThePressForThatFrame)
+{
+    Players(2);
+    auto const input = [this](int bits)
+    {
+        InputPackage package;
+        package.mActionBits = static_cast<unsigned char>(bits);
+        GameNetworkMessage message;
+        network::PreparePlayerInput(&message, package, 1);
+        Network(35, 1, message.mData);
+    };
+    NetPlayer const& net = dynamic_cast<NetPlayer&>(P(1));
+    int const search = InputPackage::Search;
+    int const walk = InputPackage::MoveForward;
+    input(walk);
+    input(search | walk);
+    input(walk);
+    input(0);
+    m_game->HandleGameMessagesServer();
+    EXPECT_EQ(search | walk, net.mLastInput.mActionBits) << "the press holds for this frame";
+    m_game->m_networkMessages.clear();
+    m_game->HandleGameMessagesServer();
+    EXPECT_EQ(0, net.mLastInput.mActionBits) << "the release comes a frame later";
+    int const left = InputPackage::MoveLeft;
+    input(walk);
+    m_game->HandleGameMessagesServer();
+    m_game->m_networkMessages.clear();
+    // Walking since the frame before, then turning left in this one.
+    input(walk | left);
+    input(left);
+    m_game->HandleGameMessagesServer();
+    EXPECT_EQ(left, net.mLastInput.mActionBits) << "a release of what was held before";
+    m_game->m_networkMessages.clear();
+    m_game->HandleGameMessagesServer();
+    EXPECT_EQ(left, net.mLastInput.mActionBits);
+}
+
 // A player who leaves the host's match, by its quit coming through or by
 // the networker's word that its link closed (addressed to the host alone):
 // it stands still, its input and its positions stop, and only the word of

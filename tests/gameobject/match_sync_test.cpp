@@ -251,6 +251,17 @@ protected:
                 PlayerRandom::Use([r] { return r; });
             return "ok";
         }
+        if (command == "inputs")
+        {
+            // What has arrived for the next frame, without running one: the
+            // input packages the client's slot sent.
+            if (net)
+                net->UpdateNetwork();
+            int count = 0;
+            for (GameNetworkMessage const& m : m_game->m_networkMessages)
+                count += m.Type == network::PlayerInputType && m.From == 1;
+            return std::to_string(count);
+        }
         if (command == "report")
             return Report();
         if (command == "quit")
@@ -431,9 +442,22 @@ TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThr
 
     // The client's own player picks up the gag of gag station 1 (gag 1):
     // its press travels to the host, whose rules hand the gag out to both.
+    // The press and its release, a frame later, both reach the host before
+    // its next frame (the client's frames were quicker, or the datagrams
+    // came bunched): the press still counts.
     ASSERT_EQ("ok", host.Ask("place 1 gag 1"));
     ASSERT_EQ("ok", client.Ask("place 1 gag 1"));
     ASSERT_EQ("ok", client.Ask("press"));
+    client.Ask("frame " + std::to_string(m_now + 20));
+    client.Ask("frame " + std::to_string(m_now + 40));
+    std::string inputs;
+    for (int i = 0; i < 100 && (inputs = host.Ask("inputs")) != "2"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ("2", inputs) << "the press and the release both reached the host";
+    m_now += 20;
+    host.Ask("frame " + std::to_string(m_now));
+    m_now += 20;
+    host.Ask("frame " + std::to_string(m_now));
     report = Agreed(host, client, "after the client's gag pick-up",
                     [](std::string const& r) { return Field(r, "p1", "gag") == "1"; });
     EXPECT_EQ("1", Field(report, "p1", "gag")) << report;

@@ -1,22 +1,30 @@
 // A networked match of the shipped game on a network that loses and delays
 // packets: the host in a network namespace of its own, the two clients in
-// another, joined by a veth pair with private addresses, each end dropping
-// 5% of what it sends and holding the rest 50 ms (tc netem). The test makes
-// the namespaces itself (it needs root, or CAP_NET_ADMIN, and the kernel's
-// netem) and removes them when it ends, failed or not. Where the machine
-// refuses any of that, the test says why, plays the same match on
-// 127.0.0.1 (or across the namespaces without loss when only netem is
-// missing) and reports the lossy part skipped.
+// another. Each namespace has a tap device; a VDE hub holds the host's, a
+// wirefilter joins the hub to the clients' tap and holds every frame 50 ms
+// each way, and an nftables rule in each namespace drops a random 5% of
+// the datagrams it sends (numgen random mod 100). The test makes the
+// namespaces, the taps and the rules itself (it needs root, or
+// CAP_NET_ADMIN, and /dev/net/tun) and removes them when it ends, failed or
+// not; its output tells the round trip it measured across the link and how
+// many datagrams each side dropped. Where the machine cannot make the
+// namespaces or their taps, the test says why, plays the same match on
+// 127.0.0.1 and reports itself skipped; once they are made, every other
+// part of the lossy link must work.
 #include "network_match.h"
 #include "program_support.h"
+#include "support/TestTemp.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +36,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -40,7 +49,7 @@ namespace
 using network_match::PlayerCopy;
 
 // The longest the match may take, in the host's game time.
-int const MatchGameSeconds = 300;
+int const LossyMatchGameSeconds = 300;
 // Names of this test's namespaces: the prefix, then the run's own tag.
 char const* const Prefix = "plk-lossy-";
 // Runs of this test on one machine share the folder ip keeps namespaces in,
@@ -102,15 +111,42 @@ std::string RunTag()
     return text;
 }
 
-// Runs a command of iproute2 (never a shell) for at most a minute (making
-// or removing a namespace takes seconds on a busy machine); its exit
-// status, with what it said on stderr in `said`.
-int Run(std::vector<std::string> const& words, std::string& said)
+// Each way across the link, in ms, and the share of the datagrams each
+// side drops, in percent.
+int const DelayMs = 50;
+int const LossPercent = 5;
+
+// In a child just forked: runs the command (never a shell) in the network
+// namespace given (empty: the test's); says on stderr why it could not.
+[[noreturn]] void ExecIn(std::vector<std::string> const& words, std::string const& netns)
+{
+    if (!network_match::EnterNamespace(netns))
+    {
+        std::fprintf(stderr, "no network namespace %s\n", netns.c_str());
+        _exit(126);
+    }
+    std::vector<char*> argv;
+    for (std::string const& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    std::fprintf(stderr, "%s: %s\n", argv[0], std::strerror(errno));
+    _exit(127);
+}
+
+// Runs a command of iproute2 or nftables (never a shell) for at most a
+// minute (making or removing a namespace takes seconds on a busy
+// machine), in the network namespace given (empty: the test's); its exit
+// status, with what it said on stderr in `said` and, when asked, what it
+// printed in `printed`.
+int Run(std::vector<std::string> const& words, std::string& said, std::string const& netns = "",
+        std::string* printed = nullptr)
 {
     said.clear();
     int err[2];
     if (pipe(err) != 0)
         return -1;
+    std::string const output = TestTempPath("lossy-run-output");
     pid_t const pid = fork();
     if (pid < 0)
         return -1;
@@ -119,16 +155,11 @@ int Run(std::vector<std::string> const& words, std::string& said)
         EndWithTheTest();
         close(err[0]);
         dup2(err[1], 2);
-        int const quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0)
-            dup2(quiet, 1);
-        std::vector<char*> argv;
-        for (std::string const& w : words)
-            argv.push_back(const_cast<char*>(w.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        std::fprintf(stderr, "%s: %s\n", argv[0], std::strerror(errno));
-        _exit(127);
+        int const out = printed ? open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                : open("/dev/null", O_WRONLY);
+        if (out >= 0)
+            dup2(out, 1);
+        ExecIn(words, netns);
     }
     close(err[1]);
     int status = -1;
@@ -165,7 +196,167 @@ int Run(std::vector<std::string> const& words, std::string& said)
     close(err[0]);
     while (!said.empty() && said.back() == '\n')
         said.pop_back();
+    if (printed)
+    {
+        std::ifstream in(output);
+        std::ostringstream all;
+        all << in.rdbuf();
+        *printed = all.str();
+        unlink(output.c_str());
+    }
     return status;
+}
+
+// A program of the link that runs until the test ends it (the VDE hub, the
+// wirefilter), started in a network namespace with its output in a log
+// file. Its standard input stays open (both read commands there and end
+// when it closes); the destructor ends it.
+class LinkProgram
+{
+public:
+    LinkProgram(std::vector<std::string> const& words, std::string const& netns,
+                std::string const& log)
+    {
+        int in[2];
+        if (pipe(in) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            EndWithTheTest();
+            close(in[1]);
+            dup2(in[0], 0);
+            int const out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out >= 0)
+            {
+                dup2(out, 1);
+                dup2(out, 2);
+            }
+            ExecIn(words, netns);
+        }
+        close(in[0]);
+        if (m_pid < 0)
+            close(in[1]);
+        else
+            m_input = in[1];
+    }
+    ~LinkProgram()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGTERM);
+            if (WaitFor(m_pid, 5) == -1)
+            {
+                kill(m_pid, SIGKILL);
+                WaitFor(m_pid, 5);
+            }
+        }
+        if (m_input >= 0)
+            close(m_input);
+    }
+    LinkProgram(LinkProgram const&) = delete;
+    LinkProgram& operator=(LinkProgram const&) = delete;
+
+    // Still running (false once it has ended, or never started).
+    bool Running()
+    {
+        int status = 0;
+        return m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+};
+
+// The round trip in ms across the link from the clients' namespace to
+// `address`, the least of a few: a TCP connection to a port nobody listens
+// on, refused by the host's kernel, takes one round trip (TCP passes the
+// rules that drop datagrams). -1 while the link carries nothing (each try
+// ends after two seconds; at most 30 tries).
+int RoundTripMs(std::string const& netns, char const* address)
+{
+    int report[2];
+    if (pipe(report) != 0)
+        return -1;
+    pid_t const pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0)
+    {
+        EndWithTheTest();
+        close(report[0]);
+        int best = -1;
+        int measured = 0;
+        if (network_match::EnterNamespace(netns))
+            for (int attempt = 0; attempt < 30 && measured < 5; ++attempt)
+            {
+                int const probe = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                if (probe < 0)
+                    break;
+                sockaddr_in to{};
+                to.sin_family = AF_INET;
+                to.sin_port = htons(9);
+                inet_pton(AF_INET, address, &to.sin_addr);
+                auto const start = std::chrono::steady_clock::now();
+                connect(probe, reinterpret_cast<sockaddr const*>(&to), sizeof to);
+                pollfd p{probe, POLLOUT, 0};
+                int error = 0;
+                socklen_t size = sizeof error;
+                if (poll(&p, 1, 2000) == 1 &&
+                    getsockopt(probe, SOL_SOCKET, SO_ERROR, &error, &size) == 0 &&
+                    error == ECONNREFUSED)
+                {
+                    int const ms =
+                        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now() - start)
+                                             .count());
+                    best = best < 0 ? ms : std::min(best, ms);
+                    ++measured;
+                }
+                else
+                    usleep(100 * 1000);
+                close(probe);
+            }
+        ssize_t const written = write(report[1], &best, sizeof best);
+        _exit(written == sizeof best ? 0 : 1);
+    }
+    close(report[1]);
+    int best = -1;
+    pollfd p{report[0], POLLIN, 0};
+    if (poll(&p, 1, 90 * 1000) == 1 && read(report[0], &best, sizeof best) != sizeof best)
+        best = -1;
+    close(report[0]);
+    kill(pid, SIGKILL);
+    WaitFor(pid, 5);
+    return best;
+}
+
+// The datagrams a namespace's rules counted, sent and dropped: the two
+// counters of its output chain, in order.
+struct Datagrams
+{
+    long sent = -1;
+    long dropped = -1;
+};
+
+Datagrams CountedIn(std::string const& netns)
+{
+    std::string said, printed;
+    Datagrams counted;
+    if (Run({"nft", "list", "chain", "inet", "porchlark_lossy", "output"}, said, netns, &printed) !=
+        0)
+        return counted;
+    std::vector<long> packets;
+    for (std::size_t at = printed.find("counter packets "); at != std::string::npos;
+         at = printed.find("counter packets ", at + 1))
+        packets.push_back(std::atol(printed.c_str() + at + std::strlen("counter packets ")));
+    if (packets.size() == 2)
+    {
+        counted.sent = packets[0];
+        counted.dropped = packets[1];
+    }
+    return counted;
 }
 
 std::string Joined(std::vector<std::string> const& words)
@@ -176,38 +367,32 @@ std::string Joined(std::vector<std::string> const& words)
     return out;
 }
 
-// The host's namespace and the clients', the veth pair between them and
-// the loss on both ends. Whatever was made is removed by the destructor.
+// The host's namespace and the clients', a tap device in each, the hub and
+// the wirefilter that join the taps, and the rules that drop datagrams.
+// Whatever was made is removed by the destructor.
 class LossyLink
 {
 public:
     LossyLink()
-        : m_tag(RunTag()), m_host(Prefix + m_tag + "-host"), m_clients(Prefix + m_tag + "-clients")
+        : m_tag(RunTag()), m_host(Prefix + m_tag + "-host"), m_clients(Prefix + m_tag + "-clients"),
+          m_hostTap("plkh" + m_tag), m_clientTap("plkc" + m_tag),
+          m_hub(TestTempPath("lossy-hub-" + m_tag))
     {
-        std::string const hostEnd = "plkh" + m_tag;
-        std::string const clientEnd = "plkc" + m_tag;
         // Made only once the step before has worked; the first refusal
         // ends the set-up and is kept as the reason.
         std::vector<std::vector<std::string>> const namespaces = {
             {"ip", "netns", "add", m_host},
             {"ip", "netns", "add", m_clients},
         };
-        std::vector<std::vector<std::string>> const link = {
-            {"ip", "link", "add", hostEnd, "type", "veth", "peer", "name", clientEnd},
-            {"ip", "link", "set", hostEnd, "netns", m_host},
-            {"ip", "link", "set", clientEnd, "netns", m_clients},
-            {"ip", "-n", m_host, "addr", "add", HostAddress + std::string("/24"), "dev", hostEnd},
-            {"ip", "-n", m_clients, "addr", "add", "10.213.77.2/24", "dev", clientEnd},
+        std::vector<std::vector<std::string>> const taps = {
+            {"ip", "-n", m_host, "tuntap", "add", "dev", m_hostTap, "mode", "tap"},
+            {"ip", "-n", m_clients, "tuntap", "add", "dev", m_clientTap, "mode", "tap"},
+            {"ip", "-n", m_host, "addr", "add", HostAddress + std::string("/24"), "dev", m_hostTap},
+            {"ip", "-n", m_clients, "addr", "add", "10.213.77.2/24", "dev", m_clientTap},
             {"ip", "-n", m_host, "link", "set", "lo", "up"},
             {"ip", "-n", m_clients, "link", "set", "lo", "up"},
-            {"ip", "-n", m_host, "link", "set", hostEnd, "up"},
-            {"ip", "-n", m_clients, "link", "set", clientEnd, "up"},
-        };
-        std::vector<std::vector<std::string>> const loss = {
-            {"tc", "-n", m_host, "qdisc", "add", "dev", hostEnd, "root", "netem", "loss", "5%",
-             "delay", "50ms"},
-            {"tc", "-n", m_clients, "qdisc", "add", "dev", clientEnd, "root", "netem", "loss", "5%",
-             "delay", "50ms"},
+            {"ip", "-n", m_host, "link", "set", m_hostTap, "up"},
+            {"ip", "-n", m_clients, "link", "set", m_clientTap, "up"},
         };
         if (geteuid() != 0)
         {
@@ -230,20 +415,20 @@ public:
                 return;
         if (!mountedWas && MountedAt(RunDir))
             std::ofstream(MountMark) << (runDirWas ? "folder was there\n" : "folder made\n");
-        for (auto const& step : link)
+        for (auto const& step : taps)
             if (!Step(step))
                 return;
         m_namespaces = true;
-        for (auto const& step : loss)
-            if (!Step(step))
-                return;
-        m_lossy = true;
+        MakeLossy();
     }
 
     ~LossyLink()
     {
         if (!m_runLock)
             return;
+        // The hub and the wirefilter hold the taps: they go first.
+        m_wire.reset();
+        m_switch.reset();
         {
             FileLock const shared(SharedLock);
             std::string said;
@@ -254,6 +439,8 @@ public:
         }
         m_runLock.reset();
         unlink(RunLockPath(m_tag).c_str());
+        std::system(
+            ("rm -rf '" + m_hub + "' '" + m_hub + ".hub.log' '" + m_hub + ".wire.log'").c_str());
     }
 
     LossyLink(LossyLink const&) = delete;
@@ -266,12 +453,75 @@ public:
     std::string const& Refused() const { return m_refused; }
     std::string const& HostNamespace() const { return m_host; }
     std::string const& ClientNamespace() const { return m_clients; }
+    // The least round trip measured once the link was made, in ms.
+    int RoundTrip() const { return m_roundTrip; }
+    // Both programs of the link still running.
+    bool Running() { return m_switch && m_wire && m_switch->Running() && m_wire->Running(); }
 
 private:
-    bool Step(std::vector<std::string> const& words)
+    // The hub on the host's tap, the wirefilter between the hub and the
+    // clients' tap, the rules that drop datagrams; then the round trip.
+    void MakeLossy()
+    {
+        std::string const hubLog = m_hub + ".hub.log";
+        std::string const wireLog = m_hub + ".wire.log";
+        m_switch = std::make_unique<LinkProgram>(
+            std::vector<std::string>{"vde_switch", "--hub", "--tap", m_hostTap, "--sock", m_hub},
+            m_host, hubLog);
+        // The hub's control socket is there once it listens.
+        struct stat info;
+        for (int i = 0; i < 300 && stat((m_hub + "/ctl").c_str(), &info) != 0; ++i)
+        {
+            if (!m_switch->Running())
+                break;
+            usleep(50 * 1000);
+        }
+        if (stat((m_hub + "/ctl").c_str(), &info) != 0)
+        {
+            m_refused = "the VDE hub did not start: " + ReadFile(hubLog);
+            return;
+        }
+        m_wire = std::make_unique<LinkProgram>(
+            std::vector<std::string>{"wirefilter", "-v", m_hub + ":tap://" + m_clientTap, "-d",
+                                     std::to_string(DelayMs)},
+            m_clients, wireLog);
+        for (std::string const& netns : {m_host, m_clients})
+        {
+            std::vector<std::vector<std::string>> const rules = {
+                {"nft", "add", "table", "inet", "porchlark_lossy"},
+                {"nft", "add", "chain", "inet", "porchlark_lossy", "output", "{", "type", "filter",
+                 "hook", "output", "priority", "0", ";", "policy", "accept", ";", "}"},
+                {"nft", "add", "rule", "inet", "porchlark_lossy", "output", "meta", "l4proto",
+                 "udp", "counter"},
+                {"nft", "add", "rule", "inet", "porchlark_lossy", "output", "meta", "l4proto",
+                 "udp", "numgen", "random", "mod", "100", "lt", std::to_string(LossPercent),
+                 "counter", "drop"},
+            };
+            for (auto const& rule : rules)
+                if (!Step(rule, netns))
+                    return;
+        }
+        m_roundTrip = RoundTripMs(m_clients, HostAddress);
+        if (m_roundTrip < 0)
+        {
+            m_refused = "the link carried nothing: " + ReadFile(wireLog);
+            return;
+        }
+        m_lossy = true;
+    }
+
+    static std::string ReadFile(std::string const& path)
+    {
+        std::ifstream in(path);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    bool Step(std::vector<std::string> const& words, std::string const& netns = "")
     {
         std::string said;
-        int const status = Run(words, said);
+        int const status = Run(words, said, netns);
         // A namespace is this run's to remove once it is there, whatever
         // the command said.
         struct stat info;
@@ -363,22 +613,37 @@ private:
     std::string m_tag;
     std::string m_host;
     std::string m_clients;
+    std::string m_hostTap;
+    std::string m_clientTap;
+    // The hub's socket folder; its logs beside it.
+    std::string m_hub;
     std::unique_ptr<FileLock> m_runLock;
     std::vector<std::string> m_made;
+    std::unique_ptr<LinkProgram> m_switch;
+    std::unique_ptr<LinkProgram> m_wire;
     bool m_namespaces = false;
     bool m_lossy = false;
+    int m_roundTrip = -1;
     std::string m_refused;
 };
 
 TEST(LossyNetwork, AMatchPlaysToTheEndWithFivePercentLossAnd50msDelay)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    LossyLink const link;
-    std::string const where = link.Namespaces() ? "across the namespaces" : "on 127.0.0.1";
-    if (!link.Lossy())
-        std::printf("the lossy network was refused: %s; the match runs %s%s\n",
-                    link.Refused().c_str(), where.c_str(),
-                    link.Namespaces() ? " without loss or delay" : "");
+    LossyLink link;
+    // Once the namespaces and their taps are there, the rest of the lossy
+    // link is this machine's to make: it fails the test, not skips it.
+    if (link.Namespaces())
+        ASSERT_TRUE(link.Lossy()) << "the lossy link was not made: " << link.Refused();
+    else
+        std::printf("no network namespaces: %s; the match runs on 127.0.0.1\n",
+                    link.Refused().c_str());
+    if (link.Lossy())
+    {
+        std::printf("round trip across the link: %d ms (%d ms each way)\n", link.RoundTrip(),
+                    DelayMs);
+        EXPECT_GE(link.RoundTrip(), 2 * DelayMs - 5) << "the wirefilter holds nothing";
+    }
     // Before the copies fork, or each would print it again.
     std::fflush(stdout);
     std::string const hostNs = link.Namespaces() ? link.HostNamespace() : "";
@@ -398,14 +663,30 @@ TEST(LossyNetwork, AMatchPlaysToTheEndWithFivePercentLossAnd50msDelay)
     ASSERT_TRUE(network_match::StartMatch(host, {&ann, &bob}));
 
     std::vector<PlayerCopy*> const all{&host, &ann, &bob};
-    std::vector<std::string> const reports = network_match::AwaitTheEnd(all, MatchGameSeconds);
+    std::vector<std::string> const reports = network_match::AwaitTheEnd(all, LossyMatchGameSeconds);
     network_match::ExpectAgreement(all, reports);
     for (std::size_t c = 0; c < all.size(); ++c)
         std::printf("%s: %s\n", all[c]->Name().c_str(), reports[c].c_str());
+    if (link.Lossy())
+    {
+        EXPECT_TRUE(link.Running()) << "the hub or the wirefilter ended during the match";
+        Datagrams const hostSide = CountedIn(link.HostNamespace());
+        Datagrams const clientSide = CountedIn(link.ClientNamespace());
+        std::printf("the host's side dropped %ld of the %ld datagrams it sent, the clients' side "
+                    "%ld of %ld\n",
+                    hostSide.dropped, hostSide.sent, clientSide.dropped, clientSide.sent);
+        // The host sends its players and stations many times a second: at 5%
+        // a drop of none would mean the rule never took. The clients' idle
+        // players send input only when it changes, none in this match.
+        EXPECT_GT(hostSide.sent, 1000);
+        EXPECT_GT(hostSide.dropped, 0);
+        EXPECT_LT(hostSide.dropped * 100, hostSide.sent * 2 * LossPercent);
+        EXPECT_LE(clientSide.dropped, clientSide.sent);
+    }
     std::fflush(stdout);
-    if (!link.Lossy())
-        GTEST_SKIP() << "the match ran " << where << ": the lossy network was refused ("
-                     << link.Refused() << ")";
+    if (!link.Namespaces())
+        GTEST_SKIP() << "the match ran on 127.0.0.1: no network namespaces (" << link.Refused()
+                     << ")";
 }
 
 } // namespace

@@ -40,6 +40,10 @@ namespace network_match
 int const ChildSeconds = 600;
 int const HangGuardSeconds = 480;
 
+// Moves the calling thread into the network namespace of that name (ip
+// netns); empty: stays. False when it could not.
+bool EnterNamespace(std::string const& netns);
+
 // Runs one copy's game; never returns.
 [[noreturn]] void RunPlayer(int commands, int replies, std::string const& name,
                             std::string const& netns);

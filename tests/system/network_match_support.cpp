@@ -332,6 +332,8 @@ std::string Execute(std::string const& line, GameDriver& driver, Record& record,
     return "unknown " + command;
 }
 
+} // namespace
+
 bool EnterNamespace(std::string const& netns)
 {
     if (netns.empty())
@@ -343,8 +345,6 @@ bool EnterNamespace(std::string const& netns)
     close(fd);
     return entered;
 }
-
-} // namespace
 
 void RunPlayer(int commands, int replies, std::string const& name, std::string const& netns)
 {
