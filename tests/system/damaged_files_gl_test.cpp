@@ -477,4 +477,51 @@ TEST(DamagedFiles, ASignalEndsTheGameWhileItsWindowWaitsForTheScreen)
         << "the waiting copy saved no profiles";
 }
 
+// A SIGTERM while the game's X server is stopped (a server slow to answer,
+// a machine that holds it) finds the main thread waiting on the server for
+// 40 s: the game still ends with status 0 and writes its profile file.
+TEST(DamagedFiles, ASignalWhileTheXServerIsHeldEndsTheGameWithTheProfilesSaved)
+{
+    int const HeldSeconds = 40;
+    std::pair<pid_t, std::string> const display = own_display::Start("800x600x24");
+    ASSERT_NE(display.first, 0);
+    Copy copy;
+    copy.folder = PORCHLARK_SOURCE_DIR;
+    copy.home = TestTempPath("held-home");
+    copy.errors = TestTempPath("held-errors.txt");
+    std::system(("rm -rf '" + copy.home + "' && mkdir -p '" + copy.home + "'").c_str());
+    std::string const profile = copy.home + "/.savegames.plk";
+    ASSERT_TRUE(WriteProfileFile(profile));
+    struct stat before;
+    ASSERT_EQ(stat(profile.c_str(), &before), 0);
+    copy.program = StartProgram(copy, display.second);
+    bool shown = false;
+    for (int look = 0; look < WindowGuardSeconds * 10 && !shown; ++look)
+    {
+        shown = HasWindow(display.second);
+        if (!shown)
+            usleep(100000);
+    }
+    EXPECT_TRUE(shown) << "no window";
+    sleep(2); // a few frames of the menu
+
+    kill(display.first, SIGSTOP);
+    usleep(500000);
+    kill(copy.program, SIGTERM);
+    int status = WaitFor(copy.program, HeldSeconds);
+    kill(display.first, SIGCONT);
+    if (status == -1)
+        status = WaitFor(copy.program, EndGuardSeconds);
+    if (status == -1)
+        kill(copy.program, SIGKILL);
+    own_display::Stop(display.first);
+    std::string const said = ReadAll(copy.errors);
+    EXPECT_EQ(status, 0) << said;
+    struct stat after;
+    ASSERT_EQ(stat(profile.c_str(), &after), 0) << said;
+    // The file is written anew and renamed over the old one.
+    EXPECT_NE(before.st_ino, after.st_ino) << "the profile file was not written\n" << said;
+    std::system(("rm -rf '" + copy.home + "'").c_str());
+}
+
 } // namespace
