@@ -306,6 +306,13 @@ enum class Instead
     SymlinkLoop, // a link to itself: no open or stat can follow it
 };
 
+void PrintTo(Instead instead, std::ostream* out)
+{
+    *out << (instead == Instead::Directory ? "a directory"
+             : instead == Instead::Fifo    ? "a FIFO"
+                                           : "a symlink loop");
+}
+
 class NotARegularFile : public ::testing::TestWithParam<std::tuple<GameReader, Instead>>
 {
 protected:

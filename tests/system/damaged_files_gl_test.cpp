@@ -326,6 +326,18 @@ bool HasWindow(std::string const& displayName)
     return found;
 }
 
+// Waits, up to the window guard, for a window on the display.
+bool AwaitAWindow(std::string const& displayName)
+{
+    for (int look = 0; look < WindowGuardSeconds * 10; ++look)
+    {
+        if (HasWindow(displayName))
+            return true;
+        usleep(100000);
+    }
+    return false;
+}
+
 bool MatchStarted(Copy const& copy)
 {
     return ReadAll(copy.errors).find("character texture") != std::string::npos;
@@ -536,14 +548,7 @@ TEST(DamagedFiles, ASignalEndsTheGameWhileItsWindowWaitsForTheScreen)
         if (i == 0)
         {
             // The first holds the screen before the second asks for it.
-            bool shown = false;
-            for (int look = 0; look < WindowGuardSeconds * 10 && !shown; ++look)
-            {
-                shown = HasWindow(display.second);
-                if (!shown)
-                    usleep(100000);
-            }
-            EXPECT_TRUE(shown) << "the first copy has no window";
+            EXPECT_TRUE(AwaitAWindow(display.second)) << "the first copy has no window";
             sleep(2);
         }
     }
@@ -604,14 +609,7 @@ TEST(DamagedFiles, ADamagedGroundTileLosesOnlyItselfAndTheSkyAndOtherTilesDraw)
     copy.errors = TestTempPath("tile-errors.txt");
     ASSERT_TRUE(Prepare(copy, Damages[0], {tile}));
     copy.program = StartProgram(copy, display.second);
-    bool shown = false;
-    for (int look = 0; look < WindowGuardSeconds * 10 && !shown; ++look)
-    {
-        shown = HasWindow(display.second);
-        if (!shown)
-            usleep(100000);
-    }
-    EXPECT_TRUE(shown) << "no window";
+    EXPECT_TRUE(AwaitAWindow(display.second)) << "no window";
     // Past the splash, and a few frames of the menu.
     sleep(2);
     Display* const keys = XOpenDisplay(display.second.c_str());
@@ -656,14 +654,7 @@ TEST(DamagedFiles, ASignalWhileTheXServerIsHeldEndsTheGameWithTheProfilesSaved)
     struct stat before;
     ASSERT_EQ(stat(profile.c_str(), &before), 0);
     copy.program = StartProgram(copy, display.second);
-    bool shown = false;
-    for (int look = 0; look < WindowGuardSeconds * 10 && !shown; ++look)
-    {
-        shown = HasWindow(display.second);
-        if (!shown)
-            usleep(100000);
-    }
-    EXPECT_TRUE(shown) << "no window";
+    EXPECT_TRUE(AwaitAWindow(display.second)) << "no window";
     sleep(2); // a few frames of the menu
 
     kill(display.first, SIGSTOP);
