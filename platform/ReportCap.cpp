@@ -32,10 +32,8 @@ void TurnTheSecond()
     s_secondStart = now;
     s_linesThisSecond = 0;
 }
-} // namespace
 
-namespace
-{
+// The stream of CappedLines: whole lines through the cap.
 struct CappedStream
 {
     static ssize_t Write(void* cookie, char const* bytes, std::size_t size)
