@@ -3,7 +3,7 @@
 // host's events make or check the same things.
 //
 // Contract:
-// - DropEvent writes one line on stderr naming the event's kind and why it
+// - DropEvent writes one line (RefusalLines, under the cap) naming the event's kind and why it
 //   was refused; the caller then ignores the whole event.
 // - StopSearch ends a player's key sequence (position -1, not busy); a null
 //   player is skipped.
@@ -20,6 +20,7 @@
 #include "game/BasicPlayer.h"
 #include "game/model/GameMessage.h"
 #include "game/model/Item.h"
+#include "game/RefusalLines.h"
 #include "platform/GameClock.h"
 
 #include <cstdio>
@@ -37,7 +38,7 @@ inline int EventNow()
 
 inline void DropEvent(GameMessage const& message, char const* why)
 {
-    std::fprintf(stderr, "Game event of kind %d dropped: %s\n", int(message.mType), why);
+    std::fprintf(RefusalLines(), "Game event of kind %d dropped: %s\n", int(message.mType), why);
 }
 
 inline void StopSearch(BasicPlayer* player)

@@ -10,7 +10,7 @@
 // Every value taken from an event is checked before use: a player id names
 // a player or is skipped, a byte read by position must be there, an index
 // must lie in its list. An event that fails is dropped whole with one line
-// on stderr.
+// on stderr, under the one cap over such lines (gameevents::RefusalLines).
 #include "game/Game.h"
 
 #include "game/EffectTimerEvent.h"
@@ -179,7 +179,8 @@ bool Game::TakeClientInput(GameNetworkMessage const& n, FrameInput& frame)
     // and nobody else's.
     NetPlayer* const player = id == n.From ? dynamic_cast<NetPlayer*>(FindPlayer(id)) : nullptr;
     if (!player)
-        std::fprintf(stderr, "Input package from %d for player %d dropped\n", n.From, id);
+        std::fprintf(gameevents::RefusalLines(), "Input package from %d for player %d dropped\n",
+                     n.From, id);
     else if (!HasLeft(id))
     {
         unsigned& pressed = frame.pressed[id];
@@ -203,15 +204,16 @@ bool Game::ReadPlayerInput(GameNetworkMessage const& message, InputPackage* pack
     *id = -1;
     if (!network::UnpackPlayerInput(message, package, id))
     {
-        std::fprintf(stderr, "Input package from %d dropped: malformed payload\n", message.From);
+        std::fprintf(gameevents::RefusalLines(),
+                     "Input package from %d dropped: malformed payload\n", message.From);
         return false;
     }
     if (!CheckInputPackage(*package))
         return false;
     if (package->mHasPosition && (!std::isfinite(package->mPosX) || !std::isfinite(package->mPosY)))
     {
-        std::fprintf(stderr, "Input package from %d dropped: its position is not a number\n",
-                     message.From);
+        std::fprintf(gameevents::RefusalLines(),
+                     "Input package from %d dropped: its position is not a number\n", message.From);
         return false;
     }
     return true;
@@ -223,8 +225,9 @@ bool Game::ReadItemList(GameNetworkMessage const& message, std::vector<char>* li
     if (network::UnpackPlayerPorchlarkList(message, list) &&
         list->size() >= BasicPlayer::MinListSize && list->size() <= BasicPlayer::MaxListSize)
         return true;
-    std::fprintf(stderr, "Item list from %d dropped: %zu entries or a malformed payload\n",
-                 message.From, list->size());
+    std::fprintf(gameevents::RefusalLines(),
+                 "Item list from %d dropped: %zu entries or a malformed payload\n", message.From,
+                 list->size());
     return false;
 }
 
@@ -422,8 +425,8 @@ void Game::ClientNetworkMessages()
             continue;
         }
         else if (n.From != 0)
-            std::fprintf(stderr, "Match message of type %d from %d dropped: not the host\n", type,
-                         n.From);
+            std::fprintf(gameevents::RefusalLines(),
+                         "Match message of type %d from %d dropped: not the host\n", type, n.From);
         else if (matchEnded)
             ;
         else if (type == network::StationPeriodicUpdateType)

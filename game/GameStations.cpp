@@ -292,7 +292,8 @@ void Game::ReceiveStationUpdate(GameNetworkMessage const& message)
     std::vector<int> stations, doors, gags;
     if (!network::UnpackStationPeriodicUpdate(message, &stations, &doors, &gags))
     {
-        std::fprintf(stderr, "station update from %d dropped: malformed payload\n", message.From);
+        std::fprintf(gameevents::RefusalLines(),
+                     "station update from %d dropped: malformed payload\n", message.From);
         return;
     }
     // Every index must name a hot spot of its kind, and no kind may have
@@ -309,8 +310,8 @@ void Game::ReceiveStationUpdate(GameNetworkMessage const& message)
     if (!fits(stations, m_level.m_NormalHotspots.size()) ||
         !fits(doors, m_level.m_TotHotspots.size()) || !fits(gags, m_level.m_GagHotspots.size()))
     {
-        std::fprintf(stderr, "station update from %d dropped: a spot outside the level\n",
-                     message.From);
+        std::fprintf(gameevents::RefusalLines(),
+                     "station update from %d dropped: a spot outside the level\n", message.From);
         return;
     }
     m_stationSpots = stations;
@@ -363,7 +364,7 @@ void Game::ApplyPlayerInput(GameNetworkMessage const& message)
         NetPlayer* const net = dynamic_cast<NetPlayer*>(player);
         if (!net)
         {
-            std::fprintf(stderr, "Input package for player %d dropped\n", id);
+            std::fprintf(gameevents::RefusalLines(), "Input package for player %d dropped\n", id);
             return;
         }
         if (HasLeft(id))

@@ -1,8 +1,10 @@
 #include "game/InputPackageCheck.h"
 
+#include "game/RefusalLines.h"
+
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 
 unsigned short PackHeading(double radians)
 {
@@ -18,13 +20,14 @@ bool CheckInputPackage(InputPackage const& package)
 {
     if (package.mHeading > MaxPackedHeading)
     {
-        std::cerr << "Input package refused: heading " << package.mHeading << " beyond "
-                  << MaxPackedHeading << '\n';
+        std::fprintf(gameevents::RefusalLines(), "Input package refused: heading %u beyond %u\n",
+                     static_cast<unsigned>(package.mHeading),
+                     static_cast<unsigned>(MaxPackedHeading));
         return false;
     }
     if (package.mActionBits & 128)
     {
-        std::cerr << "Input package refused: unknown action bit 128\n";
+        std::fputs("Input package refused: unknown action bit 128\n", gameevents::RefusalLines());
         return false;
     }
     return true;
@@ -37,7 +40,7 @@ bool ClampReceivedPosition(InputPackage const& package, double width, double dep
         return false;
     if (!std::isfinite(package.mPosX) || !std::isfinite(package.mPosY))
     {
-        std::cerr << "Input package position refused: not a number\n";
+        std::fputs("Input package position refused: not a number\n", gameevents::RefusalLines());
         return false;
     }
     double const halfWidth = std::max(width, 0.0) / 2;

@@ -100,6 +100,15 @@ bool IsText(std::string const& line)
 }
 } // namespace
 
+namespace
+{
+// A word of digits only, as the level's files number their entries.
+bool IsEntryNumber(std::string const& word)
+{
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+}
+} // namespace
+
 SceneText::vec2 SceneText::ModelToLevel(double a, double b)
 {
     return vec2(a / InchesPerUnit, -b / InchesPerUnit);
@@ -110,6 +119,7 @@ void SceneText::ReadPositions(std::istream& in, std::string const& file, std::ve
     bool reported = false;
     int lineNumber = 0;
     std::string dropped;
+    std::size_t const before = out.size();
     ForEachLine(
         in,
         [&](std::string const& line)
@@ -125,14 +135,25 @@ void SceneText::ReadPositions(std::istream& in, std::string const& file, std::ve
                 return;
             }
             std::istringstream words(line);
-            std::string word;
-            while (words >> word)
+            std::string word, previous;
+            for (; words >> word; previous = word)
             {
                 // The last word of a line counts only when blanks follow it.
                 if (words.eof())
                     break;
                 if (word != "Position:")
                     continue;
+                // The entry's number ("Node 7 Position:") only labels it: the
+                // points are taken in file order. One that is not that order
+                // (a garbled or absurd number) is damage worth a line.
+                std::size_t const due = out.size() - before;
+                if (!reported && IsEntryNumber(previous) && previous != std::to_string(due))
+                {
+                    std::cerr << "level: " << file << ": line " << lineNumber << ": entry number "
+                              << previous << " where " << due
+                              << " was due; the positions are taken in file order" << std::endl;
+                    reported = true;
+                }
                 double a = 0, b = 0, c = 0;
                 bool const ok = ReadModelNumber(words, a) && ReadModelNumber(words, b) &&
                                 ReadModelNumber(words, c);
@@ -151,9 +172,15 @@ void SceneText::ReadPositions(std::istream& in, std::string const& file, std::ve
         },
         &dropped);
     if (!reported && dropped.find_first_not_of(" \t\r") != std::string::npos)
+    {
         std::cerr << "level: " << file << ": line " << lineNumber + 1
                   << " ends without a line break (the file is cut short?); the file is read in "
                      "part"
+                  << std::endl;
+        reported = true;
+    }
+    if (!reported && out.size() == before)
+        std::cerr << "level: " << file << ": holds no positions; the level goes on without them"
                   << std::endl;
 }
 
@@ -192,6 +219,9 @@ void SceneText::ReadBoxes(std::istream& in, std::string const& file,
             std::cerr << "level: " << file << ": wall box " << entry
                       << " has a zero or non-finite side and is dropped" << std::endl;
     }
+    if (entry == 0)
+        std::cerr << "level: " << file << ": holds no wall boxes; the level goes on without them"
+                  << std::endl;
 }
 
 bool SceneText::MakeWallBox(vec2 const p[4], collision::Box& box)

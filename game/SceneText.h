@@ -70,14 +70,16 @@ public:
     // point to `out`. An unreadable number counts as 0, the point is still
     // appended and the rest of that line is skipped. A line that is not
     // text (garbled) is left out, as is the last line of a file that ends
-    // inside it (cut short); the first such damage, or an unreadable number,
-    // is one stderr line naming the file.
+    // inside it (cut short); the first such damage, an unreadable number, an
+    // entry number that is not the entry's place in the file (entries count
+    // from 0) or a file with no position at all is one stderr line naming
+    // the file.
     static void ReadPositions(std::istream& in, std::string const& file, std::vector<vec2>& out);
 
     // Every line that is exactly "Vertices:" is followed by twelve numbers,
     // whatever their line breaks: the model vertices P0..P3 of one wall. An
     // unreadable number counts as 0; that box is still made and the reading
-    // of the file stops.
+    // of the file stops. A file with no box at all is one stderr line.
     static void ReadBoxes(std::istream& in, std::string const& file,
                           std::vector<collision::Box>& out);
 

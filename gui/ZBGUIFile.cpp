@@ -279,19 +279,22 @@ bool ZBGUIFile::ReadRoot(XML::Element& root)
     {
         in >> root;
     }
+    // Each line names the file: a game reads several page files.
     catch (XML::STREAM_ERROR const&)
     {
-        std::cerr << "Error with the XML file" << std::endl;
+        std::cerr << "Error with the XML file " << fileName << "; its pages are not built"
+                  << std::endl;
         return false;
     }
     catch (XML::XML_FORMAT_ERROR const& e)
     {
-        std::cerr << "Error with the XML format: " << e.message << std::endl;
+        std::cerr << "Error with the XML format: " << e.message << " in " << fileName
+                  << "; its pages are not built" << std::endl;
         return false;
     }
     if (root.name != "ZBGUI")
     {
-        std::cerr << "Not a ZBGUI file" << std::endl;
+        std::cerr << "Not a ZBGUI file: " << fileName << "; its pages are not built" << std::endl;
         return false;
     }
     return true;

@@ -178,8 +178,11 @@ void ZBPushButton::composite()
     else if (!mComposed.share(key, w, h))
         return;
     mComposed->draw(picture, 0.0f, 0.0f, false, false);
+    // Over a picture that could not be read there is nothing to blend with:
+    // the caption is laid down as it is, so it still shows.
+    bool const overPicture = picture.textureImage() != nullptr;
     mComposed->draw(*mCaption, std::fabs(w - mCaption->width()) * 0.5f,
-                    std::fabs(h - mCaption->height()) * 0.5f, false, true);
+                    std::fabs(h - mCaption->height()) * 0.5f, false, overPicture);
 }
 
 } // namespace GUI

@@ -2,6 +2,7 @@
 
 #include "network/MessageCatalogue.h"
 #include "platform/Pack.h"
+#include "platform/ReportCap.h"
 #include "platform/Ticks.h"
 
 #include <arpa/inet.h>
@@ -22,26 +23,13 @@ namespace network
 namespace
 {
 
-// Lines about dropped input share one budget a second, whichever reader
-// drops it: a flood sustained over many frames prints no more than a
-// burst would.
-std::uint32_t reportSecondStart = 0;
-int reportLinesThisSecond = 0;
-bool reportSecondOpen = false;
+// The network's lines about dropped input, under the one cap the game's
+// refusals share.
+Platform::ReportSource s_networkLines("network");
 
 bool MayReport()
 {
-    std::uint32_t const now = Platform::GetTicks();
-    if (!reportSecondOpen || now - reportSecondStart >= 1000)
-    {
-        reportSecondOpen = true;
-        reportSecondStart = now;
-        reportLinesThisSecond = 0;
-    }
-    if (reportLinesThisSecond >= Networker::max_report_lines_per_second)
-        return false;
-    ++reportLinesThisSecond;
-    return true;
+    return Platform::MayReport(s_networkLines);
 }
 
 // Reads and forgets n bytes that have arrived.
@@ -497,6 +485,8 @@ void Networker::CheckForNewConnections()
 
 void Networker::UpdateNetwork()
 {
+    // What the last second dropped is told even when the flood has stopped.
+    Platform::ReportDroppedLines();
     if (m_ServiceInitialized)
     {
         if (m_Host)

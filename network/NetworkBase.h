@@ -21,9 +21,10 @@
 // connection; a datagram must hold exactly one frame; a payload that its
 // type's reader refuses is dropped; a join request naming the host's own UDP
 // address and port is answered with a JoinDeny (reason unknown) and not taken.
-// Each dropped message or closed connection leaves one line on stderr, at most
-// max_report_lines_per_second such lines a second (the datagram reader's
-// included): a flood of bad input cannot flood stderr.
+// Each dropped message or closed connection leaves one line on stderr, under
+// the one cap of platform/ReportCap.h that the game's own refusals share
+// (the datagram reader's lines included): a flood of bad input cannot flood
+// stderr.
 //
 // A link that closes or fails is noticed: on the host, a client's closed
 // stream, a read or send error, and a connection the host drops itself
@@ -47,6 +48,7 @@
 #include "network/ConnectionThreads.h"
 #include "network/NetStream.h"
 #include "network/NetworkMessage.h"
+#include "platform/ReportCap.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -172,7 +174,7 @@ public:
     // At most this many lines about dropped input or closed connections are
     // printed in one second of the game's ticks, however much bad input
     // arrives and however many frames it spreads over.
-    static constexpr int max_report_lines_per_second = 16;
+    static constexpr int max_report_lines_per_second = Platform::max_report_lines_per_second;
     // A peer that lets more than this many bytes wait for it over TCP has
     // stopped reading: the host closes its connection rather than hold more.
     static constexpr int max_unsent_bytes_per_peer = 256 * 1024;

@@ -209,6 +209,8 @@ char* SDLGameWindow::GetTitle()
 
 void SDLGameWindow::SwapBuffers()
 {
+    // It waits for the X server, which may be slow to answer or stopped.
+    Platform::UninterruptibleCall const waiting;
     SDL_GL_SwapBuffers();
 }
 

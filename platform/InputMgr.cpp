@@ -175,7 +175,13 @@ void cInputMgr::CheckInput()
     // The motion of the last warp, when it comes in during this poll.
     int warpDX = 0, warpDY = 0;
     SDL_Event event;
-    while (sdl.PollEvent(&event))
+    auto const poll = [&sdl, &event]
+    {
+        // Reading X's events may wait for the server.
+        Platform::UninterruptibleCall const waiting;
+        return sdl.PollEvent(&event);
+    };
+    while (poll())
     {
         if (mWarpPending && event.type == SDL_MOUSEMOTION && event.motion.x == mWarpX &&
             event.motion.y == mWarpY)

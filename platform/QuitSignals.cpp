@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -46,18 +47,44 @@ void Say(char const* line)
     std::fflush(stderr);
 }
 
+// Waits up to `ms` for a signal's wake-up byte; true when one came.
+bool Woken(int ms)
+{
+    pollfd wake = {s_wake[0], POLLIN, 0};
+    int const ready = ::poll(&wake, 1, ms);
+    if (ready <= 0)
+        return false;
+    char byte = 0;
+    return ::read(s_wake[0], &byte, 1) == 1;
+}
+
+// Called with s_lock held and the main thread inside an UninterruptibleCall:
+// the lock keeps it there, so nothing changes the profiles while they are
+// written.
+[[noreturn]] void SaveAndEnd(void (*lastWords)(), char const* line)
+{
+    Say(line);
+    if (lastWords)
+        lastWords();
+    std::fflush(stderr);
+    _exit(0);
+}
+
 void Watch(void (*lastWords)(), int graceSeconds)
 {
-    char byte = 0;
-    while (::read(s_wake[0], &byte, 1) < 0 && errno == EINTR)
+    while (!Woken(-1))
     {
     }
     using Clock = std::chrono::steady_clock;
     auto const grace = std::chrono::seconds(graceSeconds);
     Clock::time_point const asked = Clock::now();
+    // The main thread may take as long as it likes to get to its next
+    // frame (a level load on a loaded machine, an X server slow to answer):
+    // the game's own quit then saves the profiles. Only a wait that nothing
+    // interrupts, or a second signal, is ended from here.
     for (;;)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        bool const again = Woken(100);
         Clock::duration const waited = Clock::now() - asked;
         std::unique_lock<std::mutex> lock(s_lock);
         if (s_cleanUp)
@@ -67,20 +94,12 @@ void Watch(void (*lastWords)(), int graceSeconds)
             Say("Porchlark: asked to end, and the clean-up did not end; the game ends\n");
             _exit(0);
         }
-        if (waited >= grace && s_inCall > 0)
+        if (s_inCall > 0 && (again || waited >= grace))
+            SaveAndEnd(lastWords, "Porchlark: asked to end while waiting for the screen; the "
+                                  "profiles are saved and the game ends\n");
+        if (again)
         {
-            // The lock stays held: the main thread cannot leave its call,
-            // so nothing changes the profiles while they are written.
-            Say("Porchlark: asked to end while waiting for the screen; the profiles are saved "
-                "and the game ends\n");
-            if (lastWords)
-                lastWords();
-            std::fflush(stderr);
-            _exit(0);
-        }
-        if (waited >= 3 * grace)
-        {
-            Say("Porchlark: asked to end, and the game did not get to its next frame; the "
+            Say("Porchlark: asked again to end before the game got to its next frame; the "
                 "profiles are left as last saved and the game ends\n");
             _exit(1);
         }

@@ -17,8 +17,12 @@ bool IsRegularFile(std::string const& path)
 
 bool IsThereButNotRegular(std::string const& path)
 {
+    // An entry of its own (lstat) that does not lead to a regular file: a
+    // link that loops or leads nowhere counts, a path with nothing at it not.
     struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    if (path.empty() || lstat(path.c_str(), &info) != 0)
+        return false;
+    return stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode);
 }
 
 int OpenRegularFileDescriptor(std::string const& path)

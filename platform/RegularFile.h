@@ -23,7 +23,8 @@ namespace Platform
 
 bool IsRegularFile(std::string const& path);
 
-// Something is at `path`, but not a regular file: a directory, a FIFO, a device.
+// Something is at `path`, but not a regular file: a directory, a FIFO, a device,
+// a symlink that loops or leads nowhere.
 bool IsThereButNotRegular(std::string const& path);
 
 // A descriptor open for reading (O_CLOEXEC, blocking reads), or -1.

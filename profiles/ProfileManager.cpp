@@ -186,6 +186,13 @@ void cProfileManager::LoadProfiles()
     std::string error;
     ReadResult const result =
         mSaveFile.empty() ? ReadResult::Missing : ReadWholeFile(mSaveFile, bytes, error);
+    if (result == ReadResult::Read && bytes.empty())
+    {
+        // The game never writes an empty file: it was cut to nothing.
+        std::cerr << "Profile file " << mSaveFile << " is empty; starting with a default profile\n";
+        LoadProfilesFromBytes(bytes);
+        return;
+    }
     if (result == ReadResult::Read)
     {
         std::string const problem = LoadProfilesFromBytes(bytes);

@@ -182,6 +182,21 @@ std::uint32_t PageChecksum(unsigned char const* page, std::size_t length)
     }
     return crc;
 }
+
+// The stream's first packet, the Vorbis identification header, claims a
+// channel count and a sample rate the game can play: at most eight channels
+// (the Vorbis channel layouts; the game keeps the first two) and a rate up to
+// 384 kHz. A garbled or absurd claim (255 channels at 2^31 - 1 Hz) makes the
+// file not whole rather than a sound OpenAL is asked to make of it.
+bool PlayableIdentification(unsigned char const* packet, std::size_t size)
+{
+    if (size < 16 || packet[0] != 1 || std::memcmp(packet + 1, "vorbis", 6) != 0)
+        return false;
+    unsigned const channels = packet[11];
+    std::uint32_t const rate = std::uint32_t(packet[12]) | std::uint32_t(packet[13]) << 8 |
+                               std::uint32_t(packet[14]) << 16 | std::uint32_t(packet[15]) << 24;
+    return channels >= 1 && channels <= 8 && rate >= 1 && rate <= 384000;
+}
 } // namespace
 
 void SayTheTuneIsDamaged(std::string const& path)
@@ -236,6 +251,8 @@ bool OggBytesWhole(void const* bytes, std::size_t size)
         if (PageChecksum(page, length) != stored)
             return false;
         closed = (page[5] & 0x04) != 0;
+        if (at == 0 && !PlayableIdentification(page + 27 + segments, length - 27 - segments))
+            return false;
         at += length;
     }
     return closed;

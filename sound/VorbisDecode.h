@@ -52,8 +52,9 @@ bool DecodeOggVorbis(void const* bytes, std::size_t size, std::vector<char>& sam
 // Whether the file at `path` is whole Ogg: page after page from its first
 // byte, each complete and with its checksum right, the last one ending the
 // file and closing its stream (the end-of-stream flag). False for a file cut
-// short, one garbled anywhere, one that is not Ogg at all and one that
-// cannot be read.
+// short, one garbled anywhere, one that is not Ogg at all, one whose Vorbis
+// header claims more than eight channels or a rate above 384 kHz, and one
+// that cannot be read.
 bool OggFileWhole(std::string const& path);
 
 // The same for the `size` bytes of a whole file at `bytes`.

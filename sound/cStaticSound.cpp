@@ -136,13 +136,17 @@ cStaticSound::cStaticSound() : mPool(kPoolSize, std::make_pair(0u, 0u))
     // or a FIFO in an effect's place is refused, and said here too.
     for (auto const& effect : mSoundMap)
     {
+        // The two match tunes play from this table too.
+        char const* const kind = effect.second.compare(0, MUSICPATH.size(), MUSICPATH) == 0
+                                     ? "The tune file "
+                                     : "The sound effect file ";
         bool const regular = Platform::IsRegularFile(effect.second);
         if (Platform::IsThereButNotRegular(effect.second))
-            std::cerr << "The sound effect file " << effect.second << " cannot be read ("
+            std::cerr << kind << effect.second << " cannot be read ("
                       << Platform::WhyNotReadable(effect.second) << "); it stays silent"
                       << std::endl;
         else if (regular && !OggFileWhole(effect.second))
-            std::cerr << "The sound effect file " << effect.second
+            std::cerr << kind << effect.second
                       << " is cut short, damaged or not Ogg Vorbis; it plays what can be read, "
                          "if anything"
                       << std::endl;

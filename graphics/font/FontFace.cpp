@@ -5,6 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -172,6 +174,32 @@ FontGlyph const& keep(CachedGlyph& slot, FontGlyph const& glyph)
     return *slot.glyph;
 }
 
+// A single sfnt face (TrueType, OpenType) names its tables in a directory
+// after its 12-byte header: the count the header claims must fit in the
+// file. FreeType takes a face whose count is absurd (65535 tables in a
+// small file) and quietly keeps what it finds. Other formats are left to
+// FreeType.
+bool TableDirectoryFits(std::string const& path)
+{
+    std::FILE* const file = Platform::OpenRegularCFile(path);
+    if (!file)
+        return false;
+    unsigned char header[12];
+    bool const read = std::fread(header, 1, sizeof header, file) == sizeof header;
+    long const size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    std::fclose(file);
+    if (!read)
+        return true; // too short for an sfnt: FreeType says what it is
+    std::uint32_t const version = std::uint32_t(header[0]) << 24 | std::uint32_t(header[1]) << 16 |
+                                  std::uint32_t(header[2]) << 8 | header[3];
+    bool const sfnt = version == 0x00010000u || version == 0x4F54544Fu /* OTTO */ ||
+                      version == 0x74727565u /* true */;
+    if (!sfnt)
+        return true;
+    long const tables = long(header[4]) << 8 | header[5];
+    return size >= 12 + 16 * tables;
+}
+
 } // namespace
 
 FontFace::FontFace(std::string const& path)
@@ -187,6 +215,8 @@ void FontFace::Load(std::string const& path)
         throw bad_face_file();
     // FreeType would block on a FIFO as any reader would.
     if (!Platform::IsRegularFile(path))
+        throw bad_face_file();
+    if (!TableDirectoryFits(path))
         throw bad_face_file();
     FT_Face face = nullptr;
     FT_Error const error = FT_New_Face(freetype_lib, path.c_str(), 0, &face);

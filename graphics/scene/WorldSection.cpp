@@ -7,6 +7,7 @@
 #include "platform/RegularFile.h"
 
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <map>
 #include <string>
@@ -172,21 +173,29 @@ OpenGLWorldObject* WorldSection::Read(Graphics& graphics, std::istream& scene,
         if (!(scene >> textureIndex))
             textureIndex = -1;
         path.clear();
-        scene >> path;
+        // A list that broke off early spoils the whole section: the scene
+        // after it is gone too.
+        if (!(scene >> path))
+            return nullptr;
         int meshID = Graphics::NullResourceID;
         std::ifstream file;
-        if (Platform::OpenRegularFile(path, file, std::ios::in))
+        bool const opened = Platform::OpenRegularFile(path, file, std::ios::in);
+        if (opened)
             meshID = graphics.LoadMesh(file, false);
         OpenGLMesh* const mesh = meshID == Graphics::NullResourceID ? nullptr
                                  : findMesh                         ? findMesh(meshID)
                                                                     : nullptr;
-        // A mesh that cannot be had spoils the whole section, also when the
-        // list broke off early.
+        // A ground mesh that cannot be had is lost alone: the sky and the
+        // other meshes still draw.
         if (!mesh)
         {
             if (meshID != Graphics::NullResourceID)
-                load.m_Meshes.push_back(meshID);
-            return nullptr;
+                graphics.UnloadResource(meshID);
+            std::cerr << "level: the ground mesh " << path << " cannot be read ("
+                      << (opened ? std::string("damaged") : Platform::WhyNotReadable(path))
+                      << "); the ground goes on without it" << std::endl;
+            load.Group(i, nullptr);
+            continue;
         }
         load.m_Meshes.push_back(meshID);
         // A mesh without triangles has no tree; it is still the world's to

@@ -10,11 +10,14 @@
 // just after the last mesh entry.
 //
 // Both renderers use it: the renderer passes itself for loading and
-// unloading and a lookup of its loaded meshes by id. On any failure the
-// section's textures and meshes are unloaded again: Read returns null, or
-// throws Render::Graphics::BadSize (more than 64 meshes, or a texture whose
-// sides are not powers of two). A texture that does not load is no failure:
-// the meshes that name it are drawn untextured.
+// unloading and a lookup of its loaded meshes by id. A mesh file that cannot
+// be read is lost alone, with one line on stderr naming it: the sky and the
+// other meshes still draw. On any other failure (a tag or count missing, a
+// list cut short) the section's textures and meshes are unloaded again:
+// Read returns null, or throws Render::Graphics::BadSize (more than 64
+// meshes, or a texture whose sides are not powers of two). A texture that
+// does not load is no failure: the meshes that name it are drawn
+// untextured.
 #pragma once
 
 #include <functional>

@@ -201,7 +201,23 @@ INSTANTIATE_TEST_SUITE_P(Files, BadPositionFile,
                                                    "Position: 39.37 x 0 \nPosition: 39.37 0 0 \n",
                                                    {"line 1: unreadable position number, 0 used"},
                                                    2},
-                                           BadFile{"Good", "Position: 39.37 0 0 \n", {}, 1}),
+                                           BadFile{"Empty", "", {"bad.pos: holds no positions"}, 0},
+                                           BadFile{"EntryNumberOfABillion",
+                                                   "Node 0 Position: 0 0 0 end\n"
+                                                   "Node 1000000000 Position: 0 0 0 end\n",
+                                                   {"bad.pos: line 2: entry number 1000000000 "
+                                                    "where 1 was due"},
+                                                   2},
+                                           BadFile{"EntryNumberOfTheLargestInt",
+                                                   "Spot 2147483647 Position: 0 0 0 end\n",
+                                                   {"bad.pos: line 1: entry number 2147483647 "
+                                                    "where 0 was due"},
+                                                   1},
+                                           BadFile{"Good",
+                                                   "Position: 39.37 0 0 \nSpot 1 Position: 0 0 0 "
+                                                   "end\n",
+                                                   {},
+                                                   2}),
                          [](::testing::TestParamInfo<BadFile> const& info)
                          { return info.param.name; });
 
@@ -237,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Vertices:\n0 0 0 78.74 0 0 0 157.48 0 78.74 157.48 0\n",
                 {"wall box 1: unreadable vertex number; the rest of the file is not read"},
                 0},
+        BadFile{"Empty", "", {"bad.box: holds no wall boxes"}, 0},
         BadFile{"Good", "Vertices:\n0 0 0 78.74 0 0 0 157.48 0 78.74 157.48 0\n", {}, 1}),
     [](::testing::TestParamInfo<BadFile> const& info) { return info.param.name; });
 

@@ -5,6 +5,8 @@
 #include "graphics/null/NullGraphics.h"
 #include "level_renderer_support.h"
 
+#include "graphics/scene/OpenGLWorldObject.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -370,13 +372,20 @@ TEST(LevelWithNullRenderer, LoadsTheFixtureLevel)
     {
         Level level;
         // The fixture's mesh file is a stub no mesh reader accepts: the world
-        // section fails, and the placed objects made of it are left out.
+        // keeps its sky without that ground mesh, and the placed objects
+        // made of it are left out; each says so naming the file.
         ::testing::internal::CaptureStderr();
         EXPECT_TRUE(level.LoadSceneFile(FixturePath("suburb.scn")));
         std::string const said = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find("\"" + FixturePath("wall.mesh") + "\""), std::string::npos) << said;
+        EXPECT_NE(said.find("level: the ground mesh " + FixturePath("wall.mesh") +
+                            " cannot be read (damaged)"),
+                  std::string::npos)
+            << said;
         EXPECT_EQ(level.m_HeightMap.size(), 2u);
-        EXPECT_EQ(level.m_WorldObject, nullptr);
+        ASSERT_NE(level.m_WorldObject, nullptr);
+        EXPECT_TRUE(
+            dynamic_cast<Render::OpenGLWorldObject&>(*level.m_WorldObject).m_GroundMeshes.empty());
         EXPECT_TRUE(level.m_LevelObjects.empty());
         EXPECT_EQ(level.m_StartLocations.size(), 4u);
         level.FreeScene();

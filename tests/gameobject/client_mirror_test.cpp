@@ -9,6 +9,7 @@
 #include "game/NetPlayer.h"
 #include "game/PlayerRandom.h"
 #include "network/NetworkMessage.h"
+#include "platform/ReportCap.h"
 
 #include <string>
 #include <vector>
@@ -80,6 +81,7 @@ protected:
     // The stderr lines of one event handled by a client.
     std::string ClientStep(GameMessage const& m)
     {
+        Platform::ForgetReportedLines(); // each case's line is printed
         ::testing::internal::CaptureStderr();
         m_game->m_gameMessages.push_back(m);
         m_game->HandleGameMessagesClient();
@@ -252,6 +254,7 @@ TEST_F(MirrorTest, AStationUpdateWithMoreStationsThanSpotsIsDroppedAndTheStation
     };
     for (Case const& c : cases)
     {
+        Platform::ForgetReportedLines(); // each case's line is printed
         ::testing::internal::CaptureStderr();
         StationUpdate(c.stations, c.doors, c.gags);
         std::string const said = ::testing::internal::GetCapturedStderr();

@@ -25,6 +25,7 @@
 #include "gui/ZBText.h"
 #include "platform/GameClock.h"
 #include "platform/InputMgr.h"
+#include "platform/ReportCap.h"
 #include "platform/Ticks.h"
 #include "profiles/ProfileManager.h"
 #include "support/TemporaryFolder.h"
@@ -155,6 +156,7 @@ protected:
         UseHomeOfThisProcess();
         std::remove(SaveFile().c_str());
         Platform::SetFixedTicks(ClockStart);
+        Platform::ForgetReportedLines();
         cTimer::DestroyTimer();
         cTimer::GetTimer();
         m_graphics = Render::NullGraphics::Create();

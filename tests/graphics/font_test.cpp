@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,6 +122,14 @@ TEST_F(FontFiles, FaceErrorsNameTheirCause)
     EXPECT_THROW(FontFace(Write("words.ttf", "just some words\n")),
                  FontFace::unknown_font_file_format);
     EXPECT_THROW(FontFace(Write("bitmap.bdf", BitmapFont)), FontFace::unsupported_font_format);
+    // The shipped face with a header claiming 65535 tables, more than the
+    // file can hold.
+    std::ifstream in("resources/fonts/DejaVuSans.ttf", std::ios::binary);
+    std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(shipped.size(), 12u);
+    EXPECT_NO_THROW(FontFace(Write("whole.ttf", shipped)));
+    shipped[4] = shipped[5] = static_cast<char>(0xff);
+    EXPECT_THROW(FontFace(Write("tables.ttf", shipped)), FontFace::bad_face_file);
 }
 
 TEST(FontFace, NewFaceHasTheDefaultSize)

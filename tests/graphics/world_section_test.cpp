@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -256,8 +257,6 @@ TEST_F(WorldSection, FailuresUnloadWhatTheSectionLoaded)
         char const* what;
         std::string text;
     } const cases[] = {
-        {"a mesh file that does not exist", Section(good + "0 no/such.mesh\n" + good, 3)},
-        {"a mesh file that does not read", Section(good + "0 " + broken + "\n", 2)},
         {"the count at the very end", Section("", 0).substr(0, Section("", 0).size() - 1)},
         {"a missing mesh tag", Section("", 0).replace(Section("", 0).find("<Ground_M"), 1, "x")},
         {"a tag with text before it", Section("", 0).replace(Section("", 0).find("<Sky"), 0, " ")},
@@ -268,6 +267,46 @@ TEST_F(WorldSection, FailuresUnloadWhatTheSectionLoaded)
         EXPECT_EQ(Read(c.text), nullptr) << c.what;
         ExpectNothingLoaded();
         EXPECT_TRUE(m_graphics->Images().empty()) << c.what;
+    }
+}
+
+// A damaged ground tile is lost alone: the sky and the other tiles stay,
+// and one line names the tile's file.
+TEST_F(WorldSection, AMeshFileThatCannotBeReadIsLostAloneWithALineNamingIt)
+{
+    std::string const good = "0 " + Mesh("good.mesh", 3) + "\n";
+    std::string const broken = Mesh("broken.mesh", 0);
+    {
+        std::ofstream(broken) << "2\n0 0 0\n";
+    }
+    std::string const folder = TestTempPath("a-folder.mesh");
+    std::system(("mkdir -p '" + folder + "'").c_str());
+    struct Case
+    {
+        char const* what;
+        std::string path;
+        char const* why;
+    } const cases[] = {
+        {"a mesh file that does not exist", TestTempPath("no-such.mesh"),
+         "No such file or directory"},
+        {"a mesh file that does not read", broken, "damaged"},
+        {"a directory", folder, "it is a directory"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ::testing::internal::CaptureStderr();
+        OpenGLWorldObject* const world = Read(Section(good + "0 " + c.path + "\n" + good, 3));
+        std::string const said = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(world, nullptr) << said;
+        EXPECT_NE(world->m_SkyBoxTexture, Graphics::NullResourceID);
+        EXPECT_EQ(world->m_GroundMeshes.size(), 2u);
+        EXPECT_EQ(MeshRoots(world->m_QuadTree), 2);
+        EXPECT_EQ(m_graphics->Meshes().size(), 2u) << "the damaged mesh stays loaded";
+        EXPECT_EQ(said, "level: the ground mesh " + c.path + " cannot be read (" + c.why +
+                            "); the ground goes on without it\n");
+        m_graphics->DeleteObject(world);
+        ExpectNothingLoaded();
     }
 }
 

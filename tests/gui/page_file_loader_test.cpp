@@ -161,18 +161,22 @@ TEST_F(PageFileLoaderTest, AttributesReachTheWidgets)
 
 TEST_F(PageFileLoaderTest, FileLevelProblemsAreOneLineEachAndLeaveTheFileEmpty)
 {
+    std::string const notGui =
+        page_test::WritePage("notgui.xml", "<PAGES name=\"x\" >\n</PAGES>\n");
+    std::string const empty = page_test::WritePage("empty.xml", "");
+    std::string const cut =
+        page_test::WritePage("cut.xml", "<ZBGUI name=\"x\" >\n<ZBPAGE name=\"P\" >\n");
     struct
     {
         std::string path;
-        char const* message;
+        std::string message;
     } const cases[] = {
         {"resources/gui/none.xml", "Couldn't open XML file resources/gui/none.xml\n"},
-        {page_test::WritePage("notgui.xml", "<PAGES name=\"x\" >\n</PAGES>\n"),
-         "Not a ZBGUI file\n"},
-        {page_test::WritePage("empty.xml", ""),
-         "Error with the XML format: Ivalid element opening\n"},
-        {page_test::WritePage("cut.xml", "<ZBGUI name=\"x\" >\n<ZBPAGE name=\"P\" >\n"),
-         "Error with the XML format: Unclosed element\n"},
+        {notGui, "Not a ZBGUI file: " + notGui + "; its pages are not built\n"},
+        {empty, "Error with the XML format: Ivalid element opening in " + empty +
+                    "; its pages are not built\n"},
+        {cut,
+         "Error with the XML format: Unclosed element in " + cut + "; its pages are not built\n"},
         {"", ""},
     };
     for (auto const& c : cases)

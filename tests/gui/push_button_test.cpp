@@ -1,12 +1,14 @@
 // Push buttons: the picture that follows the pointer and the armed state,
 // clicks and double clicks on the fixed clock, the caption and picture
 // setters, the composed image's size and reuse, and joining a parent.
+#include "support/TestTemp.h"
 #include "block_widget.h"
 #include "widget_pixels_support.h"
 #include "widget_test_support.h"
 
 #include "gui/ZBHBox.h"
 #include "gui/ZBImage.h"
+#include "gui/ZBImageAnimation.h"
 #include "gui/ZBPushButton.h"
 #include "gui/ZBText.h"
 
@@ -140,6 +142,32 @@ TEST_F(PushButtonTest, ACaptionWiderThanThePicturesWidensTheButton)
     EXPECT_FLOAT_EQ(b->width(), measure.width());
     EXPECT_EQ(b->text(), caption);
     EXPECT_EQ(shown(*b, 0), UP); // the picture sits at the left edge
+}
+
+// A page file's button whose up picture cannot be read (a damaged file)
+// still shows its caption, and its other pictures where they apply.
+TEST_F(PushButtonTest, AnUnreadablePictureLeavesTheCaptionAndTheOtherPictures)
+{
+    ::testing::internal::CaptureStderr();
+    auto* const up = new GUI::ZBImageAnimation(
+        "up", new ZBImage(ZBImage::SharedPicture{}, TestTempPath("pbt-no-such.png")));
+    ::testing::internal::GetCapturedStderr();
+    ZBPushButton b(nullptr, "b", new ZBText("Play"), up, picture("down", 40, 20, DOWN),
+                   picture("over", 40, 20, OVER));
+    auto shownPixels = [&b]
+    {
+        int lit = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                lit += PixelOf(*b.composedImage(), x, y).a != 0;
+        return lit;
+    };
+    ASSERT_NE(b.composedImage(), nullptr);
+    int const caption = shownPixels();
+    EXPECT_GT(caption, 0) << "the caption does not show";
+    EXPECT_LT(caption, 40 * 20) << "something besides the caption shows";
+    move(b);
+    EXPECT_EQ(shown(b, 0), OVER);
 }
 
 TEST_F(PushButtonTest, SetTextIgnoresEmptyAndRedrawsTheSameText)

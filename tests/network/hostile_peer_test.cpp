@@ -1,6 +1,7 @@
 #include "NetworkerFixture.h"
 
 #include "AllocationLimit.h"
+#include "platform/ReportCap.h"
 #include "platform/Ticks.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,7 @@ TEST_F(HostilePeer, TenThousandBadDatagramsPrintOnlyTheCappedLinesInASecond)
     };
     // A hundred frames of 8 ms, all inside one second of the game's ticks.
     HeldTicks ticks(50000);
+    Platform::ReportDroppedLines(); // what earlier cases dropped
     ::testing::internal::CaptureStderr();
     // Sent a hundred at a time with a frame in between, as a flood arrives
     // while the game runs; no batch overflows the socket's receive buffer.
@@ -272,7 +274,8 @@ TEST_F(HostilePeer, TenThousandBadDatagramsPrintOnlyTheCappedLinesInASecond)
     EXPECT_LE(LinesIn(flood), Networker::max_report_lines_per_second) << flood;
     EXPECT_EQ(m_net.size(), 0u);
 
-    // The next second has lines of its own again.
+    // The next second says how many lines the flood's second dropped, and
+    // has lines of its own again.
     ticks.Advance(1000);
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(stranger.SendDatagram(Bytes(5, 'x'), hostUdp));
@@ -280,7 +283,10 @@ TEST_F(HostilePeer, TenThousandBadDatagramsPrintOnlyTheCappedLinesInASecond)
     for (int i = 0; i < 3; ++i)
         Net().UpdateNetwork();
     std::string const later = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(LinesIn(later), 1) << later;
+    EXPECT_EQ(LinesIn(later), 2) << later;
+    // Every datagram not printed was counted (one the socket lost is neither).
+    EXPECT_EQ(0u, later.find("network: 99")) << later;
+    EXPECT_NE(std::string::npos, later.find(" more lines like these dropped\n")) << later;
     ExpectOthersStillServed();
 }
 

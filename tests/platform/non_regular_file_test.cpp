@@ -13,6 +13,7 @@
 #include "graphics/font/FontFace.h"
 #include "graphics/font/FontFamily.h"
 #include "graphics/null/NullGraphics.h"
+#include "graphics/scene/OpenGLWorldObject.h"
 #include "graphics/mesh/OpenGLAnimMesh.h"
 #include "gui/ZBGUIFile.h"
 #include "platform/RegularFile.h"
@@ -83,8 +84,10 @@ std::string WorldSectionMesh(std::string const& path)
     Render::WorldObject* const world = graphics.CreateWorldObject(section);
     if (!world)
         return "refused";
+    std::size_t const meshes =
+        dynamic_cast<Render::OpenGLWorldObject&>(*world).m_GroundMeshes.size();
     graphics.DeleteObject(world);
-    return "read";
+    return "read " + std::to_string(meshes) + " ground meshes";
 }
 
 std::string PageFile(std::string const& path)
@@ -176,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     EveryResourceReader, NonRegularFile,
     ::testing::Values(Reader{"picture", PictureError, "The file could not be opened"},
                       Reader{"height map", HeightMap, "refused"},
-                      Reader{"world section mesh", WorldSectionMesh, "refused"},
+                      Reader{"world section mesh", WorldSectionMesh, "read 0 ground meshes"},
                       Reader{"page file", PageFile,
                              "Couldn't open XML file " + TestTempPath("no-such-resource") + "\n"},
                       Reader{"font family", FontFamilyError, "bad_fontfamily_file"},
@@ -195,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
 //
 // Each reader answers at once with what it says of a file it cannot read:
 // a FIFO must not block it, a directory must not pass for an empty or a
-// huge file. Where the reader speaks a line, the line names the path.
+// huge file, a symlink loop must not pass for a file that is simply not
+// there. Where the reader speaks a line, the line names the path.
 
 struct GameReader
 {
@@ -294,16 +298,35 @@ std::string Expected(std::string const& pattern, std::string const& path, std::s
     return out;
 }
 
-class NotARegularFile
-    : public ::testing::TestWithParam<std::tuple<GameReader, bool /* a directory */>>
+// What stands where the file should be.
+enum class Instead
+{
+    Fifo,
+    Directory,
+    SymlinkLoop, // a link to itself: no open or stat can follow it
+};
+
+void PrintTo(Instead instead, std::ostream* out)
+{
+    *out << (instead == Instead::Directory ? "a directory"
+             : instead == Instead::Fifo    ? "a FIFO"
+                                           : "a symlink loop");
+}
+
+class NotARegularFile : public ::testing::TestWithParam<std::tuple<GameReader, Instead>>
 {
 protected:
     void SetUp() override
     {
-        bool const directory = std::get<1>(GetParam());
-        m_path = TestTempPath(directory ? "resource-folder" : "resource-pipe");
+        Instead const instead = std::get<1>(GetParam());
+        m_path = TestTempPath(instead == Instead::Directory ? "resource-folder"
+                              : instead == Instead::Fifo    ? "resource-pipe"
+                                                            : "resource-loop");
         std::system(("rm -rf '" + m_path + "'").c_str());
-        ASSERT_EQ(directory ? mkdir(m_path.c_str(), 0700) : mkfifo(m_path.c_str(), 0600), 0);
+        int const made = instead == Instead::Directory ? mkdir(m_path.c_str(), 0700)
+                         : instead == Instead::Fifo    ? mkfifo(m_path.c_str(), 0600)
+                                                       : symlink(m_path.c_str(), m_path.c_str());
+        ASSERT_EQ(made, 0);
         Render::NullGraphics::Create();
     }
     void TearDown() override
@@ -318,14 +341,14 @@ protected:
 TEST_P(NotARegularFile, IsAnsweredAtOnceWithALineNamingIt)
 {
     GameReader const& reader = std::get<0>(GetParam());
-    bool const directory = std::get<1>(GetParam());
+    Instead const instead = std::get<1>(GetParam());
     std::string const path = m_path;
     std::future<std::string> answer =
         std::async(std::launch::async, [&reader, path] { return reader.read(path); });
     if (answer.wait_for(std::chrono::seconds(1)) != std::future_status::ready)
     {
         // Let a reader blocked on the FIFO go, so the test fails instead of hanging.
-        if (!directory)
+        if (instead == Instead::Fifo)
         {
             int const writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
             if (writer >= 0)
@@ -335,8 +358,11 @@ TEST_P(NotARegularFile, IsAnsweredAtOnceWithALineNamingIt)
         FAIL() << reader.kind << " did not answer within a second";
     }
     std::string const got = answer.get();
-    std::string const expected = Expected(
-        reader.expected, path, directory ? "it is a directory" : "it is not a regular file");
+    std::string const expected =
+        Expected(reader.expected, path,
+                 instead == Instead::Directory ? "it is a directory"
+                 : instead == Instead::Fifo    ? "it is not a regular file"
+                                               : "Too many levels of symbolic links");
     EXPECT_NE(got.find(expected), std::string::npos)
         << reader.kind << " was to say \"" << expected << "\"; it said: " << got;
 }
@@ -347,7 +373,11 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(
             GameReader{"picture", PictureError, "The file could not be opened"},
             GameReader{"height map", HeightMap, "refused"},
-            GameReader{"world section mesh", WorldSectionMesh, "refused"},
+            GameReader{"world section mesh",
+                       [](std::string const& path)
+                       { return Said([&] { return WorldSectionMesh(path); }); },
+                       "read 0 ground meshes|level: the ground mesh @ cannot be read (%); the "
+                       "ground goes on without it\n"},
             GameReader{"page file", PageFile, "Couldn't open XML file @\n"},
             GameReader{"font family", FontFamilyError, "bad_fontfamily_file"},
             GameReader{"font face", FontFaceError, "bad_face_file"},
@@ -367,14 +397,17 @@ INSTANTIATE_TEST_SUITE_P(
                        [](std::string const& path)
                        { return std::string(Sound::OggFileWhole(path) ? "whole" : "not whole"); },
                        "not whole"}),
-        ::testing::Bool()),
-    [](::testing::TestParamInfo<std::tuple<GameReader, bool>> const& info)
+        ::testing::Values(Instead::Fifo, Instead::Directory, Instead::SymlinkLoop)),
+    [](::testing::TestParamInfo<std::tuple<GameReader, Instead>> const& info)
     {
         std::string name;
         for (char const* c = std::get<0>(info.param).kind; *c; ++c)
             if (std::isalnum(static_cast<unsigned char>(*c)))
                 name += *c;
-        return name + (std::get<1>(info.param) ? "Directory" : "Fifo");
+        Instead const instead = std::get<1>(info.param);
+        return name + (instead == Instead::Directory ? "Directory"
+                       : instead == Instead::Fifo    ? "Fifo"
+                                                     : "SymlinkLoop");
     });
 
 TEST(IsRegularFile, PassesOnlyRegularFiles)

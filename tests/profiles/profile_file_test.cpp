@@ -231,10 +231,9 @@ TEST(DamagedProfileFile, AFileCutAtAnyByteLoadsWhatItHolds)
         std::string const errors = LoadAsFile(home, golden.substr(0, length), m);
         ASSERT_EQ(1u, m->GetProfiles().size()) << "cut at " << length;
         EXPECT_EQ("Player", m->GetSelectedProfile()->GetName());
-        if (length > 0)
-        {
-            EXPECT_NE(std::string::npos, errors.find("is damaged")) << "cut at " << length;
-        }
+        // Cut to nothing is damage too: the game never writes an empty file.
+        EXPECT_NE(std::string::npos, errors.find(length > 0 ? "is damaged" : "is empty"))
+            << "cut at " << length << ": " << errors;
         m.reset();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -161,7 +162,23 @@ TEST_F(EffectTable, ABrokenEffectFileIsReportedAndLeavesNothingBehind)
     }
 }
 
-// Making the table names each effect file that is cut short, once; playing
+// The Ogg page checksum (CRC-32, polynomial 0x04c11db7, unreflected) of a
+// page, its own checksum field taken as 0.
+std::uint32_t OggPageChecksum(std::string const& page)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < page.size(); ++i)
+    {
+        std::uint32_t byte = i >= 22 && i < 26 ? 0 : static_cast<unsigned char>(page[i]);
+        crc ^= byte << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+// Making the table names each effect file that is cut short, damaged or
+// absurd in its header, once; playing
 // it then says nothing more. Whole and missing files are not named there.
 TEST_F(EffectTable, MakingTheTableNamesEachFileCutShort)
 {
@@ -192,13 +209,36 @@ TEST_F(EffectTable, MakingTheTableNamesEachFileCutShort)
     for (auto const& c : cut)
         std::ofstream(root + "/" + fx + c.file, std::ios::binary) << c.bytes;
     std::ofstream(root + "/" + fx + "collectitem.ogg", std::ios::binary) << drop;
+    // A whole file whose header claims 255 channels at 2^31 - 1 Hz, its
+    // page checksum made right again.
+    std::string absurd = drop;
+    std::size_t const packet = 27 + static_cast<unsigned char>(absurd[26]);
+    absurd[packet + 11] = static_cast<char>(255);
+    for (int i = 0; i < 4; ++i)
+        absurd[packet + 12 + i] = static_cast<char>(i == 3 ? 0x7f : 0xff);
+    std::size_t pageLength = packet;
+    for (std::size_t i = 0; i < static_cast<unsigned char>(absurd[26]); ++i)
+        pageLength += static_cast<unsigned char>(absurd[27 + i]);
+    std::uint32_t const crc = OggPageChecksum(absurd.substr(0, pageLength));
+    for (int i = 0; i < 4; ++i)
+        absurd[22 + i] = static_cast<char>(crc >> (8 * i));
+    std::ofstream(root + "/" + fx + "gamestart.ogg", std::ios::binary) << absurd;
+    // A match tune plays from the table too, and is called a tune.
+    mkdir((root + "/resources/audio/music").c_str(), 0700);
+    std::ofstream(root + "/resources/audio/music/Vizidazav.ogg", std::ios::binary)
+        << drop.substr(0, drop.size() / 2);
 
     InDirectory inside(root);
     cStaticSound::DestroyInstance();
     std::string const said = StderrOf([] { cStaticSound::Instance(); });
-    EXPECT_EQ(4, std::count(said.begin(), said.end(), '\n')) << said;
+    EXPECT_EQ(6, std::count(said.begin(), said.end(), '\n')) << said;
     for (auto const& c : cut)
         EXPECT_NE(std::string::npos, said.find(fx + c.file + " ")) << c.file << "\n" << said;
+    EXPECT_NE(std::string::npos, said.find("The sound effect file " + fx + "gamestart.ogg "))
+        << said;
+    EXPECT_NE(std::string::npos,
+              said.find("The tune file resources/audio/music/Vizidazav.ogg is cut short"))
+        << said;
     EXPECT_EQ(std::string::npos, said.find("collectitem.ogg")) << said;
     EXPECT_EQ(std::string::npos, said.find("knockontot.ogg")) << said;
     EXPECT_EQ("", Play("Treat"));

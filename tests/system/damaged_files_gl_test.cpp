@@ -1,7 +1,8 @@
 // The shipped program on a copy of resources/ with its files damaged as a
 // disk, a careless copy or a prank damages them: cut in half, bit-flipped
 // (one bit in every 64th byte, the first byte included), replaced by a
-// directory or by a FIFO. Each start either reaches the menu and starts a
+// directory, a FIFO, an empty file or a symlink that loops, and a header
+// that claims more than the file holds. Each start either reaches the menu and starts a
 // Watch a Match (the match-time files are read then) or ends with status 1
 // and one line naming the file; never a signal, never a hang, and stderr
 // names every damaged file.
@@ -24,12 +25,15 @@
 #include "profiles/ProfileManager.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -95,7 +99,71 @@ std::vector<Damage> const Damages = {
      [](std::string const& path, std::string const&) { return mkdir(path.c_str(), 0700) == 0; }},
     {"a FIFO",
      [](std::string const& path, std::string const&) { return mkfifo(path.c_str(), 0600) == 0; }},
+    {"empty", [](std::string const& path, std::string const&) { return Write(path, ""); }},
+    {"a symlink loop", [](std::string const& path, std::string const&)
+     { return symlink(path.c_str(), path.c_str()) == 0; }},
 };
+
+// Headers that claim what the file cannot hold: entry numbers of a billion
+// and of the largest int in the level's position files, 255 channels at
+// 2^31 - 1 Hz in a sound (its page checksum made right), 65535 tables in a
+// font face. Other files are cut in half.
+std::uint32_t OggPageChecksum(std::string const& page)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < page.size(); ++i)
+    {
+        std::uint32_t const byte = i >= 22 && i < 26 ? 0 : static_cast<unsigned char>(page[i]);
+        crc ^= byte << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+bool Ends(std::string const& path, std::string const& end)
+{
+    return path.size() >= end.size() &&
+           path.compare(path.size() - end.size(), end.size(), end) == 0;
+}
+
+Damage const AbsurdHeaders = {
+    "absurd headers", [](std::string const& path, std::string whole)
+    {
+        if (Ends(path, ".txt"))
+        {
+            // The second entry's number, and the third's.
+            for (auto const& entry : {std::make_pair(" 1 Position:", " 1000000000 Position:"),
+                                      std::make_pair(" 2 Position:", " 2147483647 Position:")})
+            {
+                std::size_t const at = whole.find(entry.first);
+                if (at == std::string::npos)
+                    return false;
+                whole.replace(at, std::strlen(entry.first), entry.second);
+            }
+            return Write(path, whole);
+        }
+        if (Ends(path, ".ogg"))
+        {
+            std::size_t const packet = 27 + static_cast<unsigned char>(whole[26]);
+            std::size_t page = packet;
+            for (std::size_t i = 0; i < static_cast<unsigned char>(whole[26]); ++i)
+                page += static_cast<unsigned char>(whole[27 + i]);
+            whole[packet + 11] = static_cast<char>(255);
+            for (int i = 0; i < 4; ++i)
+                whole[packet + 12 + i] = static_cast<char>(i == 3 ? 0x7f : 0xff);
+            std::uint32_t const crc = OggPageChecksum(whole.substr(0, page));
+            for (int i = 0; i < 4; ++i)
+                whole[22 + i] = static_cast<char>(crc >> (8 * i));
+            return Write(path, whole);
+        }
+        if (Ends(path, ".ttf"))
+        {
+            whole[4] = whole[5] = static_cast<char>(0xff);
+            return Write(path, whole);
+        }
+        return Write(path, whole.substr(0, whole.size() / 2));
+    }};
 
 // ---- the files, and which start shows them ----
 
@@ -125,10 +193,19 @@ std::vector<Start> const Starts = {
     {"the other start-time files",
      {"resources/fonts/DejaVuSans.ttf", "resources/characters/schoolgirl/anims/run.anim",
       "resources/levels/suburbs/node_highway.txt", "resources/levels/suburbs/item_spots.txt",
+      "resources/levels/suburbs/ai_nodes.txt", "resources/levels/suburbs/walls_houses.txt",
+      "resources/levels/suburbs/ground/grass_1_1.mesh", "resources/gui/button-up.png",
       "resources/audio/music/PorchlarkTheme.ogg", "resources/audio/effects/dropoff.ogg",
       "resources/listicon.bmp", ProfileFile},
      false},
 };
+
+// The files whose headers claim counts and sizes.
+Start const HeaderFiles = {
+    "the files with headers",
+    {"resources/levels/suburbs/ai_nodes.txt", "resources/levels/suburbs/item_spots.txt",
+     "resources/audio/effects/dropoff.ogg", "resources/fonts/DejaVuSans.ttf"},
+    false};
 
 // ---- one copy of the program ----
 
@@ -247,6 +324,18 @@ bool HasWindow(std::string const& displayName)
     bool const found = FindWindow(display, "Porchlark") != 0;
     XCloseDisplay(display);
     return found;
+}
+
+// Waits, up to the window guard, for a window on the display.
+bool AwaitAWindow(std::string const& displayName)
+{
+    for (int look = 0; look < WindowGuardSeconds * 10; ++look)
+    {
+        if (HasWindow(displayName))
+            return true;
+        usleep(100000);
+    }
+    return false;
 }
 
 bool MatchStarted(Copy const& copy)
@@ -396,6 +485,18 @@ TEST(DamagedFiles, NeverAbortOrHangTheGameAndEachIsNamed)
             ASSERT_TRUE(Prepare(*copy, damage, files)) << copy->label;
             copies.push_back(std::move(copy));
         }
+    {
+        auto copy = std::make_unique<Copy>();
+        copy->label = HeaderFiles.name + ", " + AbsurdHeaders.name;
+        copy->folder = TestTempPath("damaged-headers");
+        copy->home = TestTempPath("damaged-home-headers");
+        copy->errors = TestTempPath("damaged-errors-headers.txt");
+        std::vector<std::string> files = HeaderFiles.startTime;
+        for (std::string const& file : MatchTimeFiles())
+            files.push_back(file);
+        ASSERT_TRUE(Prepare(*copy, AbsurdHeaders, files)) << copy->label;
+        copies.push_back(std::move(copy));
+    }
     // Side by side, a few at a time; everything from this thread, which the
     // X servers' lives are bound to.
     std::size_t next = 0;
@@ -447,14 +548,7 @@ TEST(DamagedFiles, ASignalEndsTheGameWhileItsWindowWaitsForTheScreen)
         if (i == 0)
         {
             // The first holds the screen before the second asks for it.
-            bool shown = false;
-            for (int look = 0; look < WindowGuardSeconds * 10 && !shown; ++look)
-            {
-                shown = HasWindow(display.second);
-                if (!shown)
-                    usleep(100000);
-            }
-            EXPECT_TRUE(shown) << "the first copy has no window";
+            EXPECT_TRUE(AwaitAWindow(display.second)) << "the first copy has no window";
             sleep(2);
         }
     }
@@ -475,6 +569,111 @@ TEST(DamagedFiles, ASignalEndsTheGameWhileItsWindowWaitsForTheScreen)
     struct stat info;
     EXPECT_EQ(stat((copies[1].home + "/.savegames.plk").c_str(), &info), 0)
         << "the waiting copy saved no profiles";
+}
+
+// The mean brightness (0 to 255) of a rectangle of the display's screen.
+double MeanBrightness(std::string const& displayName, int x, int y, int w, int h)
+{
+    Display* const display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return -1;
+    XImage* const image =
+        XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(w),
+                  static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    double sum = 0;
+    if (image)
+    {
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+            {
+                unsigned long const p = XGetPixel(image, i, j);
+                sum += static_cast<double>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3;
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return image ? sum / (w * h) : -1;
+}
+
+// One ground tile cut in half: the menu behind the front end still shows
+// the sky above the houses and the street below them, and one line names
+// the tile.
+TEST(DamagedFiles, ADamagedGroundTileLosesOnlyItselfAndTheSkyAndOtherTilesDraw)
+{
+    std::string const tile = "resources/levels/suburbs/ground/grass_1_1.mesh";
+    std::pair<pid_t, std::string> const display = own_display::Start("800x600x24");
+    ASSERT_NE(display.first, 0);
+    Copy copy;
+    copy.folder = TestTempPath("tile");
+    copy.home = TestTempPath("tile-home");
+    copy.errors = TestTempPath("tile-errors.txt");
+    ASSERT_TRUE(Prepare(copy, Damages[0], {tile}));
+    copy.program = StartProgram(copy, display.second);
+    EXPECT_TRUE(AwaitAWindow(display.second)) << "no window";
+    // Past the splash, and a few frames of the menu.
+    sleep(2);
+    Display* const keys = XOpenDisplay(display.second.c_str());
+    if (keys)
+    {
+        SendSpace(keys);
+        XCloseDisplay(keys);
+    }
+    sleep(3);
+    // Left of the front end's panel: the sky at the top, the street at the
+    // bottom; without the world part both are the clear colour, black.
+    double const sky = MeanBrightness(display.second, 0, 0, 150, 120);
+    double const street = MeanBrightness(display.second, 0, 480, 150, 120);
+    kill(copy.program, SIGTERM);
+    int status = WaitFor(copy.program, EndGuardSeconds);
+    if (status == -1)
+        kill(copy.program, SIGKILL);
+    own_display::Stop(display.first);
+    std::string const said = ReadAll(copy.errors);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_GT(sky, 12.0) << "no sky\n" << said;
+    EXPECT_GT(street, 30.0) << "no ground\n" << said;
+    EXPECT_EQ(LinesNaming(Lines(said), tile), 1) << said;
+    std::system(("rm -rf '" + copy.folder + "' '" + copy.home + "'").c_str());
+}
+
+// A SIGTERM while the game's X server is stopped (a server slow to answer,
+// a machine that holds it) finds the main thread waiting on the server for
+// 40 s: the game still ends with status 0 and writes its profile file.
+TEST(DamagedFiles, ASignalWhileTheXServerIsHeldEndsTheGameWithTheProfilesSaved)
+{
+    int const HeldSeconds = 40;
+    std::pair<pid_t, std::string> const display = own_display::Start("800x600x24");
+    ASSERT_NE(display.first, 0);
+    Copy copy;
+    copy.folder = PORCHLARK_SOURCE_DIR;
+    copy.home = TestTempPath("held-home");
+    copy.errors = TestTempPath("held-errors.txt");
+    std::system(("rm -rf '" + copy.home + "' && mkdir -p '" + copy.home + "'").c_str());
+    std::string const profile = copy.home + "/.savegames.plk";
+    ASSERT_TRUE(WriteProfileFile(profile));
+    struct stat before;
+    ASSERT_EQ(stat(profile.c_str(), &before), 0);
+    copy.program = StartProgram(copy, display.second);
+    EXPECT_TRUE(AwaitAWindow(display.second)) << "no window";
+    sleep(2); // a few frames of the menu
+
+    kill(display.first, SIGSTOP);
+    usleep(500000);
+    kill(copy.program, SIGTERM);
+    int status = WaitFor(copy.program, HeldSeconds);
+    kill(display.first, SIGCONT);
+    if (status == -1)
+        status = WaitFor(copy.program, EndGuardSeconds);
+    if (status == -1)
+        kill(copy.program, SIGKILL);
+    own_display::Stop(display.first);
+    std::string const said = ReadAll(copy.errors);
+    EXPECT_EQ(status, 0) << said;
+    struct stat after;
+    ASSERT_EQ(stat(profile.c_str(), &after), 0) << said;
+    // The file is written anew and renamed over the old one.
+    EXPECT_NE(before.st_ino, after.st_ino) << "the profile file was not written\n" << said;
+    std::system(("rm -rf '" + copy.home + "'").c_str());
 }
 
 } // namespace

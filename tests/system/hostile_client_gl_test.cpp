@@ -15,6 +15,7 @@
 // its HUD showed) come back as one line. Every wait is bounded in count and
 // time; the sockets are on 127.0.0.1 only.
 #include "program_support.h"
+#include "support/TestTemp.h"
 #include "support/GameDriver.h"
 #include "support/GuiDriver.h"
 #include "support/PipedCopy.h"
@@ -42,7 +43,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -354,9 +358,12 @@ std::string Execute(std::string const& line, GameDriver& driver, ChatLog const& 
     return "unknown " + command;
 }
 
-[[noreturn]] void RunCopy(int commands, int replies, std::string const& name)
+[[noreturn]] void RunCopy(int commands, int replies, std::string const& name,
+                          std::string const& errors)
 {
     EndWithTheTest();
+    if (!errors.empty() && !std::freopen(errors.c_str(), "w", stderr))
+        _exit(5);
     int status = 3;
     {
         std::unique_ptr<Links::ProgramLinks> links;
@@ -403,8 +410,10 @@ std::string Execute(std::string const& line, GameDriver& driver, ChatLog const& 
 class GameCopy : public piped_copy::PipedCopy
 {
 public:
-    explicit GameCopy(std::string const& name)
-        : PipedCopy([name](int commands, int replies) { RunCopy(commands, replies, name); },
+    // `errors`, when given, is the file the copy's stderr goes to.
+    explicit GameCopy(std::string const& name, std::string const& errors = "")
+        : PipedCopy([name, errors](int commands, int replies)
+                    { RunCopy(commands, replies, name, errors); },
                     std::chrono::seconds(40))
     {
     }
@@ -930,4 +939,171 @@ TEST(HostileClient, AMatchWithALyingPeerPlaysOnForTheHostAndAnHonestClient)
     }
     EXPECT_EQ("Liar|0|0%|0|0", rowsShown[Liar]);
     EXPECT_EQ("Leaver|0|0%|0|0", rowsShown[Leaver]);
+}
+
+namespace
+{
+
+std::string ReadFrom(std::string const& path, std::size_t from)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return from < text.size() ? text.substr(from) : std::string();
+}
+
+long LinesIn(std::string const& text)
+{
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// One round of every kind of message the game refuses from a joined
+// client, as the bytes of its TCP stream.
+Bytes RefusedRound()
+{
+    auto input = [](InputPackage const& package, int player)
+    {
+        network::NetworkMessage msg;
+        network::PreparePlayerInput(&msg, package, player);
+        return Payload(msg);
+    };
+    InputPackage heading;
+    heading.mHeading = 65000;
+    InputPackage bit;
+    bit.mActionBits = 128;
+    InputPackage nowhere;
+    nowhere.mHasPosition = true;
+    nowhere.mPosX = std::nanf("");
+    InputPackage plain;
+    plain.mActionBits = InputPackage::MoveForward;
+    Bytes round;
+    for (Bytes const& frame : {
+             nettest::FrameBytes(network::PlayerInputType, Liar, 0, input(heading, Liar)),
+             nettest::FrameBytes(network::PlayerInputType, Liar, 0, input(bit, Liar)),
+             nettest::FrameBytes(network::PlayerInputType, Liar, 0, input(nowhere, Liar)),
+             nettest::FrameBytes(network::PlayerInputType, Liar, 0, input(plain, Honest)),
+             nettest::FrameBytes(network::PlayerInputType, Liar, 0, Bytes{0, 0, 0}),
+             nettest::FrameBytes(network::StationPeriodicUpdateType, Liar, -1,
+                                 Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+             // Relayed to the clients, who take player input from the host only.
+             nettest::FrameBytes(network::PlayerInputType, Liar, -1, input(plain, Liar)),
+         })
+        round.insert(round.end(), frame.begin(), frame.end());
+    return round;
+}
+
+} // namespace
+
+// A joined peer floods the match with 10,000 of each message the game
+// refuses (bad headings and action bits, a position that is not a number,
+// input for another player, a malformed payload, a host-only type, input
+// addressed to everyone): the host's and the honest client's stderr hold
+// no more than the cap's lines a second and a count for each source, and
+// the honest players play on.
+TEST(HostileClient, AFloodOfRefusedMessagesPrintsOnlyTheCapsLinesAndTheirCounts)
+{
+    std::string const hostErrors = TestTempPath("flood-host-errors.txt");
+    std::string const honestErrors = TestTempPath("flood-honest-errors.txt");
+    GameCopy host("Hostess", hostErrors);
+    GameCopy honest("Honest", honestErrors);
+    ASSERT_TRUE(host.Started() && honest.Started());
+    std::string const port = host.Ask("host");
+    ASSERT_EQ(std::string::npos, port.find_first_not_of("0123456789")) << port;
+    auto const hostPort = static_cast<unsigned short>(std::stoi(port));
+    ASSERT_EQ("ok", honest.Ask("join " + port));
+    ASSERT_NE(std::string::npos, WaitForRows(host, "[2 id2 k0").find("[2 id2 k0"));
+    // The liar floods; a quiet peer only reads.
+    ScriptedPeer liar;
+    ScriptedPeer quiet;
+    unsigned short hostUdp = 0;
+    ASSERT_EQ(Liar, nettest::JoinAsClient(liar, hostPort, "Liar", &hostUdp));
+    ASSERT_EQ(Leaver, nettest::JoinAsClient(quiet, hostPort, "Quiet", &hostUdp));
+    ASSERT_TRUE(liar.SendFrame(network::PlayerReadyType, Liar, 0));
+    ASSERT_TRUE(quiet.SendFrame(network::PlayerReadyType, Leaver, 0));
+    ASSERT_EQ("ok", honest.Ask("go"));
+    ASSERT_NE(std::string::npos, WaitForRows(host, "ready 5/5").find("ready 5/5"));
+    ASSERT_EQ("ok", host.Ask("go"));
+    Report before, seen;
+    wait_until::Holds(
+        [&]
+        {
+            Drain(liar);
+            Drain(quiet);
+            before = FiguresOf(host);
+            seen = FiguresOf(honest);
+            return InMatch(before) && InMatch(seen);
+        },
+        std::chrono::seconds(WaitGuardSeconds), std::chrono::milliseconds(50));
+    ASSERT_TRUE(InMatch(before) && InMatch(seen))
+        << before.line << "\n"
+        << seen.line << "\nhost: " << ReadFrom(hostErrors, 0)
+        << "\nhonest client: " << ReadFrom(honestErrors, 0);
+    EXPECT_EQ("ok", host.Ask("key w down"));
+    EXPECT_EQ("ok", honest.Ask("key w down"));
+    PlayOn(host, honest, 1000, {&liar, &quiet});
+    before = FiguresOf(host);
+    seen = FiguresOf(honest);
+    std::size_t const hostFrom = ReadFrom(hostErrors, 0).size();
+    std::size_t const honestFrom = ReadFrom(honestErrors, 0).size();
+
+    Bytes const round = RefusedRound();
+    Bytes flood;
+    for (int i = 0; i < 10000; ++i)
+        flood.insert(flood.end(), round.begin(), round.end());
+    auto const started = std::chrono::steady_clock::now();
+    for (std::size_t at = 0; at < flood.size(); at += 8192)
+    {
+        std::size_t const end = std::min(flood.size(), at + 8192);
+        ASSERT_TRUE(liar.SendRaw(
+            Bytes(flood.begin() + static_cast<long>(at), flood.begin() + static_cast<long>(end))));
+        Drain(liar);
+        Drain(quiet);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
+        << "the flood took longer than 10 s to send";
+    // Until the host has read it all (the liar's own input moves its
+    // figure), and a second more for the last counts.
+    PlayOn(host, honest, 6000, {&liar, &quiet});
+    Report const after = FiguresOf(host);
+    Report const seenAfter = FiguresOf(honest);
+
+    struct Side
+    {
+        char const* who;
+        std::string said;
+        int seconds;
+    } const sides[] = {
+        {"host", ReadFrom(hostErrors, hostFrom), (after.Int("time") - before.Int("time")) / 1000},
+        {"honest client", ReadFrom(honestErrors, honestFrom),
+         (seenAfter.Int("time") - seen.Int("time")) / 1000},
+    };
+    for (Side const& side : sides)
+    {
+        SCOPED_TRACE(side.who);
+        // The cap's lines in each second begun, and a count for each of the
+        // two sources (the network's and the game's) in each.
+        long const most =
+            (network::Networker::max_report_lines_per_second + 2) * (side.seconds + 2);
+        EXPECT_LE(LinesIn(side.said), most) << side.said.substr(0, 4000);
+        EXPECT_NE(std::string::npos, side.said.find("game: ")) << side.said.substr(0, 4000);
+        EXPECT_NE(std::string::npos, side.said.find(" more lines like these dropped\n"))
+            << side.said.substr(0, 4000);
+    }
+    EXPECT_NE(std::string::npos, sides[0].said.find("network: ")) << sides[0].said.substr(0, 4000);
+    EXPECT_NE(std::string::npos, sides[1].said.find("not the host")) << sides[1].said;
+
+    // The honest players ran on, on both copies, and nobody won or left.
+    for (Report const* r : {&after, &seenAfter})
+    {
+        SCOPED_TRACE(r->line);
+        EXPECT_TRUE(InMatch(*r));
+        EXPECT_EQ(0, r->Int("won"));
+    }
+    for (int id : {0, Honest})
+    {
+        SCOPED_TRACE(id);
+        EXPECT_GT(Distance(before.At(id), after.At(id)), 0.5);
+        EXPECT_GT(Distance(seen.At(id), seenAfter.At(id)), 0.5);
+    }
+    EXPECT_EQ("ok", host.Ask("key w up"));
+    EXPECT_EQ("ok", honest.Ask("key w up"));
 }

@@ -241,7 +241,8 @@ int Count(std::string const& text, std::string const& part)
 }
 
 // Each file the start-up reads, cut short, is one stderr line naming it; the
-// game goes on where it can and ends with status 1 where it cannot.
+// game goes on where it can and ends with status 1 where it cannot, with one
+// more line saying so.
 TEST(Program, AFileCutShortAtStartUpIsOneLineNamingIt)
 {
     struct
@@ -273,7 +274,13 @@ TEST(Program, AFileCutShortAtStartUpIsOneLineNamingIt)
             kill(pid, SIGKILL);
         EXPECT_EQ(status, c.goesOn ? 0 : 1);
         std::string const errors = ReadAll(launch.errors);
-        EXPECT_EQ(1, Count(errors, c.file)) << errors;
+        // A page file's reader names it, and so does the line that ends the
+        // game for want of its main menu.
+        EXPECT_EQ(c.goesOn ? 1 : 2, Count(errors, c.file)) << errors;
+        if (!c.goesOn)
+        {
+            EXPECT_EQ(1, Count(errors, "cannot go on")) << errors;
+        }
         std::system(("rm -rf '" + folder + "'").c_str());
     }
 }
