@@ -443,6 +443,49 @@ TEST_F(EveningTest, WhatAClientSaysInItsLobbyDuringTheHostsMatchReachesTheHostsL
     EXPECT_EQ((std::vector<int>{network::PlayerReadyType, network::CharacterChangeType}), types);
 }
 
+// The host's Quit Match (its quit addressed to everyone) ends a client's
+// match and leaves the client joined: its lobby never reads it as the host
+// gone. A host that went (its link closed: the networker's quit to all but
+// the host) ends the match too, and the lobby hears it once.
+TEST_F(EveningTest, TheHostsQuitMatchBringsAClientBackToItsLobbyStillJoined)
+{
+    struct Case
+    {
+        char const* what;
+        int to;
+        int heard;
+    } const cases[] = {{"the host's Quit Match", -2, 0}, {"the host's link closed", -1, 1}};
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FeedNetwork net(*m_game, 1);
+        GamePorts::NetworkPort::Install(&net);
+        LobbyEyes eyes(*m_game);
+        GamePorts::FrontEndPort::Install(&eyes);
+        StartClientMatch(1, {2});
+        ASSERT_FALSE(HasFatalFailure());
+        Frame();
+        net.arriving.push_back(Quit(0, 0, c.to));
+        Frame();
+        Frame();
+        EXPECT_EQ(MainMenuState, m_game->m_state) << "the match did not end";
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        int heard = 0;
+        for (GameNetworkMessage const& m : eyes.read)
+        {
+            int slot = -1;
+            heard += m.Type == network::PlayerQuitType && network::UnpackPlayerQuit(m, &slot) &&
+                     slot == 0;
+        }
+        EXPECT_EQ(c.heard, heard) << "times the lobby read the host's quit";
+        GamePorts::NetworkPort::Install(nullptr);
+        GamePorts::FrontEndPort::Install(&m_frontEnd);
+        TearDown();
+        SetUp();
+    }
+}
+
 // A client counting down or waiting for the host's start whose host goes
 // (the networker says so with the host's quit) leaves the match, and the
 // host's quit reaches the lobby, which tells the player the host has gone.
