@@ -246,6 +246,11 @@ void Game::ClientGameMessage(GameMessage& message)
 void Game::ClientRoundWon(GameMessage const& message)
 {
     int const winner = message.mPlayer;
+    if (!FindPlayer(winner))
+    {
+        std::fprintf(stderr, "Round won by %d dropped: no player of the match\n", winner);
+        return;
+    }
     m_winnerId = winner;
     if (winner == m_followedPlayerId)
         PlayEffectAt("Win Round", winner);

@@ -566,6 +566,29 @@ TEST_F(EventsTest, TheHostsQuitThatEndsAClientsMatchStaysForTheLobby)
     }
 }
 
+// A lying host's round won names a winner who plays no part in the match:
+// the client plays on, and says once what it dropped. A true one ends it.
+TEST_F(EventsTest, ARoundWonNamingNoPlayerOfTheMatchIsDroppedWithALine)
+{
+    Menu()->MakeMenu("resources/gui/ingame.xml");
+    m_game->m_state = InGameState;
+    Players(3);
+    m_game->m_winnerId = -1;
+    for (int winner : {99, -1, 3})
+    {
+        ::testing::internal::CaptureStderr();
+        ClientStep(Event(RoundWon, winner, 0));
+        std::string const said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(m_game->m_roundWon) << winner;
+        EXPECT_EQ(-1, m_game->m_winnerId) << winner;
+        EXPECT_EQ("Round won by " + std::to_string(winner) + " dropped: no player of the match\n",
+                  said);
+    }
+    ClientStep(Event(RoundWon, 2, 0));
+    EXPECT_TRUE(m_game->m_roundWon);
+    EXPECT_EQ(2, m_game->m_winnerId);
+}
+
 TEST_F(EventsTest, AClientTakesTheHostsPositionsAtOnce)
 {
     Players(3);
