@@ -52,6 +52,7 @@ struct FeedNetwork : GamePorts::NetworkPort
     void ShutDown() override {}
     bool Running() override { return true; }
     int ID() override { return slot; }
+    void RefuseJoinsForTheMatch(bool refuse) override { refusing = refuse; }
     void SendMessage(GameNetworkMessage const& message) override
     {
         sent.push_back(message);
@@ -64,6 +65,8 @@ struct FeedNetwork : GamePorts::NetworkPort
     std::vector<GameNetworkMessage> arriving;
     std::vector<GameMessage> events;
     std::vector<GameNetworkMessage> sent;
+    // What the last frame said of joiners.
+    bool refusing = false;
 };
 
 // The lobby as far as the game feeds it: what was in the game's network
@@ -484,6 +487,29 @@ TEST_F(EveningTest, TheHostsQuitMatchBringsAClientBackToItsLobbyStillJoined)
         TearDown();
         SetUp();
     }
+}
+
+// The host's network refuses joiners (as a game in progress) through the
+// countdown and the match, and takes them again once the match is over.
+TEST_F(EveningTest, TheHostRefusesJoinersFromTheCountdownToTheEndOfTheMatch)
+{
+    FeedNetwork net(*m_game, 0);
+    GamePorts::NetworkPort::Install(&net);
+    Frame();
+    EXPECT_FALSE(net.refusing) << "in the lobby";
+    m_game->SetupServerGame();
+    Options({{0, 0}, {1, 2}, {2, 1}});
+    m_game->m_state = CountdownState;
+    m_game->m_countdownSetup = true;
+    Frame();
+    EXPECT_TRUE(net.refusing) << "in the countdown";
+    ASSERT_TRUE(RunUntil([&] { return m_game->m_state == InGameState; }, 6000));
+    Frame();
+    EXPECT_TRUE(net.refusing) << "in the match";
+    net.arriving.push_back(Quit(0, 0, -2));
+    ASSERT_TRUE(RunUntil([&] { return m_game->m_state == MainMenuState; }, 200));
+    Frame();
+    EXPECT_FALSE(net.refusing) << "after the match";
 }
 
 // A client counting down or waiting for the host's start whose host goes

@@ -95,6 +95,38 @@ TEST_F(Connections, AJoinerBeyondTheOfferedSlotsIsDeniedAndClosed)
     EXPECT_EQ(frame.from, 1);
 }
 
+// While the host's match counts down or runs, a joiner is told the game is
+// in progress (reason 2) and closed, an offered slot or not; the offer
+// stands for after the match, when the next joiner takes it.
+TEST_F(Connections, AJoinerDuringTheMatchIsToldTheGameIsInProgress)
+{
+    Net().HostPort(0);
+    Net().AllowConnection(1);
+    ASSERT_TRUE(Join(1));
+    Net().AllowConnection(2);
+    Net().RefuseJoinsForTheMatch(true);
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        nettest::ScriptedPeer late;
+        ASSERT_TRUE(late.ConnectTcp(Net().HostPort()));
+        Bytes got;
+        ASSERT_TRUE(nettest::PumpUntil(Net(),
+                                       [&]
+                                       {
+                                           Bytes const more = late.ReadTcp(20 - got.size(), 5);
+                                           got.insert(got.end(), more.begin(), more.end());
+                                           return got.size() == 20;
+                                       }))
+            << attempt;
+        EXPECT_EQ(got, (Bytes{0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 2}))
+            << attempt;
+        EXPECT_TRUE(late.SeesEof()) << attempt;
+    }
+    Net().RefuseJoinsForTheMatch(false);
+    EXPECT_EQ(1, Net().OpenOffers());
+    EXPECT_TRUE(Join(2));
+}
+
 TEST_F(Connections, SlotsAreMisusedOnlyWithAnException)
 {
     Net().HostPort(0);
