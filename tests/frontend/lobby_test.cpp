@@ -400,4 +400,71 @@ TEST_F(LobbyTest, AfterAMatchTheHostKeepsItsRowsAndAnnouncesThemAgain)
     EXPECT_TRUE(Holds(W<GUI::ZBHBox>("lobby - slots hbox"), W<GUI::ZBWidget>("lobby - add ai pb")));
 }
 
+// A client back from a match it quit while the host plays on: the freshly
+// loaded page shows the host's rows it knew (names, characters, ranks) and
+// its own panel, and its Ready goes to the host and shows as a chat line.
+TEST_F(LobbyTest, AClientBackFromItsMatchShowsTheRowsItKnewAndItsReadyIsHeard)
+{
+    Lobby().EnterAsClient();
+    NetworkMessage accept;
+    network::PrepareJoinAccept(&accept, 4000);
+    accept.To = 2;
+    Deliver(accept, 0);
+    struct Row
+    {
+        char const* name;
+        int character, color, rank;
+    } const rows[] = {
+        {"Boss", 1, 0, 7}, {"AI Player", 3, 1, 1}, {"Hostess", 2, 3, 3}, {"Bob", 0, 2, 4}};
+    for (int i = 0; i < 4; ++i)
+    {
+        NetworkMessage news;
+        network::PrepareNewPlayer(&news, rows[i].name, rows[i].character, rows[i].color,
+                                  rows[i].rank, i);
+        Deliver(news, 0);
+    }
+    Lobby().FreePage();
+    GUI::ZBMenu::DestroyMenu();
+    GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
+    m_net.sent.clear();
+    Lobby().RestoreLastState();
+
+    ASSERT_TRUE(Lobby().PageBuilt());
+    auto const& list = W<GUI::ZBVBox>("lobby - players vbox")->widgets();
+    std::vector<GUI::ZBWidget*> const shown(list.begin(), list.end());
+    ASSERT_EQ(shown.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        cLobby::Slot const& s = Lobby().slot(i);
+        EXPECT_EQ(shown[i], s.mHBox) << i;
+        EXPECT_EQ(LabelText(LobbyFiles::NAME_PRE + std::to_string(i) + LobbyFiles::NAME_POST),
+                  rows[i].name);
+        EXPECT_EQ(s.mRankButton->text(), std::to_string(rows[i].rank)) << i;
+        EXPECT_TRUE(Holds(s.mHBox, s.mCharacterButton)) << i;
+        EXPECT_FALSE(Holds(s.mHBox, s.mBootButton)) << i;
+    }
+    EXPECT_EQ(LabelText("lobby - local player name lbl"), "Hostess");
+    EXPECT_EQ(LabelText("lobby - local player rank lbl"), "3");
+    EXPECT_EQ(LabelText("lobby - local player speed grade lbl"), "F-");
+    EXPECT_EQ(LabelText("lobby - local player color lbl"), "Color: Brown");
+    EXPECT_EQ(W<GUI::ZBPushButton>("lobby - go pb")->text(), "Ready");
+
+    m_net.sent.clear();
+    Lobby().HandleGoPB();
+    ASSERT_EQ(CountType(m_net.sent, network::PlayerReadyType), 1);
+    for (NetworkMessage const& m : m_net.sent)
+    {
+        if (m.Type == network::PlayerReadyType)
+        {
+            EXPECT_EQ(m.To, 0);
+        }
+    }
+    NetworkMessage line;
+    network::PrepareTextMessage(&line, "Ready!");
+    Deliver(line, 2);
+    auto* const chat = W<GUI::ZBListBox>("lobby - chat messages lb");
+    ASSERT_EQ(chat->numChoices(), 1);
+    EXPECT_EQ(chat->choiceFromIndex(0), "Hostess: Ready!");
+}
+
 } // namespace
