@@ -172,6 +172,62 @@ TEST_F(LobbyTest, TheHostsGoWithAnOpenRowAsksThePlayersToGetReady)
     EXPECT_EQ(dialog->text(), "One or more players are not ready");
 }
 
+// The Go counts every row but those a player left: a row opened for a
+// newcomer, or a joined player not yet ready, holds the start back; a row
+// whose player quit (or whose link closed) does not, however many there are.
+TEST_F(LobbyTest, TheHostsGoPassesOverRowsThatPlayersLeft)
+{
+    struct Case
+    {
+        char const* what;
+        int vacated;   // rows a joined, ready player then left
+        int newcomers; // rows opened that nobody took
+        int notReady;  // joined players who did not say they are ready
+        bool starts;
+    } const cases[] = {{"one row left", 1, 0, 0, true},
+                       {"two rows left", 2, 0, 0, true},
+                       {"a row left beside one for a newcomer", 1, 1, 0, false},
+                       {"a row for a newcomer", 0, 1, 0, false},
+                       {"a row left beside a player not ready", 1, 0, 1, false}};
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Lobby().EnterAsHost();
+        auto join = [&](bool ready)
+        {
+            int const id = Lobby().NumUsedSlots();
+            Lobby().HandleOpenSlot();
+            NetworkMessage request;
+            network::PrepareJoinRequest(&request, "P" + std::to_string(id), 1, 5000);
+            Deliver(request, id);
+            if (ready)
+            {
+                NetworkMessage word;
+                network::PreparePlayerReady(&word);
+                Deliver(word, id);
+            }
+            return id;
+        };
+        for (int i = 0; i < c.vacated; ++i)
+        {
+            int const id = join(true);
+            NetworkMessage quit;
+            network::PreparePlayerQuit(&quit, id);
+            quit.To = 0;
+            Deliver(quit, id);
+        }
+        for (int i = 0; i < c.notReady; ++i)
+            join(false);
+        for (int i = 0; i < c.newcomers; ++i)
+            Lobby().HandleOpenSlot();
+        m_net.sent.clear();
+        Lobby().HandleGoPB();
+        EXPECT_EQ(CountType(m_net.sent, network::StartCountdownType), c.starts ? 1 : 0);
+        EXPECT_EQ(W<GUI::ZBDialog>("lobby - players not ready dlg")->isActive(), !c.starts);
+        W<GUI::ZBDialog>("lobby - players not ready dlg")->deActivate();
+    }
+}
+
 TEST_F(LobbyTest, AClientDeclaresItselfReadyOnce)
 {
     Lobby().EnterAsClient();
