@@ -27,6 +27,21 @@ int ThreadCount()
     return count - 2; // "." and ".."
 }
 
+// The first 20 bytes a joiner reads while the networker runs its frames:
+// a JoinDeny frame with its reason, when the host refuses it.
+Bytes FirstFrame(nettest::ScriptedPeer& joiner)
+{
+    Bytes got;
+    nettest::PumpUntil(Networker::Instance(),
+                       [&]
+                       {
+                           Bytes const more = joiner.ReadTcp(20 - got.size(), 5);
+                           got.insert(got.end(), more.begin(), more.end());
+                           return got.size() == 20;
+                       });
+    return got;
+}
+
 typedef NetworkerTest Connections;
 
 TEST_F(Connections, TheInstanceIsMadeOnceAndIsMissingBeforeThat)
@@ -76,15 +91,8 @@ TEST_F(Connections, AJoinerBeyondTheOfferedSlotsIsDeniedAndClosed)
 
     nettest::ScriptedPeer third;
     ASSERT_TRUE(third.ConnectTcp(Net().HostPort()));
-    Bytes got;
-    ASSERT_TRUE(nettest::PumpUntil(Net(),
-                                   [&]
-                                   {
-                                       Bytes const more = third.ReadTcp(20 - got.size(), 5);
-                                       got.insert(got.end(), more.begin(), more.end());
-                                       return got.size() == 20;
-                                   }));
-    EXPECT_EQ(got, (Bytes{0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 3}));
+    EXPECT_EQ(FirstFrame(third),
+              (Bytes{0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 3}));
     EXPECT_TRUE(third.SeesEof());
 
     // The others are still served.
@@ -109,16 +117,8 @@ TEST_F(Connections, AJoinerDuringTheMatchIsToldTheGameIsInProgress)
     {
         nettest::ScriptedPeer late;
         ASSERT_TRUE(late.ConnectTcp(Net().HostPort()));
-        Bytes got;
-        ASSERT_TRUE(nettest::PumpUntil(Net(),
-                                       [&]
-                                       {
-                                           Bytes const more = late.ReadTcp(20 - got.size(), 5);
-                                           got.insert(got.end(), more.begin(), more.end());
-                                           return got.size() == 20;
-                                       }))
-            << attempt;
-        EXPECT_EQ(got, (Bytes{0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 2}))
+        EXPECT_EQ(FirstFrame(late),
+                  (Bytes{0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 2}))
             << attempt;
         EXPECT_TRUE(late.SeesEof()) << attempt;
     }

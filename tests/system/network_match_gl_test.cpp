@@ -155,15 +155,15 @@ TEST_F(NetworkMatch, AClientKilledMidMatchLeavesTheHostAndTheOtherClientPlaying)
 }
 
 // From the pause page: Escape, then Quit Match; the statistics page's OK
-// leads back to the lobby.
-void QuitMatch(PlayerCopy& copy)
+// leads back to the lobby (or, after a Quick Match, to `back`).
+void QuitMatch(PlayerCopy& copy, std::string const& back = "Lobby")
 {
     EXPECT_EQ("ok", copy.Ask("key escape")) << copy.Name();
     EXPECT_EQ("Pause", Await(copy, "page", "Pause", 10)) << copy.Name();
     EXPECT_EQ("ok", copy.Ask("click pause- quit pb")) << copy.Name();
     EXPECT_EQ("Stats", Await(copy, "page", "Stats", 10)) << copy.Name();
     EXPECT_EQ("ok", copy.Ask("click stats - ok pb")) << copy.Name();
-    EXPECT_EQ("Lobby", Await(copy, "page", "Lobby", 10)) << copy.Name();
+    EXPECT_EQ(back, Await(copy, "page", back, 10)) << copy.Name();
 }
 
 // A copy whose match the host ended: back in the lobby (through the
@@ -287,12 +287,7 @@ TEST_F(NetworkMatch, QuittersStayInTheHostsLobbyAndPlayTheNextMatch)
     ASSERT_EQ("3", Await(host, "state", "3", 40)) << host.Ask("report");
     EXPECT_NE("none", host.Ask("sockets")) << "the Quick Match hosts";
     ASSERT_TRUE(network_match::PlayFor(host, 3000));
-    EXPECT_EQ("ok", host.Ask("key escape"));
-    EXPECT_EQ("Pause", Await(host, "page", "Pause", 10));
-    EXPECT_EQ("ok", host.Ask("click pause- quit pb"));
-    EXPECT_EQ("Stats", Await(host, "page", "Stats", 10));
-    EXPECT_EQ("ok", host.Ask("click stats - ok pb"));
-    EXPECT_EQ("Main", Await(host, "page", "Main", 10));
+    QuitMatch(host, "Main");
     EXPECT_EQ("none", Await(host, "sockets", "none", 10)) << "after the Quick Match";
 }
 
