@@ -206,6 +206,7 @@ void cLobby::RestoreLastState()
         return;
     FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
     std::string const listSize = std::to_string(game.PorchlarkListSize());
+    ShowCharacterPickers();
     if (mIsHost)
     {
         for (Slot& s : mSlots)
@@ -223,14 +224,6 @@ void cLobby::RestoreLastState()
             ShowRow(s);
             s.mReady = s.mKind == ComputerSlot;
         }
-        mGreaserButton->setImageBG(Picture(DEFAULT_GREASER_BG_FILE));
-        mGreaserButton->setImageCheck(Picture(DEFAULT_GREASER_ON_FILE));
-        mTomboyButton->setImageBG(Picture(DEFAULT_TOMBOY_BG_FILE));
-        mTomboyButton->setImageCheck(Picture(DEFAULT_TOMBOY_ON_FILE));
-        mCowboyButton->setImageBG(Picture(DEFAULT_COWBOY_BG_FILE));
-        mCowboyButton->setImageCheck(Picture(DEFAULT_COWBOY_ON_FILE));
-        mSchoolgirlButton->setImageBG(Picture(DEFAULT_SCHOOLGIRL_BG_FILE));
-        mSchoolgirlButton->setImageCheck(Picture(DEFAULT_SCHOOLGIRL_ON_FILE));
         mChatList->clearChoices();
         mChatList->setTopIndex(0);
         mChatInput->setText("");
@@ -331,14 +324,7 @@ void cLobby::Clear()
     }
     mLocalNameLabel->setText("");
     mLocalRankLabel->setImage(Picture(DEFAULT_LOCAL_PLAYER_RANK_FILE));
-    mGreaserButton->setImageBG(Picture(DEFAULT_GREASER_BG_FILE));
-    mGreaserButton->setImageCheck(Picture(DEFAULT_GREASER_ON_FILE));
-    mTomboyButton->setImageBG(Picture(DEFAULT_TOMBOY_BG_FILE));
-    mTomboyButton->setImageCheck(Picture(DEFAULT_TOMBOY_ON_FILE));
-    mCowboyButton->setImageBG(Picture(DEFAULT_COWBOY_BG_FILE));
-    mCowboyButton->setImageCheck(Picture(DEFAULT_COWBOY_ON_FILE));
-    mSchoolgirlButton->setImageBG(Picture(DEFAULT_SCHOOLGIRL_BG_FILE));
-    mSchoolgirlButton->setImageCheck(Picture(DEFAULT_SCHOOLGIRL_ON_FILE));
+    ShowCharacterPickers();
     GUI::ZBLabel* const bars[5][2] = {{mSpeedBarLabel, mSpeedGradeLabel},
                                       {mGagBarLabel, mGagGradeLabel},
                                       {mIntelBarLabel, mIntelGradeLabel},
@@ -651,6 +637,18 @@ void cLobby::ShowRow(Slot& s)
     s.SetRank(s.mRank);
     mPlayersVBox->remove(s.mHBox);
     mPlayersVBox->add(s.mHBox);
+}
+
+void cLobby::ShowCharacterPickers()
+{
+    mGreaserButton->setImageBG(Picture(DEFAULT_GREASER_BG_FILE));
+    mGreaserButton->setImageCheck(Picture(DEFAULT_GREASER_ON_FILE));
+    mTomboyButton->setImageBG(Picture(DEFAULT_TOMBOY_BG_FILE));
+    mTomboyButton->setImageCheck(Picture(DEFAULT_TOMBOY_ON_FILE));
+    mCowboyButton->setImageBG(Picture(DEFAULT_COWBOY_BG_FILE));
+    mCowboyButton->setImageCheck(Picture(DEFAULT_COWBOY_ON_FILE));
+    mSchoolgirlButton->setImageBG(Picture(DEFAULT_SCHOOLGIRL_BG_FILE));
+    mSchoolgirlButton->setImageCheck(Picture(DEFAULT_SCHOOLGIRL_ON_FILE));
 }
 
 void cLobby::ShowOwnPanel(Slot const& own)

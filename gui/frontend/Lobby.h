@@ -189,6 +189,8 @@ private:
     // Shows a row that holds a player (its name, character and rank) in the
     // list; the host's rows of others with their boot button.
     void ShowRow(Slot& s);
+    // The pictures of the local player's four character buttons.
+    void ShowCharacterPickers();
     // The local player's panel from its row: character and grades, name,
     // rank and colour.
     void ShowOwnPanel(Slot const& own);

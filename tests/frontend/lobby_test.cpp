@@ -10,6 +10,7 @@
 #include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBPushButton.h"
+#include "gui/ZBRadioButton.h"
 #include "gui/ZBVBox.h"
 
 #include <gtest/gtest.h>
@@ -479,6 +480,10 @@ TEST_F(LobbyTest, AClientBackFromItsMatchShowsTheRowsItKnewAndItsReadyIsHeard)
                                   rows[i].rank, i);
         Deliver(news, 0);
     }
+    std::vector<double> pickers;
+    for (char const* kind : {"tomboy", "greaser", "cowboy", "schoolgirl"})
+        pickers.push_back(
+            W<GUI::ZBRadioButton>(std::string("lobby - local player ") + kind + " pb")->width());
     Lobby().FreePage();
     GUI::ZBMenu::DestroyMenu();
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
@@ -504,6 +509,13 @@ TEST_F(LobbyTest, AClientBackFromItsMatchShowsTheRowsItKnewAndItsReadyIsHeard)
     EXPECT_EQ(LabelText("lobby - local player speed grade lbl"), "F-");
     EXPECT_EQ(LabelText("lobby - local player color lbl"), "Color: Brown");
     EXPECT_EQ(W<GUI::ZBPushButton>("lobby - go pb")->text(), "Ready");
+    // The character buttons show their pictures, not the page file's bare dots.
+    int k = 0;
+    for (char const* kind : {"tomboy", "greaser", "cowboy", "schoolgirl"})
+        EXPECT_EQ(double(W<GUI::ZBRadioButton>(std::string("lobby - local player ") + kind + " pb")
+                             ->width()),
+                  pickers[k++])
+            << kind;
 
     m_net.sent.clear();
     Lobby().HandleGoPB();
