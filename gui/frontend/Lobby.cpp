@@ -784,7 +784,10 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
             // No record of it is left: nothing to take away.
         }
     }
-    if (toldOnlyTheHost && wasPlayer)
+    // The host tells the others even when the player said it itself: a
+    // quit that came during the host's match is read here only after the
+    // host has announced its rows again, the leaver's among them.
+    if (mIsHost && held && wasPlayer)
     {
         network::NetworkMessage quit;
         network::PreparePlayerQuit(&quit, slot);
