@@ -354,6 +354,7 @@ void Game::GameUpdate()
     if (!MatchRunning())
         m_gameMessages.clear();
     m_networkMessages.clear();
+    GamePorts::NetworkPort::Installed().RefuseJoinsForTheMatch(MatchRunning());
     GamePorts::NetworkPort::Installed().UpdateNetwork();
     if (MatchRunning())
         HoldLobbyMessages();

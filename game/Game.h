@@ -543,9 +543,10 @@ private:
     // A player-quit message of the countdown, the start wait or the match:
     // this machine's own quit (and on a client the host's) ends the match,
     // another player's lets that player go; the `host` tells its clients of
-    // a player whose link closed. True when it ended the match; a host's
-    // quit that did is readdressed for the lobby.
-    bool TakePlayerQuit(GameNetworkMessage& message, bool host);
+    // a player whose link closed. True when it ended the match; the host's
+    // quit from its pause page (addressed to everyone) is the match's alone,
+    // any other host's quit that ended it stays for the lobby.
+    bool TakePlayerQuit(GameNetworkMessage const& message, bool host);
     // The input packages one host frame has taken, by player: the action
     // bits they pressed, and the players whose later input waits for the
     // next frame.

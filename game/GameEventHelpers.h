@@ -5,8 +5,9 @@
 // Contract:
 // - DropEvent writes one line (RefusalLines, under the cap) naming the event's kind and why it
 //   was refused; the caller then ignores the whole event.
-// - StopSearch ends a player's key sequence (position -1, not busy); a null
-//   player is skipped.
+// - StopSearch ends a player's key sequence (position -1, not busy) and
+//   takes back the outcome it queued this frame, which the rules that ended
+//   the search have overtaken; a null player is skipped.
 // - MakeItem gives the inventory entry of a list element, gold when its
 //   variant carries the gold mark; JunkItem a junk entry of that variant.
 // - Spared: a null player or one immune to tricks and gags.
@@ -47,6 +48,7 @@ inline void StopSearch(BasicPlayer* player)
         return;
     player->mSequencePosition = -1;
     player->mBusy = false;
+    player->mMessages.remove_if([](GameMessage const& m) { return m.mType == SearchResult; });
 }
 
 inline Item MakeItem(GameListElement const& element)

@@ -273,6 +273,12 @@ void Game::ClientGameMessage(GameMessage& message)
 void Game::ClientRoundWon(GameMessage const& message)
 {
     int const winner = message.mPlayer;
+    if (!FindPlayer(winner))
+    {
+        std::fprintf(gameevents::RefusalLines(),
+                     "Round won by %d dropped: no player of the match\n", winner);
+        return;
+    }
     m_winnerId = winner;
     if (winner == m_followedPlayerId)
         PlayEffectAt("Win Round", winner);
@@ -346,7 +352,7 @@ bool Game::ForTheLobby(GameNetworkMessage const& message) const
     }
 }
 
-bool Game::TakePlayerQuit(GameNetworkMessage& n, bool host)
+bool Game::TakePlayerQuit(GameNetworkMessage const& n, bool host)
 {
     // A watched match has no player of this machine's own: the host's own
     // quit (its pause page) then comes from its network id.
@@ -367,12 +373,10 @@ bool Game::TakePlayerQuit(GameNetworkMessage& n, bool host)
             EndMatch();
         else
             EndCurrentGame();
-        // The host's quit stays for the lobby, back now, which tells the
-        // player the host has gone; to the lobby it reads as the host's
-        // leaving, which it is for this match's players (the same quit
-        // addressed to everyone leaves a client already in the lobby joined).
-        if (!own)
-            n.To = -1;
+        // The host's quit addressed to everyone comes from its pause page:
+        // the host is back in its lobby, and so are its clients, still
+        // joined. Any other from the host (its link closed, it left its
+        // lobby) stays for the lobby, which tells the player it has gone.
         return true;
     }
     if (LetPlayerGo(n.From) && host && n.To == 0)

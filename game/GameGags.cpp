@@ -234,8 +234,7 @@ void Game::TrapRule(int id, Station* trap)
         search->second = SearchSequenceData();
         if (!typing || !entry.second)
             continue;
-        entry.second->mBusy = false;
-        entry.second->mSequencePosition = -1;
+        StopSearch(entry.second);
         m.mData.push_back(char(entry.first));
     }
     m_gameMessages.push_back(m);

@@ -76,8 +76,7 @@ void Game::Collect(int id, BasicPlayer* p, std::size_t k)
             auto const search = m_searchSequences.find(other.first);
             if (search == m_searchSequences.end() || search->second.station != station)
                 continue;
-            other.second->mSequencePosition = -1;
-            other.second->mBusy = false;
+            gameevents::StopSearch(other.second);
             ResetSearch(other.first);
             moved.mData.push_back(static_cast<char>(other.first));
         }

@@ -176,8 +176,9 @@ void Game::StartGameMatch()
         case network::PlayerQuitType:
             // Our own quit ends the countdown and the wait for the start;
             // on a client so does the host's (or the wait would never end),
-            // which then stays for the lobby to say the host has gone.
-            // Another player's quit lets that player go.
+            // which stays for the lobby to say the host has gone unless it
+            // came from the host's pause page. Another player's quit lets
+            // that player go.
             if (TakePlayerQuit(*it, m_roleInitializations != &Game::ClientInitializations))
             {
                 if (!ForTheLobby(*it))

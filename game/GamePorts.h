@@ -102,6 +102,9 @@ public:
     // slot goes out in that client's name: the host's word of the client
     // (its quit when its link has closed).
     virtual void SendMessage(GameNetworkMessage const& message) = 0;
+    // Told every frame whether a match counts down or runs: the host then
+    // refuses joiners with the reason of a game in progress.
+    virtual void RefuseJoinsForTheMatch(bool) {}
 };
 
 // The in-game display.

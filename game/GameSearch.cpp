@@ -7,6 +7,7 @@
 #include "game/GagStation.h"
 #include "game/GameEventHelpers.h"
 #include "game/PlayerRandom.h"
+#include "game/RefusalLines.h"
 #include "game/Station.h"
 #include "platform/GameClock.h"
 
@@ -128,8 +129,8 @@ void Game::ServerSearchResult(int id, int result, std::vector<char>* keys)
     EndSearchSequence(id, result == 0 ? keys : nullptr);
     if (!open)
     {
-        std::fprintf(stderr, "Search result %d of player %d for no open search dropped\n", result,
-                     id);
+        std::fprintf(gameevents::RefusalLines(),
+                     "Search result %d of player %d for no open search dropped\n", result, id);
         return;
     }
     InGamePlayerStats& stats = m_playerStats[id];

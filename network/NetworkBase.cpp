@@ -449,7 +449,7 @@ void Networker::CheckForNewConnections()
     {
         connection* offer = nullptr;
         for (connection& record : m_Connections)
-            if (!record.m_Stream && !m_SlotMap.count(record.m_ID))
+            if (!m_MatchRunning && !record.m_Stream && !m_SlotMap.count(record.m_ID))
             {
                 offer = &record;
                 break;
@@ -471,7 +471,7 @@ void Networker::CheckForNewConnections()
         else
         {
             NetworkMessage deny;
-            PrepareJoinDeny(&deny, DenyNoOpenSlots);
+            PrepareJoinDeny(&deny, m_MatchRunning ? DenyGameInProgress : DenyNoOpenSlots);
             deny.From = 0;
             deny.To = 0;
             WriteMessage(deny, m_Pending.get());
@@ -963,6 +963,7 @@ void Networker::ShutDown()
     m_ServiceInitialized = false;
     m_AwaitingJoin = false;
     m_HostSaidGoodbye = false;
+    m_MatchRunning = false;
 }
 
 } // namespace network

@@ -163,6 +163,10 @@ public:
     unsigned short HostPort() const { return m_HostPort; }
 
     void AllowConnection(int slot);
+    // Host: while the match counts down or runs, a joiner is refused with
+    // the JoinDeny of a game in progress, whatever slot is offered; the
+    // lobby's offers stand for after the match. ShutDown clears it.
+    void RefuseJoinsForTheMatch(bool refuse) { m_MatchRunning = refuse; }
     void AttemptConnection();
     void RemoveConnection(int slot);
     bool HaveConnection() const;
@@ -251,6 +255,8 @@ private:
     // Client: the host told this copy it left or removed it, so a closed
     // link says nothing more.
     bool m_HostSaidGoodbye;
+    // Host: a match counts down or runs (RefuseJoinsForTheMatch).
+    bool m_MatchRunning = false;
 
     Networker(Networker const&) = delete;
     Networker& operator=(Networker const&) = delete;

@@ -50,4 +50,10 @@ void NetworkAdapter::SendMessage(GameNetworkMessage const& message)
         networker->SendMessage(message);
 }
 
+void NetworkAdapter::RefuseJoinsForTheMatch(bool refuse)
+{
+    if (network::Networker* const networker = network::Networker::m_Instance)
+        networker->RefuseJoinsForTheMatch(refuse);
+}
+
 } // namespace Links

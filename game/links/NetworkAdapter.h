@@ -25,6 +25,7 @@ public:
     bool Running() override;
     int ID() override;
     void SendMessage(GameNetworkMessage const& message) override;
+    void RefuseJoinsForTheMatch(bool refuse) override;
 };
 
 } // namespace Links

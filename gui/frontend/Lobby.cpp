@@ -206,6 +206,7 @@ void cLobby::RestoreLastState()
         return;
     FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
     std::string const listSize = std::to_string(game.PorchlarkListSize());
+    ShowCharacterPickers();
     if (mIsHost)
     {
         for (Slot& s : mSlots)
@@ -220,22 +221,9 @@ void cLobby::RestoreLastState()
                                       s.mNetworkId);
             news.To = -1;
             FrontEnd::NetworkPort::Installed().SendMessage(news);
-            s.SetUsedState(true);
-            s.mNameLabel->setText(s.mName);
-            s.SetCharacter();
-            s.SetRank(s.mRank);
+            ShowRow(s);
             s.mReady = s.mKind == ComputerSlot;
-            mPlayersVBox->remove(s.mHBox);
-            mPlayersVBox->add(s.mHBox);
         }
-        mGreaserButton->setImageBG(Picture(DEFAULT_GREASER_BG_FILE));
-        mGreaserButton->setImageCheck(Picture(DEFAULT_GREASER_ON_FILE));
-        mTomboyButton->setImageBG(Picture(DEFAULT_TOMBOY_BG_FILE));
-        mTomboyButton->setImageCheck(Picture(DEFAULT_TOMBOY_ON_FILE));
-        mCowboyButton->setImageBG(Picture(DEFAULT_COWBOY_BG_FILE));
-        mCowboyButton->setImageCheck(Picture(DEFAULT_COWBOY_ON_FILE));
-        mSchoolgirlButton->setImageBG(Picture(DEFAULT_SCHOOLGIRL_BG_FILE));
-        mSchoolgirlButton->setImageCheck(Picture(DEFAULT_SCHOOLGIRL_ON_FILE));
         mChatList->clearChoices();
         mChatList->setTopIndex(0);
         mChatInput->setText("");
@@ -245,8 +233,6 @@ void cLobby::RestoreLastState()
         mNoMoreSlotsDialog->deActivate();
         mBootedDialog->deActivate();
         mServerQuitDialog->deActivate();
-        cProfile* const profile = SelectedProfile();
-        mLocalNameLabel->setText(profile ? profile->GetName() : std::string());
         mItemCountLabel->setText(listSize);
         game.SetupServerGame();
         mLocalPlayerId = 0;
@@ -255,19 +241,26 @@ void cLobby::RestoreLastState()
         own.mKind = NetworkSlot;
         own.mHBox->remove(own.mBootButton);
         own.mNetworkId = 0;
-        mLocalRankLabel->setText(std::to_string(own.mRank));
-        mLocalRankLabel->setImage(Picture(BLANK_RANK_FILE));
-        if (GUI::ZBRadioButton* const button = CharacterButton(own.mCharacter))
-            button->clicked.emit();
-        if (ValidChoice(own.mColor))
-            mColorLabel->setText(ColorText(own.mColor));
+        ShowOwnPanel(own);
         mGoButton->setText("Go");
     }
     else
     {
-        int const own = mLocalPlayerId;
-        Clear();
-        mLocalPlayerId = own;
+        // The client keeps the rows it knew: they are the host's lobby as
+        // it stands while the host plays on after this copy quit its match
+        // (the host tells of everyone who leaves meanwhile), and the host
+        // announces them again once its own match is over.
+        for (Slot& s : mSlots)
+        {
+            if (s.mKind == OpenSlot || s.mNetworkId < 0)
+            {
+                mPlayersVBox->remove(s.mHBox);
+                continue;
+            }
+            ShowRow(s);
+            if (s.mNetworkId == mLocalPlayerId)
+                ShowOwnPanel(s);
+        }
         mReadySent = false;
         game.SetupClientGame();
         mItemCountLabel->setText(listSize);
@@ -331,14 +324,7 @@ void cLobby::Clear()
     }
     mLocalNameLabel->setText("");
     mLocalRankLabel->setImage(Picture(DEFAULT_LOCAL_PLAYER_RANK_FILE));
-    mGreaserButton->setImageBG(Picture(DEFAULT_GREASER_BG_FILE));
-    mGreaserButton->setImageCheck(Picture(DEFAULT_GREASER_ON_FILE));
-    mTomboyButton->setImageBG(Picture(DEFAULT_TOMBOY_BG_FILE));
-    mTomboyButton->setImageCheck(Picture(DEFAULT_TOMBOY_ON_FILE));
-    mCowboyButton->setImageBG(Picture(DEFAULT_COWBOY_BG_FILE));
-    mCowboyButton->setImageCheck(Picture(DEFAULT_COWBOY_ON_FILE));
-    mSchoolgirlButton->setImageBG(Picture(DEFAULT_SCHOOLGIRL_BG_FILE));
-    mSchoolgirlButton->setImageCheck(Picture(DEFAULT_SCHOOLGIRL_ON_FILE));
+    ShowCharacterPickers();
     GUI::ZBLabel* const bars[5][2] = {{mSpeedBarLabel, mSpeedGradeLabel},
                                       {mGagBarLabel, mGagGradeLabel},
                                       {mIntelBarLabel, mIntelGradeLabel},
@@ -639,15 +625,43 @@ void cLobby::NewPlayer(network::NetworkMessage const& msg)
     mPlayersVBox->add(row.mHBox);
     if (mNumUsedSlots < NumSlots)
         ++mNumUsedSlots;
-    if (s != mLocalPlayerId)
-        return;
-    if (GUI::ZBRadioButton* const button = CharacterButton(character))
+    if (s == mLocalPlayerId)
+        ShowOwnPanel(row);
+}
+
+void cLobby::ShowRow(Slot& s)
+{
+    s.SetUsedState(mIsHost && s.mNetworkId != mLocalPlayerId);
+    s.mNameLabel->setText(s.mName);
+    s.SetCharacter();
+    s.SetRank(s.mRank);
+    mPlayersVBox->remove(s.mHBox);
+    mPlayersVBox->add(s.mHBox);
+}
+
+void cLobby::ShowCharacterPickers()
+{
+    mGreaserButton->setImageBG(Picture(DEFAULT_GREASER_BG_FILE));
+    mGreaserButton->setImageCheck(Picture(DEFAULT_GREASER_ON_FILE));
+    mTomboyButton->setImageBG(Picture(DEFAULT_TOMBOY_BG_FILE));
+    mTomboyButton->setImageCheck(Picture(DEFAULT_TOMBOY_ON_FILE));
+    mCowboyButton->setImageBG(Picture(DEFAULT_COWBOY_BG_FILE));
+    mCowboyButton->setImageCheck(Picture(DEFAULT_COWBOY_ON_FILE));
+    mSchoolgirlButton->setImageBG(Picture(DEFAULT_SCHOOLGIRL_BG_FILE));
+    mSchoolgirlButton->setImageCheck(Picture(DEFAULT_SCHOOLGIRL_ON_FILE));
+}
+
+void cLobby::ShowOwnPanel(Slot const& own)
+{
+    int const color = own.mColor;
+    if (GUI::ZBRadioButton* const button = CharacterButton(own.mCharacter))
         button->clicked.emit();
     cProfile* const profile = SelectedProfile();
     mLocalNameLabel->setText(profile ? profile->GetName() : std::string());
-    mLocalRankLabel->setText(std::to_string(row.mRank));
+    mLocalRankLabel->setText(std::to_string(own.mRank));
     mLocalRankLabel->setImage(Picture(BLANK_RANK_FILE));
-    mColorLabel->setText(ColorText(color));
+    if (ValidChoice(color))
+        mColorLabel->setText(ColorText(color));
 }
 
 void cLobby::TextMessage(network::NetworkMessage const& msg)
@@ -770,7 +784,10 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
             // No record of it is left: nothing to take away.
         }
     }
-    if (toldOnlyTheHost && wasPlayer)
+    // The host tells the others even when the player said it itself: a
+    // quit that came during the host's match is read here only after the
+    // host has announced its rows again, the leaver's among them.
+    if (mIsHost && held && wasPlayer)
     {
         network::NetworkMessage quit;
         network::PreparePlayerQuit(&quit, slot);

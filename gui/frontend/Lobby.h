@@ -108,7 +108,8 @@ public:
     void InitalizePage();
     void FreePage();
     // After a match, on the freshly loaded page: the host keeps its rows and
-    // announces them again; a client starts from an empty lobby.
+    // announces them again; a client shows the rows it knew, which the
+    // host's later announcements and quits bring up to date.
     void RestoreLastState();
     bool PageBuilt() const { return mPageBuilt; }
 
@@ -185,6 +186,14 @@ private:
     void PickCharacter(int character);
     void StepColor(int step);
     GUI::ZBRadioButton* CharacterButton(int character) const;
+    // Shows a row that holds a player (its name, character and rank) in the
+    // list; the host's rows of others with their boot button.
+    void ShowRow(Slot& s);
+    // The pictures of the local player's four character buttons.
+    void ShowCharacterPickers();
+    // The local player's panel from its row: character and grades, name,
+    // rank and colour.
+    void ShowOwnPanel(Slot const& own);
     void Connect();
 
     Slot mSlots[NumSlots];

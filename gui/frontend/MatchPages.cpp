@@ -176,6 +176,10 @@ void HandleStatsOKClicked()
         ZBMenu::GetMenu()->setPage(game.MenuPageName(), true);
         return;
     }
+    // A Quick Match has no lobby to go back to: its hosted network goes
+    // with it, or this copy would keep its ports at the main menu.
+    if (game.DemoFlag())
+        FrontEnd::NetworkPort::Installed().ShutDown();
     ZBMenu::GetMenu()->setPage(game.DemoFlag() ? "Main" : "Lobby", true);
     game.SetDemoFlag(false);
     game.RestartThemeMusic();

@@ -10,6 +10,7 @@
 #include "gui/ZBListBox.h"
 #include "gui/ZBMenu.h"
 #include "gui/ZBPushButton.h"
+#include "gui/ZBRadioButton.h"
 #include "gui/ZBVBox.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,62 @@ TEST_F(LobbyTest, TheHostsGoWithAnOpenRowAsksThePlayersToGetReady)
     auto* const dialog = W<GUI::ZBDialog>("lobby - players not ready dlg");
     EXPECT_TRUE(dialog->isActive());
     EXPECT_EQ(dialog->text(), "One or more players are not ready");
+}
+
+// The Go counts every row but those a player left: a row opened for a
+// newcomer, or a joined player not yet ready, holds the start back; a row
+// whose player quit (or whose link closed) does not, however many there are.
+TEST_F(LobbyTest, TheHostsGoPassesOverRowsThatPlayersLeft)
+{
+    struct Case
+    {
+        char const* what;
+        int vacated;   // rows a joined, ready player then left
+        int newcomers; // rows opened that nobody took
+        int notReady;  // joined players who did not say they are ready
+        bool starts;
+    } const cases[] = {{"one row left", 1, 0, 0, true},
+                       {"two rows left", 2, 0, 0, true},
+                       {"a row left beside one for a newcomer", 1, 1, 0, false},
+                       {"a row for a newcomer", 0, 1, 0, false},
+                       {"a row left beside a player not ready", 1, 0, 1, false}};
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Lobby().EnterAsHost();
+        auto join = [&](bool ready)
+        {
+            int const id = Lobby().NumUsedSlots();
+            Lobby().HandleOpenSlot();
+            NetworkMessage request;
+            network::PrepareJoinRequest(&request, "P" + std::to_string(id), 1, 5000);
+            Deliver(request, id);
+            if (ready)
+            {
+                NetworkMessage word;
+                network::PreparePlayerReady(&word);
+                Deliver(word, id);
+            }
+            return id;
+        };
+        for (int i = 0; i < c.vacated; ++i)
+        {
+            int const id = join(true);
+            NetworkMessage quit;
+            network::PreparePlayerQuit(&quit, id);
+            quit.To = 0;
+            Deliver(quit, id);
+        }
+        for (int i = 0; i < c.notReady; ++i)
+            join(false);
+        for (int i = 0; i < c.newcomers; ++i)
+            Lobby().HandleOpenSlot();
+        m_net.sent.clear();
+        Lobby().HandleGoPB();
+        EXPECT_EQ(CountType(m_net.sent, network::StartCountdownType), c.starts ? 1 : 0);
+        EXPECT_EQ(W<GUI::ZBDialog>("lobby - players not ready dlg")->isActive(), !c.starts);
+        W<GUI::ZBDialog>("lobby - players not ready dlg")->deActivate();
+    }
 }
 
 TEST_F(LobbyTest, AClientDeclaresItselfReadyOnce)
@@ -398,6 +455,84 @@ TEST_F(LobbyTest, AfterAMatchTheHostKeepsItsRowsAndAnnouncesThemAgain)
     EXPECT_FALSE(Holds(Lobby().slot(0).mHBox, Lobby().slot(0).mBootButton));
     EXPECT_EQ(W<GUI::ZBPushButton>("lobby - go pb")->text(), "Go");
     EXPECT_TRUE(Holds(W<GUI::ZBHBox>("lobby - slots hbox"), W<GUI::ZBWidget>("lobby - add ai pb")));
+}
+
+// A client back from a match it quit while the host plays on: the freshly
+// loaded page shows the host's rows it knew (names, characters, ranks) and
+// its own panel, and its Ready goes to the host and shows as a chat line.
+TEST_F(LobbyTest, AClientBackFromItsMatchShowsTheRowsItKnewAndItsReadyIsHeard)
+{
+    Lobby().EnterAsClient();
+    NetworkMessage accept;
+    network::PrepareJoinAccept(&accept, 4000);
+    accept.To = 2;
+    Deliver(accept, 0);
+    struct Row
+    {
+        char const* name;
+        int character, color, rank;
+    } const rows[] = {
+        {"Boss", 1, 0, 7}, {"AI Player", 3, 1, 1}, {"Hostess", 2, 3, 3}, {"Bob", 0, 2, 4}};
+    for (int i = 0; i < 4; ++i)
+    {
+        NetworkMessage news;
+        network::PrepareNewPlayer(&news, rows[i].name, rows[i].character, rows[i].color,
+                                  rows[i].rank, i);
+        Deliver(news, 0);
+    }
+    std::vector<double> pickers;
+    for (char const* kind : {"tomboy", "greaser", "cowboy", "schoolgirl"})
+        pickers.push_back(
+            W<GUI::ZBRadioButton>(std::string("lobby - local player ") + kind + " pb")->width());
+    Lobby().FreePage();
+    GUI::ZBMenu::DestroyMenu();
+    GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
+    m_net.sent.clear();
+    Lobby().RestoreLastState();
+
+    ASSERT_TRUE(Lobby().PageBuilt());
+    auto const& list = W<GUI::ZBVBox>("lobby - players vbox")->widgets();
+    std::vector<GUI::ZBWidget*> const shown(list.begin(), list.end());
+    ASSERT_EQ(shown.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        cLobby::Slot const& s = Lobby().slot(i);
+        EXPECT_EQ(shown[i], s.mHBox) << i;
+        EXPECT_EQ(LabelText(LobbyFiles::NAME_PRE + std::to_string(i) + LobbyFiles::NAME_POST),
+                  rows[i].name);
+        EXPECT_EQ(s.mRankButton->text(), std::to_string(rows[i].rank)) << i;
+        EXPECT_TRUE(Holds(s.mHBox, s.mCharacterButton)) << i;
+        EXPECT_FALSE(Holds(s.mHBox, s.mBootButton)) << i;
+    }
+    EXPECT_EQ(LabelText("lobby - local player name lbl"), "Hostess");
+    EXPECT_EQ(LabelText("lobby - local player rank lbl"), "3");
+    EXPECT_EQ(LabelText("lobby - local player speed grade lbl"), "F-");
+    EXPECT_EQ(LabelText("lobby - local player color lbl"), "Color: Brown");
+    EXPECT_EQ(W<GUI::ZBPushButton>("lobby - go pb")->text(), "Ready");
+    // The character buttons show their pictures, not the page file's bare dots.
+    int k = 0;
+    for (char const* kind : {"tomboy", "greaser", "cowboy", "schoolgirl"})
+        EXPECT_EQ(double(W<GUI::ZBRadioButton>(std::string("lobby - local player ") + kind + " pb")
+                             ->width()),
+                  pickers[k++])
+            << kind;
+
+    m_net.sent.clear();
+    Lobby().HandleGoPB();
+    ASSERT_EQ(CountType(m_net.sent, network::PlayerReadyType), 1);
+    for (NetworkMessage const& m : m_net.sent)
+    {
+        if (m.Type == network::PlayerReadyType)
+        {
+            EXPECT_EQ(m.To, 0);
+        }
+    }
+    NetworkMessage line;
+    network::PrepareTextMessage(&line, "Ready!");
+    Deliver(line, 2);
+    auto* const chat = W<GUI::ZBListBox>("lobby - chat messages lb");
+    ASSERT_EQ(chat->numChoices(), 1);
+    EXPECT_EQ(chat->choiceFromIndex(0), "Hostess: Ready!");
 }
 
 } // namespace

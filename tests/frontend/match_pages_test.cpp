@@ -147,6 +147,8 @@ TEST_F(MatchPagesTest, QuitQueuesOnePlayerQuitToEveryone)
     EXPECT_EQ(m_net.sent.size(), 1u);
 }
 
+// A Quick Match's hosted network goes when its statistics page leads to
+// the main menu: a copy there holds no port. Back to a lobby it stays.
 TEST_F(MatchPagesTest, OkLeadsBackToWhereTheMatchCameFrom)
 {
     struct Case
@@ -155,17 +157,21 @@ TEST_F(MatchPagesTest, OkLeadsBackToWhereTheMatchCameFrom)
         bool demo;
         char const* page;
         int music;
-    } const cases[] = {{3, true, "Main", 1}, {3, false, "Lobby", 1}, {7, true, "Credits", 0}};
+        int shutdowns;
+    } const cases[] = {
+        {3, true, "Main", 1, 1}, {3, false, "Lobby", 1, 0}, {7, true, "Credits", 0, 0}};
     for (Case const& c : cases)
     {
         m_game.state = c.state;
         m_game.demo = c.demo;
         m_game.menuPage = "Credits";
         m_game.musicRestarts = 0;
+        m_net.shutdowns = 0;
         GUI::HandleStatsOKClicked();
         EXPECT_EQ(GUI::ZBMenu::GetMenu()->current()->name(), c.page);
         EXPECT_EQ(m_game.musicRestarts, c.music);
         EXPECT_EQ(m_game.demo, c.state == 7 && c.demo);
+        EXPECT_EQ(m_net.shutdowns, c.shutdowns) << c.page;
     }
 }
 

@@ -295,6 +295,36 @@ TEST_F(SetupTest, AQuitToldOnlyToTheHostFreesTheRowAndTheHostTellsTheOthers)
     EXPECT_TRUE(m_net.sent.empty());
 }
 
+// A player who left its lobby during the host's match: after the match the
+// host announces its rows again, the leaver's among them, and then reads
+// the quit that came meanwhile. The others hear the row is gone after they
+// heard it announced.
+TEST_F(SetupTest, AQuitReadAfterTheRowsWereAnnouncedAgainIsToldToTheOthers)
+{
+    HostClientAndComputer();
+    Lobby().FreePage();
+    GUI::ZBMenu::DestroyMenu();
+    GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
+    m_net.sent.clear();
+    Lobby().RestoreLastState();
+    Deliver(Quit(1), 1);
+    EXPECT_EQ(Lobby().slot(1).mKind, cLobby::OpenSlot);
+    int announced = -1, gone = -1;
+    for (std::size_t i = 0; i < m_net.sent.size(); ++i)
+    {
+        int slot = -1;
+        NetworkMessage const& m = m_net.sent[i];
+        if (m.Type == network::NewPlayerType &&
+            network::UnpackNewPlayer(m, nullptr, nullptr, nullptr, nullptr, &slot) && slot == 1)
+            announced = static_cast<int>(i);
+        if (m.Type == network::PlayerQuitType && network::UnpackPlayerQuit(m, &slot) && slot == 1 &&
+            m.To == -1)
+            gone = static_cast<int>(i);
+    }
+    EXPECT_GE(announced, 0);
+    EXPECT_GT(gone, announced) << "the others still see the leaver's row";
+}
+
 // The host's quit to everyone is the end of its match; its quit to the
 // others is its leaving.
 TEST_F(SetupTest, AClientInTheLobbyIsToldTheHostHasGoneOnlyWhenItLeaves)

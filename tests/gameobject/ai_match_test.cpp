@@ -115,7 +115,12 @@ class AIMatchSeedTest : public AIMatchTest, public ::testing::WithParamInterface
 TEST_P(AIMatchSeedTest, ComputerPlayersSearchCollectDeliverAndWinASoloMatchOnTheSuburb)
 {
     StartMatch(GetParam(), 10);
+    // Nobody here is at fault (no file is damaged, no peer lies): the
+    // match has nothing to say on stderr.
+    ::testing::internal::CaptureStderr();
     Figures const f = Run(FifteenMinutesMs);
+    std::string const said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ("", said);
     RecordProperty("FirstDeliveryMs", f.firstDeliveryMs);
     RecordProperty("WinMs", f.winMs);
     std::printf("seed %u: %d searches typed, first item %d ms, first delivery %d ms, "

@@ -52,6 +52,7 @@ struct FeedNetwork : GamePorts::NetworkPort
     void ShutDown() override {}
     bool Running() override { return true; }
     int ID() override { return slot; }
+    void RefuseJoinsForTheMatch(bool refuse) override { refusing = refuse; }
     void SendMessage(GameNetworkMessage const& message) override
     {
         sent.push_back(message);
@@ -64,6 +65,8 @@ struct FeedNetwork : GamePorts::NetworkPort
     std::vector<GameNetworkMessage> arriving;
     std::vector<GameMessage> events;
     std::vector<GameNetworkMessage> sent;
+    // What the last frame said of joiners.
+    bool refusing = false;
 };
 
 // The lobby as far as the game feeds it: what was in the game's network
@@ -441,6 +444,72 @@ TEST_F(EveningTest, WhatAClientSaysInItsLobbyDuringTheHostsMatchReachesTheHostsL
     for (GameNetworkMessage const& m : eyes.read)
         types.push_back(m.Type);
     EXPECT_EQ((std::vector<int>{network::PlayerReadyType, network::CharacterChangeType}), types);
+}
+
+// The host's Quit Match (its quit addressed to everyone) ends a client's
+// match and leaves the client joined: its lobby never reads it as the host
+// gone. A host that went (its link closed: the networker's quit to all but
+// the host) ends the match too, and the lobby hears it once.
+TEST_F(EveningTest, TheHostsQuitMatchBringsAClientBackToItsLobbyStillJoined)
+{
+    struct Case
+    {
+        char const* what;
+        int to;
+        int heard;
+    } const cases[] = {{"the host's Quit Match", -2, 0}, {"the host's link closed", -1, 1}};
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FeedNetwork net(*m_game, 1);
+        GamePorts::NetworkPort::Install(&net);
+        LobbyEyes eyes(*m_game);
+        GamePorts::FrontEndPort::Install(&eyes);
+        StartClientMatch(1, {2});
+        ASSERT_FALSE(HasFatalFailure());
+        Frame();
+        net.arriving.push_back(Quit(0, 0, c.to));
+        Frame();
+        Frame();
+        EXPECT_EQ(MainMenuState, m_game->m_state) << "the match did not end";
+        for (int i = 0; i < 5; ++i)
+            Frame();
+        int heard = 0;
+        for (GameNetworkMessage const& m : eyes.read)
+        {
+            int slot = -1;
+            heard += m.Type == network::PlayerQuitType && network::UnpackPlayerQuit(m, &slot) &&
+                     slot == 0;
+        }
+        EXPECT_EQ(c.heard, heard) << "times the lobby read the host's quit";
+        GamePorts::NetworkPort::Install(nullptr);
+        GamePorts::FrontEndPort::Install(&m_frontEnd);
+        TearDown();
+        SetUp();
+    }
+}
+
+// The host's network refuses joiners (as a game in progress) through the
+// countdown and the match, and takes them again once the match is over.
+TEST_F(EveningTest, TheHostRefusesJoinersFromTheCountdownToTheEndOfTheMatch)
+{
+    FeedNetwork net(*m_game, 0);
+    GamePorts::NetworkPort::Install(&net);
+    Frame();
+    EXPECT_FALSE(net.refusing) << "in the lobby";
+    m_game->SetupServerGame();
+    Options({{0, 0}, {1, 2}, {2, 1}});
+    m_game->m_state = CountdownState;
+    m_game->m_countdownSetup = true;
+    Frame();
+    EXPECT_TRUE(net.refusing) << "in the countdown";
+    ASSERT_TRUE(RunUntil([&] { return m_game->m_state == InGameState; }, 6000));
+    Frame();
+    EXPECT_TRUE(net.refusing) << "in the match";
+    net.arriving.push_back(Quit(0, 0, -2));
+    ASSERT_TRUE(RunUntil([&] { return m_game->m_state == MainMenuState; }, 200));
+    Frame();
+    EXPECT_FALSE(net.refusing) << "after the match";
 }
 
 // A client counting down or waiting for the host's start whose host goes

@@ -275,6 +275,40 @@ TEST_F(EventsTest, ASearchResultForNoOpenSearchIsCountedNowhere)
     }
 }
 
+// Two players at one station in one frame: player 1 types its last key as
+// player 2, whose search was done, collects there. The collect ends player
+// 1's search, and the answer it queued that frame goes with it: nobody
+// lied, nothing is counted and nothing is said on stderr.
+TEST_F(EventsTest, AnAnswerOvertakenByACollectInTheSameFrameIsTakenBackQuietly)
+{
+    Players(3);
+    Items();
+    SetTime(1000);
+    Station* const station = m_game->m_stations[0];
+    station->m_Circle.radius = 1.0;
+    for (int id : {1, 2})
+    {
+        P(id).m_Circle.radius = 0.45;
+        P(id).CreateBlankPorchlarkList(5);
+        Game::SearchSequenceData& search = m_game->m_searchSequences[id];
+        search.keys = {1, 2, 3};
+        search.station = station;
+        search.type = Game::NormalStation;
+        search.completed = id == 2;
+    }
+    GameMessage answer(SearchResult, -1, 0);
+    answer.mData = {1, 2, 3};
+    P(1).mMessages.push_back(answer);
+    ::testing::internal::CaptureStderr();
+    m_game->ServerGetAllInput();
+    m_game->HandleGameMessagesServer();
+    std::string const said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, P(2).CountListItems(true)) << "player 2 collected nothing";
+    EXPECT_EQ("", said);
+    EXPECT_EQ(0, m_game->m_playerStats[1].searches);
+    EXPECT_EQ(-1, P(1).mSequencePosition);
+}
+
 TEST_F(EventsTest, TheHostTakesAPackageOnlyFromItsOwnPlayer)
 {
     Players(3);
@@ -564,6 +598,29 @@ TEST_F(EventsTest, TheHostsQuitThatEndsAClientsMatchStaysForTheLobby)
         }
         m_game->m_networkMessages.clear();
     }
+}
+
+// A lying host's round won names a winner who plays no part in the match:
+// the client plays on, and says once what it dropped. A true one ends it.
+TEST_F(EventsTest, ARoundWonNamingNoPlayerOfTheMatchIsDroppedWithALine)
+{
+    Menu()->MakeMenu("resources/gui/ingame.xml");
+    m_game->m_state = InGameState;
+    Players(3);
+    m_game->m_winnerId = -1;
+    for (int winner : {99, -1, 3})
+    {
+        ::testing::internal::CaptureStderr();
+        ClientStep(Event(RoundWon, winner, 0));
+        std::string const said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(m_game->m_roundWon) << winner;
+        EXPECT_EQ(-1, m_game->m_winnerId) << winner;
+        EXPECT_EQ("Round won by " + std::to_string(winner) + " dropped: no player of the match\n",
+                  said);
+    }
+    ClientStep(Event(RoundWon, 2, 0));
+    EXPECT_TRUE(m_game->m_roundWon);
+    EXPECT_EQ(2, m_game->m_winnerId);
 }
 
 TEST_F(EventsTest, AClientTakesTheHostsPositionsAtOnce)

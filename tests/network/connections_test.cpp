@@ -27,6 +27,21 @@ int ThreadCount()
     return count - 2; // "." and ".."
 }
 
+// The first 20 bytes a joiner reads while the networker runs its frames:
+// a JoinDeny frame with its reason, when the host refuses it.
+Bytes FirstFrame(nettest::ScriptedPeer& joiner)
+{
+    Bytes got;
+    nettest::PumpUntil(Networker::Instance(),
+                       [&]
+                       {
+                           Bytes const more = joiner.ReadTcp(20 - got.size(), 5);
+                           got.insert(got.end(), more.begin(), more.end());
+                           return got.size() == 20;
+                       });
+    return got;
+}
+
 typedef NetworkerTest Connections;
 
 TEST_F(Connections, TheInstanceIsMadeOnceAndIsMissingBeforeThat)
@@ -76,15 +91,8 @@ TEST_F(Connections, AJoinerBeyondTheOfferedSlotsIsDeniedAndClosed)
 
     nettest::ScriptedPeer third;
     ASSERT_TRUE(third.ConnectTcp(Net().HostPort()));
-    Bytes got;
-    ASSERT_TRUE(nettest::PumpUntil(Net(),
-                                   [&]
-                                   {
-                                       Bytes const more = third.ReadTcp(20 - got.size(), 5);
-                                       got.insert(got.end(), more.begin(), more.end());
-                                       return got.size() == 20;
-                                   }));
-    EXPECT_EQ(got, (Bytes{0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 3}));
+    EXPECT_EQ(FirstFrame(third),
+              (Bytes{0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 3}));
     EXPECT_TRUE(third.SeesEof());
 
     // The others are still served.
@@ -93,6 +101,30 @@ TEST_F(Connections, AJoinerBeyondTheOfferedSlotsIsDeniedAndClosed)
     bool got2 = false;
     ASSERT_TRUE(nettest::PumpUntil(Net(), [&] { return got2 = Peer(2).ReadFrame(&frame, 5); }));
     EXPECT_EQ(frame.from, 1);
+}
+
+// While the host's match counts down or runs, a joiner is told the game is
+// in progress (reason 2) and closed, an offered slot or not; the offer
+// stands for after the match, when the next joiner takes it.
+TEST_F(Connections, AJoinerDuringTheMatchIsToldTheGameIsInProgress)
+{
+    Net().HostPort(0);
+    Net().AllowConnection(1);
+    ASSERT_TRUE(Join(1));
+    Net().AllowConnection(2);
+    Net().RefuseJoinsForTheMatch(true);
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        nettest::ScriptedPeer late;
+        ASSERT_TRUE(late.ConnectTcp(Net().HostPort()));
+        EXPECT_EQ(FirstFrame(late),
+                  (Bytes{0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 2}))
+            << attempt;
+        EXPECT_TRUE(late.SeesEof()) << attempt;
+    }
+    Net().RefuseJoinsForTheMatch(false);
+    EXPECT_EQ(1, Net().OpenOffers());
+    EXPECT_TRUE(Join(2));
 }
 
 TEST_F(Connections, SlotsAreMisusedOnlyWithAnException)

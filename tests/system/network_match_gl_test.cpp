@@ -5,11 +5,15 @@
 // the match to its end; the people stand at their start places.
 #include "network_match.h"
 
+#include "network/NetworkMessage.h"
+#include "support/ScriptedPeer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -150,7 +154,65 @@ TEST_F(NetworkMatch, AClientKilledMidMatchLeavesTheHostAndTheOtherClientPlaying)
     EXPECT_EQ(Field(hostNow, "players"), Field(annNow, "players"));
 }
 
-TEST_F(NetworkMatch, TheHostQuittingTheMatchReturnsTheClientsToTheMenuWithTheServerQuitDialog)
+// From the pause page: Escape, then Quit Match; the statistics page's OK
+// leads back to the lobby (or, after a Quick Match, to `back`).
+void QuitMatch(PlayerCopy& copy, std::string const& back = "Lobby")
+{
+    EXPECT_EQ("ok", copy.Ask("key escape")) << copy.Name();
+    EXPECT_EQ("Pause", Await(copy, "page", "Pause", 10)) << copy.Name();
+    EXPECT_EQ("ok", copy.Ask("click pause- quit pb")) << copy.Name();
+    EXPECT_EQ("Stats", Await(copy, "page", "Stats", 10)) << copy.Name();
+    EXPECT_EQ("ok", copy.Ask("click stats - ok pb")) << copy.Name();
+    EXPECT_EQ(back, Await(copy, "page", back, 10)) << copy.Name();
+}
+
+// A copy whose match the host ended: back in the lobby (through the
+// statistics page, should it show one), joined, with no dialog.
+void BackInTheLobby(PlayerCopy& client)
+{
+    std::string const page = Await(client, "page", "In-Game", 15, true);
+    EXPECT_NE("In-Game", page) << client.Name() << " still plays";
+    if (page == "Stats")
+    {
+        EXPECT_EQ("ok", client.Ask("click stats - ok pb"));
+    }
+    EXPECT_EQ("Lobby", Await(client, "page", "Lobby", 10)) << client.Name();
+    EXPECT_EQ("inactive", client.Ask("dialog lobby - server quit dlg")) << client.Name();
+}
+
+// Every row of the host's lobby: the host, both clients, the computers.
+void ExpectEveryRow(PlayerCopy& copy)
+{
+    std::string const rows = Await(copy, "rows", "Bob", 15);
+    for (char const* name : {"Hostess", "Ann", "Bob"})
+        EXPECT_NE(std::string::npos, rows.find(name)) << copy.Name() << ": " << rows;
+    std::size_t computers = 0;
+    for (std::size_t at = rows.find("AI Player"); at != std::string::npos;
+         at = rows.find("AI Player", at + 1))
+        ++computers;
+    EXPECT_EQ(static_cast<std::size_t>(network_match::ComputerPlayers), computers)
+        << copy.Name() << ": " << rows;
+}
+
+// From the lobby through the profile page to the main menu, holding no
+// TCP or UDP port once there.
+void LeaveToTheMenu(PlayerCopy& copy)
+{
+    EXPECT_EQ("ok", copy.Ask("click lobby - back pb")) << copy.Name();
+    EXPECT_EQ("Profsel", Await(copy, "page", "Profsel", 10)) << copy.Name();
+    EXPECT_EQ("ok", copy.Ask("click profsel - back pb")) << copy.Name();
+    EXPECT_EQ("Main", Await(copy, "page", "Main", 10)) << copy.Name();
+    EXPECT_EQ("none", Await(copy, "sockets", "none", 10)) << copy.Name() << " keeps its ports";
+}
+
+// An evening of quits. Match 1 ends by the host's Quit Match: both clients
+// are back in its lobby, still joined, and the host's first Go starts match
+// 2. In match 2 Ann quits: her lobby shows the host's rows while the host
+// plays on, she says she is ready, and a newcomer is told the game is in
+// progress. Match 2 ends with its win; the host's first Go starts match 3
+// with Ann. At the end every copy leaves for its main menu, holding no port,
+// and so does the host after a Quick Match.
+TEST_F(NetworkMatch, QuittersStayInTheHostsLobbyAndPlayTheNextMatch)
 {
     PlayerCopy host("Hostess");
     PlayerCopy ann("Ann");
@@ -160,26 +222,73 @@ TEST_F(NetworkMatch, TheHostQuittingTheMatchReturnsTheClientsToTheMenuWithTheSer
         return;
     ASSERT_TRUE(network_match::PlayFor(host, 6000));
 
-    // Escape brings up the pause page, whose quit button ends the match.
-    EXPECT_EQ("ok", host.Ask("key escape"));
-    ASSERT_EQ("Pause", Await(host, "page", "Pause", 10));
-    EXPECT_EQ("ok", host.Ask("click pause- quit pb"));
-    EXPECT_EQ("Stats", Await(host, "page", "Stats", 10));
-
+    QuitMatch(host);
     for (PlayerCopy* client : {&ann, &bob})
     {
-        std::string const page = Await(*client, "page", "In-Game", 15, true);
-        EXPECT_NE("In-Game", page) << client->Name() << " still plays";
-        if (page == "Stats")
-        {
-            EXPECT_EQ("ok", client->Ask("click stats - ok pb"));
-        }
-        EXPECT_EQ("Lobby", Await(*client, "page", "Lobby", 10)) << client->Name();
-        EXPECT_EQ("active", Await(*client, "dialog lobby - server quit dlg", "active", 10))
-            << client->Name();
-        EXPECT_EQ("ok", client->Ask("click lobby - server quit dlg ok pb"));
-        EXPECT_EQ("Main", Await(*client, "page", "Main", 10)) << client->Name();
+        BackInTheLobby(*client);
+        ExpectEveryRow(*client);
     }
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(network_match::StartMatch(host, {&ann, &bob})) << "match 2";
+    EXPECT_EQ("2", Field(host.Ask("report"), "matches"));
+
+    ASSERT_TRUE(network_match::PlayFor(host, 6000));
+    QuitMatch(ann);
+    EXPECT_EQ("3", Field(host.Ask("report"), "state")) << "the host plays on";
+    ExpectEveryRow(ann);
+    EXPECT_EQ("inactive", ann.Ask("dialog lobby - server quit dlg"));
+    EXPECT_EQ("ok", ann.Ask("click lobby - go pb"));
+    std::string const said = Await(ann, "chatlog", "Ann: Ready!", 10);
+    EXPECT_NE(std::string::npos, said.find("Ann: Ready!")) << said;
+
+    // A newcomer while the host plays: JoinDeny, reason 2.
+    {
+        nettest::ScriptedPeer late;
+        ASSERT_TRUE(late.ConnectTcp(static_cast<unsigned short>(std::atoi(m_port.c_str()))));
+        nettest::Frame deny;
+        ASSERT_TRUE(late.ReadFrame(&deny, 10000));
+        EXPECT_EQ(network::JoinDenyType, deny.type);
+        EXPECT_EQ((nettest::Bytes{0, 0, 0, 2}), deny.payload);
+        EXPECT_TRUE(late.SeesEof());
+    }
+
+    std::vector<PlayerCopy*> const players{&host, &bob};
+    std::vector<std::string> const reports = network_match::AwaitTheEnd(players, MatchGameSeconds);
+    network_match::ExpectAgreement(players, reports);
+    EXPECT_EQ("Lobby", ann.Ask("page"));
+    for (PlayerCopy* copy : players)
+    {
+        EXPECT_EQ("ok", copy->Ask("click stats - ok pb")) << copy->Name();
+        EXPECT_EQ("Lobby", Await(*copy, "page", "Lobby", 10)) << copy->Name();
+    }
+    ExpectEveryRow(ann);
+    // Ann said she is ready during match 2; Bob says so now. One Go.
+    EXPECT_EQ("ok", bob.Ask("click lobby - go pb"));
+    std::string const log = Await(host, "chatlog", "Bob: Ready!", 20);
+    EXPECT_NE(std::string::npos, log.find("Bob: Ready!")) << log;
+    EXPECT_EQ("ok", host.Ask("click lobby - go pb"));
+    for (PlayerCopy* copy : {&host, &ann, &bob})
+        EXPECT_EQ("3", Await(*copy, "state", "3", 40)) << copy->Name() << " in match 3";
+    EXPECT_EQ("3", Field(ann.Ask("report"), "matches")) << "Ann plays match 3";
+    ASSERT_FALSE(HasFailure());
+
+    ASSERT_TRUE(network_match::PlayFor(host, 3000));
+    QuitMatch(host);
+    for (PlayerCopy* client : {&ann, &bob})
+        BackInTheLobby(*client);
+    for (PlayerCopy* copy : {&ann, &bob, &host})
+        LeaveToTheMenu(*copy);
+
+    // A Quick Match hosts too; quit, its statistics page leads to the main
+    // menu, where the copy again holds no port.
+    EXPECT_EQ("ok", host.Ask("click main - demo pb"));
+    EXPECT_EQ("Demo", Await(host, "page", "Demo", 10));
+    EXPECT_EQ("ok", host.Ask("click demo - tomboy pb"));
+    ASSERT_EQ("3", Await(host, "state", "3", 40)) << host.Ask("report");
+    EXPECT_NE("none", host.Ask("sockets")) << "the Quick Match hosts";
+    ASSERT_TRUE(network_match::PlayFor(host, 3000));
+    QuitMatch(host, "Main");
+    EXPECT_EQ("none", Await(host, "sockets", "none", 10)) << "after the Quick Match";
 }
 
 } // namespace

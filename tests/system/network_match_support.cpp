@@ -19,6 +19,7 @@
 #include "profiles/Profile.h"
 #include "profiles/ProfileManager.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,6 +31,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -177,6 +179,49 @@ std::string Rows()
     return out.str();
 }
 
+// The local ports of the TCP and UDP sockets this process holds, "tcp:N"
+// or "udp:N" words apart; "none" when it holds none.
+std::string InetSockets()
+{
+    std::map<std::string, std::string> ports; // inode -> "tcp:N"
+    for (char const* table : {"tcp", "tcp6", "udp", "udp6"})
+    {
+        std::ifstream in(std::string("/proc/net/") + table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line))
+        {
+            std::istringstream words(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            words >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+                timeout >> inode;
+            std::size_t const colon = local.rfind(':');
+            if (inode.empty() || inode == "0" || colon == std::string::npos)
+                continue;
+            unsigned long const port = std::strtoul(local.c_str() + colon + 1, nullptr, 16);
+            ports[inode] = std::string(table[0] == 't' ? "tcp:" : "udp:") + std::to_string(port);
+        }
+    }
+    std::string held;
+    DIR* const fds = opendir("/proc/self/fd");
+    if (!fds)
+        return "unknown";
+    while (dirent const* entry = readdir(fds))
+    {
+        char target[64] = {0};
+        std::string const link = std::string("/proc/self/fd/") + entry->d_name;
+        ssize_t const n = readlink(link.c_str(), target, sizeof target - 1);
+        std::string const what = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "";
+        if (what.rfind("socket:[", 0) != 0)
+            continue;
+        auto const found = ports.find(what.substr(8, what.size() - 9));
+        if (found != ports.end())
+            held += (held.empty() ? "" : " ") + found->second;
+    }
+    closedir(fds);
+    return held.empty() ? "none" : held;
+}
+
 std::string ChatLog()
 {
     return gui_driver::GuiDriver::Choices("lobby - chat messages lb");
@@ -302,6 +347,8 @@ std::string Execute(std::string const& line, GameDriver& driver, Record& record,
         return Rows();
     if (command == "chatlog")
         return ChatLog();
+    if (command == "sockets")
+        return InetSockets();
     if (command == "label")
         return LabelText(rest);
     if (command == "clearfield")
