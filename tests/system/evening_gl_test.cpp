@@ -34,10 +34,6 @@ using network_match::PlayerCopy;
 
 using Clock = std::chrono::steady_clock;
 
-// The longest a match may take here, in the host's game time (its clock
-// runs at twice the wall clock's pace on an idle machine).
-int const MatchGameSeconds = 300;
-
 class Evening : public ::testing::Test
 {
 protected:
@@ -95,7 +91,8 @@ TEST_F(Evening, ThreeMatchesInARowWithAQuitARejoinAndAKillAgreeOnEveryEnd)
     // Match 1, to its end.
     std::vector<PlayerCopy*> const all{&host, &ann, &bob};
     ASSERT_TRUE(network_match::StartMatch(host, {&ann, &bob}));
-    network_match::ExpectAgreement(all, network_match::AwaitTheEnd(all, MatchGameSeconds));
+    network_match::ExpectAgreement(
+        all, network_match::AwaitTheEnd(all, network_match::MatchGameSeconds));
     ASSERT_FALSE(HasFatalFailure());
     BackToTheLobby(all);
 
@@ -123,7 +120,8 @@ TEST_F(Evening, ThreeMatchesInARowWithAQuitARejoinAndAKillAgreeOnEveryEnd)
 
     // The host's computer players finish match 2 while Ann waits in her
     // lobby, hearing the host's match; then she goes and joins again.
-    std::vector<std::string> const second = network_match::AwaitTheEnd({&host}, MatchGameSeconds);
+    std::vector<std::string> const second =
+        network_match::AwaitTheEnd({&host}, network_match::MatchGameSeconds);
     EXPECT_EQ("1", Field(second[0], "won")) << second[0];
     EXPECT_EQ("ok", ann.Ask("click lobby - back pb"));
     ASSERT_EQ("Profsel", Await(ann, "page", "Profsel", 10));
@@ -146,7 +144,8 @@ TEST_F(Evening, ThreeMatchesInARowWithAQuitARejoinAndAKillAgreeOnEveryEnd)
     EXPECT_EQ(Field(third, "players"), Field(ann.Ask("report"), "players"));
     EXPECT_EQ("", Field(third, "left")) << third;
     std::vector<PlayerCopy*> const stayed{&host, &ann};
-    std::vector<std::string> const reports = network_match::AwaitTheEnd(stayed, MatchGameSeconds);
+    std::vector<std::string> const reports =
+        network_match::AwaitTheEnd(stayed, network_match::MatchGameSeconds);
     network_match::ExpectAgreement(stayed, reports);
     for (std::size_t c = 0; c < stayed.size(); ++c)
         std::printf("%s: %s\n", stayed[c]->Name().c_str(), reports[c].c_str());

@@ -48,8 +48,6 @@ namespace
 
 using network_match::PlayerCopy;
 
-// The longest the match may take, in the host's game time.
-int const LossyMatchGameSeconds = 300;
 // Names of this test's namespaces: the prefix, then the run's own tag.
 char const* const Prefix = "plk-lossy-";
 // Runs of this test on one machine share the folder ip keeps namespaces in,
@@ -663,7 +661,8 @@ TEST(LossyNetwork, AMatchPlaysToTheEndWithFivePercentLossAnd50msDelay)
     ASSERT_TRUE(network_match::StartMatch(host, {&ann, &bob}));
 
     std::vector<PlayerCopy*> const all{&host, &ann, &bob};
-    std::vector<std::string> const reports = network_match::AwaitTheEnd(all, LossyMatchGameSeconds);
+    std::vector<std::string> const reports =
+        network_match::AwaitTheEnd(all, network_match::MatchGameSeconds);
     network_match::ExpectAgreement(all, reports);
     for (std::size_t c = 0; c < all.size(); ++c)
         std::printf("%s: %s\n", all[c]->Name().c_str(), reports[c].c_str());

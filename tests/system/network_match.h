@@ -108,6 +108,11 @@ void ExpectAgreement(std::vector<PlayerCopy*> const& copies,
 int const ListSize = 5;
 // Computer players beside the host and two clients: every row taken.
 int const ComputerPlayers = 5;
+// The longest a match of these lists may take, in the host's game time.
+// Most end in about three minutes, but their length has a long tail (one
+// took six), and the bound leaves room for it. The wall's HangGuardSeconds
+// still stop a hang.
+int const MatchGameSeconds = 600;
 
 // One token of a "key=value" report; empty when absent.
 std::string Field(std::string const& report, std::string const& key);

@@ -24,10 +24,6 @@ using network_match::Await;
 using network_match::Field;
 using network_match::PlayerCopy;
 
-// The longest a match may take here, in the host's game time (its clock
-// runs at twice the wall clock's pace on an idle machine).
-int const MatchGameSeconds = 300;
-
 class NetworkMatch : public ::testing::Test
 {
 protected:
@@ -98,7 +94,8 @@ TEST_F(NetworkMatch, AHostAndTwoClientsJoinChatPlayToTheEndAndAgreeOnTheResult)
     std::vector<PlayerCopy*> const all{&host, &ann, &bob};
     for (PlayerCopy* copy : all)
         EXPECT_EQ("8", Field(copy->Ask("report"), "players")) << copy->Name();
-    std::vector<std::string> const reports = network_match::AwaitTheEnd(all, MatchGameSeconds);
+    std::vector<std::string> const reports =
+        network_match::AwaitTheEnd(all, network_match::MatchGameSeconds);
     std::chrono::duration<double> const took = std::chrono::steady_clock::now() - begin;
     std::printf("the match took %.1f s from the host's go to every statistics page\n",
                 took.count());
@@ -253,7 +250,8 @@ TEST_F(NetworkMatch, QuittersStayInTheHostsLobbyAndPlayTheNextMatch)
     }
 
     std::vector<PlayerCopy*> const players{&host, &bob};
-    std::vector<std::string> const reports = network_match::AwaitTheEnd(players, MatchGameSeconds);
+    std::vector<std::string> const reports =
+        network_match::AwaitTheEnd(players, network_match::MatchGameSeconds);
     network_match::ExpectAgreement(players, reports);
     EXPECT_EQ("Lobby", ann.Ask("page"));
     for (PlayerCopy* copy : players)
