@@ -18,8 +18,18 @@ std::string const DEFAULT_IMAGE_OVER_BG = "resources/gui/ZBLineEditOverBG.png";
 
 char const BACKSPACE = 8;
 char const ENTER = 13;
-char const TAB = 9;
+char const DELETE = 127;
 float const TEXT_INSET = 0.01f;
+
+// A control character types nothing (Tab, Escape, Delete would show as a
+// box); Backspace and Enter are the two this entry acts on.
+bool TypesNothing(char character)
+{
+    if (character == BACKSPACE || character == ENTER)
+        return false;
+    return (character >= 0 && character < ' ') || character == DELETE;
+}
+
 // The caret: two pixels wide, this share of the entry's height, in the
 // text's colour.
 int const CARET_PIXELS = 2;
@@ -150,7 +160,7 @@ void ZBLineEdit::setText(std::string const& text)
 
 void ZBLineEdit::keyPressHandler(KeyButtonEvent event)
 {
-    if (!event.pressed || event.character == 0 || event.character == TAB)
+    if (!event.pressed || TypesNothing(event.character))
         return;
     // A chosen text goes at the first key that edits: a Backspace takes it
     // all, a character takes its place.

@@ -89,7 +89,11 @@ TEST_F(LineEditTest, KeysThatChangeNothing)
                                            {"no character (F1)", Key{282, 0, true}},
                                            {"backspace release", Key{8, 8, false}},
                                            {"backspace on empty", Key{8, 8, true}},
-                                           {"tab", Key{9, 9, true}}})
+                                           {"tab", Key{9, 9, true}},
+                                           {"escape", Key{27, 27, true}},
+                                           {"delete", Key{127, 127, true}},
+                                           {"ctrl-a", Key{97, 1, true}},
+                                           {"line feed", Key{10, 10, true}}})
     {
         log.clear();
         std::unique_ptr<ZBLineEdit> e(make(-1));
@@ -101,14 +105,22 @@ TEST_F(LineEditTest, KeysThatChangeNothing)
 
 // Tab is the chat key of a match: in the lobby's chat entry it must neither
 // type a tab nor take the place of a chosen text.
-TEST_F(LineEditTest, TabTypesNothing)
+// Delete and the other control keys likewise keep a chosen text.
+TEST_F(LineEditTest, ControlKeysKeepAChosenText)
 {
-    std::unique_ptr<ZBLineEdit> e(make(-1, "old"));
-    e->selectAll();
-    e->keyPressed.emit(Key{9, 9, true});
-    type(*e, "hello\r");
-    EXPECT_EQ(log, (std::vector<std::string>{"changed h", "changed he", "changed hel",
-                                             "changed hell", "changed hello", "activated hello"}));
+    for (char control : {'\t', '\x1b', '\x7f'})
+    {
+        log.clear();
+        std::unique_ptr<ZBLineEdit> e(make(-1, "old"));
+        e->selectAll();
+        e->keyPressed.emit(Key{control, control, true});
+        EXPECT_EQ(e->text(), "old") << int(control);
+        type(*e, "hello\r");
+        EXPECT_EQ(log,
+                  (std::vector<std::string>{"changed h", "changed he", "changed hel",
+                                            "changed hell", "changed hello", "activated hello"}))
+            << int(control);
+    }
 }
 
 TEST_F(LineEditTest, TheLimit)
