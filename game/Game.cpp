@@ -88,10 +88,10 @@ Game::Game()
 Game::~Game()
 {
     Platform::PresentationRandom::Share();
-    if (m_frontEndView && &FrontEnd::GamePort::Installed() == m_frontEndView.get())
-        FrontEnd::GamePort::Install(nullptr);
-    if (m_profileView && Profiles::GamePort::InstalledOrNull() == m_profileView.get())
-        Profiles::GamePort::Install(nullptr);
+    if (m_frontEndView && &FrontEnd::FrontEndGamePort::Installed() == m_frontEndView.get())
+        FrontEnd::FrontEndGamePort::Install(nullptr);
+    if (m_profileView && Profiles::ProfileGamePort::InstalledOrNull() == m_profileView.get())
+        Profiles::ProfileGamePort::Install(nullptr);
 }
 
 void Game::PeriodicUpdateTimerCallback(Util::TimerEvent* event)
@@ -194,10 +194,10 @@ void Game::MakeParticlesAndMenuCamera()
 void Game::GameInitialize(int, char**)
 {
     std::srand(0);
-    FrontEnd::GamePort::Install(FrontEndView());
+    FrontEnd::FrontEndGamePort::Install(FrontEndView());
     // The first page load selects the profile, which binds its keys to the
     // game's action signals through this link: it must be there already.
-    Profiles::GamePort::Install(ProfileView());
+    Profiles::ProfileGamePort::Install(ProfileView());
     Render::InstallOpenGLWindowRenderer();
     OpenGameWindow();
     // What the splash page needs comes next, from heap backed by large pages; the driver's
@@ -223,14 +223,14 @@ void Game::GameInitialize(int, char**)
     char* builtIn[] = {program, srandOption, noFrameRate};
     HandleArguments(3, builtIn);
 
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
+    GameSoundPort& sound = GameSoundPort::Installed();
     sound.Available(); // the first attempt to open the device; a failure is fine
 
     Util::TimerManager::Create();
     Util::TimerManager::Instance()->RegisterTimerObject(&m_effectTimer);
     Util::TimerManager::Instance()->RegisterTimerObject(&m_periodicTimer);
 
-    GamePorts::FrontEndPort::Installed().CreateLobby();
+    GameFrontEndPort::Installed().CreateLobby();
 
     if (sound.Available())
     {
@@ -242,8 +242,7 @@ void Game::GameInitialize(int, char**)
 
     Input::cInputMgr::GetInputMgr()->mInputSignal.hook(this, &Game::rawinputhandler);
 
-    GamePorts::NetworkPort::Installed().Create(&m_gameMessages, &m_networkMessages,
-                                               &Game::UpdateCallback);
+    GameNetworkPort::Installed().Create(&m_gameMessages, &m_networkMessages, &Game::UpdateCallback);
 
     MakeParticlesAndMenuCamera();
 
@@ -333,7 +332,7 @@ void Game::GameUpdate()
 
     GUI::ZBMenu::GetMenu()->draw();
     if (m_state == m_mainMenuState)
-        GamePorts::FrontEndPort::Installed().UpdateLobby();
+        GameFrontEndPort::Installed().UpdateLobby();
 
     UpdateMusic();
     if (IsMenuState(m_state))
@@ -354,15 +353,15 @@ void Game::GameUpdate()
     if (!MatchRunning())
         m_gameMessages.clear();
     m_networkMessages.clear();
-    GamePorts::NetworkPort::Installed().RefuseJoinsForTheMatch(MatchRunning());
-    GamePorts::NetworkPort::Installed().UpdateNetwork();
+    GameNetworkPort::Installed().RefuseJoinsForTheMatch(MatchRunning());
+    GameNetworkPort::Installed().UpdateNetwork();
     if (MatchRunning())
         HoldLobbyMessages();
 }
 
 void Game::UpdateMusic()
 {
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
+    GameSoundPort& sound = GameSoundPort::Installed();
     if (!sound.UpdateStreams() || !sound.MusicStopped())
         return;
     if (!m_musicTimer.m_running)
@@ -377,7 +376,7 @@ void Game::UpdateMusic()
 
 void Game::PrepareMatchMusicAhead()
 {
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
+    GameSoundPort& sound = GameSoundPort::Installed();
     if (!sound.Available())
         return;
     for (char const* tune : MusicRotation)
@@ -386,7 +385,7 @@ void Game::PrepareMatchMusicAhead()
 
 void Game::PlaceListener()
 {
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
+    GameSoundPort& sound = GameSoundPort::Installed();
     if (!sound.Available())
         return;
     math::vector<double, 3> const up = cross(m_camera.mSide, m_camera.mForward);
@@ -399,7 +398,7 @@ void Game::PlaceListener()
 
 void Game::PlayEffectAt(char const* name, int playerId)
 {
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
+    GameSoundPort& sound = GameSoundPort::Installed();
     auto const found = m_players.find(playerId);
     if (!sound.Available() || found == m_players.end() || !found->second)
         return;
@@ -468,14 +467,14 @@ void Game::DeleteMatchObjects()
     m_dropBox = nullptr;
 }
 
-Profiles::GamePort* Game::ProfileView()
+Profiles::ProfileGamePort* Game::ProfileView()
 {
     if (!m_profileView)
         m_profileView = std::make_unique<Links::ProfileGameAdapter>(*this);
     return m_profileView.get();
 }
 
-FrontEnd::GamePort* Game::FrontEndView()
+FrontEnd::FrontEndGamePort* Game::FrontEndView()
 {
     if (!m_frontEndView)
         m_frontEndView = std::make_unique<Links::FrontEndGameAdapter>(*this);
@@ -485,10 +484,10 @@ FrontEnd::GamePort* Game::FrontEndView()
 void Game::GameCleanup()
 {
     Platform::NoteCleanUpUnderWay();
-    if (m_frontEndView && &FrontEnd::GamePort::Installed() == m_frontEndView.get())
-        FrontEnd::GamePort::Install(nullptr);
-    GamePorts::HudPort::Installed().Delete();
-    GamePorts::FrontEndPort::Installed().DestroyLobby();
+    if (m_frontEndView && &FrontEnd::FrontEndGamePort::Installed() == m_frontEndView.get())
+        FrontEnd::FrontEndGamePort::Install(nullptr);
+    GameHUDPort::Installed().Delete();
+    GameFrontEndPort::Installed().DestroyLobby();
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->FreeNameLabel();
@@ -529,7 +528,7 @@ void Game::GameCleanup()
     delete Window::GameWindow::s_window;
     Window::GameWindow::s_window = nullptr;
 
-    GamePorts::SoundPort::Installed().Shutdown();
+    GameSoundPort::Installed().Shutdown();
     m_controlSource.reset();
     Input::cInputMgr::DeleteInputMgr();
     cTimer::DestroyTimer();
@@ -542,8 +541,8 @@ void Game::GameCleanup()
         delete Util::TimerManager::s_TimerManager;
         Util::TimerManager::s_TimerManager = nullptr;
     }
-    GamePorts::NetworkPort::Installed().ShutDown();
-    Profiles::GamePort::Install(nullptr);
+    GameNetworkPort::Installed().ShutDown();
+    Profiles::ProfileGamePort::Install(nullptr);
     cProfileManager::DestroyProfileManager();
     throw GameOverException();
 }

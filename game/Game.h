@@ -42,7 +42,7 @@
 #include "game/GameTimer.h"
 #include "game/Level.h"
 #include "game/LoadingThread.h"
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 #include "game/model/GameState.h"
 #include "game/model/InGamePlayerStats.h"
 #include "game/model/TrickCatalogue.h"
@@ -71,7 +71,7 @@ class cInputEvent;
 }
 namespace Profiles
 {
-class GamePort;
+class ProfileGamePort;
 }
 namespace Render
 {
@@ -192,9 +192,9 @@ public:
     // The frame-rate text for `frames` frames in `ms` milliseconds.
     static std::string FrameRateText(int frames, unsigned int ms);
     // The game as the front end sees it (made on first use).
-    FrontEnd::GamePort* FrontEndView();
+    FrontEnd::FrontEndGamePort* FrontEndView();
     // The game as the profiles see it (made on first use).
-    Profiles::GamePort* ProfileView();
+    Profiles::ProfileGamePort* ProfileView();
 
     // == GameStates.cpp: the states outside the countdown
     void SplashScreens();
@@ -259,11 +259,11 @@ public:
     // this slot, else to the networker, which delivers a message for
     // everyone (-2) back here too. Without a networker a message for
     // everyone is delivered here at once and kept in m_outgoingMessages.
-    void SendNetworkMessage(GameNetworkMessage message);
+    void SendNetworkMessage(network::NetworkMessage message);
     // The same in the name of client `slot`: the host's word of that
     // client, which its clients read as the client's own (its quit when its
     // link has closed).
-    void SendNetworkMessageFor(int slot, GameNetworkMessage message);
+    void SendNetworkMessageFor(int slot, network::NetworkMessage message);
     // Shows or hides the HUD's list page and keeps m_listPageShown in step,
     // so the drop box's test in the input step sees what is on screen.
     void ShowListPage(bool show);
@@ -302,10 +302,10 @@ public:
     int ChangeGagStation(int station, int spot);
     void UpdateStationLocations();
     void SendStationUpdate();
-    void ReceiveStationUpdate(GameNetworkMessage const& message);
+    void ReceiveStationUpdate(network::NetworkMessage const& message);
     // A host's message of the match start (station update, item list or
     // player input) with its sender already checked.
-    void HandleStartMessage(GameNetworkMessage const& message);
+    void HandleStartMessage(network::NetworkMessage const& message);
 
     // == GameEvents.cpp: the event steps and a match's network messages
     // The one reading of a player-input message and of an item list,
@@ -313,8 +313,9 @@ public:
     // malformed payload, a package no sender of this game makes (see
     // InputPackageCheck.h), a position that is not a number, or a list
     // outside MinListSize .. MaxListSize entries.
-    static bool ReadPlayerInput(GameNetworkMessage const& message, InputPackage* package, int* id);
-    static bool ReadItemList(GameNetworkMessage const& message, std::vector<char>* list);
+    static bool ReadPlayerInput(network::NetworkMessage const& message, InputPackage* package,
+                                int* id);
+    static bool ReadItemList(network::NetworkMessage const& message, std::vector<char>* list);
     // Whether a match is set up here: the countdown, the wait for the
     // start, the match or the demo. The lobby reads nothing then.
     bool MatchRunning() const;
@@ -322,7 +323,7 @@ public:
     // ran: a row announced, a player ready, a character changed, the item
     // count, the host's start, a player gone from the game (not a quit from
     // a pause page, which leaves a match alone).
-    bool ForTheLobby(GameNetworkMessage const& message) const;
+    bool ForTheLobby(network::NetworkMessage const& message) const;
     // The event steps of the roles. The host's applies the few kinds left
     // to it, forwards the rest to the clients and takes the players' chat
     // lines, search results, quits and input packages; a client's mirrors
@@ -359,7 +360,7 @@ public:
 
     // == Data: kept by the part files above; tests set and read it directly
     // What the network link sends at the end of the frame and empties.
-    std::list<GameNetworkMessage> m_outgoingMessages;
+    std::list<network::NetworkMessage> m_outgoingMessages;
     // This machine's slot: 0 on the host and in a solo game.
     int m_networkSlot = 0;
     // Whether this machine shows the followed player's list page.
@@ -367,7 +368,7 @@ public:
     std::unique_ptr<AIGamePort> m_aiView;
     // Where the event steps hand their network messages. Empty: the
     // networker's outgoing list (tests record them here instead).
-    std::function<void(GameNetworkMessage const&)> m_sendMessage;
+    std::function<void(network::NetworkMessage const&)> m_sendMessage;
     std::string m_menuPage;
     int m_mainMenuState;
     c_AIMODULE m_aiModule;
@@ -413,12 +414,12 @@ public:
     // row announced, a player ready, a character changed, a player gone from
     // the game, the item count, the host's start): the lobby reads nothing
     // then, so it is kept here and handed to the lobby when the match ends.
-    std::list<GameNetworkMessage> m_heldLobbyMessages;
+    std::list<network::NetworkMessage> m_heldLobbyMessages;
     // Input packages of the clients held back by the host's last frame,
     // taken first in its next (ServerNetworkMessages).
-    std::list<GameNetworkMessage> m_inputForNextFrame;
+    std::list<network::NetworkMessage> m_inputForNextFrame;
     std::list<GameMessage> m_gameMessages;
-    std::list<GameNetworkMessage> m_networkMessages;
+    std::list<network::NetworkMessage> m_networkMessages;
     // Whole seconds since the match started on this machine (the HUD's time
     // box), written every match frame.
     int m_timeLeft;
@@ -469,10 +470,10 @@ public:
     int m_musicData;
     bool m_fromDemoPage;
     RealTimer m_musicTimer;
-    std::unique_ptr<FrontEnd::GamePort> m_frontEndView;
+    std::unique_ptr<FrontEnd::FrontEndGamePort> m_frontEndView;
     // A member, so it lives exactly as long as the game and is still there
     // when the destructor takes it out of the profiles.
-    std::unique_ptr<Profiles::GamePort> m_profileView;
+    std::unique_ptr<Profiles::ProfileGamePort> m_profileView;
     bool m_quitRequested;
     // When the next paced menu frame may begin.
     std::chrono::steady_clock::time_point m_nextMenuFrame{};
@@ -501,7 +502,7 @@ private:
     // once; hands them to the lobby, ahead of the list, when the match ends.
     void HoldLobbyMessages();
     void ReturnLobbyMessages();
-    static bool SameMessage(GameNetworkMessage const& a, GameNetworkMessage const& b);
+    static bool SameMessage(network::NetworkMessage const& a, network::NetworkMessage const& b);
 
     // == GameRoles.cpp: the three roles (host, client, solo) and the role table they fill
     void FollowListPage(BasicPlayer* player);
@@ -510,7 +511,7 @@ private:
     void ReadPlayerControls(BasicPlayer* player);
     // The same without clearing the player's move: what the countdown reads.
     void ReadControls(BasicPlayer* player);
-    void RouteNetworkMessage(GameNetworkMessage const& message);
+    void RouteNetworkMessage(network::NetworkMessage const& message);
 
     // == GameSearch.cpp: the search and its key sequence
     // One player's search press; false when a drop-off ended the pass.
@@ -524,7 +525,7 @@ private:
     double SpotHeight(std::vector<double> const& heights, int spot,
                       math::vector<double, 2> const& at) const;
     // A player-input message of the host: a remote player's package and anyone's position.
-    void ApplyPlayerInput(GameNetworkMessage const& message);
+    void ApplyPlayerInput(network::NetworkMessage const& message);
     void ClientStationMoved(GameMessage const& message);
 
     // == GameEvents.cpp: the event steps and a match's network messages
@@ -546,7 +547,7 @@ private:
     // a player whose link closed. True when it ended the match; the host's
     // quit from its pause page (addressed to everyone) is the match's alone,
     // any other host's quit that ended it stays for the lobby.
-    bool TakePlayerQuit(GameNetworkMessage const& message, bool host);
+    bool TakePlayerQuit(network::NetworkMessage const& message, bool host);
     // The input packages one host frame has taken, by player: the action
     // bits they pressed, and the players whose later input waits for the
     // next frame.
@@ -558,7 +559,7 @@ private:
     // The host's part of a client's input package: its own player only,
     // never its position. False when the package releases an action that a
     // package of this frame pressed: it waits for the next frame then.
-    bool TakeClientInput(GameNetworkMessage const& message, FrameInput& frame);
+    bool TakeClientInput(network::NetworkMessage const& message, FrameInput& frame);
     // A player no gag, trap or trick reaches: none, immune, or gone.
     bool OutOfReach(int id, BasicPlayer const* player) const;
     void CorrectPosition(BasicPlayer& player, InputPackage const& package);

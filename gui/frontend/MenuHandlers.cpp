@@ -1,8 +1,8 @@
 #include "gui/frontend/MenuHandlers.h"
 #include "gui/frontend/FrontEndWiring.h"
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/NetworkPort.h"
+#include "gui/frontend/FrontEndNetworkPort.h"
 #include "gui/frontend/ProfileSlot.h"
 
 #include "gui/HooksPort.h"
@@ -32,7 +32,7 @@ void Page(std::string const& name)
 
 void MenuPage()
 {
-    Page(FrontEnd::GamePort::Installed().MenuPageName());
+    Page(FrontEnd::FrontEndGamePort::Installed().MenuPageName());
 }
 
 unsigned short Low16(unsigned int value)
@@ -52,7 +52,7 @@ void Demo(std::string const& characterButton)
     menu->setPage("Loading Game", false);
     character->clicked.emit();
     go->clicked.emit();
-    FrontEnd::GamePort::Installed().SetDemoFlag(true);
+    FrontEnd::FrontEndGamePort::Installed().SetDemoFlag(true);
 }
 
 void RefillProfiles()
@@ -122,7 +122,7 @@ void HandleMainAutoPlayClicked()
 void HandleProfselHostClicked()
 {
     cProfileManager* const settings = &FrontEnd::ProfileSlot::Installed();
-    FrontEnd::NetworkPort& net = FrontEnd::NetworkPort::Installed();
+    FrontEnd::FrontEndNetworkPort& net = FrontEnd::FrontEndNetworkPort::Installed();
     // Hosting starts the network afresh: the last hosted lobby (a Quick
     // Match's among them) may have left it listening, and its ports cannot
     // change while it runs.
@@ -235,7 +235,7 @@ void HandleJoinJoinClicked()
         return;
     }
     cProfileManager* const settings = &FrontEnd::ProfileSlot::Installed();
-    FrontEnd::NetworkPort& net = FrontEnd::NetworkPort::Installed();
+    FrontEnd::FrontEndNetworkPort& net = FrontEnd::FrontEndNetworkPort::Installed();
     net.ClientPort(Low16(settings->GetNetworkClientPort()));
     net.HostPort(Low16(settings->GetNetworkHostPort()));
     net.HostIP(host->text().c_str());
@@ -294,7 +294,7 @@ void SetGameStateToQuit()
         s_quitRequest();
         return;
     }
-    FrontEnd::GamePort::Installed().GameCleanup();
+    FrontEnd::FrontEndGamePort::Installed().GameCleanup();
 }
 
 } // namespace GUI

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        FrontEnd::NetworkPort::Install(nullptr); // the networker itself
+        FrontEnd::FrontEndNetworkPort::Install(nullptr); // the networker itself
         ASSERT_EQ(network::Networker::m_Instance, nullptr);
         network::Networker::Create(&m_gameMessages, &m_netMessages, nullptr);
         FrontEnd::StartupHook();

@@ -1,4 +1,4 @@
-// FrontEnd::NetworkPort: the networker as the lobby uses it. Installed() answers
+// FrontEnd::FrontEndNetworkPort: the networker as the lobby uses it. Installed() answers
 // the installed link, or while none is installed the default link, which
 // forwards every call to network::Networker::Instance(); tests install a
 // link that records what the lobby queues, so the lobby's protocol can be
@@ -14,14 +14,14 @@
 namespace FrontEnd
 {
 
-class NetworkPort
+class FrontEndNetworkPort
 {
 public:
     // Not owned; null restores the networker's link.
-    static void Install(NetworkPort* link);
-    static NetworkPort& Installed();
+    static void Install(FrontEndNetworkPort* link);
+    static FrontEndNetworkPort& Installed();
 
-    virtual ~NetworkPort() = default;
+    virtual ~FrontEndNetworkPort() = default;
     virtual void SendMessage(network::NetworkMessage const& msg) = 0;
     virtual void FlushMessages() = 0;
     virtual int ID() const = 0;
