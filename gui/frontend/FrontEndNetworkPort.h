@@ -5,8 +5,11 @@
 // checked message by message without sockets.
 //
 // Contract: SendMessage queues a copy whose From is the own id (ID); the
-// other calls behave as the networker's calls of the same names. Main
-// thread only.
+// other calls behave as the networker's calls of the same names, except that
+// UDPPort() throws NoUDPPort while this machine holds no UDP socket, and
+// AllowConnection / RemoveConnection throw SlotRefused for a slot that has a
+// record already / has none: the front end tells those cases without the
+// network's own types. Main thread only.
 #pragma once
 
 #include "network/NetworkMessage.h"
@@ -17,6 +20,16 @@ namespace FrontEnd
 class FrontEndNetworkPort
 {
 public:
+    // Thrown by UDPPort() while no UDP socket could be opened.
+    struct NoUDPPort
+    {
+    };
+    // Thrown by AllowConnection for a slot with a record and by
+    // RemoveConnection for a slot without one.
+    struct SlotRefused
+    {
+    };
+
     // Not owned; null restores the networker's link.
     static void Install(FrontEndNetworkPort* link);
     static FrontEndNetworkPort& Installed();

@@ -54,14 +54,38 @@ public:
     }
     void FlushMessages() override { network::Networker::Instance().FlushMessages(); }
     int ID() const override { return network::Networker::Instance().ID(); }
-    unsigned short UDPPort() const override { return network::Networker::Instance().UDPPort(); }
+    unsigned short UDPPort() const override
+    {
+        try
+        {
+            return network::Networker::Instance().UDPPort();
+        }
+        catch (network::Networker::SetUpFailure const&)
+        {
+            throw NoUDPPort();
+        }
+    }
     void AllowConnection(int slot) override
     {
-        network::Networker::Instance().AllowConnection(slot);
+        try
+        {
+            network::Networker::Instance().AllowConnection(slot);
+        }
+        catch (network::Networker::BadSlotIndex const&)
+        {
+            throw SlotRefused();
+        }
     }
     void RemoveConnection(int slot) override
     {
-        network::Networker::Instance().RemoveConnection(slot);
+        try
+        {
+            network::Networker::Instance().RemoveConnection(slot);
+        }
+        catch (network::Networker::BadSlotIndex const&)
+        {
+            throw SlotRefused();
+        }
     }
     void ShutDown() override { network::Networker::Instance().ShutDown(); }
     void HostPort(unsigned short port) override { network::Networker::Instance().HostPort(port); }

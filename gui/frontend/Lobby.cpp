@@ -17,7 +17,6 @@
 #include "gui/ZBRadioButton.h"
 #include "gui/ZBText.h"
 #include "gui/ZBVBox.h"
-#include "network/NetworkBase.h"
 #include "platform/GameWindow.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileManager.h"
@@ -514,7 +513,7 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
     {
         udpPort = FrontEnd::FrontEndNetworkPort::Installed().UDPPort();
     }
-    catch (network::Networker::SetUpFailure const&)
+    catch (FrontEnd::FrontEndNetworkPort::NoUDPPort const&)
     {
         // Without a UDP port of its own the host cannot take a player in:
         // the row stays open and the joiner's wait runs out.

@@ -12,7 +12,6 @@
 #include "gui/ZBMenu.h"
 #include "gui/ZBPushButton.h"
 #include "gui/ZBRadioButton.h"
-#include "network/NetworkBase.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileManager.h"
 
@@ -140,7 +139,7 @@ void HandleProfselHostClicked()
         net.AllowConnection(listenSlot);
         net.RemoveConnection(listenSlot);
     }
-    catch (network::Networker::BadSlotIndex const&)
+    catch (FrontEnd::FrontEndNetworkPort::SlotRefused const&)
     {
         // A record of that slot from before: the host listens already.
     }
@@ -259,7 +258,7 @@ void HandleJoinJoinClicked()
     {
         udpPort = net.UDPPort();
     }
-    catch (network::Networker::SetUpFailure const&)
+    catch (FrontEnd::FrontEndNetworkPort::NoUDPPort const&)
     {
         // No UDP socket could be opened: the join ends here, the way a
         // refused join does, and the dialog's OK leads back to this page.

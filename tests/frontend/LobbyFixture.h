@@ -38,7 +38,7 @@ public:
     unsigned short UDPPort() const override
     {
         if (udpPortFails)
-            throw network::Networker::SetUpFailure();
+            throw FrontEndNetworkPort::NoUDPPort();
         return udpPort;
     }
     void AllowConnection(int slot) override { calls.push_back("allow " + std::to_string(slot)); }
