@@ -61,21 +61,6 @@ Game::StateFunction const Game::StateFunctions[] = {
 };
 
 Game::Game()
-    : m_menuPage("Main"), m_mainMenuState(MainMenuState), m_dropBox(nullptr), m_matchStartTime(0),
-      m_winnerId(-1), m_localPlayerId(0), m_followedPlayerId(0), m_state(SplashState),
-      m_menuCameraTime(0), m_timeLeft(0), m_nextStart(0), m_roundWon(false), m_stateTime(0),
-      m_lastMoveTime(0), m_countdownSetup(true), m_goldCountdown(-1), m_networkUpdateRate(60),
-      m_splashTimer(0), m_showSplash(true), m_roleInitializations(nullptr),
-      m_roleCountDone(nullptr), m_aiUpdate(nullptr), m_roleMakeCorrections(nullptr),
-      m_roleGetAllInput(nullptr), m_roleUpdatePlayerData(nullptr),
-      m_roleHandleGameMessages(nullptr), m_roleSendInfo(nullptr),
-      m_rolePause(nullptr), m_stateTable{}, m_showFrameRate(true), m_skipCountdown(false),
-      m_debug(false), m_effectTimer(this, &Game::EffectAlarm), m_menuParticles(nullptr),
-      m_boostParticles(nullptr), m_starParticles(nullptr), m_lastTickTime(0),
-      m_periodicTimer(this, &Game::PeriodicAlarm), m_lastSendTime(0), m_listSize(12),
-      m_paused(false), m_lastInputTime(0), m_cameraSwitches(0), m_musicSource(0), m_musicToggle(0),
-      m_musicData(0), m_fromDemoPage(false), m_musicTimer(2000), m_quitRequested(false),
-      m_frameRateStarted(false), m_frameRateTime(0), m_frameCount(0)
 {
     static_assert(std::size(StateFunctions) == GameStateCount, "one state function per state");
     std::copy(std::begin(StateFunctions), std::end(StateFunctions), m_stateTable);
