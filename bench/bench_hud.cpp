@@ -9,7 +9,7 @@
 #include "game/BasicPlayer.h"
 #include "game/Hotspot.h"
 #include "game/hud/HUDEffect.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 #include "game/hud/cHUD.h"
 #include "graphics/null/NullGraphics.h"
 #include "gui/ZBImage.h"

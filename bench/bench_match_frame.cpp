@@ -16,7 +16,7 @@
 #include "game/GagEffects.h"
 #include "game/Hotspot.h"
 #include "game/Level.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 #include "game/hud/cHUD.h"
 #include "graphics/GraphicObject.h"
 #include "gui/ZBImage.h"

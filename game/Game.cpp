@@ -61,21 +61,6 @@ Game::StateFunction const Game::StateFunctions[] = {
 };
 
 Game::Game()
-    : m_menuPage("Main"), m_mainMenuState(MainMenuState), m_dropBox(nullptr), m_matchStartTime(0),
-      m_winnerId(-1), m_localPlayerId(0), m_followedPlayerId(0), m_state(SplashState),
-      m_menuCameraTime(0), m_timeLeft(0), m_nextStart(0), m_roundWon(false), m_stateTime(0),
-      m_lastMoveTime(0), m_countdownSetup(true), m_goldCountdown(-1), m_networkUpdateRate(60),
-      m_splashTimer(0), m_showSplash(true), m_roleInitializations(nullptr),
-      m_roleCountDone(nullptr), m_aiUpdate(nullptr), m_roleMakeCorrections(nullptr),
-      m_roleGetAllInput(nullptr), m_roleUpdatePlayerData(nullptr),
-      m_roleHandleGameMessages(nullptr), m_roleSendInfo(nullptr),
-      m_rolePause(nullptr), m_stateTable{}, m_showFrameRate(true), m_skipCountdown(false),
-      m_debug(false), m_effectTimer(this, &Game::EffectAlarm), m_menuParticles(nullptr),
-      m_boostParticles(nullptr), m_starParticles(nullptr), m_lastTickTime(0),
-      m_periodicTimer(this, &Game::PeriodicAlarm), m_lastSendTime(0), m_listSize(12),
-      m_paused(false), m_lastInputTime(0), m_cameraSwitches(0), m_musicSource(0), m_musicToggle(0),
-      m_musicData(0), m_fromDemoPage(false), m_musicTimer(2000), m_quitRequested(false),
-      m_frameRateStarted(false), m_frameRateTime(0), m_frameCount(0)
 {
     static_assert(std::size(StateFunctions) == GameStateCount, "one state function per state");
     std::copy(std::begin(StateFunctions), std::end(StateFunctions), m_stateTable);
@@ -88,10 +73,10 @@ Game::Game()
 Game::~Game()
 {
     Platform::PresentationRandom::Share();
-    if (m_frontEndView && &FrontEnd::GamePort::Installed() == m_frontEndView.get())
-        FrontEnd::GamePort::Install(nullptr);
-    if (m_profileView && Profiles::GamePort::InstalledOrNull() == m_profileView.get())
-        Profiles::GamePort::Install(nullptr);
+    if (m_frontEndView && &FrontEnd::FrontEndGamePort::Installed() == m_frontEndView.get())
+        FrontEnd::FrontEndGamePort::Install(nullptr);
+    if (m_profileView && Profiles::ProfileGamePort::InstalledOrNull() == m_profileView.get())
+        Profiles::ProfileGamePort::Install(nullptr);
 }
 
 void Game::PeriodicUpdateTimerCallback(Util::TimerEvent* event)
@@ -194,10 +179,10 @@ void Game::MakeParticlesAndMenuCamera()
 void Game::GameInitialize(int, char**)
 {
     std::srand(0);
-    FrontEnd::GamePort::Install(FrontEndView());
+    FrontEnd::FrontEndGamePort::Install(FrontEndView());
     // The first page load selects the profile, which binds its keys to the
     // game's action signals through this link: it must be there already.
-    Profiles::GamePort::Install(ProfileView());
+    Profiles::ProfileGamePort::Install(ProfileView());
     Render::InstallOpenGLWindowRenderer();
     OpenGameWindow();
     // What the splash page needs comes next, from heap backed by large pages; the driver's
@@ -223,14 +208,14 @@ void Game::GameInitialize(int, char**)
     char* builtIn[] = {program, srandOption, noFrameRate};
     HandleArguments(3, builtIn);
 
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
+    GameSoundPort& sound = GameSoundPort::Installed();
     sound.Available(); // the first attempt to open the device; a failure is fine
 
     Util::TimerManager::Create();
     Util::TimerManager::Instance()->RegisterTimerObject(&m_effectTimer);
     Util::TimerManager::Instance()->RegisterTimerObject(&m_periodicTimer);
 
-    GamePorts::FrontEndPort::Installed().CreateLobby();
+    GameFrontEndPort::Installed().CreateLobby();
 
     if (sound.Available())
     {
@@ -242,8 +227,7 @@ void Game::GameInitialize(int, char**)
 
     Input::cInputMgr::GetInputMgr()->mInputSignal.hook(this, &Game::rawinputhandler);
 
-    GamePorts::NetworkPort::Installed().Create(&m_gameMessages, &m_networkMessages,
-                                               &Game::UpdateCallback);
+    GameNetworkPort::Installed().Create(&m_gameMessages, &m_networkMessages, &Game::UpdateCallback);
 
     MakeParticlesAndMenuCamera();
 
@@ -333,7 +317,7 @@ void Game::GameUpdate()
 
     GUI::ZBMenu::GetMenu()->draw();
     if (m_state == m_mainMenuState)
-        GamePorts::FrontEndPort::Installed().UpdateLobby();
+        GameFrontEndPort::Installed().UpdateLobby();
 
     UpdateMusic();
     if (IsMenuState(m_state))
@@ -354,15 +338,15 @@ void Game::GameUpdate()
     if (!MatchRunning())
         m_gameMessages.clear();
     m_networkMessages.clear();
-    GamePorts::NetworkPort::Installed().RefuseJoinsForTheMatch(MatchRunning());
-    GamePorts::NetworkPort::Installed().UpdateNetwork();
+    GameNetworkPort::Installed().RefuseJoinsForTheMatch(MatchRunning());
+    GameNetworkPort::Installed().UpdateNetwork();
     if (MatchRunning())
         HoldLobbyMessages();
 }
 
 void Game::UpdateMusic()
 {
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
+    GameSoundPort& sound = GameSoundPort::Installed();
     if (!sound.UpdateStreams() || !sound.MusicStopped())
         return;
     if (!m_musicTimer.m_running)
@@ -377,7 +361,7 @@ void Game::UpdateMusic()
 
 void Game::PrepareMatchMusicAhead()
 {
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
+    GameSoundPort& sound = GameSoundPort::Installed();
     if (!sound.Available())
         return;
     for (char const* tune : MusicRotation)
@@ -386,7 +370,7 @@ void Game::PrepareMatchMusicAhead()
 
 void Game::PlaceListener()
 {
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
+    GameSoundPort& sound = GameSoundPort::Installed();
     if (!sound.Available())
         return;
     math::vector<double, 3> const up = cross(m_camera.mSide, m_camera.mForward);
@@ -399,7 +383,7 @@ void Game::PlaceListener()
 
 void Game::PlayEffectAt(char const* name, int playerId)
 {
-    GamePorts::SoundPort& sound = GamePorts::SoundPort::Installed();
+    GameSoundPort& sound = GameSoundPort::Installed();
     auto const found = m_players.find(playerId);
     if (!sound.Available() || found == m_players.end() || !found->second)
         return;
@@ -468,14 +452,14 @@ void Game::DeleteMatchObjects()
     m_dropBox = nullptr;
 }
 
-Profiles::GamePort* Game::ProfileView()
+Profiles::ProfileGamePort* Game::ProfileView()
 {
     if (!m_profileView)
         m_profileView = std::make_unique<Links::ProfileGameAdapter>(*this);
     return m_profileView.get();
 }
 
-FrontEnd::GamePort* Game::FrontEndView()
+FrontEnd::FrontEndGamePort* Game::FrontEndView()
 {
     if (!m_frontEndView)
         m_frontEndView = std::make_unique<Links::FrontEndGameAdapter>(*this);
@@ -485,10 +469,10 @@ FrontEnd::GamePort* Game::FrontEndView()
 void Game::GameCleanup()
 {
     Platform::NoteCleanUpUnderWay();
-    if (m_frontEndView && &FrontEnd::GamePort::Installed() == m_frontEndView.get())
-        FrontEnd::GamePort::Install(nullptr);
-    GamePorts::HudPort::Installed().Delete();
-    GamePorts::FrontEndPort::Installed().DestroyLobby();
+    if (m_frontEndView && &FrontEnd::FrontEndGamePort::Installed() == m_frontEndView.get())
+        FrontEnd::FrontEndGamePort::Install(nullptr);
+    GameHUDPort::Installed().Delete();
+    GameFrontEndPort::Installed().DestroyLobby();
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->FreeNameLabel();
@@ -529,7 +513,7 @@ void Game::GameCleanup()
     delete Window::GameWindow::s_window;
     Window::GameWindow::s_window = nullptr;
 
-    GamePorts::SoundPort::Installed().Shutdown();
+    GameSoundPort::Installed().Shutdown();
     m_controlSource.reset();
     Input::cInputMgr::DeleteInputMgr();
     cTimer::DestroyTimer();
@@ -542,8 +526,8 @@ void Game::GameCleanup()
         delete Util::TimerManager::s_TimerManager;
         Util::TimerManager::s_TimerManager = nullptr;
     }
-    GamePorts::NetworkPort::Installed().ShutDown();
-    Profiles::GamePort::Install(nullptr);
+    GameNetworkPort::Installed().ShutDown();
+    Profiles::ProfileGamePort::Install(nullptr);
     cProfileManager::DestroyProfileManager();
     throw GameOverException();
 }

@@ -42,7 +42,7 @@
 #include "game/GameTimer.h"
 #include "game/Level.h"
 #include "game/LoadingThread.h"
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 #include "game/model/GameState.h"
 #include "game/model/InGamePlayerStats.h"
 #include "game/model/TrickCatalogue.h"
@@ -71,7 +71,7 @@ class cInputEvent;
 }
 namespace Profiles
 {
-class GamePort;
+class ProfileGamePort;
 }
 namespace Render
 {
@@ -192,9 +192,9 @@ public:
     // The frame-rate text for `frames` frames in `ms` milliseconds.
     static std::string FrameRateText(int frames, unsigned int ms);
     // The game as the front end sees it (made on first use).
-    FrontEnd::GamePort* FrontEndView();
+    FrontEnd::FrontEndGamePort* FrontEndView();
     // The game as the profiles see it (made on first use).
-    Profiles::GamePort* ProfileView();
+    Profiles::ProfileGamePort* ProfileView();
 
     // == GameStates.cpp: the states outside the countdown
     void SplashScreens();
@@ -259,11 +259,11 @@ public:
     // this slot, else to the networker, which delivers a message for
     // everyone (-2) back here too. Without a networker a message for
     // everyone is delivered here at once and kept in m_outgoingMessages.
-    void SendNetworkMessage(GameNetworkMessage message);
+    void SendNetworkMessage(network::NetworkMessage message);
     // The same in the name of client `slot`: the host's word of that
     // client, which its clients read as the client's own (its quit when its
     // link has closed).
-    void SendNetworkMessageFor(int slot, GameNetworkMessage message);
+    void SendNetworkMessageFor(int slot, network::NetworkMessage message);
     // Shows or hides the HUD's list page and keeps m_listPageShown in step,
     // so the drop box's test in the input step sees what is on screen.
     void ShowListPage(bool show);
@@ -302,10 +302,10 @@ public:
     int ChangeGagStation(int station, int spot);
     void UpdateStationLocations();
     void SendStationUpdate();
-    void ReceiveStationUpdate(GameNetworkMessage const& message);
+    void ReceiveStationUpdate(network::NetworkMessage const& message);
     // A host's message of the match start (station update, item list or
     // player input) with its sender already checked.
-    void HandleStartMessage(GameNetworkMessage const& message);
+    void HandleStartMessage(network::NetworkMessage const& message);
 
     // == GameEvents.cpp: the event steps and a match's network messages
     // The one reading of a player-input message and of an item list,
@@ -313,8 +313,9 @@ public:
     // malformed payload, a package no sender of this game makes (see
     // InputPackageCheck.h), a position that is not a number, or a list
     // outside MinListSize .. MaxListSize entries.
-    static bool ReadPlayerInput(GameNetworkMessage const& message, InputPackage* package, int* id);
-    static bool ReadItemList(GameNetworkMessage const& message, std::vector<char>* list);
+    static bool ReadPlayerInput(network::NetworkMessage const& message, InputPackage* package,
+                                int* id);
+    static bool ReadItemList(network::NetworkMessage const& message, std::vector<char>* list);
     // Whether a match is set up here: the countdown, the wait for the
     // start, the match or the demo. The lobby reads nothing then.
     bool MatchRunning() const;
@@ -322,7 +323,7 @@ public:
     // ran: a row announced, a player ready, a character changed, the item
     // count, the host's start, a player gone from the game (not a quit from
     // a pause page, which leaves a match alone).
-    bool ForTheLobby(GameNetworkMessage const& message) const;
+    bool ForTheLobby(network::NetworkMessage const& message) const;
     // The event steps of the roles. The host's applies the few kinds left
     // to it, forwards the rest to the clients and takes the players' chat
     // lines, search results, quits and input packages; a client's mirrors
@@ -357,31 +358,104 @@ public:
     // sequence to type, or the cushion goes off and is deleted.
     void TrapRule(int id, Station* trap);
 
-    // == Data: kept by the part files above; tests set and read it directly
-    // What the network link sends at the end of the frame and empties.
-    std::list<GameNetworkMessage> m_outgoingMessages;
-    // This machine's slot: 0 on the host and in a solo game.
-    int m_networkSlot = 0;
-    // Whether this machine shows the followed player's list page.
-    bool m_listPageShown = false;
-    std::unique_ptr<AIGamePort> m_aiView;
-    // Where the event steps hand their network messages. Empty: the
-    // networker's outgoing list (tests record them here instead).
-    std::function<void(GameNetworkMessage const&)> m_sendMessage;
-    std::string m_menuPage;
-    int m_mainMenuState;
-    c_AIMODULE m_aiModule;
-    std::vector<int> m_stationSpots;
-    std::vector<Station*> m_stations;
-    std::vector<Station*> m_whoopieStations;
-    std::vector<double> m_stationSpotHeights;
-    std::vector<int> m_doorSpots;
-    std::vector<Station*> m_doors;
-    std::vector<double> m_doorSpotHeights;
-    std::vector<int> m_gagStationSpots;
-    std::vector<GagStation*> m_gagStations;
-    std::vector<double> m_gagStationSpotHeights;
-    Station* m_dropBox;
+    // == Data: kept by the part files above, each group by the file that
+    // owns it; tests set and read it directly
+
+    // == Game.cpp's data
+    // The running state: a GameState (game/model/GameState.h), kept as the
+    // int that indexes m_stateTable.
+    int m_state = SplashState;
+    // One state function per GameState, copied from StateFunctions.
+    StateFunction m_stateTable[StateCount]{};
+    // The state the menus run in; a match's end returns to it.
+    int m_mainMenuState = MainMenuState;
+    // The front-end page the menus show when they come back.
+    std::string m_menuPage = "Main";
+    // Whether the splash shows at start-up (off with the option word).
+    bool m_showSplash = true;
+    // How long the splash stays up.
+    RealTimer m_splashTimer{0};
+    // Whether the frame-rate text is drawn.
+    bool m_showFrameRate = true;
+    // The frame-rate count: whether a second is under way, its start and
+    // the frames in it.
+    bool m_frameRateStarted = false;
+    unsigned int m_frameRateTime = 0;
+    int m_frameCount = 0;
+    // When the next paced menu frame may begin.
+    std::chrono::steady_clock::time_point m_nextMenuFrame{};
+    // The music's sound source and sound data ids (0: none made).
+    int m_musicSource = 0;
+    int m_musicData = 0;
+    // The pause between two pieces of the menu music.
+    RealTimer m_musicTimer{2000};
+    // Which piece of the music rotation plays next (0 or 1).
+    int m_musicToggle = 0;
+    // The timed effects' alarms (EffectAlarm).
+    GameTimer m_effectTimer{this, &Game::EffectAlarm};
+    // The host's two-second station update alarm (PeriodicAlarm).
+    GameTimer m_periodicTimer{this, &Game::PeriodicAlarm};
+    // The boost trail and the stunned stars (owned by the renderer).
+    Render::ParticleGenerator* m_boostParticles = nullptr;
+    Render::ParticleGenerator* m_starParticles = nullptr;
+    // The camera the frame is drawn from.
+    GameCamera m_camera;
+    // Whether the running match is a Quick Match (its end goes back to the
+    // main menu, not the lobby).
+    bool m_fromDemoPage = false;
+    // The game as the front end sees it, made on first use.
+    std::unique_ptr<FrontEnd::FrontEndGamePort> m_frontEndView;
+    // The game as the profiles see it. A member, so it lives exactly as
+    // long as the game and is still there when the destructor takes it out
+    // of the profiles.
+    std::unique_ptr<Profiles::ProfileGamePort> m_profileView;
+
+    // == GameStates.cpp's data
+    // The thread that reads the level while the loading page shows.
+    LoadingThread m_loadingThread;
+    // When the running match started (game time, ms).
+    int m_matchStartTime = 0;
+    // Whole seconds since the match started on this machine (the HUD's time
+    // box), written every match frame.
+    int m_timeLeft = 0;
+    // Whether the running match has a winner (its end is showing).
+    bool m_roundWon = false;
+    // When a player last gave input (game time, ms); the demo camera
+    // switches after a quiet spell.
+    int m_lastInputTime = 0;
+    // When the menu camera last moved (game time, ms).
+    int m_menuCameraTime = 0;
+    // How many times the demo camera switched players.
+    int m_cameraSwitches = 0;
+    // Whether the player asked to quit the program.
+    bool m_quitRequested = false;
+
+    // == GameMatch.cpp's data
+    // Whether the countdown still has to be set up on its next frame.
+    bool m_countdownSetup = true;
+    // When the current countdown, match end or menu effect began (game time, ms).
+    int m_stateTime = 0;
+    // Whether the countdown is skipped (the option word).
+    bool m_skipCountdown = false;
+    // The drop box of the running match (owned; null outside a match).
+    Station* m_dropBox = nullptr;
+    // What the lobby would have read while this machine played a match (a
+    // row announced, a player ready, a character changed, a player gone from
+    // the game, the item count, the host's start): the lobby reads nothing
+    // then, so it is kept here and handed to the lobby when the match ends.
+    std::list<network::NetworkMessage> m_heldLobbyMessages;
+
+    // == GameOptions.cpp's data
+    // Whether the debug option word was given.
+    bool m_debug = false;
+
+    // == GamePause.cpp's data
+    // Whether the running match is paused.
+    bool m_paused = false;
+
+    // == GameServices.cpp's data
+    // The controls as signals the input bindings fire, in control order,
+    // then chat.
     GUI::ZBSignal<float> m_moveForwardSignal;
     GUI::ZBSignal<float> m_moveLeftSignal;
     GUI::ZBSignal<float> m_moveRightSignal;
@@ -392,95 +466,115 @@ public:
     GUI::ZBSignal<float> m_chatSignal;
     GUI::ZBSignal<float> m_rotateRightSignal;
     GUI::ZBSignal<float> m_rotateLeftSignal;
-    int m_matchStartTime;
-    int m_winnerId;
-    std::map<int, InGamePlayerStats> m_playerStats;
-    int m_localPlayerId;
-    unsigned char m_followedPlayerId;
-    int m_state;
-    GameCamera m_camera;
-    int m_menuCameraTime;
-    Level m_level;
-    LoadingThread m_loadingThread;
-    std::map<int, BasicPlayer*> m_players;
+    // The local player's controls read from the signals above (declared
+    // after them, so it goes first).
+    std::unique_ptr<SignalControlSource> m_controlSource;
+
+    // == GameRoles.cpp's data
+    // The game as the computer players see it.
+    std::unique_ptr<AIGamePort> m_aiView;
+    // The computer players of this machine.
+    c_AIMODULE m_aiModule;
+    // The role table: what the host, client or solo role does at each step
+    // (null outside a match).
+    StateFunction m_roleInitializations = nullptr;
+    StateFunction m_roleCountDone = nullptr;
+    void (*m_aiUpdate)(c_AIMODULE*) = nullptr;
+    StateFunction m_roleMakeCorrections = nullptr;
+    StateFunction m_roleGetAllInput = nullptr;
+    StateFunction m_roleUpdatePlayerData = nullptr;
+    StateFunction m_roleHandleGameMessages = nullptr;
+    StateFunction m_roleSendInfo = nullptr;
+    StateFunction m_rolePause = nullptr;
+    // What the network link sends at the end of the frame and empties.
+    std::list<network::NetworkMessage> m_outgoingMessages;
+    // This machine's slot: 0 on the host and in a solo game.
+    int m_networkSlot = 0;
+    // Whether this machine shows the followed player's list page.
+    bool m_listPageShown = false;
+    // Items on each player's list.
+    int m_listSize = 12;
+    // Items still to be found until the next one found is gold (-1 or 0: none).
+    int m_goldCountdown = -1;
+    // When the players last moved, ticked and were sent (game time, ms).
+    int m_lastMoveTime = 0;
+    int m_lastTickTime = 0;
+    int m_lastSendTime = 0;
+    // Player updates sent per second.
+    int m_networkUpdateRate = 60;
+    // The level's start spots in the order players take them.
+    std::vector<int> m_startOrder;
     // Players who left the running match (a quit, or a link that closed):
     // hidden, standing still, no target of any gag, trap or trick, unseen by
     // the computer players, neither steered nor sent any more. They stay in
     // m_players until the match ends, so the leader board and the results
     // still show what they did (marked as gone).
     std::set<int> m_leftPlayers;
-    // What the lobby would have read while this machine played a match (a
-    // row announced, a player ready, a character changed, a player gone from
-    // the game, the item count, the host's start): the lobby reads nothing
-    // then, so it is kept here and handed to the lobby when the match ends.
-    std::list<GameNetworkMessage> m_heldLobbyMessages;
-    // Input packages of the clients held back by the host's last frame,
-    // taken first in its next (ServerNetworkMessages).
-    std::list<GameNetworkMessage> m_inputForNextFrame;
-    std::list<GameMessage> m_gameMessages;
-    std::list<GameNetworkMessage> m_networkMessages;
-    // Whole seconds since the match started on this machine (the HUD's time
-    // box), written every match frame.
-    int m_timeLeft;
-    std::vector<int> m_startOrder;
-    int m_nextStart;
-    bool m_roundWon;
-    int m_stateTime;
-    int m_lastMoveTime;
-    bool m_countdownSetup;
-    int m_goldCountdown;
-    int m_networkUpdateRate;
-    RealTimer m_splashTimer;
-    bool m_showSplash;
+
+    // == GamePlayers.cpp's data
+    // The players of the match by id (owned).
+    std::map<int, BasicPlayer*> m_players;
+    // The id of this machine's own player.
+    int m_localPlayerId = 0;
+    // The next entry of m_startOrder a new player takes.
+    int m_nextStart = 0;
+    // The players the next match makes (character, name, kind).
+    std::list<PlayerOption> m_playerOptions;
     // The character meshes by path, with the players now using each. A mesh
     // stays loaded after its last player goes: the next match takes it as it is.
     std::map<std::string, ResourceTrack> m_resourceTracks;
     // The character meshes LoadCharacterMeshAhead has tried, read or not.
     std::set<std::string> m_meshesTriedAhead;
+
+    // == GameSearch.cpp's data
+    // The key sequence each searching player is typing, by player id.
     std::map<int, SearchSequenceData> m_searchSequences;
-    StateFunction m_roleInitializations;
-    StateFunction m_roleCountDone;
-    void (*m_aiUpdate)(c_AIMODULE*);
-    StateFunction m_roleMakeCorrections;
-    StateFunction m_roleGetAllInput;
-    StateFunction m_roleUpdatePlayerData;
-    StateFunction m_roleHandleGameMessages;
-    StateFunction m_roleSendInfo;
-    StateFunction m_rolePause;
-    StateFunction m_stateTable[StateCount];
-    bool m_showFrameRate;
-    bool m_skipCountdown;
-    bool m_debug;
-    GameTimer m_effectTimer;
-    Render::ParticleGenerator* m_menuParticles;
-    Render::ParticleGenerator* m_boostParticles;
-    Render::ParticleGenerator* m_starParticles;
-    int m_lastTickTime;
-    GameTimer m_periodicTimer;
+
+    // == GameStations.cpp's data
+    // The level of the match.
+    Level m_level;
+    // The item stations: the hot spot each stands on, the station (owned)
+    // and its height.
+    std::vector<int> m_stationSpots;
+    std::vector<Station*> m_stations;
+    std::vector<double> m_stationSpotHeights;
+    // The trick-or-treat doors: hot spot, door (owned) and height.
+    std::vector<int> m_doorSpots;
+    std::vector<Station*> m_doors;
+    std::vector<double> m_doorSpotHeights;
+    // The gag stations: hot spot, station (owned) and height.
+    std::vector<int> m_gagStationSpots;
+    std::vector<GagStation*> m_gagStations;
+    std::vector<double> m_gagStationSpotHeights;
+
+    // == GameEvents.cpp's data
+    // The inbound event and network messages of the frame, filled by the
+    // network link.
+    std::list<GameMessage> m_gameMessages;
+    std::list<network::NetworkMessage> m_networkMessages;
+    // Input packages of the clients held back by the host's last frame,
+    // taken first in its next (ServerNetworkMessages).
+    std::list<network::NetworkMessage> m_inputForNextFrame;
+    // Where the event steps hand their network messages. Empty: the
+    // networker's outgoing list (tests record them here instead).
+    std::function<void(network::NetworkMessage const&)> m_sendMessage;
+    // The fireworks of the menus and of a match won over the drop box (owned
+    // by the renderer).
+    Render::ParticleGenerator* m_menuParticles = nullptr;
+    // The id of the match's winner (-1: none yet).
+    int m_winnerId = -1;
+
+    // == GameTricks.cpp's data
+    // The id of the player the camera follows.
+    unsigned char m_followedPlayerId = 0;
+
+    // == GameGags.cpp's data
+    // The gags' particle pictures and generators.
     GagEffects m_gagEffects;
-    int m_lastSendTime;
-    int m_listSize;
-    bool m_paused;
-    int m_lastInputTime;
-    int m_cameraSwitches;
-    std::list<PlayerOption> m_playerOptions;
-    int m_musicSource;
-    int m_musicToggle;
-    int m_musicData;
-    bool m_fromDemoPage;
-    RealTimer m_musicTimer;
-    std::unique_ptr<FrontEnd::GamePort> m_frontEndView;
-    // A member, so it lives exactly as long as the game and is still there
-    // when the destructor takes it out of the profiles.
-    std::unique_ptr<Profiles::GamePort> m_profileView;
-    bool m_quitRequested;
-    // When the next paced menu frame may begin.
-    std::chrono::steady_clock::time_point m_nextMenuFrame{};
-    // The frame-rate count: start of the current second and frames in it.
-    bool m_frameRateStarted;
-    unsigned int m_frameRateTime;
-    int m_frameCount;
-    std::unique_ptr<SignalControlSource> m_controlSource;
+    // Each player's counts for the results (tricks, gags, searches, items), by id.
+    std::map<int, InGamePlayerStats> m_playerStats;
+    // The planted whoopie cushions (owned).
+    std::vector<Station*> m_whoopieStations;
 
 private:
     // == Game.cpp: life, start-up, the frame, music, raw input, clean-up
@@ -501,7 +595,7 @@ private:
     // once; hands them to the lobby, ahead of the list, when the match ends.
     void HoldLobbyMessages();
     void ReturnLobbyMessages();
-    static bool SameMessage(GameNetworkMessage const& a, GameNetworkMessage const& b);
+    static bool SameMessage(network::NetworkMessage const& a, network::NetworkMessage const& b);
 
     // == GameRoles.cpp: the three roles (host, client, solo) and the role table they fill
     void FollowListPage(BasicPlayer* player);
@@ -510,7 +604,7 @@ private:
     void ReadPlayerControls(BasicPlayer* player);
     // The same without clearing the player's move: what the countdown reads.
     void ReadControls(BasicPlayer* player);
-    void RouteNetworkMessage(GameNetworkMessage const& message);
+    void RouteNetworkMessage(network::NetworkMessage const& message);
 
     // == GameSearch.cpp: the search and its key sequence
     // One player's search press; false when a drop-off ended the pass.
@@ -524,7 +618,7 @@ private:
     double SpotHeight(std::vector<double> const& heights, int spot,
                       math::vector<double, 2> const& at) const;
     // A player-input message of the host: a remote player's package and anyone's position.
-    void ApplyPlayerInput(GameNetworkMessage const& message);
+    void ApplyPlayerInput(network::NetworkMessage const& message);
     void ClientStationMoved(GameMessage const& message);
 
     // == GameEvents.cpp: the event steps and a match's network messages
@@ -546,7 +640,7 @@ private:
     // a player whose link closed. True when it ended the match; the host's
     // quit from its pause page (addressed to everyone) is the match's alone,
     // any other host's quit that ended it stays for the lobby.
-    bool TakePlayerQuit(GameNetworkMessage const& message, bool host);
+    bool TakePlayerQuit(network::NetworkMessage const& message, bool host);
     // The input packages one host frame has taken, by player: the action
     // bits they pressed, and the players whose later input waits for the
     // next frame.
@@ -558,7 +652,7 @@ private:
     // The host's part of a client's input package: its own player only,
     // never its position. False when the package releases an action that a
     // package of this frame pressed: it waits for the next frame then.
-    bool TakeClientInput(GameNetworkMessage const& message, FrameInput& frame);
+    bool TakeClientInput(network::NetworkMessage const& message, FrameInput& frame);
     // A player no gag, trap or trick reaches: none, immune, or gone.
     bool OutOfReach(int id, BasicPlayer const* player) const;
     void CorrectPosition(BasicPlayer& player, InputPackage const& package);

@@ -56,7 +56,7 @@ void Game::SwitchCamera()
         m_localPlayerId = id;
     // The drawn camera and the HUD go with the followed player.
     m_followedPlayerId = static_cast<unsigned char>(id);
-    GamePorts::HudPort::Installed().SetPlayer(next->second, id, true);
+    GameHUDPort::Installed().SetPlayer(next->second, id, true);
     if (!IsUnderTotalEclipse(id))
         ResetStationColors();
     UpdateWhoopieColors();

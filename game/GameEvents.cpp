@@ -42,7 +42,7 @@ bool Game::OutOfReach(int id, BasicPlayer const* player) const
 
 void Game::QueueForClients(GameMessage const& message)
 {
-    GameNetworkMessage out;
+    network::NetworkMessage out;
     network::PrepareGameMessage(&out, message);
     SendNetworkMessage(out);
 }
@@ -137,7 +137,7 @@ void Game::ServerNetworkMessages()
     bool matchEnded = false;
     for (auto it = m_networkMessages.begin(); it != m_networkMessages.end();)
     {
-        GameNetworkMessage& n = *it;
+        network::NetworkMessage& n = *it;
         if (n.Type == network::PlayerQuitType)
         {
             bool const ends = !matchEnded && TakePlayerQuit(n, true);
@@ -167,7 +167,7 @@ void Game::ServerNetworkMessages()
     }
 }
 
-bool Game::TakeClientInput(GameNetworkMessage const& n, FrameInput& frame)
+bool Game::TakeClientInput(network::NetworkMessage const& n, FrameInput& frame)
 {
     if (frame.waiting.count(n.From))
         return false;
@@ -198,7 +198,7 @@ bool Game::TakeClientInput(GameNetworkMessage const& n, FrameInput& frame)
     return true;
 }
 
-bool Game::ReadPlayerInput(GameNetworkMessage const& message, InputPackage* package, int* id)
+bool Game::ReadPlayerInput(network::NetworkMessage const& message, InputPackage* package, int* id)
 {
     *package = InputPackage();
     *id = -1;
@@ -219,7 +219,7 @@ bool Game::ReadPlayerInput(GameNetworkMessage const& message, InputPackage* pack
     return true;
 }
 
-bool Game::ReadItemList(GameNetworkMessage const& message, std::vector<char>* list)
+bool Game::ReadItemList(network::NetworkMessage const& message, std::vector<char>* list)
 {
     list->clear();
     if (network::UnpackPlayerPorchlarkList(message, list) &&
@@ -328,7 +328,7 @@ bool Game::MatchRunning() const
            m_state == DemoMatchState;
 }
 
-bool Game::ForTheLobby(GameNetworkMessage const& message) const
+bool Game::ForTheLobby(network::NetworkMessage const& message) const
 {
     switch (message.Type)
     {
@@ -352,12 +352,12 @@ bool Game::ForTheLobby(GameNetworkMessage const& message) const
     }
 }
 
-bool Game::TakePlayerQuit(GameNetworkMessage const& n, bool host)
+bool Game::TakePlayerQuit(network::NetworkMessage const& n, bool host)
 {
     // A watched match has no player of this machine's own: the host's own
     // quit (its pause page) then comes from its network id.
     bool const own = n.From == m_localPlayerId ||
-                     (m_localPlayerId < 0 && n.From == GamePorts::NetworkPort::Installed().ID());
+                     (m_localPlayerId < 0 && n.From == GameNetworkPort::Installed().ID());
     int slot = -1;
     bool const named = network::UnpackPlayerQuit(n, &slot);
     if (!own && n.From == 0 && named && slot != 0 && slot != m_localPlayerId)
@@ -384,7 +384,7 @@ bool Game::TakePlayerQuit(GameNetworkMessage const& n, bool host)
         // Told to the host alone (the player's link closed): the clients
         // learn it from the host, in the player's name, as they learn the
         // player's own quit.
-        GameNetworkMessage quit;
+        network::NetworkMessage quit;
         network::PreparePlayerQuit(&quit, n.From);
         quit.To = -1;
         SendNetworkMessageFor(n.From, quit);
@@ -409,7 +409,7 @@ void Game::ClientNetworkMessages()
     bool matchEnded = false;
     for (auto it = m_networkMessages.begin(); it != m_networkMessages.end();)
     {
-        GameNetworkMessage& n = *it;
+        network::NetworkMessage& n = *it;
         int const type = n.Type;
         if (type == network::PlayerQuitType)
         {
@@ -474,7 +474,7 @@ void Game::HandleGameMessagesClient()
             m.mPlayer = entry.first;
             if (m.mType == SearchResult)
                 m_gameMessages.push_back(m);
-            GameNetworkMessage out;
+            network::NetworkMessage out;
             network::PrepareGameMessage(&out, m);
             // A search result goes to the host alone; the host tells every
             // other client once.

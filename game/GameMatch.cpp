@@ -18,7 +18,7 @@
 #include "platform/GameWindow.h"
 #include "platform/InputMgr.h"
 #include "profiles/Profile.h"
-#include "profiles/ProfileGame.h"
+#include "profiles/ProfileGamePort.h"
 #include "profiles/ProfileManager.h"
 
 #include <algorithm>
@@ -38,8 +38,8 @@ void Game::Countdown()
     GUI::ZBMenu* menu = GUI::ZBMenu::GetMenu();
     if (m_countdownSetup)
     {
-        GamePorts::HudPort::Installed().Delete();
-        GamePorts::FrontEndPort::Installed().FreeLobbyPage();
+        GameHUDPort::Installed().Delete();
+        GameFrontEndPort::Installed().FreeLobbyPage();
         GUI::ZBMenu::DestroyMenu();
         GUI::ZBImage::DeleteAllTextures();
         menu = GUI::ZBMenu::GetMenu();
@@ -86,15 +86,15 @@ void Game::Countdown()
                 "The countdown page has neither \"%s\" nor its box; the count is not shown\n",
                 CountdownLabel);
 
-        GamePorts::HudPort::Installed().SetMiniMap(
-            "resources/gui/minimap.png", m_level.m_FirstDimension, m_level.m_SecondDimension);
-        GamePorts::HudPort::Installed().SetupLeaderBoard();
+        GameHUDPort::Installed().SetMiniMap("resources/gui/minimap.png", m_level.m_FirstDimension,
+                                            m_level.m_SecondDimension);
+        GameHUDPort::Installed().SetupLeaderBoard();
         m_stateTime = EventNow();
         if (m_skipCountdown)
             m_stateTime -= CountdownTime + 1;
         t = m_stateTime + (m_skipCountdown ? CountdownTime + 1 : 0);
-        if (GamePorts::SoundPort::Installed().Available())
-            GamePorts::SoundPort::Installed().StopMusic();
+        if (GameSoundPort::Installed().Available())
+            GameSoundPort::Installed().StopMusic();
         PrepareMatchMusicAhead();
     }
 
@@ -143,7 +143,7 @@ void Game::StartGameMatch()
     }
     for (auto it = m_networkMessages.begin(); it != m_networkMessages.end();)
     {
-        GameNetworkMessage const& message = *it;
+        network::NetworkMessage const& message = *it;
         bool handled = true;
         switch (message.Type)
         {
@@ -165,10 +165,10 @@ void Game::StartGameMatch()
                     if (entry.second)
                         entry.second->ResetPlayer();
                 m_lastMoveTime = EventNow();
-                GamePorts::HudPort::Installed().ShowExtraHUD(true);
+                GameHUDPort::Installed().ShowExtraHUD(true);
                 m_lastTickTime = EventNow();
                 m_matchStartTime = m_lastTickTime;
-                GamePorts::HudPort::Installed().ShowLeaderBoard(true);
+                GameHUDPort::Installed().ShowLeaderBoard(true);
             }
             else
                 HandleStartMessage(message);
@@ -232,14 +232,14 @@ void Game::ForgetLastMatch()
 
 void Game::HoldLobbyMessages()
 {
-    for (GameNetworkMessage const& message : m_networkMessages)
+    for (network::NetworkMessage const& message : m_networkMessages)
     {
         if (!ForTheLobby(message) || m_heldLobbyMessages.size() >= MaxHeldLobbyMessages)
             continue;
         // A closed link is told again every frame; once is enough.
-        bool const known =
-            std::any_of(m_heldLobbyMessages.begin(), m_heldLobbyMessages.end(),
-                        [&](GameNetworkMessage const& held) { return SameMessage(held, message); });
+        bool const known = std::any_of(m_heldLobbyMessages.begin(), m_heldLobbyMessages.end(),
+                                       [&](network::NetworkMessage const& held)
+                                       { return SameMessage(held, message); });
         if (!known)
             m_heldLobbyMessages.push_back(message);
     }
@@ -250,10 +250,10 @@ void Game::ReturnLobbyMessages()
     // Those still in the list are read there; the others go before them,
     // in the order they came.
     auto const front = m_networkMessages.begin();
-    for (GameNetworkMessage const& held : m_heldLobbyMessages)
+    for (network::NetworkMessage const& held : m_heldLobbyMessages)
     {
         bool const there = std::any_of(m_networkMessages.begin(), m_networkMessages.end(),
-                                       [&](GameNetworkMessage const& message)
+                                       [&](network::NetworkMessage const& message)
                                        { return SameMessage(held, message); });
         if (!there)
             m_networkMessages.insert(front, held);
@@ -261,7 +261,7 @@ void Game::ReturnLobbyMessages()
     m_heldLobbyMessages.clear();
 }
 
-bool Game::SameMessage(GameNetworkMessage const& a, GameNetworkMessage const& b)
+bool Game::SameMessage(network::NetworkMessage const& a, network::NetworkMessage const& b)
 {
     return a.Type == b.Type && a.From == b.From && a.To == b.To && a.mData == b.mData;
 }
@@ -278,7 +278,7 @@ void Game::EndMatch()
     int const state = m_state;
     if (m_paused)
         TogglePauseOfTheGame();
-    GamePorts::HudPort::Installed().ShowExtraHUD(false);
+    GameHUDPort::Installed().ShowExtraHUD(false);
     DeleteMatchObjects();
     Input::cInputMgr::GetInputMgr()->LockMouse(false);
     Input::cInputMgr::GetInputMgr()->ShowMouse(true);
@@ -293,20 +293,20 @@ void Game::EndMatch()
     for (auto& entry : m_players)
         if (entry.second)
             entry.second->FreeNameLabel();
-    GamePorts::HudPort::Installed().Delete();
+    GameHUDPort::Installed().Delete();
     GUI::ZBMenu::DestroyMenu();
     GUI::ZBImage::DeleteAllTextures();
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
     if (state != 8)
     {
-        GamePorts::FrontEndPort::Installed().UpdateStatsPage();
+        GameFrontEndPort::Installed().UpdateStatsPage();
         GUI::ZBMenu::GetMenu()->setPage("Stats", true);
         if (m_players.size() > 3)
         {
             // The profile reads the round from this game's own figures,
             // whether or not the start-up has put its view in place yet.
-            if (Profiles::GamePort::InstalledOrNull() != ProfileView())
-                Profiles::GamePort::Install(ProfileView());
+            if (Profiles::ProfileGamePort::InstalledOrNull() != ProfileView())
+                Profiles::ProfileGamePort::Install(ProfileView());
             try
             {
                 cProfileManager::GetProfileManager()->GetSelectedProfile()->UpdateStats();
@@ -331,9 +331,9 @@ void Game::EndMatch()
     m_roleSendInfo = nullptr;
     m_rolePause = nullptr;
     m_lastInputTime = EventNow();
-    GamePorts::FrontEndPort::Installed().RestoreLastState();
+    GameFrontEndPort::Installed().RestoreLastState();
     ReturnLobbyMessages();
     cProfileManager::GetProfileManager()->SaveProfiles();
-    if (GamePorts::SoundPort::Installed().Available())
-        GamePorts::SoundPort::Installed().PlayMusic("resources/audio/music/UnderTheSea.ogg", true);
+    if (GameSoundPort::Installed().Available())
+        GameSoundPort::Installed().PlayMusic("resources/audio/music/UnderTheSea.ogg", true);
 }

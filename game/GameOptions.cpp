@@ -72,7 +72,7 @@ void Game::HandleArguments(int argc, char** argv)
         {
             // The options are read before the game makes the lobby: the
             // lobby is made here, so the limit has one to land in.
-            GamePorts::FrontEndPort& frontEnd = GamePorts::FrontEndPort::Installed();
+            GameFrontEndPort& frontEnd = GameFrontEndPort::Installed();
             frontEnd.CreateLobby();
             frontEnd.SetPlayerLimit(0);
         }

@@ -15,7 +15,7 @@ void Pause(Game& game, bool solo)
     GUI::ZBMenu* const menu = GUI::ZBMenu::GetMenu();
     Input::cInputMgr* const input = Input::cInputMgr::GetInputMgr();
     LocalPlayer* const local = game.GetLocalPlayer();
-    GamePorts::HudPort& hud = GamePorts::HudPort::Installed();
+    GameHUDPort& hud = GameHUDPort::Installed();
     if (!game.m_paused)
     {
         if (local)
@@ -24,7 +24,7 @@ void Pause(Game& game, bool solo)
             cTimer::GetTimer()->Pause();
         input->LockMouse(false);
         input->ShowMouse(true);
-        GamePorts::FrontEndPort::Installed().UpdatePausePage();
+        GameFrontEndPort::Installed().UpdatePausePage();
         if (GUI::ZBLabel* const label = menu->widget<GUI::ZBLabel>("pause - paused lbl"))
             label->setText(solo ? "Game Paused" : "Game Still Running");
         if (solo)

@@ -153,7 +153,7 @@ void Game::CreatePlayers()
         followed = m_players.begin()->second;
         followedId = m_players.begin()->first;
     }
-    GamePorts::HudPort::Installed().SetPlayer(followed, followedId, true);
+    GameHUDPort::Installed().SetPlayer(followed, followedId, true);
     m_followedPlayerId = static_cast<unsigned char>(followedId);
 }
 
@@ -340,6 +340,6 @@ std::string Game::LocalPlayerName() const
 
 void Game::RestartThemeMusic()
 {
-    if (GamePorts::SoundPort::Installed().Available())
-        GamePorts::SoundPort::Installed().RestartMusic("resources/audio/music/PorchlarkTheme.ogg");
+    if (GameSoundPort::Installed().Available())
+        GameSoundPort::Installed().RestartMusic("resources/audio/music/PorchlarkTheme.ogg");
 }

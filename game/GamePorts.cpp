@@ -4,13 +4,10 @@
 
 #include "platform/InstalledSlot.h"
 
-namespace GamePorts
-{
-
 namespace
 {
 
-struct NullSound : SoundPort
+struct NullSound : GameSoundPort
 {
     bool Available() override { return false; }
     void PlayMusic(std::string const&, bool) override {}
@@ -23,9 +20,9 @@ struct NullSound : SoundPort
     void Shutdown() override {}
 };
 
-struct NullNetwork : NetworkPort
+struct NullNetwork : GameNetworkPort
 {
-    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*,
+    void Create(std::list<GameMessage>*, std::list<network::NetworkMessage>*,
                 void (*)(network::UpdateMessage const&)) override
     {
     }
@@ -33,10 +30,10 @@ struct NullNetwork : NetworkPort
     void ShutDown() override {}
     bool Running() override { return false; }
     int ID() override { return 0; }
-    void SendMessage(GameNetworkMessage const&) override {}
+    void SendMessage(network::NetworkMessage const&) override {}
 };
 
-struct NullHud : HudPort
+struct NullHud : GameHUDPort
 {
     void Update(int, bool) override {}
     void ShowExtraHUD(bool) override {}
@@ -49,7 +46,7 @@ struct NullHud : HudPort
     void Delete() override {}
 };
 
-struct NullFrontEnd : FrontEndPort
+struct NullFrontEnd : GameFrontEndPort
 {
     void CreateLobby() override {}
     void UpdateLobby() override {}
@@ -63,44 +60,42 @@ struct NullFrontEnd : FrontEndPort
 
 } // namespace
 
-void SoundPort::Install(SoundPort* link)
+void GameSoundPort::Install(GameSoundPort* link)
 {
-    utility::InstalledSlot<SoundPort, NullSound>::Install(link);
+    utility::InstalledSlot<GameSoundPort, NullSound>::Install(link);
 }
 
-SoundPort& SoundPort::Installed()
+GameSoundPort& GameSoundPort::Installed()
 {
-    return utility::InstalledSlot<SoundPort, NullSound>::Installed();
+    return utility::InstalledSlot<GameSoundPort, NullSound>::Installed();
 }
 
-void NetworkPort::Install(NetworkPort* link)
+void GameNetworkPort::Install(GameNetworkPort* link)
 {
-    utility::InstalledSlot<NetworkPort, NullNetwork>::Install(link);
+    utility::InstalledSlot<GameNetworkPort, NullNetwork>::Install(link);
 }
 
-NetworkPort& NetworkPort::Installed()
+GameNetworkPort& GameNetworkPort::Installed()
 {
-    return utility::InstalledSlot<NetworkPort, NullNetwork>::Installed();
+    return utility::InstalledSlot<GameNetworkPort, NullNetwork>::Installed();
 }
 
-void HudPort::Install(HudPort* link)
+void GameHUDPort::Install(GameHUDPort* link)
 {
-    utility::InstalledSlot<HudPort, NullHud>::Install(link);
+    utility::InstalledSlot<GameHUDPort, NullHud>::Install(link);
 }
 
-HudPort& HudPort::Installed()
+GameHUDPort& GameHUDPort::Installed()
 {
-    return utility::InstalledSlot<HudPort, NullHud>::Installed();
+    return utility::InstalledSlot<GameHUDPort, NullHud>::Installed();
 }
 
-void FrontEndPort::Install(FrontEndPort* link)
+void GameFrontEndPort::Install(GameFrontEndPort* link)
 {
-    utility::InstalledSlot<FrontEndPort, NullFrontEnd>::Install(link);
+    utility::InstalledSlot<GameFrontEndPort, NullFrontEnd>::Install(link);
 }
 
-FrontEndPort& FrontEndPort::Installed()
+GameFrontEndPort& GameFrontEndPort::Installed()
 {
-    return utility::InstalledSlot<FrontEndPort, NullFrontEnd>::Installed();
+    return utility::InstalledSlot<GameFrontEndPort, NullFrontEnd>::Installed();
 }
-
-} // namespace GamePorts

@@ -1,4 +1,4 @@
-// GamePorts: the game object's doors to the subsystems it drives: sound,
+// The game object's doors to the subsystems it drives: sound,
 // the network, the in-game HUD, the front end with its lobby.
 //
 // Each port is a small abstract class with a static Install / Installed
@@ -26,23 +26,15 @@ namespace network
 struct UpdateMessage;
 }
 
-// A message between the copies of a match as the game reads it from its
-// inbound queue: type, sender slot (the host is 0), receiver slot and the
-// payload in mData.
-using GameNetworkMessage = network::NetworkMessage;
-
-namespace GamePorts
-{
-
 // Music and sound effects. Available() is false without a sound device;
 // the game then plays nothing.
-class SoundPort
+class GameSoundPort
 {
 public:
-    static void Install(SoundPort* link);
-    static SoundPort& Installed();
+    static void Install(GameSoundPort* link);
+    static GameSoundPort& Installed();
 
-    virtual ~SoundPort() {}
+    virtual ~GameSoundPort() {}
     virtual bool Available() = 0;
     // Makes the music's source and sound data and keeps their ids in
     // `source` and `data` (the game's own members), which every later music
@@ -80,15 +72,15 @@ public:
 // queues and the game's update callback, which the network keeps without
 // calling it; polled at the end of every frame. While Running() is false there
 // is no network to send through and ID() means nothing.
-class NetworkPort
+class GameNetworkPort
 {
 public:
-    static void Install(NetworkPort* link);
-    static NetworkPort& Installed();
+    static void Install(GameNetworkPort* link);
+    static GameNetworkPort& Installed();
 
-    virtual ~NetworkPort() {}
+    virtual ~GameNetworkPort() {}
     virtual void Create(std::list<GameMessage>* gameMessages,
-                        std::list<GameNetworkMessage>* networkMessages,
+                        std::list<network::NetworkMessage>* networkMessages,
                         void (*callback)(network::UpdateMessage const&)) = 0;
     virtual void UpdateNetwork() = 0;
     virtual void ShutDown() = 0;
@@ -101,20 +93,20 @@ public:
     // machine's slot, but on the host a message whose sender names another
     // slot goes out in that client's name: the host's word of the client
     // (its quit when its link has closed).
-    virtual void SendMessage(GameNetworkMessage const& message) = 0;
+    virtual void SendMessage(network::NetworkMessage const& message) = 0;
     // Told every frame whether a match counts down or runs: the host then
     // refuses joiners with the reason of a game in progress.
     virtual void RefuseJoinsForTheMatch(bool) {}
 };
 
 // The in-game display.
-class HudPort
+class GameHUDPort
 {
 public:
-    static void Install(HudPort* link);
-    static HudPort& Installed();
+    static void Install(GameHUDPort* link);
+    static GameHUDPort& Installed();
 
-    virtual ~HudPort() {}
+    virtual ~GameHUDPort() {}
     virtual void Update(int time, bool force) = 0;
     virtual void ShowExtraHUD(bool show) = 0;
     virtual void ShowLeaderBoard(bool show) = 0;
@@ -128,13 +120,13 @@ public:
 };
 
 // The front end: the lobby and the pages it fills.
-class FrontEndPort
+class GameFrontEndPort
 {
 public:
-    static void Install(FrontEndPort* link);
-    static FrontEndPort& Installed();
+    static void Install(GameFrontEndPort* link);
+    static GameFrontEndPort& Installed();
 
-    virtual ~FrontEndPort() {}
+    virtual ~GameFrontEndPort() {}
     virtual void CreateLobby() = 0;
     virtual void UpdateLobby() = 0;
     virtual void FreeLobbyPage() = 0;
@@ -144,5 +136,3 @@ public:
     virtual void UpdatePausePage() = 0;
     virtual void DestroyLobby() = 0;
 };
-
-} // namespace GamePorts

@@ -105,7 +105,7 @@ void Game::ServerInitializations()
         std::vector<char> list;
         for (Item const& item : entry.second->mPorchlarkList)
             list.push_back(item.element.GetNumberOfElement());
-        GameNetworkMessage message;
+        network::NetworkMessage message;
         network::PreparePlayerPorchlarkList(&message, list);
         message.To = entry.first;
         SendNetworkMessage(message);
@@ -141,7 +141,7 @@ void Game::ClientInitializations()
 
 void Game::ServerCountDone()
 {
-    GameNetworkMessage message;
+    network::NetworkMessage message;
     network::PrepareStartGame(&message);
     SendNetworkMessage(message);
 }
@@ -257,7 +257,7 @@ void Game::ServerSendInfo()
         InputPackage package;
         entry.second->PackInput(&package);
         package.mHasPosition = true;
-        GameNetworkMessage message;
+        network::NetworkMessage message;
         network::PreparePlayerInput(&message, package, entry.first);
         message.To = -1;
         message.Reliable = false;
@@ -273,7 +273,7 @@ void Game::ClientSendInfo()
     InputPackage package;
     if (!p->PackInputIfChanged(&package))
         return;
-    GameNetworkMessage message;
+    network::NetworkMessage message;
     network::PreparePlayerInput(&message, package, m_localPlayerId);
     SendNetworkMessage(message);
 }
@@ -304,9 +304,9 @@ void Game::EmergencyStopAI()
         else
             ++it;
     }
-    GamePorts::HudPort::Installed().SetupLeaderBoard();
+    GameHUDPort::Installed().SetupLeaderBoard();
     m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
-    GamePorts::HudPort::Installed().SetPlayer(GetLocalPlayer(), m_localPlayerId, true);
+    GameHUDPort::Installed().SetPlayer(GetLocalPlayer(), m_localPlayerId, true);
 }
 
 void Game::AddGameMessage(GameMessage const& message)
@@ -331,27 +331,27 @@ void Game::ReadControls(BasicPlayer* p)
     p->MessControls();
 }
 
-void Game::SendNetworkMessage(GameNetworkMessage message)
+void Game::SendNetworkMessage(network::NetworkMessage message)
 {
-    GamePorts::NetworkPort& network = GamePorts::NetworkPort::Installed();
+    GameNetworkPort& network = GameNetworkPort::Installed();
     message.From = network.Running() ? network.ID() : m_networkSlot;
     RouteNetworkMessage(message);
 }
 
-void Game::SendNetworkMessageFor(int slot, GameNetworkMessage message)
+void Game::SendNetworkMessageFor(int slot, network::NetworkMessage message)
 {
     message.From = slot;
     RouteNetworkMessage(message);
 }
 
-void Game::RouteNetworkMessage(GameNetworkMessage const& message)
+void Game::RouteNetworkMessage(network::NetworkMessage const& message)
 {
     if (m_sendMessage)
     {
         m_sendMessage(message);
         return;
     }
-    GamePorts::NetworkPort& network = GamePorts::NetworkPort::Installed();
+    GameNetworkPort& network = GameNetworkPort::Installed();
     bool const wired = network.Running();
     // A message to this very slot never needs the wire.
     if (message.To == (wired ? network.ID() : m_networkSlot))
@@ -380,7 +380,7 @@ void Game::FollowListPage(BasicPlayer* p)
 void Game::ShowListPage(bool show)
 {
     m_listPageShown = show;
-    GamePorts::HudPort::Installed().ShowPlarkListPage(show);
+    GameHUDPort::Installed().ShowPlarkListPage(show);
 }
 
 void Game::EffectTick(BasicPlayer* p)

@@ -92,16 +92,16 @@ void Game::GDCMainMenu()
     if (!m_players.empty())
     {
         auto const first = m_players.begin();
-        GamePorts::HudPort::Installed().SetPlayer(first->second, first->first, true);
+        GameHUDPort::Installed().SetPlayer(first->second, first->first, true);
         m_followedPlayerId = static_cast<unsigned char>(first->first);
     }
-    GamePorts::HudPort::Installed().ShowExtraHUD(true);
+    GameHUDPort::Installed().ShowExtraHUD(true);
     m_cameraSwitches = 0;
     m_lastInputTime = t0;
     m_lastTickTime = t0;
     m_matchStartTime = t0;
-    GamePorts::HudPort::Installed().AddPressAnyKey();
-    GamePorts::HudPort::Installed().ShowLeaderBoard(true);
+    GameHUDPort::Installed().AddPressAnyKey();
+    GameHUDPort::Installed().ShowLeaderBoard(true);
 }
 
 void Game::InGameUpdate()
@@ -116,7 +116,7 @@ void Game::InGameUpdate()
     // since this machine saw the match start, on the game clock (which
     // stands still while a solo match is paused).
     m_timeLeft = std::max(0, (EventNow() - m_matchStartTime) / 1000);
-    GamePorts::HudPort::Installed().Update(EventNow(), false);
+    GameHUDPort::Installed().Update(EventNow(), false);
     m_gameMessages.clear();
     WatchUpdate();
     if (m_roundWon && EventNow() > m_stateTime + WinShowTime)
@@ -132,7 +132,7 @@ void Game::InGameDemoUpdate()
     if (t > m_lastInputTime + DemoSwitchTime)
     {
         SwitchCamera();
-        GamePorts::HudPort::Installed().AddPressAnyKey();
+        GameHUDPort::Installed().AddPressAnyKey();
         m_lastInputTime = t;
         ++m_cameraSwitches;
         if (m_cameraSwitches > DemoSwitches)

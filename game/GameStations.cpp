@@ -280,12 +280,12 @@ void Game::UpdateStationLocations()
 
 void Game::SendStationUpdate()
 {
-    GameNetworkMessage message;
+    network::NetworkMessage message;
     network::PrepareStationPeriodicUpdate(&message, m_stationSpots, m_doorSpots, m_gagStationSpots);
     SendNetworkMessage(message);
 }
 
-void Game::ReceiveStationUpdate(GameNetworkMessage const& message)
+void Game::ReceiveStationUpdate(network::NetworkMessage const& message)
 {
     if (message.Type != network::StationPeriodicUpdateType)
         return;
@@ -320,7 +320,7 @@ void Game::ReceiveStationUpdate(GameNetworkMessage const& message)
     UpdateStationLocations();
 }
 
-void Game::HandleStartMessage(GameNetworkMessage const& message)
+void Game::HandleStartMessage(network::NetworkMessage const& message)
 {
     switch (message.Type)
     {
@@ -336,7 +336,7 @@ void Game::HandleStartMessage(GameNetworkMessage const& message)
         if (!ReadItemList(message, &list) || !local)
             break;
         local->SetPorchlarkList(list);
-        GamePorts::HudPort::Installed().Update(0, false);
+        GameHUDPort::Installed().Update(0, false);
         ShowListPage(true);
         GUI::ZBMenu::GetMenu()->setPage("Countdown", true);
         m_followedPlayerId = static_cast<unsigned char>(m_localPlayerId);
@@ -350,7 +350,7 @@ void Game::HandleStartMessage(GameNetworkMessage const& message)
     }
 }
 
-void Game::ApplyPlayerInput(GameNetworkMessage const& message)
+void Game::ApplyPlayerInput(network::NetworkMessage const& message)
 {
     InputPackage package;
     int id = -1;

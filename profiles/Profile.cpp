@@ -3,7 +3,7 @@
 #include "platform/InputMgr.h"
 #include "platform/Pack.h"
 #include "profiles/ProfileFileReader.h"
-#include "profiles/ProfileGame.h"
+#include "profiles/ProfileGamePort.h"
 #include "profiles/ProfileStatsDisplay.h"
 
 #include <iomanip>
@@ -11,7 +11,7 @@
 
 using namespace Input;
 using Profiles::cProfileFileReader;
-using Profiles::GamePort;
+using Profiles::ProfileGamePort;
 
 namespace
 {
@@ -170,7 +170,7 @@ void cProfile::DefaultInputs()
 
 void cProfile::UpdateStats()
 {
-    GamePort const* const game = GamePort::InstalledOrNull();
+    ProfileGamePort const* const game = ProfileGamePort::InstalledOrNull();
     if (!game)
         return;
     int const local = game->LocalPlayerId();
@@ -369,12 +369,13 @@ void cProfile::ReadFromFile(cProfileFileReader& in)
 
 void cProfile::UpdateGame() const
 {
-    if (GamePort* const game = GamePort::InstalledOrNull())
+    if (ProfileGamePort* const game = ProfileGamePort::InstalledOrNull())
     {
         cInputMgr* const input = cInputMgr::GetInputMgr();
         input->UnbindAllKeys();
         for (int i = 0; i < BindingCount; ++i)
-            input->BindKey(*GetBinding(i), game->ActionSignal(static_cast<GamePort::Action>(i)));
+            input->BindKey(*GetBinding(i),
+                           game->ActionSignal(static_cast<ProfileGamePort::Action>(i)));
     }
     Profiles::ShowProfileStats(*this);
 }

@@ -7,9 +7,9 @@
 #include "profiles/Profile.h"
 #include "profiles/ProfileFileReader.h"
 #include "profiles/ProfileRecords.h"
-#include "profiles/ProfileGame.h"
+#include "profiles/ProfileGamePort.h"
 #include "profiles/ReplaceFile.h"
-#include "profiles/SoundSettingsTarget.h"
+#include "profiles/SoundSettingsPort.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -405,7 +405,7 @@ void cProfileManager::UpdateGame()
     graphics->UseFullSizeImages(mModelDetail != LOW);
     graphics->UseTextureCompression(mModelDetail != HIGH);
 
-    if (Profiles::GamePort* const game = Profiles::GamePort::InstalledOrNull())
+    if (Profiles::ProfileGamePort* const game = Profiles::ProfileGamePort::InstalledOrNull())
         game->SetNetworkUpdateRate(NetworkUpdateRate(mNetworkUpdateSpeed));
 
     ApplySoundVolumes();

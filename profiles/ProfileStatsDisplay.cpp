@@ -1,7 +1,5 @@
 #include "profiles/ProfileStatsDisplay.h"
 
-#include "platform/InstalledSlot.h"
-
 #include "platform/Pack.h"
 #include "profiles/Profile.h"
 
@@ -32,24 +30,7 @@ std::string PerThrow(unsigned int hits, unsigned int thrown)
     return out.str();
 }
 
-class NoPage : public StatsPagePort
-{
-public:
-    void Show(LabelTexts const&) override {}
-};
-
-using Slot = utility::InstalledSlot<StatsPagePort, NoPage>;
 } // namespace
-
-void StatsPagePort::Install(StatsPagePort* page)
-{
-    Slot::Install(page);
-}
-
-StatsPagePort& StatsPagePort::Installed()
-{
-    return Slot::Installed();
-}
 
 LabelTexts ProfileStatsTexts(cProfile const& p)
 {

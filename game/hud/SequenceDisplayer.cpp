@@ -1,7 +1,7 @@
 #include "game/hud/SequenceDisplayer.h"
 
 #include "game/BasicPlayer.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 #include "game/hud/HUDSoundPort.h"
 #include "game/hud/SequenceEffect.h"
 #include "graphics/Graphics.h"

@@ -15,7 +15,7 @@
 //   tries again.
 // - The HUD draws into widgets of the in-game page file found by id at the
 //   moment of use; a missing widget is skipped silently. It reads the match
-//   through HUDGamePort (game/hud/HUDGame.h) and times everything with the game
+//   through HUDGamePort (game/hud/HUDGamePort.h) and times everything with the game
 //   clock, so it stands still while the game is paused.
 // - The followed player is not owned and must outlive its following (the
 //   game calls SetPlayer(nullptr, -1, ...) or DeleteHUD before deleting it).

@@ -5,7 +5,7 @@
 #include "game/BasicPlayer.h"
 #include "game/LocalPlayer.h"
 #include "game/hud/HUDEffect.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 #include "game/hud/HUDNames.h"
 #include "graphics/Graphics.h"
 #include "graphics/scene/Sprite.h"

@@ -4,7 +4,7 @@
 #include "game/BasicPlayer.h"
 #include "game/EffectTimerEvent.h"
 #include "game/hud/HUDEffect.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 #include "game/hud/HUDNames.h"
 #include "game/hud/LeaderBoardEffect.h"
 #include "graphics/Graphics.h"

@@ -3,7 +3,7 @@
 
 #include "game/BasicPlayer.h"
 #include "game/hud/HUDEffect.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 #include "game/hud/HUDNames.h"
 #include "graphics/GraphicObject.h"
 #include "graphics/Graphics.h"

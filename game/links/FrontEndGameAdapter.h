@@ -1,20 +1,20 @@
 // FrontEndGameAdapter: the game object as the lobby and the front-end pages see
-// it (FrontEnd::GamePort), every call answered by the game at that moment.
+// it (FrontEnd::FrontEndGamePort), every call answered by the game at that moment.
 //
 // The link holds the game by reference and owns nothing of it. The game
 // makes its one link on first use (Game::FrontEndView) and installs it with
-// FrontEnd::GamePort::Install in GameInitialize; the game takes it out again
+// FrontEnd::FrontEndGamePort::Install in GameInitialize; the game takes it out again
 // in its clean-up and its destructor. Main thread only.
 #pragma once
 
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 
 class Game;
 
 namespace Links
 {
 
-class FrontEndGameAdapter : public FrontEnd::GamePort
+class FrontEndGameAdapter : public FrontEnd::FrontEndGamePort
 {
 public:
     explicit FrontEndGameAdapter(Game& game) : m_game(game) {}

@@ -3,18 +3,18 @@
 // settings choose, and answers the clock, the match start, the winner, the
 // local player and a player's match figures from the game object. Not
 // owned by the profiles: each game object owns its one (Game::ProfileView),
-// which Game::GameInitialize installs with Profiles::GamePort::Install
+// which Game::GameInitialize installs with Profiles::ProfileGamePort::Install
 // and the game's clean-up and destructor take out again.
 #pragma once
 
-#include "profiles/ProfileGame.h"
+#include "profiles/ProfileGamePort.h"
 
 class Game;
 
 namespace Links
 {
 
-class ProfileGameAdapter : public Profiles::GamePort
+class ProfileGameAdapter : public Profiles::ProfileGamePort
 {
 public:
     explicit ProfileGameAdapter(Game& game) : mGame(game) {}

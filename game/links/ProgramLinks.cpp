@@ -16,10 +16,10 @@ template <class Link> void Remove(Link& mine)
 
 void ProgramLinks::Install()
 {
-    GamePorts::SoundPort::Install(&m_sound);
-    GamePorts::NetworkPort::Install(&m_network);
-    GamePorts::HudPort::Install(&m_hud);
-    GamePorts::FrontEndPort::Install(&m_frontEnd);
+    GameSoundPort::Install(&m_sound);
+    GameNetworkPort::Install(&m_network);
+    GameHUDPort::Install(&m_hud);
+    GameFrontEndPort::Install(&m_frontEnd);
     m_sound.Install();
     m_view.Install();
     Game* const game = &m_game;
@@ -28,10 +28,10 @@ void ProgramLinks::Install()
 
 ProgramLinks::~ProgramLinks()
 {
-    Remove<GamePorts::SoundPort>(m_sound);
-    Remove<GamePorts::NetworkPort>(m_network);
-    Remove<GamePorts::HudPort>(m_hud);
-    Remove<GamePorts::FrontEndPort>(m_frontEnd);
+    Remove<GameSoundPort>(m_sound);
+    Remove<GameNetworkPort>(m_network);
+    Remove<GameHUDPort>(m_hud);
+    Remove<GameFrontEndPort>(m_frontEnd);
 }
 
 } // namespace Links

@@ -5,15 +5,15 @@
 // Install must run before Game::GameInitialize: the front end's handlers
 // are connected to the page files as the first one loads. It installs each
 // link with the static Install of its interface (game/GamePorts.h,
-// game/hud/HUDGame.h, profiles/SoundSettingsTarget.h, gui/HooksPort.h).
+// game/hud/HUDGamePort.h, profiles/SoundSettingsPort.h, gui/HooksPort.h).
 // The links live as long as this object; the destructor takes out those
 // still installed. Main thread only.
 #pragma once
 
-#include "game/links/FrontEndAdapter.h"
-#include "game/links/HudGameAdapter.h"
-#include "game/links/HudAdapter.h"
-#include "game/links/NetworkAdapter.h"
+#include "game/links/GameFrontEndAdapter.h"
+#include "game/links/HUDGameAdapter.h"
+#include "game/links/GameHUDAdapter.h"
+#include "game/links/GameNetworkAdapter.h"
 #include "game/links/SoundAdapter.h"
 
 class Game;
@@ -34,10 +34,10 @@ public:
 private:
     Game& m_game;
     SoundAdapter m_sound;
-    NetworkAdapter m_network;
-    HudAdapter m_hud;
-    FrontEndAdapter m_frontEnd;
-    HudGameAdapter m_view;
+    GameNetworkAdapter m_network;
+    GameHUDAdapter m_hud;
+    GameFrontEndAdapter m_frontEnd;
+    HUDGameAdapter m_view;
 };
 
 } // namespace Links

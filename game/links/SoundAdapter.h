@@ -28,7 +28,7 @@
 
 #include "game/GamePorts.h"
 #include "game/hud/HUDSoundPort.h"
-#include "profiles/SoundSettingsTarget.h"
+#include "profiles/SoundSettingsPort.h"
 
 namespace Sound
 {
@@ -38,9 +38,7 @@ class cSoundMgr;
 namespace Links
 {
 
-class SoundAdapter : public GamePorts::SoundPort,
-                     public Profiles::SoundSettingsPort,
-                     public HUDSoundPort
+class SoundAdapter : public GameSoundPort, public Profiles::SoundSettingsPort, public HUDSoundPort
 {
 public:
     static constexpr unsigned int MusicChunk = 262144;

@@ -1,9 +1,9 @@
 // The installed game, network and profile links of the front end, and the
 // links answered while none is installed.
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 
 #include "platform/InstalledSlot.h"
-#include "gui/frontend/NetworkPort.h"
+#include "gui/frontend/FrontEndNetworkPort.h"
 
 #include "network/NetworkBase.h"
 
@@ -13,7 +13,7 @@ namespace FrontEnd
 namespace
 {
 
-class NullGame : public GamePort
+class NullGame : public FrontEndGamePort
 {
 public:
     void SetupServerGame() override {}
@@ -45,7 +45,7 @@ private:
     std::list<network::NetworkMessage> m_messages;
 };
 
-class NetworkerAdapter : public NetworkPort
+class NetworkerAdapter : public FrontEndNetworkPort
 {
 public:
     void SendMessage(network::NetworkMessage const& msg) override
@@ -54,14 +54,38 @@ public:
     }
     void FlushMessages() override { network::Networker::Instance().FlushMessages(); }
     int ID() const override { return network::Networker::Instance().ID(); }
-    unsigned short UDPPort() const override { return network::Networker::Instance().UDPPort(); }
+    unsigned short UDPPort() const override
+    {
+        try
+        {
+            return network::Networker::Instance().UDPPort();
+        }
+        catch (network::Networker::SetUpFailure const&)
+        {
+            throw NoUDPPort();
+        }
+    }
     void AllowConnection(int slot) override
     {
-        network::Networker::Instance().AllowConnection(slot);
+        try
+        {
+            network::Networker::Instance().AllowConnection(slot);
+        }
+        catch (network::Networker::BadSlotIndex const&)
+        {
+            throw SlotRefused();
+        }
     }
     void RemoveConnection(int slot) override
     {
-        network::Networker::Instance().RemoveConnection(slot);
+        try
+        {
+            network::Networker::Instance().RemoveConnection(slot);
+        }
+        catch (network::Networker::BadSlotIndex const&)
+        {
+            throw SlotRefused();
+        }
     }
     void ShutDown() override { network::Networker::Instance().ShutDown(); }
     void HostPort(unsigned short port) override { network::Networker::Instance().HostPort(port); }
@@ -74,27 +98,27 @@ public:
     void AttemptConnection() override { network::Networker::Instance().AttemptConnection(); }
 };
 
-using GameSlot = utility::InstalledSlot<GamePort, NullGame>;
-using NetSlot = utility::InstalledSlot<NetworkPort, NetworkerAdapter>;
+using GameSlot = utility::InstalledSlot<FrontEndGamePort, NullGame>;
+using NetSlot = utility::InstalledSlot<FrontEndNetworkPort, NetworkerAdapter>;
 
 } // namespace
 
-void GamePort::Install(GamePort* game)
+void FrontEndGamePort::Install(FrontEndGamePort* game)
 {
     GameSlot::Install(game);
 }
 
-GamePort& GamePort::Installed()
+FrontEndGamePort& FrontEndGamePort::Installed()
 {
     return GameSlot::Installed();
 }
 
-void NetworkPort::Install(NetworkPort* link)
+void FrontEndNetworkPort::Install(FrontEndNetworkPort* link)
 {
     NetSlot::Install(link);
 }
 
-NetworkPort& NetworkPort::Installed()
+FrontEndNetworkPort& FrontEndNetworkPort::Installed()
 {
     return NetSlot::Installed();
 }

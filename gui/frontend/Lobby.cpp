@@ -1,9 +1,9 @@
 // cLobby: life cycle, the ways into the lobby, the page and the dispatch
 // and handling of received lobby messages.
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 #include "gui/frontend/LobbyFiles.h"
-#include "gui/frontend/NetworkPort.h"
+#include "gui/frontend/FrontEndNetworkPort.h"
 #include "gui/frontend/ProfileSlot.h"
 
 #include "gui/ZBDialog.h"
@@ -17,7 +17,6 @@
 #include "gui/ZBRadioButton.h"
 #include "gui/ZBText.h"
 #include "gui/ZBVBox.h"
-#include "network/NetworkBase.h"
 #include "platform/GameWindow.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileManager.h"
@@ -204,7 +203,7 @@ void cLobby::RestoreLastState()
         InitalizePage();
     if (!mPageBuilt)
         return;
-    FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
+    FrontEnd::FrontEndGamePort& game = FrontEnd::FrontEndGamePort::Installed();
     std::string const listSize = std::to_string(game.PorchlarkListSize());
     ShowCharacterPickers();
     if (mIsHost)
@@ -220,7 +219,7 @@ void cLobby::RestoreLastState()
             network::PrepareNewPlayer(&news, s.mName, s.mCharacter, s.mColor, s.mRank,
                                       s.mNetworkId);
             news.To = -1;
-            FrontEnd::NetworkPort::Installed().SendMessage(news);
+            FrontEnd::FrontEndNetworkPort::Installed().SendMessage(news);
             ShowRow(s);
             s.mReady = s.mKind == ComputerSlot;
         }
@@ -356,7 +355,7 @@ void cLobby::EnterAsHost()
     SetAddButtons(true);
     SetItemsButtons(true);
     mIsHost = true;
-    FrontEnd::GamePort::Installed().SetupServerGame();
+    FrontEnd::FrontEndGamePort::Installed().SetupServerGame();
     mLocalPlayerId = 0;
     Slot& own = mSlots[0];
     own.Default();
@@ -389,7 +388,7 @@ void cLobby::EnterAsClient()
     SetItemsButtons(false);
     mReadySent = false;
     mIsHost = false;
-    FrontEnd::GamePort::Installed().SetupClientGame();
+    FrontEnd::FrontEndGamePort::Installed().SetupClientGame();
     mGoButton->setText("Ready");
 }
 
@@ -401,13 +400,13 @@ void cLobby::EnterAsAuto()
     SetAddButtons(true);
     SetItemsButtons(true);
     mIsHost = true;
-    FrontEnd::GamePort::Installed().SetupServerGame();
+    FrontEnd::FrontEndGamePort::Installed().SetupServerGame();
     for (int i = 0; i < NumSlots; ++i)
         HandleAddAI();
     network::NetworkMessage items;
     network::PrepareOptionUpdate(&items, 30);
     items.To = -2;
-    FrontEnd::NetworkPort::Installed().SendMessage(items);
+    FrontEnd::FrontEndNetworkPort::Installed().SendMessage(items);
     mGoButton->setText("Go");
     HandleGoPB();
 }
@@ -474,7 +473,8 @@ void cLobby::Update()
 {
     if (!mPageBuilt)
         return;
-    std::list<network::NetworkMessage>& list = FrontEnd::GamePort::Installed().NetworkMessages();
+    std::list<network::NetworkMessage>& list =
+        FrontEnd::FrontEndGamePort::Installed().NetworkMessages();
     for (auto it = list.begin(); it != list.end() && mPageBuilt; ++it)
     {
         network::NetworkMessage const& msg = *it;
@@ -511,9 +511,9 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
     unsigned short udpPort = 0;
     try
     {
-        udpPort = FrontEnd::NetworkPort::Installed().UDPPort();
+        udpPort = FrontEnd::FrontEndNetworkPort::Installed().UDPPort();
     }
-    catch (network::Networker::SetUpFailure const&)
+    catch (FrontEnd::FrontEndNetworkPort::NoUDPPort const&)
     {
         // Without a UDP port of its own the host cannot take a player in:
         // the row stays open and the joiner's wait runs out.
@@ -523,7 +523,7 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
     network::NetworkMessage accept;
     network::PrepareJoinAccept(&accept, udpPort);
     accept.To = id;
-    FrontEnd::NetworkPort::Installed().SendMessage(accept);
+    FrontEnd::FrontEndNetworkPort::Installed().SendMessage(accept);
 
     Slot& s = mSlots[id];
     s.SetUsedState(true);
@@ -545,7 +545,7 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
         network::NetworkMessage news;
         network::PrepareNewPlayer(&news, name, s.mCharacter, s.mColor, s.mRank, id);
         news.To = other.mNetworkId;
-        FrontEnd::NetworkPort::Installed().SendMessage(news);
+        FrontEnd::FrontEndNetworkPort::Installed().SendMessage(news);
     }
     for (int i = 0; i < NumSlots; ++i)
     {
@@ -556,12 +556,12 @@ void cLobby::JoinRequest(network::NetworkMessage const& msg)
         network::PrepareNewPlayer(&table, LabelText(row.mNameLabel), row.mCharacter, row.mColor,
                                   row.mRank, row.mNetworkId);
         table.To = id;
-        FrontEnd::NetworkPort::Installed().SendMessage(table);
+        FrontEnd::FrontEndNetworkPort::Installed().SendMessage(table);
     }
     network::NetworkMessage items;
     network::PrepareOptionUpdate(&items, ItemCount());
     items.To = id;
-    FrontEnd::NetworkPort::Installed().SendMessage(items);
+    FrontEnd::FrontEndNetworkPort::Installed().SendMessage(items);
 }
 
 void cLobby::JoinAccept(network::NetworkMessage const& msg)
@@ -583,7 +583,7 @@ void cLobby::JoinDeny(network::NetworkMessage const& msg)
     int reason = -1;
     if (!network::UnpackJoinDeny(msg, &reason))
         reason = -1;
-    FrontEnd::NetworkPort::Installed().ShutDown();
+    FrontEnd::FrontEndNetworkPort::Installed().ShutDown();
     static char const* const texts[5] = {"Unknown", "Too many players", "Game in progress",
                                          "No open slots", "Timed out"};
     // A reason this copy does not know reads as the unknown one.
@@ -763,8 +763,8 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
     {
         try
         {
-            FrontEnd::NetworkPort::Installed().RemoveConnection(slot);
-            FrontEnd::NetworkPort::Installed().AllowConnection(slot);
+            FrontEnd::FrontEndNetworkPort::Installed().RemoveConnection(slot);
+            FrontEnd::FrontEndNetworkPort::Installed().AllowConnection(slot);
         }
         catch (...)
         {
@@ -777,7 +777,7 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
         // same, or the networker would go on telling of it.
         try
         {
-            FrontEnd::NetworkPort::Installed().RemoveConnection(slot);
+            FrontEnd::FrontEndNetworkPort::Installed().RemoveConnection(slot);
         }
         catch (...)
         {
@@ -792,7 +792,7 @@ void cLobby::PlayerQuit(network::NetworkMessage const& msg)
         network::NetworkMessage quit;
         network::PreparePlayerQuit(&quit, slot);
         quit.To = -1;
-        FrontEnd::NetworkPort::Installed().SendMessage(quit);
+        FrontEnd::FrontEndNetworkPort::Installed().SendMessage(quit);
     }
 }
 
@@ -800,7 +800,7 @@ void cLobby::StartCountdown(network::NetworkMessage const& msg)
 {
     if (msg.From != 0)
         return;
-    FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
+    FrontEnd::FrontEndGamePort& game = FrontEnd::FrontEndGamePort::Installed();
     for (int i = 0; i < NumSlots; ++i)
     {
         Slot const& s = mSlots[i];

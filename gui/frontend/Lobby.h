@@ -22,7 +22,7 @@
 //   host tells the others. On a client, the host's quit addressed to
 //   everyone ends only the host's match: the client stays.
 // - A joiner starts not ready, whoever held the row before.
-// - Everything the lobby sends goes through FrontEnd::NetworkPort::Installed().
+// - Everything the lobby sends goes through FrontEnd::FrontEndNetworkPort::Installed().
 // Main thread only.
 #pragma once
 

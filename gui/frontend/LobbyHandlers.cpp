@@ -1,8 +1,8 @@
 // cLobby: the lobby page's controls and the local player's pickers.
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 #include "gui/frontend/Lobby.h"
 #include "gui/frontend/LobbyFiles.h"
-#include "gui/frontend/NetworkPort.h"
+#include "gui/frontend/FrontEndNetworkPort.h"
 
 #include "gui/ZBDialog.h"
 #include "gui/ZBHBox.h"
@@ -26,7 +26,7 @@ namespace
 void Send(network::NetworkMessage msg, int to)
 {
     msg.To = to;
-    FrontEnd::NetworkPort::Installed().SendMessage(msg);
+    FrontEnd::FrontEndNetworkPort::Installed().SendMessage(msg);
 }
 
 // Grades of the characters 0 to 3 in the order speed, gag, intel, boost,
@@ -92,7 +92,7 @@ void cLobby::HandleOpenSlot()
     s.mNetworkId = id;
     std::printf("allow %d\n", id);
     std::fflush(stdout);
-    FrontEnd::NetworkPort::Installed().AllowConnection(id);
+    FrontEnd::FrontEndNetworkPort::Installed().AllowConnection(id);
     s.Default();
     s.SetName("Open");
     s.mKind = OpenSlot;
@@ -164,11 +164,11 @@ void cLobby::HandleGoPB()
             return;
         }
         if (persons == 1)
-            FrontEnd::GamePort::Installed().SetupSoloGame();
+            FrontEnd::FrontEndGamePort::Installed().SetupSoloGame();
         network::NetworkMessage start;
         network::PrepareStartCountdown(&start);
         Send(start, -2);
-        FrontEnd::NetworkPort::Installed().FlushMessages();
+        FrontEnd::FrontEndNetworkPort::Installed().FlushMessages();
         return;
     }
     if (mReadySent)
@@ -187,8 +187,8 @@ void cLobby::HandleBackClicked()
     network::PreparePlayerQuit(&quit, mLocalPlayerId);
     Send(quit, -1);
     GUI::ZBMenu::GetMenu()->setPage("Profsel", true);
-    FrontEnd::NetworkPort::Installed().FlushMessages();
-    FrontEnd::NetworkPort::Installed().ShutDown();
+    FrontEnd::FrontEndNetworkPort::Installed().FlushMessages();
+    FrontEnd::FrontEndNetworkPort::Installed().ShutDown();
     Clear();
 }
 
@@ -203,12 +203,12 @@ void cLobby::Boot(int slot)
     network::NetworkMessage quit;
     network::PreparePlayerQuit(&quit, s.mNetworkId);
     Send(quit, -1);
-    FrontEnd::NetworkPort::Installed().FlushMessages();
+    FrontEnd::FrontEndNetworkPort::Installed().FlushMessages();
     if (s.mKind != ComputerSlot)
     {
         try
         {
-            FrontEnd::NetworkPort::Installed().RemoveConnection(s.mNetworkId);
+            FrontEnd::FrontEndNetworkPort::Installed().RemoveConnection(s.mNetworkId);
         }
         catch (...)
         {
@@ -286,13 +286,13 @@ void cLobby::HandleJoinDenyDialogOK()
 
 void cLobby::HandleBootedOKClicked()
 {
-    FrontEnd::NetworkPort::Installed().ShutDown();
+    FrontEnd::FrontEndNetworkPort::Installed().ShutDown();
     GUI::ZBMenu::GetMenu()->setPage("Main", true);
 }
 
 void cLobby::HandleServerQuitOKClicked()
 {
-    FrontEnd::NetworkPort::Installed().ShutDown();
+    FrontEnd::FrontEndNetworkPort::Installed().ShutDown();
     GUI::ZBMenu::GetMenu()->setPage("Main", true);
 }
 

@@ -1,7 +1,7 @@
 #include "gui/frontend/MatchPages.h"
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 #include "gui/frontend/KeybindingName.h"
-#include "gui/frontend/NetworkPort.h"
+#include "gui/frontend/FrontEndNetworkPort.h"
 #include "gui/frontend/ProfileSlot.h"
 
 #include "gui/ZBColor.h"
@@ -79,7 +79,7 @@ void UpdatePausePage()
     try
     {
         cProfile* const profile = FrontEnd::ProfileSlot::Installed().GetSelectedProfile();
-        FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
+        FrontEnd::FrontEndGamePort& game = FrontEnd::FrontEndGamePort::Installed();
         if (!profile)
             return;
         int const id = game.LocalPlayerId();
@@ -120,7 +120,7 @@ void UpdatePausePage()
 
 void UpdateStatsPage()
 {
-    FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
+    FrontEnd::FrontEndGamePort& game = FrontEnd::FrontEndGamePort::Installed();
     static char const* const suffixes[6] = {
         " name lbl",        " gag success lbl",    " search percentage lbl",
         " search time lbl", " items obtained lbl", " items collected lbl"};
@@ -157,20 +157,20 @@ void UpdateStatsPage()
 
 void HandlePauseResumeClicked()
 {
-    FrontEnd::GamePort::Installed().TogglePauseOfTheGame();
+    FrontEnd::FrontEndGamePort::Installed().TogglePauseOfTheGame();
 }
 
 void HandlePauseQuitClicked()
 {
     network::NetworkMessage quit;
-    network::PreparePlayerQuit(&quit, FrontEnd::GamePort::Installed().LocalPlayerId());
+    network::PreparePlayerQuit(&quit, FrontEnd::FrontEndGamePort::Installed().LocalPlayerId());
     quit.To = -2;
-    FrontEnd::NetworkPort::Installed().SendMessage(quit);
+    FrontEnd::FrontEndNetworkPort::Installed().SendMessage(quit);
 }
 
 void HandleStatsOKClicked()
 {
-    FrontEnd::GamePort& game = FrontEnd::GamePort::Installed();
+    FrontEnd::FrontEndGamePort& game = FrontEnd::FrontEndGamePort::Installed();
     if (game.CurrentState() == AttractMenuState)
     {
         ZBMenu::GetMenu()->setPage(game.MenuPageName(), true);
@@ -179,7 +179,7 @@ void HandleStatsOKClicked()
     // A Quick Match has no lobby to go back to: its hosted network goes
     // with it, or this copy would keep its ports at the main menu.
     if (game.DemoFlag())
-        FrontEnd::NetworkPort::Installed().ShutDown();
+        FrontEnd::FrontEndNetworkPort::Installed().ShutDown();
     ZBMenu::GetMenu()->setPage(game.DemoFlag() ? "Main" : "Lobby", true);
     game.SetDemoFlag(false);
     game.RestartThemeMusic();

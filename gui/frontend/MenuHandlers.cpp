@@ -1,8 +1,8 @@
 #include "gui/frontend/MenuHandlers.h"
 #include "gui/frontend/FrontEndWiring.h"
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/NetworkPort.h"
+#include "gui/frontend/FrontEndNetworkPort.h"
 #include "gui/frontend/ProfileSlot.h"
 
 #include "gui/HooksPort.h"
@@ -12,7 +12,6 @@
 #include "gui/ZBMenu.h"
 #include "gui/ZBPushButton.h"
 #include "gui/ZBRadioButton.h"
-#include "network/NetworkBase.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileManager.h"
 
@@ -32,7 +31,7 @@ void Page(std::string const& name)
 
 void MenuPage()
 {
-    Page(FrontEnd::GamePort::Installed().MenuPageName());
+    Page(FrontEnd::FrontEndGamePort::Installed().MenuPageName());
 }
 
 unsigned short Low16(unsigned int value)
@@ -52,7 +51,7 @@ void Demo(std::string const& characterButton)
     menu->setPage("Loading Game", false);
     character->clicked.emit();
     go->clicked.emit();
-    FrontEnd::GamePort::Installed().SetDemoFlag(true);
+    FrontEnd::FrontEndGamePort::Installed().SetDemoFlag(true);
 }
 
 void RefillProfiles()
@@ -122,7 +121,7 @@ void HandleMainAutoPlayClicked()
 void HandleProfselHostClicked()
 {
     cProfileManager* const settings = &FrontEnd::ProfileSlot::Installed();
-    FrontEnd::NetworkPort& net = FrontEnd::NetworkPort::Installed();
+    FrontEnd::FrontEndNetworkPort& net = FrontEnd::FrontEndNetworkPort::Installed();
     // Hosting starts the network afresh: the last hosted lobby (a Quick
     // Match's among them) may have left it listening, and its ports cannot
     // change while it runs.
@@ -140,7 +139,7 @@ void HandleProfselHostClicked()
         net.AllowConnection(listenSlot);
         net.RemoveConnection(listenSlot);
     }
-    catch (network::Networker::BadSlotIndex const&)
+    catch (FrontEnd::FrontEndNetworkPort::SlotRefused const&)
     {
         // A record of that slot from before: the host listens already.
     }
@@ -235,7 +234,7 @@ void HandleJoinJoinClicked()
         return;
     }
     cProfileManager* const settings = &FrontEnd::ProfileSlot::Installed();
-    FrontEnd::NetworkPort& net = FrontEnd::NetworkPort::Installed();
+    FrontEnd::FrontEndNetworkPort& net = FrontEnd::FrontEndNetworkPort::Installed();
     net.ClientPort(Low16(settings->GetNetworkClientPort()));
     net.HostPort(Low16(settings->GetNetworkHostPort()));
     net.HostIP(host->text().c_str());
@@ -259,7 +258,7 @@ void HandleJoinJoinClicked()
     {
         udpPort = net.UDPPort();
     }
-    catch (network::Networker::SetUpFailure const&)
+    catch (FrontEnd::FrontEndNetworkPort::NoUDPPort const&)
     {
         // No UDP socket could be opened: the join ends here, the way a
         // refused join does, and the dialog's OK leads back to this page.
@@ -294,7 +293,7 @@ void SetGameStateToQuit()
         s_quitRequest();
         return;
     }
-    FrontEnd::GamePort::Installed().GameCleanup();
+    FrontEnd::FrontEndGamePort::Installed().GameCleanup();
 }
 
 } // namespace GUI

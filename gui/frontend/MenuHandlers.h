@@ -39,7 +39,7 @@ void HandleJoinJoinClicked();
 // through the game's clean-up.
 void SetGameStateToQuit();
 // The quit request is one function, set at start-up by the front end's
-// link (game/links/FrontEndAdapter.h); null removes it.
+// link (game/links/GameFrontEndAdapter.h); null removes it.
 void SetQuitRequest(std::function<void()> request);
 
 } // namespace GUI

@@ -2,7 +2,7 @@
 
 #include "gui/ZBLabel.h"
 #include "gui/ZBMenu.h"
-#include "profiles/ProfileStatsDisplay.h"
+#include "profiles/StatsPagePort.h"
 
 #include <vector>
 

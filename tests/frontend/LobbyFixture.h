@@ -3,9 +3,9 @@
 // and a network link that records what the lobby queues.
 #pragma once
 
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 #include "gui/frontend/Lobby.h"
-#include "gui/frontend/NetworkPort.h"
+#include "gui/frontend/FrontEndNetworkPort.h"
 #include "graphics/null/NullGraphics.h"
 #include "network/NetworkBase.h"
 #include "network/NetworkMessage.h"
@@ -25,7 +25,7 @@
 namespace lobby_test
 {
 
-class RecordingNet : public FrontEnd::NetworkPort
+class RecordingNet : public FrontEnd::FrontEndNetworkPort
 {
 public:
     void SendMessage(network::NetworkMessage const& msg) override
@@ -38,7 +38,7 @@ public:
     unsigned short UDPPort() const override
     {
         if (udpPortFails)
-            throw network::Networker::SetUpFailure();
+            throw FrontEndNetworkPort::NoUDPPort();
         return udpPort;
     }
     void AllowConnection(int slot) override { calls.push_back("allow " + std::to_string(slot)); }
@@ -69,7 +69,7 @@ public:
     int shutdowns = 0;
 };
 
-class StandInGame : public FrontEnd::GamePort
+class StandInGame : public FrontEnd::FrontEndGamePort
 {
 public:
     void SetupServerGame() override { roles.push_back("server"); }

@@ -29,8 +29,8 @@ void LobbyTest::SetUp()
     profile->SetName("Hostess");
     profile->SetStat(cProfile::RankPoints, 60); // rank 3
     FrontEnd::ProfileSlot::Install(m_profiles.get());
-    FrontEnd::NetworkPort::Install(&m_net);
-    FrontEnd::GamePort::Install(&m_game);
+    FrontEnd::FrontEndNetworkPort::Install(&m_net);
+    FrontEnd::FrontEndGamePort::Install(&m_game);
     GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
     ASSERT_TRUE(Lobby().PageBuilt());
 }
@@ -39,8 +39,8 @@ void LobbyTest::TearDown()
 {
     cLobby::DestroyLobby();
     GUI::ZBMenu::DestroyMenu();
-    FrontEnd::GamePort::Install(nullptr);
-    FrontEnd::NetworkPort::Install(nullptr);
+    FrontEnd::FrontEndGamePort::Install(nullptr);
+    FrontEnd::FrontEndNetworkPort::Install(nullptr);
     FrontEnd::ProfileSlot::Install(nullptr);
     m_profiles.reset();
     gui_teardown::Close(gui_teardown::Renderer);

@@ -42,8 +42,8 @@ protected:
         m_profiles = std::make_unique<cProfileManager>("");
         m_profiles->GetSelectedProfile()->SetName("Hostess");
         FrontEnd::ProfileSlot::Install(m_profiles.get());
-        FrontEnd::NetworkPort::Install(&m_net);
-        FrontEnd::GamePort::Install(&m_game);
+        FrontEnd::FrontEndNetworkPort::Install(&m_net);
+        FrontEnd::FrontEndGamePort::Install(&m_game);
         FrontEnd::InstallHooks();
         menu = GUI::ZBMenu::GetMenu();
         menu->MakeMenu("resources/gui/frontend.xml");
@@ -58,8 +58,8 @@ protected:
         cLobby::DestroyLobby();
         GUI::ZBMenu::DestroyMenu();
         GUI::HooksPort::Install(nullptr);
-        FrontEnd::GamePort::Install(nullptr);
-        FrontEnd::NetworkPort::Install(nullptr);
+        FrontEnd::FrontEndGamePort::Install(nullptr);
+        FrontEnd::FrontEndNetworkPort::Install(nullptr);
         FrontEnd::ProfileSlot::Install(nullptr);
         m_profiles.reset();
         gui_teardown::Close(gui_teardown::InputManager);

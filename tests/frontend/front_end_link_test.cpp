@@ -4,7 +4,7 @@
 #include "LobbyFixture.h"
 
 #include "game/Game.h"
-#include "game/links/FrontEndAdapter.h"
+#include "game/links/GameFrontEndAdapter.h"
 #include "gui/HooksPort.h"
 #include "gui/frontend/MenuHandlers.h"
 
@@ -19,7 +19,7 @@ TEST_F(LobbyTest, TheQuitButtonAsksForTheEndAndLeavesTheCleanUpToTheGame)
     // The fixture wires the pages itself; the link's hooks must not stay.
     GUI::HooksPort* const hooks = &GUI::HooksPort::Installed();
     {
-        Links::FrontEndAdapter link;
+        Links::GameFrontEndAdapter link;
         link.Install([&requests] { ++requests; });
         GUI::SetGameStateToQuit();
         EXPECT_EQ(1, requests);
@@ -35,7 +35,7 @@ TEST_F(LobbyTest, TheQuitButtonAsksForTheEndAndLeavesTheCleanUpToTheGame)
 
 TEST_F(LobbyTest, TheLobbyCallsReachTheOneLobbyAndSkipWithoutOne)
 {
-    Links::FrontEndAdapter link;
+    Links::GameFrontEndAdapter link;
     cLobby::DestroyLobby();
     link.SetPlayerLimit(2);
     link.UpdateLobby();
@@ -57,8 +57,8 @@ TEST_F(LobbyTest, NoPlayerLimitGivenBeforeTheLobbyExistsReachesTheLobby)
 {
     // The game reads its options before it makes the lobby.
     cLobby::DestroyLobby();
-    Links::FrontEndAdapter link;
-    GamePorts::FrontEndPort::Install(&link);
+    Links::GameFrontEndAdapter link;
+    GameFrontEndPort::Install(&link);
     {
         Game game;
         char program[] = "porchlark.exe";
@@ -67,7 +67,7 @@ TEST_F(LobbyTest, NoPlayerLimitGivenBeforeTheLobbyExistsReachesTheLobby)
         game.HandleArguments(2, argv);
     }
     link.CreateLobby(); // the game's own making of the lobby comes next
-    GamePorts::FrontEndPort::Install(nullptr);
+    GameFrontEndPort::Install(nullptr);
     ASSERT_NE(nullptr, cLobby::mInstance);
     EXPECT_EQ(0, cLobby::mInstance->PlayerLimit());
     EXPECT_TRUE(cLobby::mInstance->PageBuilt());

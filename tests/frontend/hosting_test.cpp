@@ -1,7 +1,8 @@
 // Hosting from the profile page, on a real networker over 127.0.0.1: the
 // host listens at once, so a player who joins before a slot is open is told
 // "No open slots" (the network's JoinDeny 3) instead of waiting for a
-// time-out as for a host that never answers.
+// time-out as for a host that never answers; a machine without a UDP
+// socket is told in the front end's own terms.
 #include "LobbyFixture.h"
 #include "support/ScriptedPeer.h"
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        FrontEnd::NetworkPort::Install(nullptr); // the networker itself
+        FrontEnd::FrontEndNetworkPort::Install(nullptr); // the networker itself
         ASSERT_EQ(network::Networker::m_Instance, nullptr);
         network::Networker::Create(&m_gameMessages, &m_netMessages, nullptr);
         FrontEnd::StartupHook();
@@ -70,6 +71,31 @@ TEST_F(Hosting, AJoinerBeforeAnyOpenSlotIsToldThereIsNone)
     // A JoinDeny (22) from the host to nobody yet, reason 3.
     EXPECT_EQ(got, (nettest::Bytes{0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 3}));
     EXPECT_TRUE(joiner.SeesEof());
+}
+
+// The lobby and the join page tell a machine without a UDP socket by the
+// front end's own exception, whatever the networker throws for it.
+TEST_F(Hosting, TheNetworkersLinkTellsAMissingUdpSocketInTheFrontEndsTerms)
+{
+    FrontEnd::FrontEndNetworkPort& link = FrontEnd::FrontEndNetworkPort::Installed();
+    EXPECT_THROW(link.UDPPort(), FrontEnd::FrontEndNetworkPort::NoUDPPort);
+    // Without any networker the answer is the same.
+    delete network::Networker::m_Instance;
+    network::Networker::m_Instance = nullptr;
+    EXPECT_THROW(link.UDPPort(), FrontEnd::FrontEndNetworkPort::NoUDPPort);
+}
+
+TEST_F(Hosting, TheNetworkersLinkTellsARecordlessSlotInTheFrontEndsTerms)
+{
+    unsigned short const port = nettest::FreeTcpPort();
+    ASSERT_NE(port, 0);
+    FrontEnd::FrontEndNetworkPort& link = FrontEnd::FrontEndNetworkPort::Installed();
+    link.HostPort(port);
+    link.UDPPort(0);
+    link.AllowConnection(5);
+    EXPECT_NE(link.UDPPort(), 0) << "hosting holds a UDP socket";
+    link.RemoveConnection(5);
+    EXPECT_THROW(link.RemoveConnection(5), FrontEnd::FrontEndNetworkPort::SlotRefused);
 }
 
 } // namespace

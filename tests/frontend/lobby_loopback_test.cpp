@@ -279,8 +279,8 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game,
         cProfileManager profiles("");
         FrontEnd::ProfileSlot::Install(&profiles);
         lobby_test::StandInGame game;
-        FrontEnd::GamePort::Install(&game);
-        FrontEnd::NetworkPort::Install(nullptr);
+        FrontEnd::FrontEndGamePort::Install(&game);
+        FrontEnd::FrontEndNetworkPort::Install(nullptr);
         std::list<GameMessage> gameMessages;
         network::Networker::Create(&gameMessages, &game.NetworkMessages(), nullptr);
         GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/frontend.xml");
@@ -300,7 +300,7 @@ std::string Execute(std::string const& line, lobby_test::StandInGame& game,
         network::Networker::m_Instance = nullptr;
         cLobby::DestroyLobby();
         GUI::ZBMenu::DestroyMenu();
-        FrontEnd::GamePort::Install(nullptr);
+        FrontEnd::FrontEndGamePort::Install(nullptr);
         FrontEnd::ProfileSlot::Install(nullptr);
         status = quit ? 0 : 3;
     }

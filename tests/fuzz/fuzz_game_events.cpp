@@ -16,7 +16,7 @@ Game* MakeGame()
 {
     Render::NullGraphics::Create();
     Game* const game = new Game();
-    game->m_sendMessage = [](GameNetworkMessage const&) {};
+    game->m_sendMessage = [](network::NetworkMessage const&) {};
     game->m_state = InGameState;
     game->m_localPlayerId = 0;
     game->m_players[0] = new LocalPlayer();
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     else
     {
-        GameNetworkMessage n;
+        network::NetworkMessage n;
         n.Type = 27 + data[1] % 10;
         n.From = data[2] % 4;
         // A quit of the host or of this machine ends the match; the fuzzer

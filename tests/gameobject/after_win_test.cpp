@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        m_game->m_sendMessage = [](GameNetworkMessage const&) {};
+        m_game->m_sendMessage = [](network::NetworkMessage const&) {};
         m_game->m_level.m_NormalHotspots = {{40.0, 0.0}, {40.0, 20.0}, {40.0, -20.0}};
         m_game->ComputeStationBaseHeights();
         // Far from the drop box and the station until a test brings them.

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        m_game->m_sendMessage = [this](GameNetworkMessage const& m) { m_sent.push_back(m); };
+        m_game->m_sendMessage = [this](network::NetworkMessage const& m) { m_sent.push_back(m); };
         Level& level = m_game->m_level;
         level.m_FirstDimension = level.m_SecondDimension = 100.0;
         level.m_NormalHotspots = {{0.0, 0.0}, {10.0, 0.0}, {20.0, 0.0}};
@@ -71,7 +71,7 @@ protected:
     // The host's station update, as a client's frame reads it.
     void StationUpdate(std::vector<int> stations, std::vector<int> doors, std::vector<int> gags)
     {
-        GameNetworkMessage update;
+        network::NetworkMessage update;
         network::PrepareStationPeriodicUpdate(&update, stations, doors, gags);
         update.From = 0;
         m_game->m_networkMessages.push_back(update);
@@ -117,7 +117,7 @@ protected:
         return out;
     }
 
-    std::vector<GameNetworkMessage> m_sent;
+    std::vector<network::NetworkMessage> m_sent;
 };
 
 // The host's junk trick on six players, one of them immune from a

@@ -11,7 +11,7 @@
 #include "game/NetPlayer.h"
 #include "game/links/AIGameAdapter.h"
 #include "gui/ZBColor.h"
-#include "gui/frontend/GamePort.h"
+#include "gui/frontend/FrontEndGamePort.h"
 #include "gui/frontend/MatchPages.h"
 #include "network/NetworkMessage.h"
 
@@ -33,16 +33,16 @@ int const MatchLimitMs = 10 * 60 * 1000;
 // Stands in for the networker: what it is given arrives in the game's
 // lists at the end of the next frame, as the networker puts what it read
 // there; what the game sends is kept.
-struct FeedNetwork : GamePorts::NetworkPort
+struct FeedNetwork : GameNetworkPort
 {
     FeedNetwork(Game& game, int slot) : game(game), slot(slot) {}
-    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*,
+    void Create(std::list<GameMessage>*, std::list<network::NetworkMessage>*,
                 void (*)(network::UpdateMessage const&)) override
     {
     }
     void UpdateNetwork() override
     {
-        for (GameNetworkMessage const& m : arriving)
+        for (network::NetworkMessage const& m : arriving)
             game.m_networkMessages.push_back(m);
         for (GameMessage const& m : events)
             game.m_gameMessages.push_back(m);
@@ -53,7 +53,7 @@ struct FeedNetwork : GamePorts::NetworkPort
     bool Running() override { return true; }
     int ID() override { return slot; }
     void RefuseJoinsForTheMatch(bool refuse) override { refusing = refuse; }
-    void SendMessage(GameNetworkMessage const& message) override
+    void SendMessage(network::NetworkMessage const& message) override
     {
         sent.push_back(message);
         if (message.To == -2)
@@ -62,9 +62,9 @@ struct FeedNetwork : GamePorts::NetworkPort
 
     Game& game;
     int slot;
-    std::vector<GameNetworkMessage> arriving;
+    std::vector<network::NetworkMessage> arriving;
     std::vector<GameMessage> events;
-    std::vector<GameNetworkMessage> sent;
+    std::vector<network::NetworkMessage> sent;
     // What the last frame said of joiners.
     bool refusing = false;
 };
@@ -76,24 +76,24 @@ struct LobbyEyes : game_test::RecordingFrontEnd
     explicit LobbyEyes(Game& game) : game(game) {}
     void UpdateLobby() override
     {
-        for (GameNetworkMessage const& m : game.m_networkMessages)
+        for (network::NetworkMessage const& m : game.m_networkMessages)
             read.push_back(m);
     }
     Game& game;
-    std::vector<GameNetworkMessage> read;
+    std::vector<network::NetworkMessage> read;
 };
 
-GameNetworkMessage Quit(int slot, int from, int to)
+network::NetworkMessage Quit(int slot, int from, int to)
 {
-    GameNetworkMessage quit;
+    network::NetworkMessage quit;
     network::PreparePlayerQuit(&quit, slot);
     quit.From = from;
     quit.To = to;
     return quit;
 }
 
-GameNetworkMessage Input(int id, int from, unsigned char bits, bool position = false,
-                         float x = 0.0f, float y = 0.0f)
+network::NetworkMessage Input(int id, int from, unsigned char bits, bool position = false,
+                              float x = 0.0f, float y = 0.0f)
 {
     InputPackage package;
     package.mActionBits = bits;
@@ -101,7 +101,7 @@ GameNetworkMessage Input(int id, int from, unsigned char bits, bool position = f
     package.mHasPosition = position;
     package.mPosX = x;
     package.mPosY = y;
-    GameNetworkMessage message;
+    network::NetworkMessage message;
     network::PreparePlayerInput(&message, package, id);
     message.From = from;
     return message;
@@ -119,9 +119,9 @@ class EveningTest : public GameTest
 protected:
     void TearDown() override
     {
-        GamePorts::NetworkPort::Install(nullptr);
-        GamePorts::FrontEndPort::Install(&m_frontEnd);
-        FrontEnd::GamePort::Install(nullptr);
+        GameNetworkPort::Install(nullptr);
+        GameFrontEndPort::Install(&m_frontEnd);
+        FrontEnd::FrontEndGamePort::Install(nullptr);
         GameTest::TearDown();
     }
 
@@ -190,7 +190,7 @@ protected:
         std::vector<char> list;
         for (GameListElement const& e : GameListElement::CreateList(ListSize, false))
             list.push_back(e.GetNumberOfElement());
-        GameNetworkMessage items;
+        network::NetworkMessage items;
         network::PreparePlayerPorchlarkList(&items, list);
         items.From = 0;
         items.To = local;
@@ -204,7 +204,7 @@ protected:
     {
         CountDownAsClient(local, others);
         ASSERT_FALSE(HasFatalFailure());
-        GameNetworkMessage start;
+        network::NetworkMessage start;
         network::PrepareStartGame(&start);
         start.From = 0;
         m_game->m_networkMessages.push_back(start);
@@ -264,7 +264,7 @@ TEST_F(EveningTest, TheHostsSecondMatchStartsFromTheSameStateAsItsFirst)
     BasicPlayer::vec2 const to = m_game->m_players.at(2)->m_Circle.center;
     EXPECT_GT(std::hypot(to[0] - from[0], to[1] - from[1]), 0.5) << "player 2 stood still";
     bool placed = false;
-    for (GameNetworkMessage const& m : m_game->m_outgoingMessages)
+    for (network::NetworkMessage const& m : m_game->m_outgoingMessages)
     {
         InputPackage package;
         int id = -1;
@@ -305,7 +305,7 @@ TEST_F(EveningTest, ASearchOpenAtTheEndOfAMatchIsAnsweredInNoLaterMatch)
     InGamePlayerStats const stats = m_game->m_playerStats[1];
     EXPECT_EQ(0, stats.searches);
     EXPECT_EQ(0, stats.searchesDone);
-    for (GameNetworkMessage const& m : m_game->m_outgoingMessages)
+    for (network::NetworkMessage const& m : m_game->m_outgoingMessages)
     {
         GameMessage told;
         if (m.Type == network::GameMessageType && network::UnpackGameMessage(m, &told))
@@ -379,23 +379,23 @@ TEST_F(EveningTest, AClientsNextMatchAfterRejoiningRunsToTheHostsEndWithItsOwnFi
 TEST_F(EveningTest, WhatTheHostsLobbySaysDuringAClientsMatchReachesItsLobbyAfterIt)
 {
     FeedNetwork net(*m_game, 1);
-    GamePorts::NetworkPort::Install(&net);
+    GameNetworkPort::Install(&net);
     LobbyEyes eyes(*m_game);
-    GamePorts::FrontEndPort::Install(&eyes);
+    GameFrontEndPort::Install(&eyes);
     StartClientMatch(1, {2, 3});
     ASSERT_FALSE(HasFatalFailure());
     m_game->m_gameMessages.push_back(Event(RoundWon, 2, 0));
     Frame();
 
-    GameNetworkMessage row;
+    network::NetworkMessage row;
     network::PrepareNewPlayer(&row, "Ann", 1, 2, 3, 2);
     row.From = 0;
     row.To = -1;
-    GameNetworkMessage items;
+    network::NetworkMessage items;
     network::PrepareOptionUpdate(&items, 10);
     items.From = 0;
     items.To = -1;
-    std::vector<GameNetworkMessage> const said{row, items, Quit(3, 0, -1)};
+    std::vector<network::NetworkMessage> const said{row, items, Quit(3, 0, -1)};
     for (int frame = 0; frame < 3; ++frame)
     {
         net.arriving.insert(net.arriving.end(), said.begin(), said.end());
@@ -419,16 +419,16 @@ TEST_F(EveningTest, WhatTheHostsLobbySaysDuringAClientsMatchReachesItsLobbyAfter
 TEST_F(EveningTest, WhatAClientSaysInItsLobbyDuringTheHostsMatchReachesTheHostsLobbyAfterIt)
 {
     FeedNetwork net(*m_game, 0);
-    GamePorts::NetworkPort::Install(&net);
+    GameNetworkPort::Install(&net);
     LobbyEyes eyes(*m_game);
-    GamePorts::FrontEndPort::Install(&eyes);
+    GameFrontEndPort::Install(&eyes);
     StartHostMatch();
     ASSERT_FALSE(HasFatalFailure());
-    GameNetworkMessage ready;
+    network::NetworkMessage ready;
     network::PreparePlayerReady(&ready);
     ready.From = 1;
     ready.To = 0;
-    GameNetworkMessage character;
+    network::NetworkMessage character;
     network::PrepareCharacterChange(&character, 1, 2, 1);
     character.From = 1;
     character.To = -2;
@@ -441,7 +441,7 @@ TEST_F(EveningTest, WhatAClientSaysInItsLobbyDuringTheHostsMatchReachesTheHostsL
     net.arriving.push_back(Quit(0, 0, -2));
     ASSERT_TRUE(RunUntil([&] { return m_game->m_state == MainMenuState; }, 200));
     std::vector<int> types;
-    for (GameNetworkMessage const& m : eyes.read)
+    for (network::NetworkMessage const& m : eyes.read)
         types.push_back(m.Type);
     EXPECT_EQ((std::vector<int>{network::PlayerReadyType, network::CharacterChangeType}), types);
 }
@@ -462,9 +462,9 @@ TEST_F(EveningTest, TheHostsQuitMatchBringsAClientBackToItsLobbyStillJoined)
     {
         SCOPED_TRACE(c.what);
         FeedNetwork net(*m_game, 1);
-        GamePorts::NetworkPort::Install(&net);
+        GameNetworkPort::Install(&net);
         LobbyEyes eyes(*m_game);
-        GamePorts::FrontEndPort::Install(&eyes);
+        GameFrontEndPort::Install(&eyes);
         StartClientMatch(1, {2});
         ASSERT_FALSE(HasFatalFailure());
         Frame();
@@ -475,15 +475,15 @@ TEST_F(EveningTest, TheHostsQuitMatchBringsAClientBackToItsLobbyStillJoined)
         for (int i = 0; i < 5; ++i)
             Frame();
         int heard = 0;
-        for (GameNetworkMessage const& m : eyes.read)
+        for (network::NetworkMessage const& m : eyes.read)
         {
             int slot = -1;
             heard += m.Type == network::PlayerQuitType && network::UnpackPlayerQuit(m, &slot) &&
                      slot == 0;
         }
         EXPECT_EQ(c.heard, heard) << "times the lobby read the host's quit";
-        GamePorts::NetworkPort::Install(nullptr);
-        GamePorts::FrontEndPort::Install(&m_frontEnd);
+        GameNetworkPort::Install(nullptr);
+        GameFrontEndPort::Install(&m_frontEnd);
         TearDown();
         SetUp();
     }
@@ -494,7 +494,7 @@ TEST_F(EveningTest, TheHostsQuitMatchBringsAClientBackToItsLobbyStillJoined)
 TEST_F(EveningTest, TheHostRefusesJoinersFromTheCountdownToTheEndOfTheMatch)
 {
     FeedNetwork net(*m_game, 0);
-    GamePorts::NetworkPort::Install(&net);
+    GameNetworkPort::Install(&net);
     Frame();
     EXPECT_FALSE(net.refusing) << "in the lobby";
     m_game->SetupServerGame();
@@ -521,9 +521,9 @@ TEST_F(EveningTest, AClientWhoseHostGoesBeforeTheStartLeavesAndItsLobbyHearsOfIt
     {
         SCOPED_TRACE(waiting ? "waiting for the start" : "counting down");
         FeedNetwork net(*m_game, 1);
-        GamePorts::NetworkPort::Install(&net);
+        GameNetworkPort::Install(&net);
         LobbyEyes eyes(*m_game);
-        GamePorts::FrontEndPort::Install(&eyes);
+        GameFrontEndPort::Install(&eyes);
         CountDownAsClient(1, {2});
         ASSERT_FALSE(HasFatalFailure());
         if (waiting)
@@ -535,15 +535,15 @@ TEST_F(EveningTest, AClientWhoseHostGoesBeforeTheStartLeavesAndItsLobbyHearsOfIt
         Frame();
         EXPECT_EQ(1, m_game->m_state);
         bool heard = false;
-        for (GameNetworkMessage const& m : eyes.read)
+        for (network::NetworkMessage const& m : eyes.read)
         {
             int slot = -1;
             heard = heard || (m.Type == network::PlayerQuitType && m.From == 0 &&
                               network::UnpackPlayerQuit(m, &slot) && slot == 0 && m.To == -1);
         }
         EXPECT_TRUE(heard) << "the lobby never heard that the host has gone";
-        GamePorts::NetworkPort::Install(nullptr);
-        GamePorts::FrontEndPort::Install(&m_frontEnd);
+        GameNetworkPort::Install(nullptr);
+        GameFrontEndPort::Install(&m_frontEnd);
         TearDown();
         SetUp();
     }
@@ -557,7 +557,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        m_game->m_sendMessage = [this](GameNetworkMessage const& m) { m_sent.push_back(m); };
+        m_game->m_sendMessage = [this](network::NetworkMessage const& m) { m_sent.push_back(m); };
         MatchOfPlayers(4, 1.0);
         for (auto& entry : m_game->m_players)
             entry.second->mInventoryCapacity = 5;
@@ -578,7 +578,7 @@ protected:
         m_game->HandleGameMessagesServer();
     }
 
-    std::vector<GameNetworkMessage> m_sent;
+    std::vector<network::NetworkMessage> m_sent;
 };
 
 // The host tells its clients in the leaver's own name, the form in which a
@@ -659,7 +659,7 @@ TEST_F(DepartureTest, APlayerWhoLeftSetsOffNoTrap)
     {
         InputPackage search;
         search.mActionBits = frame == 1 ? InputPackage::Search : 0;
-        GameNetworkMessage late;
+        network::NetworkMessage late;
         network::PreparePlayerInput(&late, search, 2);
         late.From = 2;
         m_game->m_networkMessages.push_back(late);
@@ -703,7 +703,7 @@ TEST_F(DepartureTest, APlayerWhoLeftIsGoneFromTheFieldAndGreyOnTheStatisticsPage
         }
 
         Menu()->MakeMenu("resources/gui/frontend.xml");
-        FrontEnd::GamePort::Install(m_game->FrontEndView());
+        FrontEnd::FrontEndGamePort::Install(m_game->FrontEndView());
         GUI::UpdateStatsPage();
         GUI::ZBLabel* const name = Menu()->widget<GUI::ZBLabel>("stats - player 2 name lbl");
         GUI::ZBLabel* const other = Menu()->widget<GUI::ZBLabel>("stats - player 3 name lbl");
@@ -713,7 +713,7 @@ TEST_F(DepartureTest, APlayerWhoLeftIsGoneFromTheFieldAndGreyOnTheStatisticsPage
         EXPECT_EQ("3", LabelText("stats - player 2 items obtained lbl"));
         EXPECT_FALSE(name->text()->color() == other->text()->color())
             << "the row of the player who left looks like the others";
-        FrontEnd::GamePort::Install(nullptr);
+        FrontEnd::FrontEndGamePort::Install(nullptr);
         TearDown();
         SetUp();
     }

@@ -2,7 +2,7 @@
 #include "game_support.h"
 
 #include "game/ControlSource.h"
-#include "game/links/HudGameAdapter.h"
+#include "game/links/HUDGameAdapter.h"
 #include "profiles/Profile.h"
 
 namespace
@@ -32,7 +32,7 @@ protected:
 
     void Message(int type, int from)
     {
-        GameNetworkMessage message;
+        network::NetworkMessage message;
         message.Type = type;
         message.From = from;
         if (type == 33)
@@ -52,7 +52,7 @@ protected:
     std::vector<int> Queued() const
     {
         std::vector<int> types;
-        for (GameNetworkMessage const& m : m_game->m_networkMessages)
+        for (network::NetworkMessage const& m : m_game->m_networkMessages)
             types.push_back(m.Type);
         return types;
     }
@@ -213,7 +213,7 @@ TEST_F(MatchTest, TheTimeBoxCountsTheSecondsSinceTheStartOnTheHostAndOnAClient)
         RunningMatch(6, 3);
         m_game->m_localPlayerId = local;
         m_game->m_networkSlot = local;
-        Links::HudGameAdapter const seen(*m_game);
+        Links::HUDGameAdapter const seen(*m_game);
         SetTime(2300);
         Message(29, 0);
         m_game->StartGameMatch();

@@ -193,13 +193,13 @@ TEST_F(GameTest, SwitchingTheCameraWithoutPlayersChangesNothing)
 TEST_F(GameTest, TheProfilesReachTheGameThroughItsLink)
 {
     m_game->m_playerStats[3].gagHits = 7;
-    Profiles::GamePort* const link = m_game->ProfileView();
+    Profiles::ProfileGamePort* const link = m_game->ProfileView();
     InGamePlayerStats figures;
     EXPECT_TRUE(link->FindMatchFigures(3, figures));
     EXPECT_EQ(7, figures.gagHits);
     EXPECT_FALSE(link->FindMatchFigures(4, figures));
     EXPECT_EQ(1u, m_game->m_playerStats.size()) << "a look-up adds no record";
-    EXPECT_EQ(&m_game->m_boostSignal, &link->ActionSignal(Profiles::GamePort::Boost));
+    EXPECT_EQ(&m_game->m_boostSignal, &link->ActionSignal(Profiles::ProfileGamePort::Boost));
     link->SetNetworkUpdateRate(25);
     EXPECT_EQ(25, m_game->m_networkUpdateRate);
 }
@@ -291,9 +291,9 @@ namespace
 {
 // What the frame asks of the network: one poll at its very end, after the
 // last frame's network messages are gone.
-struct CountingNetwork : GamePorts::NetworkPort
+struct CountingNetwork : GameNetworkPort
 {
-    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>* messages,
+    void Create(std::list<GameMessage>*, std::list<network::NetworkMessage>* messages,
                 void (*)(network::UpdateMessage const&)) override
     {
         net = messages;
@@ -306,8 +306,8 @@ struct CountingNetwork : GamePorts::NetworkPort
     void ShutDown() override {}
     bool Running() override { return false; }
     int ID() override { return 0; }
-    void SendMessage(GameNetworkMessage const&) override {}
-    std::list<GameNetworkMessage>* net = nullptr;
+    void SendMessage(network::NetworkMessage const&) override {}
+    std::list<network::NetworkMessage>* net = nullptr;
     int polls = 0;
     std::size_t leftOver = 0;
 };
@@ -315,7 +315,7 @@ struct CountingNetwork : GamePorts::NetworkPort
 TEST_F(GameTest, EachFramePollsTheNetworkOnceAfterEmptyingItsMessages)
 {
     CountingNetwork network;
-    GamePorts::NetworkPort::Install(&network);
+    GameNetworkPort::Install(&network);
     network.Create(&m_game->m_gameMessages, &m_game->m_networkMessages, &Game::UpdateCallback);
     Menu()->MakeMenu("resources/gui/frontend.xml");
     m_game->m_state = UnusedState;
@@ -325,6 +325,6 @@ TEST_F(GameTest, EachFramePollsTheNetworkOnceAfterEmptyingItsMessages)
     m_game->GameUpdate();
     EXPECT_EQ(2, network.polls);
     EXPECT_EQ(0u, network.leftOver);
-    GamePorts::NetworkPort::Install(nullptr);
+    GameNetworkPort::Install(nullptr);
 }
 } // namespace

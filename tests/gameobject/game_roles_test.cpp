@@ -34,10 +34,10 @@ protected:
                                                              palette, control, "p", id, 0});
     }
 
-    std::vector<GameNetworkMessage> Sent(int type) const
+    std::vector<network::NetworkMessage> Sent(int type) const
     {
-        std::vector<GameNetworkMessage> out;
-        for (GameNetworkMessage const& m : m_game->m_outgoingMessages)
+        std::vector<network::NetworkMessage> out;
+        for (network::NetworkMessage const& m : m_game->m_outgoingMessages)
             if (m.Type == type)
                 out.push_back(m);
         return out;
@@ -216,9 +216,9 @@ TEST_F(RolesTest, TheHostSendsOnAGridOfSixteenMilliseconds)
     }
     SetTime(1017);
     m_game->ServerSendInfo();
-    std::vector<GameNetworkMessage> const sent = Sent(35);
+    std::vector<network::NetworkMessage> const sent = Sent(35);
     ASSERT_EQ(2u, sent.size()) << "one message per player";
-    for (GameNetworkMessage const& m : sent)
+    for (network::NetworkMessage const& m : sent)
     {
         EXPECT_EQ(-1, m.To);
         EXPECT_FALSE(m.Reliable);
@@ -244,7 +244,7 @@ TEST_F(RolesTest, TheHostsStateOfAPlayerHasItsWireForm)
     p->mCamera.ComputeNewVectors();
     m_game->m_lastSendTime = Now() - 100;
     m_game->ServerSendInfo();
-    std::vector<GameNetworkMessage> const sent = Sent(35);
+    std::vector<network::NetworkMessage> const sent = Sent(35);
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ("000000017AB7413F800000C0200000", Hex(sent[0].mData));
 }
@@ -266,7 +266,7 @@ TEST_F(RolesTest, AClientSendsItsInputOnlyWhenAnActionChanges)
         m_game->ClientSendInfo();
         return Sent(35);
     };
-    std::vector<GameNetworkMessage> sent = frame(1, 0);
+    std::vector<network::NetworkMessage> sent = frame(1, 0);
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(0, sent[0].To);
     EXPECT_TRUE(sent[0].Reliable);
@@ -321,7 +321,7 @@ TEST_F(RolesTest, TheStationUpdateHasItsWireForm)
     m_game->m_doorSpots = {1};
     m_game->m_gagStationSpots = {2};
     m_game->SendStationUpdate();
-    std::vector<GameNetworkMessage> const sent = Sent(33);
+    std::vector<network::NetworkMessage> const sent = Sent(33);
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(-1, sent[0].To);
     EXPECT_FALSE(sent[0].Reliable);
@@ -331,7 +331,7 @@ TEST_F(RolesTest, TheStationUpdateHasItsWireForm)
 TEST_F(RolesTest, AClientBuildsTheStationsAnUpdateNamesAndRefusesBadOnes)
 {
     Hotspots(15, 3, 6);
-    GameNetworkMessage update;
+    network::NetworkMessage update;
     std::vector<int> stations{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, doors{2, 0},
         gags{5, 4, 3, 2, 1};
     network::PrepareStationPeriodicUpdate(&update, stations, doors, gags);
@@ -343,12 +343,12 @@ TEST_F(RolesTest, AClientBuildsTheStationsAnUpdateNamesAndRefusesBadOnes)
 
     std::vector<int> far{1000};
     std::vector<int> none;
-    GameNetworkMessage bad;
+    network::NetworkMessage bad;
     network::PrepareStationPeriodicUpdate(&bad, far, none, none);
-    GameNetworkMessage huge = bad;
+    network::NetworkMessage huge = bad;
     huge.mData[0] = 0x7F;
     huge.mData[1] = huge.mData[2] = huge.mData[3] = static_cast<char>(0xFF);
-    for (GameNetworkMessage const* m : {&bad, &huge})
+    for (network::NetworkMessage const* m : {&bad, &huge})
     {
         m_game->ReceiveStationUpdate(*m);
         EXPECT_EQ(stations, m_game->m_stationSpots);
@@ -530,18 +530,18 @@ TEST_F(RolesTest, HostileStartMessagesChangeNothing)
     InputPackage package;
     package.mHasPosition = true;
     package.mPosX = std::numeric_limits<float>::quiet_NaN();
-    GameNetworkMessage nan;
+    network::NetworkMessage nan;
     network::PreparePlayerInput(&nan, package, 3);
-    GameNetworkMessage shortOne = nan;
+    network::NetworkMessage shortOne = nan;
     shortOne.mData.resize(3);
-    for (GameNetworkMessage const* m : {&nan, &shortOne})
+    for (network::NetworkMessage const* m : {&nan, &shortOne})
     {
         m_game->HandleStartMessage(*m);
         EXPECT_EQ(BasicPlayer::vec2(1.0, 2.0), p->m_Circle.center);
     }
     package.mPosX = 1e9f;
     package.mPosY = -3.0f;
-    GameNetworkMessage far;
+    network::NetworkMessage far;
     network::PreparePlayerInput(&far, package, 3);
     m_game->HandleStartMessage(far);
     EXPECT_EQ(BasicPlayer::vec2(50.0, -3.0), p->m_Circle.center) << "kept inside the level";
@@ -566,7 +566,7 @@ TEST_F(RolesTest, TheAlarmsOfAGamesTimersReachThatGame)
 
     SetTime(2001);
     m_game->m_periodicTimer.CheckTimers();
-    std::vector<GameNetworkMessage> const sent = Sent(33);
+    std::vector<network::NetworkMessage> const sent = Sent(33);
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ("00000002000000030000000000000001000000010000000100000002", Hex(sent[0].mData));
 

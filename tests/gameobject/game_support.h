@@ -74,7 +74,7 @@ public:
     std::vector<std::pair<int, int>> sizes;
 };
 
-struct RecordingHud : GamePorts::HudPort
+struct RecordingHud : GameHUDPort
 {
     void Update(int, bool) override { ++updates; }
     void ShowExtraHUD(bool show) override { extra = show; }
@@ -90,7 +90,7 @@ struct RecordingHud : GamePorts::HudPort
     std::vector<int> followed;
 };
 
-struct RecordingSound : GamePorts::SoundPort
+struct RecordingSound : GameSoundPort
 {
     bool Available() override { return available; }
     void PlayMusic(std::string const& file, bool looping) override
@@ -132,7 +132,7 @@ struct RecordingSound : GamePorts::SoundPort
     int effectsPrepared = 0;
 };
 
-struct RecordingFrontEnd : GamePorts::FrontEndPort
+struct RecordingFrontEnd : GameFrontEndPort
 {
     void CreateLobby() override {}
     void UpdateLobby() override {}
@@ -161,9 +161,9 @@ protected:
         cTimer::GetTimer();
         m_graphics = Render::NullGraphics::Create();
         m_game.reset(new Game());
-        GamePorts::HudPort::Install(&m_hud);
-        GamePorts::SoundPort::Install(&m_sound);
-        GamePorts::FrontEndPort::Install(&m_frontEnd);
+        GameHUDPort::Install(&m_hud);
+        GameSoundPort::Install(&m_sound);
+        GameFrontEndPort::Install(&m_frontEnd);
         Input::cInputMgr::GetInputMgr()->mInputSignal.hook(m_game.get(), &Game::rawinputhandler);
         cProfileManager::GetProfileManager();
     }

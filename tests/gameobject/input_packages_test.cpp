@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        m_game->m_sendMessage = [this](GameNetworkMessage const& m) { m_sent.push_back(m); };
+        m_game->m_sendMessage = [this](network::NetworkMessage const& m) { m_sent.push_back(m); };
         m_game->m_level.m_FirstDimension = 200;
         m_game->m_level.m_SecondDimension = 200;
         MatchOfPlayers(4, 3.0);
@@ -28,9 +28,9 @@ protected:
 
     BasicPlayer& P(int id) { return *m_game->m_players.at(id); }
 
-    static GameNetworkMessage Package(int id, int from, InputPackage const& package)
+    static network::NetworkMessage Package(int id, int from, InputPackage const& package)
     {
-        GameNetworkMessage message;
+        network::NetworkMessage message;
         network::PreparePlayerInput(&message, package, id);
         message.From = from;
         return message;
@@ -57,7 +57,7 @@ protected:
         m_game->ServerUpdatePlayerData();
     }
 
-    std::vector<GameNetworkMessage> m_sent;
+    std::vector<network::NetworkMessage> m_sent;
 };
 
 // Client 2 sends a package that names player 3: player 3's heading and
@@ -97,7 +97,7 @@ TEST_F(InputPackagesTest, TheHostNeverTakesTheClientsReportedPosition)
     m_game->m_lastSendTime = -100000;
     m_game->ServerSendInfo();
     bool told = false;
-    for (GameNetworkMessage const& m : m_sent)
+    for (network::NetworkMessage const& m : m_sent)
     {
         InputPackage package;
         int id = -1;
@@ -136,7 +136,7 @@ TEST_F(InputPackagesTest, AClientReadsTheHostsPackagesTheSameWayBeforeAndInTheMa
             InputPackage package = Walking(20.0f, -15.0f);
             package.mActionBits = c.bits;
             package.mHeading = c.heading;
-            GameNetworkMessage message;
+            network::NetworkMessage message;
             network::PreparePlayerInput(&message, package, 2);
             message.From = 0;
             m_game->m_networkMessages.push_back(message);

@@ -37,7 +37,7 @@ protected:
         mkdir(home.c_str(), 0755);
         setenv("HOME", home.c_str(), 1);
         GameTest::SetUp();
-        m_game->m_sendMessage = [this](GameNetworkMessage const& m) { m_sent.push_back(m); };
+        m_game->m_sendMessage = [this](network::NetworkMessage const& m) { m_sent.push_back(m); };
         m_game->m_level.m_TotHotspots = {
             {{1.0, 1.0}, {0.0, 0.5}}, {{5.0, 5.0}, {1.0, 1.5}}, {{9.0, 9.0}, {2.0, 2.5}}};
         m_game->m_level.m_NormalHotspots = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
@@ -122,7 +122,7 @@ protected:
 
     void Network(int type, int from, std::vector<char> payload = {})
     {
-        GameNetworkMessage n;
+        network::NetworkMessage n;
         n.Type = type;
         n.From = from;
         n.mData = payload;
@@ -135,7 +135,7 @@ protected:
         package.mHasPosition = position;
         package.mPosX = x;
         package.mPosY = y;
-        GameNetworkMessage n;
+        network::NetworkMessage n;
         network::PreparePlayerInput(&n, package, id);
         return n.mData;
     }
@@ -155,7 +155,7 @@ protected:
         m_game->m_effectTimer.CheckTimers();
     }
 
-    std::vector<GameNetworkMessage> m_sent;
+    std::vector<network::NetworkMessage> m_sent;
 };
 
 // ---- the host's forwarding and the wire forms ----
@@ -531,9 +531,9 @@ TEST_F(EventsTest, MatchMessagesFromAnotherClientAreRemovedUnread)
 {
     Players(3);
     std::vector<char> list(12, 0x11);
-    GameNetworkMessage listMessage;
+    network::NetworkMessage listMessage;
     network::PreparePlayerPorchlarkList(&listMessage, list);
-    GameNetworkMessage update;
+    network::NetworkMessage update;
     std::vector<int> a{3}, b{1}, c{0};
     network::PrepareStationPeriodicUpdate(&update, a, b, c);
     Network(33, 2, update.mData);
@@ -554,7 +554,7 @@ TEST_F(EventsTest, TheHostsQuitEndsTheMatchAndTheRestOfTheFrameIsDiscarded)
     m_game->m_state = InGameState;
     m_game->m_dropBox = new Station();
     Players(2);
-    GameNetworkMessage update;
+    network::NetworkMessage update;
     std::vector<int> a{3}, b{1}, c{0};
     network::PrepareStationPeriodicUpdate(&update, a, b, c);
     Network(27, 0);
@@ -584,7 +584,7 @@ TEST_F(EventsTest, TheHostsQuitThatEndsAClientsMatchStaysForTheLobby)
         m_game->m_dropBox = new Station();
         Players(3);
         m_game->m_localPlayerId = 2;
-        GameNetworkMessage quit;
+        network::NetworkMessage quit;
         network::PreparePlayerQuit(&quit, c.from);
         Network(27, c.from, quit.mData);
         Network(35, 0, InputPayload(1, 4, 4));
@@ -972,7 +972,7 @@ TEST_F(EventsTest, APressAndItsReleaseInOneHostFrameHoldThePressForThatFrame)
     {
         InputPackage package;
         package.mActionBits = static_cast<unsigned char>(bits);
-        GameNetworkMessage message;
+        network::NetworkMessage message;
         network::PreparePlayerInput(&message, package, 1);
         Network(35, 1, message.mData);
     };
@@ -1022,11 +1022,11 @@ TEST_F(EventsTest, APlayerWhoLeftTheHostsMatchStandsStillAndIsNoLongerSent)
         InputPackage walking;
         walking.mActionBits = InputPackage::MoveForward;
         dynamic_cast<NetPlayer&>(P(c.id)).UseInputPackage(walking);
-        GameNetworkMessage quit;
+        network::NetworkMessage quit;
         network::PreparePlayerQuit(&quit, c.id);
         InputPackage left;
         left.mActionBits = InputPackage::MoveLeft;
-        GameNetworkMessage steer;
+        network::NetworkMessage steer;
         network::PreparePlayerInput(&steer, left, c.id);
         m_sent.clear();
         for (int frame = 0; frame < 3; ++frame)
@@ -1066,7 +1066,7 @@ TEST_F(EventsTest, TheHostsWordThatAnotherPlayerLeftLetsItGoOnAClient)
     InputPackage walking;
     walking.mActionBits = InputPackage::MoveForward;
     dynamic_cast<NetPlayer&>(P(2)).UseInputPackage(walking);
-    GameNetworkMessage quit;
+    network::NetworkMessage quit;
     network::PreparePlayerQuit(&quit, 2);
     Network(27, 0, quit.mData);
     m_game->HandleGameMessagesClient();

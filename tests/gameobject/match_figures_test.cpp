@@ -47,7 +47,7 @@ protected:
     {
         GameTest::SetUp();
         m_reader.game = m_game.get();
-        GamePorts::HudPort::Install(&m_reader);
+        GameHUDPort::Install(&m_reader);
     }
     EventReader m_reader;
 };

@@ -7,7 +7,7 @@
 
 #include "game/PlayerRandom.h"
 #include "game/links/FrontEndGameAdapter.h"
-#include "game/links/HudGameAdapter.h"
+#include "game/links/HUDGameAdapter.h"
 #include "network/NetworkBase.h"
 #include "support/ScriptedControls.h"
 
@@ -208,7 +208,7 @@ protected:
 
 TEST_F(SoloPause, PausingAddsNothingToTheClockAndASearchCountsOnlyItsUnpausedTime)
 {
-    Links::HudGameAdapter const seen(*m_game);
+    Links::HUDGameAdapter const seen(*m_game);
     Frame(39400);
     EXPECT_EQ(seen.TimeLeft(), 39);
     // A search starts at 39.4 s of the match.

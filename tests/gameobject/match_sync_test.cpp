@@ -15,7 +15,7 @@
 #include "network/NetworkBase.h"
 #include "network/NetworkMessage.h"
 #include "platform/TimerManager.h"
-#include "game/links/NetworkAdapter.h"
+#include "game/links/GameNetworkAdapter.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -102,10 +102,10 @@ protected:
         if (m_host)
         {
             // The lobby's part of a join: a requesting slot is accepted.
-            for (GameNetworkMessage const& m : m_game->m_networkMessages)
+            for (network::NetworkMessage const& m : m_game->m_networkMessages)
                 if (m.Type == network::JoinRequestType)
                 {
-                    GameNetworkMessage accept;
+                    network::NetworkMessage accept;
                     network::PrepareJoinAccept(&accept, network::Networker::Instance().UDPPort());
                     accept.To = m.From;
                     network::Networker::Instance().SendMessage(accept);
@@ -155,7 +155,7 @@ protected:
             Option(2, 1);
             network::Networker::Create(&m_game->m_gameMessages, &m_game->m_networkMessages,
                                        nullptr);
-            GamePorts::NetworkPort::Install(&m_netLink);
+            GameNetworkPort::Install(&m_netLink);
             network::Networker::Instance().HostPort(0);
             network::Networker::Instance().UDPPort(0);
             network::Networker::Instance().AllowConnection(1);
@@ -170,14 +170,14 @@ protected:
             Option(0, 1);
             network::Networker::Create(&m_game->m_gameMessages, &m_game->m_networkMessages,
                                        nullptr);
-            GamePorts::NetworkPort::Install(&m_netLink);
+            GameNetworkPort::Install(&m_netLink);
             network::Networker& n = network::Networker::Instance();
             n.ClientPort(0);
             n.HostPort(static_cast<unsigned short>(port));
             n.HostIP("127.0.0.1");
             n.UDPPort(0);
             n.AttemptConnection();
-            GameNetworkMessage request;
+            network::NetworkMessage request;
             network::PrepareJoinRequest(&request, "guest", 1, n.UDPPort());
             n.SendMessage(request);
             return "ok";
@@ -258,7 +258,7 @@ protected:
             if (net)
                 net->UpdateNetwork();
             int count = 0;
-            for (GameNetworkMessage const& m : m_game->m_networkMessages)
+            for (network::NetworkMessage const& m : m_game->m_networkMessages)
                 count += m.Type == network::PlayerInputType && m.From == 1;
             return std::to_string(count);
         }
@@ -336,7 +336,7 @@ protected:
     int m_accepted = 0;
     int m_now = 0;
     ScriptedControls m_script;
-    Links::NetworkAdapter m_netLink;
+    Links::GameNetworkAdapter m_netLink;
 };
 
 TEST_F(MatchSyncTest, AHostAndAClientAgreeOnStationsInventoriesGagsAndEffectsThroughAMatch)

@@ -7,8 +7,8 @@
 
 #include "game/hud/LeaderBoardEffect.h"
 #include "game/hud/cHUD.h"
-#include "game/links/HudGameAdapter.h"
-#include "game/links/HudAdapter.h"
+#include "game/links/HUDGameAdapter.h"
+#include "game/links/GameHUDAdapter.h"
 #include "game/GamePorts.h"
 #include "network/NetworkMessage.h"
 
@@ -26,15 +26,15 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        GamePorts::HudPort::Install(&m_hudLink);
-        m_view = std::make_unique<Links::HudGameAdapter>(*m_game);
+        GameHUDPort::Install(&m_hudLink);
+        m_view = std::make_unique<Links::HUDGameAdapter>(*m_game);
         m_view->Install();
     }
     void TearDown() override
     {
         // The HUD points at the players and the page: it goes first.
         cHUD::DeleteHUD();
-        GamePorts::HudPort::Install(nullptr);
+        GameHUDPort::Install(nullptr);
         m_view.reset();
         GameTest::TearDown();
     }
@@ -92,8 +92,8 @@ protected:
         return cHUD::Existing()->mLeaderBoard.at(id)->mNumberLabel->text()->text();
     }
 
-    Links::HudAdapter m_hudLink;
-    std::unique_ptr<Links::HudGameAdapter> m_view;
+    Links::GameHUDAdapter m_hudLink;
+    std::unique_ptr<Links::HUDGameAdapter> m_view;
     int m_time = 0;
 };
 
@@ -137,9 +137,9 @@ TEST_F(WatchMatchTest, TheLeaderBoardOfAWatchedMatchCountsDeliveries)
 }
 
 // The host's network id answers for a machine that has no player of its own.
-struct HostNetwork : GamePorts::NetworkPort
+struct HostNetwork : GameNetworkPort
 {
-    void Create(std::list<GameMessage>*, std::list<GameNetworkMessage>*,
+    void Create(std::list<GameMessage>*, std::list<network::NetworkMessage>*,
                 void (*)(network::UpdateMessage const&)) override
     {
     }
@@ -147,7 +147,7 @@ struct HostNetwork : GamePorts::NetworkPort
     void ShutDown() override {}
     bool Running() override { return false; }
     int ID() override { return 0; }
-    void SendMessage(GameNetworkMessage const&) override {}
+    void SendMessage(network::NetworkMessage const&) override {}
 };
 
 // The pause page's Quit Match sends the machine's own quit: in a watched
@@ -156,10 +156,10 @@ struct HostNetwork : GamePorts::NetworkPort
 TEST_F(WatchMatchTest, QuitMatchOnThePausePageEndsAWatchedMatch)
 {
     HostNetwork network;
-    GamePorts::NetworkPort::Install(&network);
+    GameNetworkPort::Install(&network);
     StartWatchedMatch();
     RunUntil(m_time + 2 * FrameMs);
-    GameNetworkMessage quit;
+    network::NetworkMessage quit;
     network::PreparePlayerQuit(&quit, network.ID());
     quit.From = network.ID();
     quit.To = -2;
@@ -169,7 +169,7 @@ TEST_F(WatchMatchTest, QuitMatchOnThePausePageEndsAWatchedMatch)
     m_game->GameUpdate();
     EXPECT_NE(3, m_game->m_state) << "the watched match goes on after its Quit Match";
     EXPECT_EQ(0, m_game->m_leftPlayers.count(0)) << "computer player 0 was let go instead";
-    GamePorts::NetworkPort::Install(nullptr);
+    GameNetworkPort::Install(nullptr);
 }
 
 class DemoViewTest : public WatchMatchTest

@@ -17,7 +17,7 @@
 #include "game/GameCamera.h"
 #include "game/Hotspot.h"
 #include "game/Level.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 #include "game/hud/cHUD.h"
 #include "graphics/GraphicObject.h"
 #include "graphics/Graphics.h"

@@ -9,7 +9,7 @@
 #include "support/SizedWindow.h"
 
 #include "game/Hotspot.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 #include "game/hud/HUDSoundPort.h"
 #include "game/hud/cHUD.h"
 #include "graphics/null/NullGraphics.h"

@@ -4,14 +4,14 @@
 #include "hud_support.h"
 
 #include "game/Game.h"
-#include "game/links/HudGameAdapter.h"
-#include "game/links/HudAdapter.h"
+#include "game/links/HUDGameAdapter.h"
+#include "game/links/GameHUDAdapter.h"
 
 using hud_test::HudTest;
 
 TEST_F(HudTest, TheLinkDeletesTheHudAndTheNextCallBuildsANewOne)
 {
-    Links::HudAdapter link;
+    Links::GameHUDAdapter link;
     AddPlayer(0, "Dive");
     link.SetPlayer(m_players[0].get(), 0, true);
     cHUD* const first = cHUD::Existing();
@@ -35,7 +35,7 @@ TEST_F(HudTest, TheLinkDeletesTheHudAndTheNextCallBuildsANewOne)
 TEST(HudGameView, TheHudSeesTheGamesPlayersEventsTimeAndTimers)
 {
     Game game;
-    Links::HudGameAdapter view(game);
+    Links::HUDGameAdapter view(game);
     HUDGamePort const* const before = &HUDGamePort::Installed();
     view.Install();
     EXPECT_EQ(&view, &HUDGamePort::Installed());
@@ -51,7 +51,7 @@ TEST(HudGameView, TheHudSeesTheGamesPlayersEventsTimeAndTimers)
     EXPECT_FALSE(seen.IsUnderTotalEclipse(3));
     game.m_players.clear();
     {
-        Links::HudGameAdapter gone(game);
+        Links::HUDGameAdapter gone(game);
         gone.Install();
     }
     EXPECT_NE(&view, &HUDGamePort::Installed());

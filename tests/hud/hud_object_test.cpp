@@ -7,7 +7,7 @@
 #include "game/Hotspot.h"
 #include "game/hud/HUDEffect.h"
 #include "game/hud/LeaderBoardEffect.h"
-#include "game/links/HudAdapter.h"
+#include "game/links/GameHUDAdapter.h"
 #include "graphics/scene/Sprite.h"
 #include "gui/ZBCanvas.h"
 #include "gui/ZBImage.h"
@@ -129,7 +129,7 @@ TEST_F(HudTest, AMissingParticlePictureFailsTheBuildAndTheNextCallTriesAgain)
 // the next call once the picture is back.
 TEST_F(HudTest, TheLinkSkipsAHudThatCannotBeBuiltAndTriesAgain)
 {
-    Links::HudAdapter link;
+    Links::GameHUDAdapter link;
     std::string const root = ResourcesWithoutStar();
     ASSERT_EQ(0, chdir(root.c_str()));
     EXPECT_NO_THROW(link.ShowExtraHUD(true));

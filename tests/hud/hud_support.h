@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/BasicPlayer.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 #include "game/hud/HUDSoundPort.h"
 #include "support/IdlePlayer.h"
 #include "support/HudMatch.h"

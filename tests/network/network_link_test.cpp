@@ -1,7 +1,7 @@
 // The game's network link: one networker made with the game's own lists,
 // polled when there is one, and gone after the shut-down, so that nothing
 // reaches a closed networker.
-#include "game/links/NetworkAdapter.h"
+#include "game/links/GameNetworkAdapter.h"
 #include "network/NetworkBase.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +14,10 @@ void NoUpdate(network::UpdateMessage const&) {}
 TEST(NetworkLink, CreateMakesOneNetworkerAndShutDownRemovesIt)
 {
     std::list<GameMessage> game;
-    std::list<GameNetworkMessage> net;
+    std::list<network::NetworkMessage> net;
     std::list<GameMessage> otherGame;
-    std::list<GameNetworkMessage> otherNet;
-    Links::NetworkAdapter link;
+    std::list<network::NetworkMessage> otherNet;
+    Links::GameNetworkAdapter link;
     link.Create(&game, &net, &NoUpdate);
     network::Networker* const first = network::Networker::m_Instance;
     ASSERT_NE(nullptr, first);
@@ -33,7 +33,7 @@ TEST(NetworkLink, CreateMakesOneNetworkerAndShutDownRemovesIt)
 TEST(NetworkLink, WithoutANetworkerPollAndShutDownDoNothing)
 {
     ASSERT_EQ(nullptr, network::Networker::m_Instance);
-    Links::NetworkAdapter link;
+    Links::GameNetworkAdapter link;
     link.UpdateNetwork();
     link.ShutDown();
     link.ShutDown();

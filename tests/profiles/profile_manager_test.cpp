@@ -206,19 +206,19 @@ TEST_F(ApplyingSettings, TheSelectedProfilesBindingsDriveTheGamesActions)
     pad->SetBoost(&button);
     manager.SetSelectedProfile("Pad");
     Input::cInputMgr* const input = Input::cInputMgr::GetInputMgr();
-    auto const boost = input->GetBindings(&game.signals[Profiles::GamePort::Boost]);
+    auto const boost = input->GetBindings(&game.signals[Profiles::ProfileGamePort::Boost]);
     ASSERT_EQ(1u, boost.size());
     EXPECT_TRUE(button == *boost.front());
     // The input manager binds its own events, never the profile's.
     EXPECT_NE(static_cast<Input::cInputEvent*>(pad->GetBoost()), boost.front());
-    auto const forward = input->GetBindings(&game.signals[Profiles::GamePort::MoveForward]);
+    auto const forward = input->GetBindings(&game.signals[Profiles::ProfileGamePort::MoveForward]);
     ASSERT_EQ(1u, forward.size());
     EXPECT_TRUE(*forward.front() == *pad->GetMoveForward());
 
     // Selecting the other profile drops the first one's bindings.
     manager.SetSelectedProfile("Player");
     manager.UpdateGame();
-    auto const after = input->GetBindings(&game.signals[Profiles::GamePort::Boost]);
+    auto const after = input->GetBindings(&game.signals[Profiles::ProfileGamePort::Boost]);
     ASSERT_EQ(1u, after.size());
     Input::cKeyButtonEvent space(SDLK_SPACE, true);
     EXPECT_TRUE(*after.front() == space);

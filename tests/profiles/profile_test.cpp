@@ -13,7 +13,7 @@ namespace
 {
 using namespace profile_test;
 using namespace Input;
-using Profiles::GamePort;
+using Profiles::ProfileGamePort;
 
 TEST(Profile, ANewProfileIsAPlayerOfRankOneWithTheDefaultBindings)
 {

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "support/TestTemp.h"
-#include "profiles/ProfileGame.h"
+#include "profiles/ProfileGamePort.h"
 #include "profiles/ProfileManager.h"
-#include "profiles/SoundSettingsTarget.h"
+#include "profiles/SoundSettingsPort.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ std::vector<std::string> Names(cProfileManager const& manager);
 // The committed first-save file.
 std::string GoldenFile();
 
-class FakeGame : public Profiles::GamePort
+class FakeGame : public Profiles::ProfileGamePort
 {
 public:
     FakeGame() { Install(this); }

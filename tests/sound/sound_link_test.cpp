@@ -6,7 +6,7 @@
 
 #include "game/hud/HUDSoundPort.h"
 #include "game/links/SoundAdapter.h"
-#include "profiles/SoundSettingsTarget.h"
+#include "profiles/SoundSettingsPort.h"
 #include "sound/SilentSound.h"
 #include "platform/Ticks.h"
 #include "sound/cSoundMgr.h"

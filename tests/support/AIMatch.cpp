@@ -10,10 +10,10 @@
 #include "game/Hotspot.h"
 #include "game/PlayerRandom.h"
 #include "game/Station.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 #include "game/hud/cHUD.h"
-#include "game/links/HudGameAdapter.h"
-#include "game/links/HudAdapter.h"
+#include "game/links/HUDGameAdapter.h"
+#include "game/links/GameHUDAdapter.h"
 #include "graphics/null/NullGraphics.h"
 #include "platform/GameClock.h"
 #include "platform/InputMgr.h"
@@ -101,19 +101,19 @@ Figures PlayAIMatch(Options const& options)
         std::unique_ptr<Game> game(new Game());
         // The game's null links: no sound, no front end, and no HUD unless
         // asked for.
-        std::unique_ptr<Links::HudGameAdapter> hudView;
-        std::unique_ptr<Links::HudAdapter> hudLink;
-        GamePorts::HudPort::Install(nullptr);
+        std::unique_ptr<Links::HUDGameAdapter> hudView;
+        std::unique_ptr<Links::GameHUDAdapter> hudLink;
+        GameHUDPort::Install(nullptr);
         if (options.hud)
         {
             GUI::ZBMenu::GetMenu()->MakeMenu("resources/gui/ingame.xml");
-            hudView = std::make_unique<Links::HudGameAdapter>(*game);
-            hudLink = std::make_unique<Links::HudAdapter>();
+            hudView = std::make_unique<Links::HUDGameAdapter>(*game);
+            hudLink = std::make_unique<Links::GameHUDAdapter>();
             HUDGamePort::Install(hudView.get());
-            GamePorts::HudPort::Install(hudLink.get());
+            GameHUDPort::Install(hudLink.get());
         }
-        GamePorts::SoundPort::Install(nullptr);
-        GamePorts::FrontEndPort::Install(nullptr);
+        GameSoundPort::Install(nullptr);
+        GameFrontEndPort::Install(nullptr);
         cProfileManager::GetProfileManager();
 
         int const players = options.computers + 1;
@@ -147,7 +147,7 @@ Figures PlayAIMatch(Options const& options)
         if (options.trapGagStations)
             TrapEveryGagStation(*game);
         if (options.hud && game->m_players.count(1))
-            GamePorts::HudPort::Installed().SetPlayer(game->m_players[1], 1, true);
+            GameHUDPort::Installed().SetPlayer(game->m_players[1], 1, true);
         long const drawsBefore = Platform::PresentationRandom::Draws();
 
         f.delivered.assign(players, 0);
@@ -205,7 +205,7 @@ Figures PlayAIMatch(Options const& options)
         if (options.hud)
         {
             cHUD::DeleteHUD();
-            GamePorts::HudPort::Install(nullptr);
+            GameHUDPort::Install(nullptr);
             HUDGamePort::Install(nullptr);
         }
         match_teardown::FreeMatch(*game);

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "game/model/GameMessage.h"
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 
 #include <functional>
 #include <list>

@@ -38,9 +38,9 @@ void FreeMatch(Game& game)
 
 void CloseGameSubsystems()
 {
-    GamePorts::FrontEndPort::Install(nullptr);
-    GamePorts::SoundPort::Install(nullptr);
-    GamePorts::HudPort::Install(nullptr);
+    GameFrontEndPort::Install(nullptr);
+    GameSoundPort::Install(nullptr);
+    GameHUDPort::Install(nullptr);
     gui_teardown::Close(gui_teardown::Menu | gui_teardown::InputManager);
     cProfileManager::DestroyProfileManager();
     Station::UnloadTexture();

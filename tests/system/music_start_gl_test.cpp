@@ -18,7 +18,7 @@ using game_driver::GameDriver;
 int const ChildSeconds = 120;
 
 // A sound device that keeps what the game asked of the music, in order.
-struct RecordingMusic : GamePorts::SoundPort
+struct RecordingMusic : GameSoundPort
 {
     bool Available() override { return true; }
     void MakeMusic(int& source, int& data) override
@@ -51,7 +51,7 @@ TEST(MusicAtStartUp, TheGameHandsTheMusicItsOwnSourceAndDataBeforeTheThemePlays)
             RecordingMusic music;
             game_driver::Options options;
             options.wallSeconds = ChildSeconds - 20;
-            options.installLinks = [&music](Game&) { GamePorts::SoundPort::Install(&music); };
+            options.installLinks = [&music](Game&) { GameSoundPort::Install(&music); };
             {
                 GameDriver driver(options);
                 ASSERT_TRUE(driver.Start({"-nosplash"})) << driver.Error();
@@ -64,7 +64,7 @@ TEST(MusicAtStartUp, TheGameHandsTheMusicItsOwnSourceAndDataBeforeTheThemePlays)
                 EXPECT_EQ("make", music.calls[0]);
                 EXPECT_EQ("play resources/audio/music/PorchlarkTheme.ogg", music.calls[1]);
             }
-            GamePorts::SoundPort::Install(nullptr);
+            GameSoundPort::Install(nullptr);
         },
         ChildSeconds);
     if (result == ChildSkipped)

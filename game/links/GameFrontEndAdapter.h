@@ -1,4 +1,4 @@
-// FrontEndAdapter: the game's front end on the lobby (gui/frontend/cLobby) and
+// GameFrontEndAdapter: the game's front end on the lobby (gui/frontend/cLobby) and
 // the pause and statistics pages.
 //
 // Install() connects the front-end widgets' handlers to every page file the
@@ -16,13 +16,13 @@
 namespace Links
 {
 
-class FrontEndAdapter : public GamePorts::FrontEndPort
+class GameFrontEndAdapter : public GameFrontEndPort
 {
 public:
-    FrontEndAdapter() = default;
-    ~FrontEndAdapter() override;
-    FrontEndAdapter(FrontEndAdapter const&) = delete;
-    FrontEndAdapter& operator=(FrontEndAdapter const&) = delete;
+    GameFrontEndAdapter() = default;
+    ~GameFrontEndAdapter() override;
+    GameFrontEndAdapter(GameFrontEndAdapter const&) = delete;
+    GameFrontEndAdapter& operator=(GameFrontEndAdapter const&) = delete;
 
     void Install(std::function<void()> quitRequest);
 

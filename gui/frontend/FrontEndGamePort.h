@@ -1,6 +1,6 @@
-// FrontEnd::GamePort: what the lobby and the front-end pages ask of the game
+// FrontEnd::FrontEndGamePort: what the lobby and the front-end pages ask of the game
 // object, and nothing more. The game's adapter (game/links/FrontEndGameAdapter.h)
-// is installed with GamePort::Install when the game starts; tests install a
+// is installed with FrontEndGamePort::Install when the game starts; tests install a
 // stand-in. Installed() answers the installed game, or while there is none a
 // null game that does nothing and answers as a game without a match would:
 // a list size of 10, no players or statistics, local player -1, state 0,
@@ -59,14 +59,14 @@ struct PlayerOption
     int aiParameter = 0;
 };
 
-class GamePort
+class FrontEndGamePort
 {
 public:
     // Not owned; null takes the installed game out again.
-    static void Install(GamePort* game);
-    static GamePort& Installed();
+    static void Install(FrontEndGamePort* game);
+    static FrontEndGamePort& Installed();
 
-    virtual ~GamePort() = default;
+    virtual ~FrontEndGamePort() = default;
     virtual void SetupServerGame() = 0;
     virtual void SetupClientGame() = 0;
     virtual void SetupSoloGame() = 0;

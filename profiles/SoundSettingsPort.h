@@ -10,7 +10,7 @@
 // example when no sound device could be opened: applying the settings
 // catches and ignores every exception from it and carries on. With no
 // target installed the volume goes nowhere: InstalledOrNull() answers null then,
-// as the profiles' other seam (profiles/ProfileGame.h) does. Main thread only.
+// as the profiles' other seam (profiles/ProfileGamePort.h) does. Main thread only.
 #pragma once
 
 namespace Profiles

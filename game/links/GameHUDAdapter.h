@@ -1,4 +1,4 @@
-// HudAdapter: the game's in-game display on the HUD singleton (game/hud/cHUD).
+// GameHUDAdapter: the game's in-game display on the HUD singleton (game/hud/cHUD).
 //
 // Every call but Delete reaches the HUD through cHUD::GetHUD, so the first
 // use after Delete builds a new HUD. A HUD that cannot be built (no
@@ -14,7 +14,7 @@ class cHUD;
 namespace Links
 {
 
-class HudAdapter : public GamePorts::HudPort
+class GameHUDAdapter : public GameHUDPort
 {
 public:
     void Update(int time, bool force) override;

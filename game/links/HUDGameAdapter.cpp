@@ -1,4 +1,4 @@
-#include "game/links/HudGameAdapter.h"
+#include "game/links/HUDGameAdapter.h"
 
 #include "game/GagStation.h"
 #include "game/Game.h"
@@ -20,63 +20,63 @@ template <class T> std::vector<HUDGamePort::vec2> Centres(std::vector<T*> const&
 }
 } // namespace
 
-HudGameAdapter::~HudGameAdapter()
+HUDGameAdapter::~HUDGameAdapter()
 {
     if (&HUDGamePort::Installed() == this)
         HUDGamePort::Install(nullptr);
 }
 
-void HudGameAdapter::Install() const
+void HUDGameAdapter::Install() const
 {
     HUDGamePort::Install(this);
 }
 
-std::map<int, BasicPlayer*> const& HudGameAdapter::Players() const
+std::map<int, BasicPlayer*> const& HUDGameAdapter::Players() const
 {
     return m_game.m_players;
 }
 
-std::list<GameMessage> const& HudGameAdapter::GameMessages() const
+std::list<GameMessage> const& HUDGameAdapter::GameMessages() const
 {
     return m_game.m_gameMessages;
 }
 
-std::vector<HUDGamePort::vec2> HudGameAdapter::ItemStationSpots() const
+std::vector<HUDGamePort::vec2> HUDGameAdapter::ItemStationSpots() const
 {
     return Centres(m_game.m_stations);
 }
 
-std::vector<HUDGamePort::vec2> HudGameAdapter::DoorSpots() const
+std::vector<HUDGamePort::vec2> HUDGameAdapter::DoorSpots() const
 {
     return Centres(m_game.m_doors);
 }
 
-std::vector<HUDGamePort::vec2> HudGameAdapter::GagStationSpots() const
+std::vector<HUDGamePort::vec2> HUDGameAdapter::GagStationSpots() const
 {
     return Centres(m_game.m_gagStations);
 }
 
-double HudGameAdapter::CalcHeight(vec2 const& point) const
+double HUDGameAdapter::CalcHeight(vec2 const& point) const
 {
     return m_game.m_level.CalcHeight(point);
 }
 
-int HudGameAdapter::TimeLeft() const
+int HUDGameAdapter::TimeLeft() const
 {
     return m_game.m_timeLeft;
 }
 
-bool HudGameAdapter::IsUnderTotalEclipse(int playerId) const
+bool HUDGameAdapter::IsUnderTotalEclipse(int playerId) const
 {
     return m_game.IsUnderTotalEclipse(playerId);
 }
 
-bool HudGameAdapter::HasLeft(int playerId) const
+bool HUDGameAdapter::HasLeft(int playerId) const
 {
     return m_game.HasLeft(playerId);
 }
 
-Util::TimerObject* HudGameAdapter::EffectTimers() const
+Util::TimerObject* HUDGameAdapter::EffectTimers() const
 {
     return &m_game.m_effectTimer;
 }

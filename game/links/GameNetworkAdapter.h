@@ -1,4 +1,4 @@
-// NetworkAdapter: the game's network on network::Networker.
+// GameNetworkAdapter: the game's network on network::Networker.
 //
 // Create makes the one networker with the game's two inbound lists (a
 // second Create keeps the first networker); UpdateNetwork polls it once;
@@ -12,11 +12,11 @@
 namespace Links
 {
 
-class NetworkAdapter : public GamePorts::NetworkPort
+class GameNetworkAdapter : public GameNetworkPort
 {
 public:
     void Create(std::list<GameMessage>* gameMessages,
-                std::list<GameNetworkMessage>* networkMessages,
+                std::list<network::NetworkMessage>* networkMessages,
                 void (*callback)(network::UpdateMessage const&)) override;
     void UpdateNetwork() override;
     void ShutDown() override;
@@ -24,7 +24,7 @@ public:
     // are the networker's.
     bool Running() override;
     int ID() override;
-    void SendMessage(GameNetworkMessage const& message) override;
+    void SendMessage(network::NetworkMessage const& message) override;
     void RefuseJoinsForTheMatch(bool refuse) override;
 };
 

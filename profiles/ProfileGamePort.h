@@ -1,4 +1,4 @@
-// GamePort: what the profiles need of the running game, reached through
+// ProfileGamePort: what the profiles need of the running game, reached through
 // one installed object so that profiles, the profile file and the settings
 // build and run without the game core.
 //
@@ -17,7 +17,7 @@
 namespace Profiles
 {
 
-class GamePort
+class ProfileGamePort
 {
 public:
     // The ten actions a profile binds, in the order of its bindings.
@@ -36,7 +36,7 @@ public:
         ActionCount
     };
 
-    virtual ~GamePort() {}
+    virtual ~ProfileGamePort() {}
 
     virtual GUI::ZBSignal<float>& ActionSignal(Action action) = 0;
     // Position messages per second the host sends.
@@ -52,8 +52,8 @@ public:
     // holds none for that id. Must not add an entry to the game's records.
     virtual bool FindMatchFigures(int playerId, InGamePlayerStats& out) const = 0;
 
-    static void Install(GamePort* game);
-    static GamePort* InstalledOrNull();
+    static void Install(ProfileGamePort* game);
+    static ProfileGamePort* InstalledOrNull();
 };
 
 } // namespace Profiles

@@ -2,7 +2,7 @@
 // one installed object so that the HUD builds and runs without the game
 // object.
 //
-// The game's adapter (game/links/HudGameAdapter.h) is installed with Install()
+// The game's adapter (game/links/HUDGameAdapter.h) is installed with Install()
 // before the game first asks for the HUD and taken out (Install(nullptr))
 // before it goes away; the link is not owned. While none is installed,
 // Installed() answers a match without players, events, stations, level or

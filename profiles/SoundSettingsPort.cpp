@@ -1,4 +1,4 @@
-#include "profiles/SoundSettingsTarget.h"
+#include "profiles/SoundSettingsPort.h"
 
 #include "platform/InstalledSlot.h"
 

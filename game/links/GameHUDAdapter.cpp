@@ -1,4 +1,4 @@
-#include "game/links/HudAdapter.h"
+#include "game/links/GameHUDAdapter.h"
 
 #include "game/hud/cHUD.h"
 
@@ -7,7 +7,7 @@
 namespace Links
 {
 
-cHUD* HudAdapter::Get()
+cHUD* GameHUDAdapter::Get()
 {
     try
     {
@@ -26,55 +26,55 @@ cHUD* HudAdapter::Get()
     }
 }
 
-void HudAdapter::Update(int time, bool force)
+void GameHUDAdapter::Update(int time, bool force)
 {
     if (cHUD* const hud = Get())
         hud->Update(time, force);
 }
 
-void HudAdapter::ShowExtraHUD(bool show)
+void GameHUDAdapter::ShowExtraHUD(bool show)
 {
     if (cHUD* const hud = Get())
         hud->ShowExtraHUD(show);
 }
 
-void HudAdapter::ShowLeaderBoard(bool show)
+void GameHUDAdapter::ShowLeaderBoard(bool show)
 {
     if (cHUD* const hud = Get())
         hud->ShowLeaderBoard(show);
 }
 
-void HudAdapter::ShowPlarkListPage(bool show)
+void GameHUDAdapter::ShowPlarkListPage(bool show)
 {
     if (cHUD* const hud = Get())
         hud->ShowPlarkListPage(show);
 }
 
-void HudAdapter::SetPlayer(BasicPlayer* player, int id, bool refresh)
+void GameHUDAdapter::SetPlayer(BasicPlayer* player, int id, bool refresh)
 {
     if (cHUD* const hud = Get())
         hud->SetPlayer(player, id, refresh);
 }
 
-void HudAdapter::AddPressAnyKey()
+void GameHUDAdapter::AddPressAnyKey()
 {
     if (cHUD* const hud = Get())
         hud->AddPressAnyKey();
 }
 
-void HudAdapter::SetMiniMap(std::string const& picture, double width, double depth)
+void GameHUDAdapter::SetMiniMap(std::string const& picture, double width, double depth)
 {
     if (cHUD* const hud = Get())
         hud->SetMiniMap(picture, width, depth);
 }
 
-void HudAdapter::SetupLeaderBoard()
+void GameHUDAdapter::SetupLeaderBoard()
 {
     if (cHUD* const hud = Get())
         hud->SetupLeaderBoard();
 }
 
-void HudAdapter::Delete()
+void GameHUDAdapter::Delete()
 {
     cHUD::DeleteHUD();
 }

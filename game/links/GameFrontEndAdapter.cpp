@@ -1,4 +1,4 @@
-#include "game/links/FrontEndAdapter.h"
+#include "game/links/GameFrontEndAdapter.h"
 
 #include "gui/frontend/FrontEndWiring.h"
 #include "gui/frontend/Lobby.h"
@@ -18,59 +18,59 @@ cLobby* Existing()
 }
 } // namespace
 
-FrontEndAdapter::~FrontEndAdapter()
+GameFrontEndAdapter::~GameFrontEndAdapter()
 {
     if (m_installed)
         GUI::SetQuitRequest(nullptr);
 }
 
-void FrontEndAdapter::Install(std::function<void()> quitRequest)
+void GameFrontEndAdapter::Install(std::function<void()> quitRequest)
 {
     FrontEnd::InstallHooks();
     GUI::SetQuitRequest(std::move(quitRequest));
     m_installed = true;
 }
 
-void FrontEndAdapter::CreateLobby()
+void GameFrontEndAdapter::CreateLobby()
 {
     cLobby::GetLobby();
 }
 
-void FrontEndAdapter::UpdateLobby()
+void GameFrontEndAdapter::UpdateLobby()
 {
     if (cLobby* const lobby = Existing())
         lobby->Update();
 }
 
-void FrontEndAdapter::FreeLobbyPage()
+void GameFrontEndAdapter::FreeLobbyPage()
 {
     if (cLobby* const lobby = Existing())
         lobby->FreePage();
 }
 
-void FrontEndAdapter::RestoreLastState()
+void GameFrontEndAdapter::RestoreLastState()
 {
     if (cLobby* const lobby = Existing())
         lobby->RestoreLastState();
 }
 
-void FrontEndAdapter::SetPlayerLimit(int limit)
+void GameFrontEndAdapter::SetPlayerLimit(int limit)
 {
     if (cLobby* const lobby = Existing())
         lobby->SetPlayerLimit(limit);
 }
 
-void FrontEndAdapter::UpdateStatsPage()
+void GameFrontEndAdapter::UpdateStatsPage()
 {
     GUI::UpdateStatsPage();
 }
 
-void FrontEndAdapter::UpdatePausePage()
+void GameFrontEndAdapter::UpdatePausePage()
 {
     GUI::UpdatePausePage();
 }
 
-void FrontEndAdapter::DestroyLobby()
+void GameFrontEndAdapter::DestroyLobby()
 {
     cLobby::DestroyLobby();
 }

@@ -1,4 +1,4 @@
-// HudGameAdapter: the running match as the in-game HUD reads it (HUDGamePort),
+// HUDGameAdapter: the running match as the in-game HUD reads it (HUDGamePort),
 // taken from the game object at the moment of each call.
 //
 // The view holds the game by reference and owns nothing of it. Install()
@@ -7,20 +7,20 @@
 // the order it made them. Main thread only.
 #pragma once
 
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 
 class Game;
 
 namespace Links
 {
 
-class HudGameAdapter : public HUDGamePort
+class HUDGameAdapter : public HUDGamePort
 {
 public:
-    explicit HudGameAdapter(Game& game) : m_game(game) {}
-    ~HudGameAdapter() override;
-    HudGameAdapter(HudGameAdapter const&) = delete;
-    HudGameAdapter& operator=(HudGameAdapter const&) = delete;
+    explicit HUDGameAdapter(Game& game) : m_game(game) {}
+    ~HUDGameAdapter() override;
+    HUDGameAdapter(HUDGameAdapter const&) = delete;
+    HUDGameAdapter& operator=(HUDGameAdapter const&) = delete;
 
     void Install() const;
 

@@ -1,24 +1,24 @@
-#include "game/links/NetworkAdapter.h"
+#include "game/links/GameNetworkAdapter.h"
 
 #include "network/NetworkBase.h"
 
 namespace Links
 {
 
-void NetworkAdapter::Create(std::list<GameMessage>* gameMessages,
-                            std::list<GameNetworkMessage>* networkMessages,
-                            void (*callback)(network::UpdateMessage const&))
+void GameNetworkAdapter::Create(std::list<GameMessage>* gameMessages,
+                                std::list<network::NetworkMessage>* networkMessages,
+                                void (*callback)(network::UpdateMessage const&))
 {
     network::Networker::Create(gameMessages, networkMessages, callback);
 }
 
-void NetworkAdapter::UpdateNetwork()
+void GameNetworkAdapter::UpdateNetwork()
 {
     if (network::Networker* const networker = network::Networker::m_Instance)
         networker->UpdateNetwork();
 }
 
-void NetworkAdapter::ShutDown()
+void GameNetworkAdapter::ShutDown()
 {
     network::Networker* const networker = network::Networker::m_Instance;
     if (!networker)
@@ -28,18 +28,18 @@ void NetworkAdapter::ShutDown()
     network::Networker::m_Instance = nullptr;
 }
 
-bool NetworkAdapter::Running()
+bool GameNetworkAdapter::Running()
 {
     return network::Networker::m_Instance != nullptr;
 }
 
-int NetworkAdapter::ID()
+int GameNetworkAdapter::ID()
 {
     network::Networker* const networker = network::Networker::m_Instance;
     return networker ? networker->ID() : 0;
 }
 
-void NetworkAdapter::SendMessage(GameNetworkMessage const& message)
+void GameNetworkAdapter::SendMessage(network::NetworkMessage const& message)
 {
     network::Networker* const networker = network::Networker::m_Instance;
     if (!networker)
@@ -50,7 +50,7 @@ void NetworkAdapter::SendMessage(GameNetworkMessage const& message)
         networker->SendMessage(message);
 }
 
-void NetworkAdapter::RefuseJoinsForTheMatch(bool refuse)
+void GameNetworkAdapter::RefuseJoinsForTheMatch(bool refuse)
 {
     if (network::Networker* const networker = network::Networker::m_Instance)
         networker->RefuseJoinsForTheMatch(refuse);

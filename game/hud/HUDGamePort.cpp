@@ -1,4 +1,4 @@
-#include "game/hud/HUDGame.h"
+#include "game/hud/HUDGamePort.h"
 
 #include "platform/InstalledSlot.h"
 
