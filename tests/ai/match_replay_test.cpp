@@ -1,9 +1,11 @@
 // Whole solo matches of computer players on the suburb (null renderer, fixed
 // clock): the same seed replays the same match, the computer players win at
 // short and long frames alike without being relocated, and traps on the gag
-// stations do not stop them; neither the HUD's drawing nor where the match
-// lands in the heap changes a match.
+// stations do not stop them; a whipper-snapper's scramble ends on time; neither the HUD's drawing
+// nor where the match lands in the heap changes a match.
 #include "support/AIMatch.h"
+
+#include "game/model/GagCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,19 @@ TEST(MatchReplay, WithATrapOnEveryGagStationEveryComputerPlayerStillFindsItems)
     ai_match::Figures const f = ai_match::PlayAIMatch(o);
     for (std::size_t id = 1; id < f.collected.size(); ++id)
         EXPECT_GT(f.collected[id], 0) << "computer player " << id << " found nothing";
+}
+
+// A scrambled computer player walks sideways when it means to walk on:
+// the scramble must end when the whipper-snapper's time is up, or that
+// player never reaches a station again.
+TEST(MatchReplay, AWhipperSnappersScrambleEndsWhenItsTimeIsUp)
+{
+    int const frameMs = 33;
+    ai_match::Figures const f = ai_match::PlayAIMatch(Match(1, frameMs));
+    ASSERT_NE(std::find(f.scrambled.begin(), f.scrambled.end(), true), f.scrambled.end())
+        << "nobody was scrambled: no test";
+    ASSERT_GE(f.winner, 1) << "nobody won";
+    EXPECT_LE(f.longestScrambleMs, GagCatalogue[WhipperSnapper].hitTime + frameMs);
 }
 
 } // namespace

@@ -19,9 +19,11 @@
 #include "platform/InputMgr.h"
 #include "platform/PresentationRandom.h"
 #include "platform/Ticks.h"
+#include "platform/TimerManager.h"
 #include "gui/ZBMenu.h"
 #include "profiles/ProfileManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +117,13 @@ Figures PlayAIMatch(Options const& options)
         GameSoundPort::Install(nullptr);
         GameFrontEndPort::Install(nullptr);
         cProfileManager::GetProfileManager();
+        // The timers the program's start-up makes: every effect ends on one
+        // (a whipper-snapper's scramble, a pie, a treat), and without them
+        // a hit would last the whole match.
+        std::unique_ptr<Util::TimerManager> timers(
+            Util::TimerManager::s_TimerManager ? nullptr : Util::TimerManager::Create());
+        Util::TimerManager::Instance()->RegisterTimerObject(&game->m_effectTimer);
+        Util::TimerManager::Instance()->RegisterTimerObject(&game->m_periodicTimer);
 
         int const players = options.computers + 1;
         if (options.throughSrandOption)
@@ -155,6 +164,8 @@ Figures PlayAIMatch(Options const& options)
         f.endX.assign(players, 0.0);
         f.endY.assign(players, 0.0);
         f.relocations.assign(players, 0);
+        f.scrambled.assign(players, false);
+        std::vector<int> scrambledSince(players, -1);
         std::vector<BasicPlayer::vec2> last(players);
         for (int id = 0; id < players && game->m_players.count(id); ++id)
             last[id] = game->m_players[id]->m_Circle.center;
@@ -174,6 +185,15 @@ Figures PlayAIMatch(Options const& options)
                 BasicPlayer* const p = game->m_players[id];
                 if (!p)
                     continue;
+                scrambledSince[id] = p->mControlsMessed ? scrambledSince[id] : -1;
+                if (p->mControlsMessed && scrambledSince[id] < 0)
+                    scrambledSince[id] = time;
+                if (p->mControlsMessed)
+                {
+                    f.scrambled[id] = true;
+                    f.longestScrambleMs =
+                        std::max(f.longestScrambleMs, time - scrambledSince[id] + options.frameMs);
+                }
                 BasicPlayer::vec2 const d = p->m_Circle.center - last[id];
                 // A relocation puts the player on the first start location;
                 // a trick that moves every player is not one.
@@ -209,6 +229,13 @@ Figures PlayAIMatch(Options const& options)
             HUDGamePort::Install(nullptr);
         }
         match_teardown::FreeMatch(*game);
+        Util::TimerManager::Instance()->UnregisterTimerObject(&game->m_effectTimer);
+        Util::TimerManager::Instance()->UnregisterTimerObject(&game->m_periodicTimer);
+        if (timers)
+        {
+            timers.reset();
+            Util::TimerManager::s_TimerManager = nullptr;
+        }
         game.reset();
     }
     match_teardown::CloseGameSubsystems();

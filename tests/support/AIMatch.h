@@ -6,7 +6,8 @@
 // directory there), seeds both random generators with `seed` (std::rand,
 // with throughSrandOption through the "-srand" option, which leaves lrand48
 // to the replay), plays frames of `frameMs` until a player has won or
-// `limitMs` of game time have passed, and cleans up everything the match
+// `limitMs` of game time have passed, with the program's timers running (an
+// effect ends when its time is up), and cleans up everything the match
 // made, the profile file in a temporary HOME included. Player 0 is a local
 // player nobody steers (it stands at its start); players 1 .. computers are
 // computer players. With `trapGagStations` a whoopie-cushion trap lies on
@@ -51,6 +52,10 @@ struct Figures
     std::vector<double> endY;
     std::vector<int> relocations;
     std::vector<int> startOrder;
+    // Whose controls a whipper-snapper scrambled at some time, by player
+    // id, and the longest a scramble lasted (game time, whole frames).
+    std::vector<bool> scrambled;
+    int longestScrambleMs = 0;
     // Draws made for what is only shown (pie splashes, tumbling keys,
     // particles) during the match.
     long presentationDraws = 0;
