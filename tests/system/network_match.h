@@ -36,8 +36,11 @@ namespace network_match
 
 // Guards against a hang, in wall time: a test's waits for an end are
 // bound by game time, and a busy machine lengthens them. The longest a
-// copy runs (tests stay well inside it), and the longest AwaitTheEnd waits.
-int const ChildSeconds = 600;
+// copy runs, a little under the 900 s the test program is given, so that
+// an evening of matches on a slow machine ends by its own bounds, not by
+// its copies ending; and the longest one AwaitTheEnd waits, which never
+// waits past its copies' life.
+int const ChildSeconds = 840;
 int const HangGuardSeconds = 480;
 
 // Moves the calling thread into the network namespace of that name (ip
@@ -57,14 +60,17 @@ public:
         : PipedCopy([name, netns](int commands, int replies)
                     { RunPlayer(commands, replies, name, netns); },
                     std::chrono::seconds(30)),
-          m_name(name)
+          m_name(name), m_end(std::chrono::steady_clock::now() + std::chrono::seconds(ChildSeconds))
     {
     }
 
     std::string const& Name() const { return m_name; }
+    // When the copy ends by itself, at the latest.
+    std::chrono::steady_clock::time_point End() const { return m_end; }
 
 private:
     std::string m_name;
+    std::chrono::steady_clock::time_point m_end;
 };
 
 // ---- the test's steps (they report through GoogleTest) ----
@@ -96,7 +102,9 @@ bool PlayFor(PlayerCopy& copy, int gameMs);
 
 // Waits until every copy has seen the round won and, then, its statistics
 // page, while the first copy's game clock moves on by at most
-// `gameSeconds` (and the wall's HangGuardSeconds); the copies' reports.
+// `gameSeconds` (and the wall's HangGuardSeconds, or less where a copy's
+// life ends sooner); the copies' reports. A copy that does not answer ends
+// the wait at once; a wait that ran out says so.
 std::vector<std::string> AwaitTheEnd(std::vector<PlayerCopy*> const& copies, int gameSeconds);
 
 // Every copy names the same winner and the same delivered count for every

@@ -442,6 +442,9 @@ void RunPlayer(int commands, int replies, std::string const& name, std::string c
                 break; // the test process is gone
             std::this_thread::sleep_until(frameStart + std::chrono::milliseconds(record.periodMs));
         }
+        if (!quit && Clock::now() >= end)
+            std::fprintf(stderr, "%s: the copy's %d s are up; it ends\n", name.c_str(),
+                         ChildSeconds);
         status = quit ? 0 : 3;
     }
     own_display::Stop(display.first);
@@ -574,19 +577,37 @@ std::vector<std::string> AwaitTheEnd(std::vector<PlayerCopy*> const& copies, int
     std::vector<std::string> reports(copies.size());
     long long const from = std::atoll(Field(copies[0]->Ask("report"), "ticks").c_str());
     long long const until = from + 1000LL * gameSeconds;
-    Clock::time_point const guard = Clock::now() + std::chrono::seconds(HangGuardSeconds);
+    // A margin for the copies to answer and end before their life is over.
+    Clock::time_point guard = Clock::now() + std::chrono::seconds(HangGuardSeconds);
+    for (PlayerCopy const* copy : copies)
+        guard = std::min(guard, copy->End() - std::chrono::seconds(30));
     for (int i = 0; i < HangGuardSeconds * 2; ++i)
     {
         bool all = true;
+        bool answered = true;
         for (std::size_t c = 0; c < copies.size(); ++c)
         {
             reports[c] = copies[c]->Ask("report");
+            answered = answered && reports[c] != "<no reply>";
             all = all && Field(reports[c], "won") == "1" && !Field(reports[c], "stats").empty();
         }
-        // The first copy's clock bounds the wait; a copy that stopped
-        // answering (or a clock that stands) meets the wall's guard.
+        if (all)
+            break;
+        EXPECT_TRUE(answered) << "a copy stopped answering while the match was played";
+        if (!answered)
+            break;
+        // The first copy's clock bounds the wait; a clock that stands meets
+        // the wall's guard.
         std::string const ticks = Field(reports[0], "ticks");
-        if (all || (!ticks.empty() && std::atoll(ticks.c_str()) > until) || Clock::now() > guard)
+        bool const gameTimeOut = !ticks.empty() && std::atoll(ticks.c_str()) > until;
+        EXPECT_FALSE(gameTimeOut) << "the match went on past " << gameSeconds
+                                  << " s of the host's game time";
+        bool const wallTimeOut = Clock::now() > guard;
+        EXPECT_FALSE(wallTimeOut) << "the wait for the match's end ran out of wall time (the "
+                                     "copies' clocks moved on by "
+                                  << (std::atoll(ticks.c_str()) - from) / 1000
+                                  << " s of game time)";
+        if (gameTimeOut || wallTimeOut)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
