@@ -75,9 +75,18 @@ void Game::HandleGameMessagesServer()
             RoundWonBurst();
             break;
         case SearchSequenceSet:
+        {
+            // A search the rules ended in the frame that set it up (another
+            // player took the station's item first) never starts: its keys
+            // would be typed for a search the host no longer holds.
+            auto const search = m_searchSequences.find(m.mPlayer);
+            if (search == m_searchSequences.end() || !search->second.station ||
+                search->second.completed || search->second.keys != m.mData)
+                continue;
             if (BasicPlayer* const p = FindPlayer(m.mPlayer))
                 p->SetSearchSequence(m.mData);
             break;
+        }
         case EffectEnded:
             if (m.mValue == EffectEclipse)
                 ResetStationColors();

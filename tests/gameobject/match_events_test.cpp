@@ -4,7 +4,10 @@
 // nothing.
 #include "game_support.h"
 
+#include "support/ScriptedControls.h"
+
 #include "game/EffectTimerEvent.h"
+#include "game/LocalPlayer.h"
 #include "game/NetPlayer.h"
 #include "game/PlayerRandom.h"
 #include "network/NetworkMessage.h"
@@ -307,6 +310,45 @@ TEST_F(EventsTest, AnAnswerOvertakenByACollectInTheSameFrameIsTakenBackQuietly)
     EXPECT_EQ("", said);
     EXPECT_EQ(0, m_game->m_playerStats[1].searches);
     EXPECT_EQ(-1, P(1).mSequencePosition);
+}
+
+// Two players at one station in one frame: player 0 presses search there
+// as player 1, whose search was done, collects. The collect ends player 0's
+// search in the frame that set it up, so its key sequence goes to nobody:
+// player 0 does not start typing keys the host would refuse.
+TEST_F(EventsTest, ASearchEndedByACollectInTheFrameThatSetItUpNeverStarts)
+{
+    Players(2);
+    Items();
+    SetTime(1000);
+    Station* const station = m_game->m_stations[0];
+    station->m_Circle.radius = 1.0;
+    for (int id : {0, 1})
+    {
+        P(id).m_Circle.radius = 0.45;
+        P(id).CreateBlankPorchlarkList(5);
+        P(id).mBoostMeter = 5.0;
+    }
+    P(0).mSequenceLength = 3;
+    Game::SearchSequenceData& done = m_game->m_searchSequences[1];
+    done.keys = {1, 2, 3};
+    done.station = station;
+    done.type = Game::NormalStation;
+    done.completed = true;
+    scripted_controls::ScriptedControls press;
+    press.amounts[BasicPlayer::Search] = 1.0f;
+    static_cast<LocalPlayer&>(P(0)).mControlSource = &press;
+    ::testing::internal::CaptureStderr();
+    m_game->ServerGetAllInput();
+    m_game->HandleGameMessagesServer();
+    std::string const said = ::testing::internal::GetCapturedStderr();
+    static_cast<LocalPlayer&>(P(0)).mControlSource = nullptr;
+    ASSERT_EQ(1, P(1).CountListItems(true)) << "player 1 collected nothing: no test";
+    EXPECT_EQ(-1, P(0).mSequencePosition) << "player 0 types keys for an ended search";
+    EXPECT_FALSE(P(0).mBusy);
+    for (network::NetworkMessage const& m : m_sent)
+        EXPECT_NE("0007", Hex(m.mData).substr(0, 4)) << "a key sequence went to the clients";
+    EXPECT_EQ("", said);
 }
 
 TEST_F(EventsTest, TheHostTakesAPackageOnlyFromItsOwnPlayer)
