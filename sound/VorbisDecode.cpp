@@ -183,6 +183,13 @@ std::uint32_t PageChecksum(unsigned char const* page, std::size_t length)
     return crc;
 }
 
+// The 32-bit little-endian number at `bytes`, as Ogg and Vorbis store them.
+std::uint32_t LittleEndian32(unsigned char const* bytes)
+{
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+}
+
 // The stream's first packet, the Vorbis identification header, claims a
 // channel count and a sample rate the game can play: at most eight channels
 // (the Vorbis channel layouts; the game keeps the first two) and a rate up to
@@ -193,8 +200,7 @@ bool PlayableIdentification(unsigned char const* packet, std::size_t size)
     if (size < 16 || packet[0] != 1 || std::memcmp(packet + 1, "vorbis", 6) != 0)
         return false;
     unsigned const channels = packet[11];
-    std::uint32_t const rate = std::uint32_t(packet[12]) | std::uint32_t(packet[13]) << 8 |
-                               std::uint32_t(packet[14]) << 16 | std::uint32_t(packet[15]) << 24;
+    std::uint32_t const rate = LittleEndian32(packet + 12);
     return channels >= 1 && channels <= 8 && rate >= 1 && rate <= 384000;
 }
 } // namespace
@@ -246,9 +252,7 @@ bool OggBytesWhole(void const* bytes, std::size_t size)
             length += page[27 + i];
         if (length > left)
             return false;
-        std::uint32_t const stored = std::uint32_t(page[22]) | std::uint32_t(page[23]) << 8 |
-                                     std::uint32_t(page[24]) << 16 | std::uint32_t(page[25]) << 24;
-        if (PageChecksum(page, length) != stored)
+        if (PageChecksum(page, length) != LittleEndian32(page + 22))
             return false;
         closed = (page[5] & 0x04) != 0;
         if (at == 0 && !PlayableIdentification(page + 27 + segments, length - 27 - segments))
