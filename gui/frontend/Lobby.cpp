@@ -612,17 +612,14 @@ void cLobby::NewPlayer(network::NetworkMessage const& msg)
         return;
     Slot& row = mSlots[s];
     row.Default();
-    row.SetUsedState(false);
     row.SetName(name);
     row.SetRank(rank);
     row.mKind = NetworkSlot;
     row.mNetworkId = s;
     row.mCharacter = character;
     row.mColor = color;
-    row.SetCharacter();
     // A row announced again is rebuilt; it is shown once.
-    mPlayersVBox->remove(row.mHBox);
-    mPlayersVBox->add(row.mHBox);
+    ShowRow(row);
     if (mNumUsedSlots < NumSlots)
         ++mNumUsedSlots;
     if (s == mLocalPlayerId)
