@@ -67,25 +67,11 @@ public:
     }
     void AllowConnection(int slot) override
     {
-        try
-        {
-            network::Networker::Instance().AllowConnection(slot);
-        }
-        catch (network::Networker::BadSlotIndex const&)
-        {
-            throw SlotRefused();
-        }
+        RefusingBadSlots([slot] { network::Networker::Instance().AllowConnection(slot); });
     }
     void RemoveConnection(int slot) override
     {
-        try
-        {
-            network::Networker::Instance().RemoveConnection(slot);
-        }
-        catch (network::Networker::BadSlotIndex const&)
-        {
-            throw SlotRefused();
-        }
+        RefusingBadSlots([slot] { network::Networker::Instance().RemoveConnection(slot); });
     }
     void ShutDown() override { network::Networker::Instance().ShutDown(); }
     void HostPort(unsigned short port) override { network::Networker::Instance().HostPort(port); }
@@ -96,6 +82,20 @@ public:
     void UDPPort(unsigned short port) override { network::Networker::Instance().UDPPort(port); }
     void HostIP(char const* name) override { network::Networker::Instance().HostIP(name); }
     void AttemptConnection() override { network::Networker::Instance().AttemptConnection(); }
+
+private:
+    // The networker's refusal of a slot, told in the front end's terms.
+    template <class Call> static void RefusingBadSlots(Call call)
+    {
+        try
+        {
+            call();
+        }
+        catch (network::Networker::BadSlotIndex const&)
+        {
+            throw SlotRefused();
+        }
+    }
 };
 
 using GameSlot = utility::InstalledSlot<FrontEndGamePort, NullGame>;
