@@ -98,10 +98,7 @@ bool IsText(std::string const& line)
     }
     return true;
 }
-} // namespace
 
-namespace
-{
 // A word of digits only, as the level's files number their entries.
 bool IsEntryNumber(std::string const& word)
 {
